@@ -1,0 +1,27 @@
+#include "foundation/ModLink.h"
+
+namespace ModLink {
+
+Hooks& hooks() {
+    static Hooks h;
+    return h;
+}
+
+void loadSwitches() {
+    if (hooks().loadSwitches)
+        hooks().loadSwitches();
+}
+
+bool setLoadMods(bool on) {
+    return hooks().setLoadMods ? hooks().setLoadMods(on) : false;
+}
+
+std::vector<std::string> enabledFolders() {
+    return hooks().enabledFolders ? hooks().enabledFolders() : std::vector<std::string>{};
+}
+
+std::vector<ModEntry> list() {
+    return hooks().list ? hooks().list() : std::vector<ModEntry>{};
+}
+
+} // namespace ModLink

@@ -1,0 +1,40 @@
+#pragma once
+// The base game's folder, the program's own user folder and the engine folder, found once at start-up.
+
+#include <filesystem>
+#include <string>
+
+namespace Paths {
+
+// Finds the folders and sets the state; false when no game folder could be found or picked. Makes the game
+// folder the process's working folder.
+bool init();
+
+std::string engineFolder();
+std::string gameFolder();
+std::string userFolder();
+bool portable();
+
+// The settings file: $KX1_CONFIG_PATH when set and not empty, else "zoo.ini" when portable, else the user
+// folder's zoo.ini.
+std::string configFile();
+// Where the scenario unlock state is kept.
+std::string userScenariosFile();
+// The base game's "Saved Games" folder, or empty.
+std::string savedGamesFolder();
+
+// The first candidate folder that passes isGameFolder, or an empty path.
+std::filesystem::path findGameFolder(const std::filesystem::path& rememberedFile);
+// True for an existing folder that holds at least two of animals.kxd, ui.kxd and scenery.kxd.
+bool isGameFolder(const std::filesystem::path& folder);
+std::filesystem::path readRegistryPath();
+std::filesystem::path knownFolder();
+std::filesystem::path pickGameFolder();
+int messageBox(const std::string& text, unsigned flags);
+// The narrow text of a folder path with a trailing separator.
+std::string folderString(const std::filesystem::path& folder);
+
+// The default settings text written at the first installed start.
+const std::string& defaultSettingsText();
+
+} // namespace Paths

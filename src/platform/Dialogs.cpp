@@ -1,0 +1,88 @@
+#include "platform/Dialogs.h"
+
+#include "platform/Process.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace platform {
+
+namespace {
+std::optional<DialogHandler>& handlerSlot() {
+    static std::optional<DialogHandler> slot;
+    return slot;
+}
+
+bool headlessDriver() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+} // namespace
+
+bool hasDisplay() {
+    if (headlessDriver())
+        return false;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+void setDialogHandler(DialogHandler handler) {
+    handlerSlot() = std::move(handler);
+}
+void clearDialogHandler() {
+    handlerSlot().reset();
+}
+
+int messageBox(const std::string& title, const std::string& text, unsigned flags) {
+    bool question = (flags & 0xF) == kBoxYesNo;
+    if (auto& h = handlerSlot(); h && h->messageBox)
+        return h->messageBox(text, flags);
+
+    if (hasDisplay()) {
+        Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
+        unsigned icon = flags & 0xF0;
+        if (icon == kBoxIconError)
+            kind = SDL_MESSAGEBOX_ERROR;
+        else if (icon == kBoxIconWarning)
+            kind = SDL_MESSAGEBOX_WARNING;
+        SDL_MessageBoxButtonData yesNo[2] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerYes, "Yes"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerNo, "No"},
+        };
+        SDL_MessageBoxButtonData ok[1] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerOk, "OK"}};
+        SDL_MessageBoxData data{};
+        data.flags = kind;
+        data.title = title.c_str();
+        data.message = text.c_str();
+        data.numbuttons = question ? 2 : 1;
+        data.buttons = question ? yesNo : ok;
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed >= 0)
+            return pressed;
+    }
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    return question ? kAnswerNo : kAnswerOk;
+}
+
+std::string pickFolder(const std::string& title) {
+    if (auto& h = handlerSlot(); h && h->pickFolder)
+        return h->pickFolder(title);
+    if (!hasDisplay())
+        return {};
+    ProcessResult r = runProcess({"zenity", "--file-selection", "--directory", "--title=" + title}, {}, {}, 0);
+    if (!r.started || r.exitCode != 0)
+        return {};
+    std::string path = r.out;
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+        path.pop_back();
+    return path;
+}
+
+} // namespace platform

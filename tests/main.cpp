@@ -1,0 +1,16 @@
+// The test program: headless by default (SDL's dummy video and audio drivers); tests that need a real
+// window or OpenGL set their own driver.
+
+#include "mods/Mods.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Mods::installLinks();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

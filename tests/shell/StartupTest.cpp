@@ -1,0 +1,87 @@
+// The program itself, started as a separate process on the sample game folder.
+
+#include "SampleGame.h"
+#include "TestFiles.h"
+#include "foundation/Paths.h"
+#include "platform/Process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(sample::writeSampleGame(game, &error)) << error;
+    }
+
+    // Starts the program with a fresh HOME, no display and no game folder setting unless given.
+    platform::ProcessResult run(std::map<std::string, std::optional<std::string>> env, const std::string& cwd) {
+        env.emplace("HOME", (dir / "home").string());
+        env.emplace("XDG_DATA_HOME", std::nullopt);
+        env.emplace("DISPLAY", std::nullopt);
+        env.emplace("WAYLAND_DISPLAY", std::nullopt);
+        env.emplace("KX1_GAME_DIR", std::nullopt);
+        env.emplace("KX1_SOURCE_DIR", std::nullopt);
+        env.emplace("KX1_CONFIG_PATH", std::nullopt);
+        env.emplace("WINEPREFIX", std::nullopt);
+        return platform::runProcess({KX1_ENGINE_PATH}, env, cwd, 60000);
+    }
+
+    testkit::TempDir dir;
+    std::filesystem::path game = dir / "game";
+    std::filesystem::path user = dir / "home" / ".local" / "share" / "kx1-engine";
+};
+
+TEST_F(Startup, InstalledModeOnTheSampleGame) {
+    platform::ProcessResult r = run({{"KX1_GAME_DIR", game.string()}}, dir.path().string());
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Memory tracking initialized"), std::string::npos);
+    EXPECT_NE(r.err.find("[Paths] installed: the game in " + game.string() + "/, our things in " + user.string() + "/"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("KX1-Engine "), std::string::npos);
+    EXPECT_EQ(testkit::readFile(user / "game-folder.txt"), game.string() + "\n");
+    std::string settings = testkit::readFile(user / "zoo.ini");
+    EXPECT_EQ(settings, Paths::defaultSettingsText());
+    EXPECT_EQ(settings.size(), 516u);
+    EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 33);
+    EXPECT_EQ(std::count(settings.begin(), settings.end(), '\r'), 33);
+
+    auto before = std::filesystem::last_write_time(user / "zoo.ini");
+    platform::ProcessResult again = run({{"KX1_GAME_DIR", game.string()}}, dir.path().string());
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(testkit::readFile(user / "zoo.ini"), settings);
+    EXPECT_EQ(std::filesystem::last_write_time(user / "zoo.ini"), before);
+}
+
+TEST_F(Startup, RememberedFolderServesTheNextStart) {
+    ASSERT_EQ(run({{"KX1_GAME_DIR", game.string()}}, dir.path().string()).exitCode, 0);
+    platform::ProcessResult r = run({}, dir.path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("[Paths] installed: the game in " + game.string()), std::string::npos);
+}
+
+TEST_F(Startup, PortableInTheGameFolder) {
+    platform::ProcessResult r = run({}, game.string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("[Paths] portable: the game's files are in " + game.string() + "/"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(user));
+}
+
+TEST_F(Startup, NoGameFolderEndsWithOne) {
+    platform::ProcessResult r = run({}, dir.path().string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Memory tracking initialized"), std::string::npos);
+    const std::string last = "KX1-Engine needs Kestrelia to play: it uses the game's own art, sounds and maps, and "
+                             "comes with none of them.\n\nInstall Kestrelia, or start KX1-Engine again and pick its "
+                             "folder.\n";
+    ASSERT_GE(r.err.size(), last.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last);
+    EXPECT_FALSE(std::filesystem::exists(user / "game-folder.txt"));
+}
+
+} // namespace

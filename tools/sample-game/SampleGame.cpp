@@ -1,0 +1,80 @@
+#include "SampleGame.h"
+
+#include "SampleGameParts.h"
+#include "ZipWriter.h"
+
+#include <fstream>
+
+namespace sample {
+
+void SampleGameBuilder::addToArchive(const std::string& archive, const std::string& name, const std::string& bytes,
+                                     bool stored) {
+    if (!archives_.count(archive))
+        archiveOrder_.push_back(archive);
+    archives_[archive].entries.push_back({name, bytes, stored});
+}
+
+void SampleGameBuilder::addDirectoryToArchive(const std::string& archive, const std::string& name) {
+    if (!archives_.count(archive))
+        archiveOrder_.push_back(archive);
+    archives_[archive].directories.push_back(name);
+}
+
+void SampleGameBuilder::addFile(const std::string& path, const std::string& bytes) {
+    files_.emplace_back(path, bytes);
+}
+
+void SampleGameBuilder::addFolder(const std::string& path) {
+    folders_.push_back(path);
+}
+
+bool SampleGameBuilder::write(const std::filesystem::path& dir, std::string* error) const {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec)
+        return fail("cannot create " + dir.string() + ": " + ec.message());
+    for (const std::string& folder : folders_) {
+        std::filesystem::create_directories(dir / folder, ec);
+        if (ec)
+            return fail("cannot create " + (dir / folder).string());
+    }
+    for (const std::string& name : archiveOrder_) {
+        const Archive& a = archives_.at(name);
+        testkit::ZipWriter zip(dir / name);
+        for (const std::string& d : a.directories)
+            if (!zip.addDirectory(d))
+                return fail("cannot add folder " + d + " to " + name);
+        for (const Entry& e : a.entries)
+            if (!zip.add(e.name, e.bytes,
+                         e.stored ? testkit::ZipWriter::Method::Stored : testkit::ZipWriter::Method::Deflated))
+                return fail("cannot add " + e.name + " to " + name);
+        if (!zip.close())
+            return fail("cannot write " + (dir / name).string());
+    }
+    for (const auto& [path, bytes] : files_) {
+        std::filesystem::path target = dir / path;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            return fail("cannot write " + target.string());
+    }
+    return true;
+}
+
+void buildSampleGame(SampleGameBuilder& builder) {
+    addFoundation(builder);
+}
+
+bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {
+    SampleGameBuilder builder;
+    buildSampleGame(builder);
+    return builder.write(dir, error);
+}
+
+} // namespace sample

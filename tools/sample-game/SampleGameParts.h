@@ -1,0 +1,11 @@
+#pragma once
+// The parts of the sample game, one function per area, each adding what its readers need.
+
+#include "SampleGame.h"
+
+namespace sample {
+
+// The archives that make a game folder and the base game's own zoo.ini.
+void addFoundation(SampleGameBuilder& builder);
+
+} // namespace sample
