@@ -1,0 +1,42 @@
+#pragma once
+// The UI scale: how the 800x600 layout space of the base game's screens maps onto a window of any size.
+
+struct SDL_Renderer;
+
+// The configured UI scale, copied from the settings at start-up and changed by the interface-size control.
+// 0 or below means automatic.
+extern float configuredUiScale;
+
+// Which part of their drawing the elements do: 0 everything, 1 art only, 2 text only. 0 between drawings.
+extern int uiDrawPass;
+// The scale mode for textures upscaled less than 2 times: 0 nearest, 1 linear. 0 between drawings.
+extern int uiLinearFiltering;
+// The art-upscale kind of the display settings: 1 sharp, 2 smooth, 0 any other.
+extern int artFilterKind;
+
+// The window position of the layout space's origin and the scale, in window pixels.
+struct UiTransform {
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+};
+
+// The automatic scale for an output of w by h pixels: below 1 the fitting scale, from 1 up whole numbers;
+// never below 0.5.
+float uiScaleFor(int w, int h);
+// The largest scale the interface-size control offers: the fitting scale in steps of 0.05, at least 0.5.
+float uiScaleStep(int w, int h);
+// The scale in use: the configured one within its limits, or the automatic one.
+float uiScale(int w, int h);
+// The scale and the centred offsets for an output of w by h pixels; the offsets are whole layout units.
+UiTransform uiTransformFor(int w, int h);
+
+// The renderer's current output size in pixels (its target's size while one is set); 800 by 600 when the
+// query fails.
+void uiOutputSize(SDL_Renderer* renderer, int& w, int& h);
+// uiTransformFor of the renderer's current output size.
+UiTransform uiTransform(SDL_Renderer* renderer);
+
+// Whether textures drawn at `scale` need filtering: never for sharp art, always for smooth art, otherwise
+// when the scale is not within 0.01 of a whole number.
+bool needsFilteredScaling(float scale);
