@@ -6,9 +6,6 @@
 #include <cmath>
 
 float configuredUiScale = 0.0f;
-int uiDrawPass = 0;
-int uiLinearFiltering = 0;
-int artFilterKind = 0;
 
 namespace {
 

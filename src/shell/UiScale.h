@@ -1,18 +1,13 @@
 #pragma once
 // The UI scale: how the 800x600 layout space of the base game's screens maps onto a window of any size.
 
+#include "render/DrawState.h"
+
 struct SDL_Renderer;
 
 // The configured UI scale, copied from the settings at start-up and changed by the interface-size control.
 // 0 or below means automatic.
 extern float configuredUiScale;
-
-// Which part of their drawing the elements do: 0 everything, 1 art only, 2 text only. 0 between drawings.
-extern int uiDrawPass;
-// The scale mode for textures upscaled less than 2 times: 0 nearest, 1 linear. 0 between drawings.
-extern int uiLinearFiltering;
-// The art-upscale kind of the display settings: 1 sharp, 2 smooth, 0 any other.
-extern int artFilterKind;
 
 // The window position of the layout space's origin and the scale, in window pixels.
 struct UiTransform {

@@ -1,0 +1,5 @@
+#include "render/DrawState.h"
+
+int uiDrawPass = 0;
+int uiLinearFiltering = 0;
+int artFilterKind = 0;
