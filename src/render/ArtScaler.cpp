@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -82,13 +84,21 @@ void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
     const int n = ArtScaler::rowThreads(rows);
+    auto share = [&job, rows, n](int t) {
+        for (int row = t; row < rows; row += n)
+            job(row);
+    };
     std::vector<std::thread> threads;
     threads.reserve(static_cast<size_t>(n));
-    for (int t = 0; t < n; ++t)
-        threads.emplace_back([&job, rows, n, t] {
-            for (int row = t; row < rows; row += n)
-                job(row);
-        });
+    int started = 0;
+    try {
+        for (; started < n; ++started)
+            threads.emplace_back(share, started);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the calling thread does the shares that did not start.
+    }
+    for (int t = started; t < n; ++t)
+        share(t);
     for (std::thread& t : threads)
         t.join();
 }
@@ -148,17 +158,24 @@ uint32_t fromPremultiplied(const float* c) {
     return r | (g << 8) | (b << 16) | (alpha << 24);
 }
 
-// One MMPX 2x pass: w x h -> 2w x 2h.
-std::vector<uint32_t> mmpxPass(const std::vector<uint32_t>& src, int w, int h, bool wrap) {
-    std::vector<uint32_t> dst(static_cast<size_t>(w) * h * 4);
+// Buffers that every row writes before anything reads them: no need to clear them first.
+template <class T> std::unique_ptr<T[]> uninitialised(size_t count) {
+    return std::unique_ptr<T[]>(new T[count]);
+}
+
+// One MMPX 2x pass: w x h -> 2w x 2h into `dst`.
+void mmpxPass(const uint32_t* src, uint32_t* dst, int w, int h, bool wrap) {
     std::vector<int> columns(static_cast<size_t>(w) + 6), rowsAt(static_cast<size_t>(h) + 6);
     for (int x = -3; x < w + 3; ++x)
         columns[x + 3] = edgeIndex(x, w, wrap);
     for (int y = -3; y < h + 3; ++y)
         rowsAt[y + 3] = edgeIndex(y, h, wrap);
-    MmpxImage image{src.data(), dst.data(), w, h, columns.data(), rowsAt.data()};
+    MmpxImage image{src, dst, w, h, columns.data(), rowsAt.data()};
     runMmpxRows(h, [&image](int row) { mmpxKernel(image, row); });
-    return dst;
+}
+
+uint32_t* surfaceRow(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
 }
 
 SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
@@ -167,40 +184,65 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
     if (!readPixels(surface, pixels, w, h))
         return nullptr;
 
+    const bool mmpx = ArtScaler::mode() == ArtScaler::Mmpx;
+    // MMPX reaches the factor in 2x passes; FSR scales by the factor itself.
     int scale = 1;
-    std::vector<uint32_t> result;
-    if (ArtScaler::mode() == ArtScaler::Mmpx) {
-        while (scale < factor && w > 0 && h > 0) {
-            pixels = mmpxPass(pixels, w * scale, h * scale, wrap);
+    if (mmpx) {
+        while (scale < factor && w > 0 && h > 0)
             scale *= 2;
-        }
-        result = std::move(pixels);
     } else {
         scale = std::max(factor, 1);
-        const int ow = w * scale, oh = h * scale;
-        const size_t outCount = static_cast<size_t>(ow) * oh;
-        if (outCount > 0) {
-            std::vector<float> source(pixels.size() * 4);
-            toPremultiplied(pixels.data(), pixels.size(), source.data());
-            std::vector<float> easu(outCount * 4), rcas(outCount * 4);
-            EasuImage e{source.data(), w, h, easu.data(), ow, oh, wrap};
-            runEasuRows(oh, [&e](int row) { easuKernel(e, row); });
-            RcasImage r{easu.data(), rcas.data(), ow, oh, wrap, std::exp2(-ArtScaler::sharpness())};
-            runRcasRows(oh, [&r](int row) { rcasKernel(r, row); });
-            result.resize(outCount);
-            for (size_t i = 0; i < outCount; ++i)
-                result[i] = fromPremultiplied(&rcas[i * 4]);
-        }
     }
-
     const int ow = w * scale, oh = h * scale;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ABGR8888);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> holder(
+        SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface);
+    SDL_Surface* out = holder.get();
     if (!out)
         return nullptr;
-    for (int y = 0; y < oh; ++y)
-        std::memcpy(static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch,
-                    result.data() + static_cast<size_t>(y) * ow, static_cast<size_t>(ow) * 4);
-    return out;
+    if (ow == 0 || oh == 0)
+        return holder.release();
+
+    if (mmpx) {
+        // The last pass writes into the surface itself when its rows are packed.
+        const bool packed = out->pitch == ow * 4;
+        std::unique_ptr<uint32_t[]> current, next;
+        const uint32_t* src = pixels.data();
+        for (int s = 1; s < scale; s *= 2) {
+            const bool last = s * 2 >= scale;
+            uint32_t* dst = nullptr;
+            if (last && packed) {
+                dst = static_cast<uint32_t*>(out->pixels);
+            } else {
+                next = uninitialised<uint32_t>(static_cast<size_t>(w) * s * h * s * 4);
+                dst = next.get();
+            }
+            mmpxPass(src, dst, w * s, h * s, wrap);
+            current = std::move(next);
+            src = dst;
+        }
+        if (src != out->pixels)
+            for (int y = 0; y < oh; ++y)
+                std::memcpy(surfaceRow(out, y), src + static_cast<size_t>(y) * ow, static_cast<size_t>(ow) * 4);
+        return holder.release();
+    }
+
+    const size_t outCount = static_cast<size_t>(ow) * oh;
+    auto source = uninitialised<float>(pixels.size() * 4);
+    toPremultiplied(pixels.data(), pixels.size(), source.get());
+    auto easu = uninitialised<float>(outCount * 4);
+    auto rcas = uninitialised<float>(outCount * 4);
+    EasuImage e{source.get(), w, h, easu.get(), ow, oh, wrap};
+    runEasuRows(oh, [&e](int row) { easuKernel(e, row); });
+    RcasImage r{easu.get(), rcas.get(), ow, oh, wrap, std::exp2(-ArtScaler::sharpness())};
+    // Each row is turned back into bytes by the thread that sharpened it.
+    runRcasRows(oh, [&r, out, ow](int row) {
+        rcasKernel(r, row);
+        uint32_t* dst = surfaceRow(out, row);
+        const float* c = r.dst + static_cast<size_t>(row) * ow * 4;
+        for (int x = 0; x < ow; ++x)
+            dst[x] = fromPremultiplied(c + x * 4);
+    });
+    return holder.release();
 }
 
 } // namespace

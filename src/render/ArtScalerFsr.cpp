@@ -9,9 +9,8 @@
 
 namespace {
 
-struct Rgba {
-    float v[4]; // R, G, B, A
-};
+// R, G, B, A as one vector, so that the four channels are weighted and clamped together.
+typedef float Rgba __attribute__((vector_size(16)));
 
 inline uint32_t bitsOf(float f) {
     uint32_t u;
@@ -43,19 +42,27 @@ inline int edge(int v, int size, bool wrap) {
 }
 
 inline Rgba load(const float* img, int w, int x, int y) {
-    const float* p = img + (static_cast<size_t>(y) * w + x) * 4;
-    return Rgba{{p[0], p[1], p[2], p[3]}};
+    Rgba c;
+    std::memcpy(&c, img + (static_cast<size_t>(y) * w + x) * 4, sizeof c);
+    return c;
+}
+
+inline Rgba vmin(Rgba a, Rgba b) {
+    return a < b ? a : b;
+}
+inline Rgba vmax(Rgba a, Rgba b) {
+    return a > b ? a : b;
 }
 
 inline float lumaOf(const Rgba& c) {
-    return c.v[2] * 0.5f + (c.v[0] * 0.5f + c.v[1]);
+    return c[2] * 0.5f + (c[0] * 0.5f + c[1]);
 }
 
 // Accumulates direction and length from one bilinear corner of the '+' pattern around 'c':
 //     a
 //   b c d
 //     e
-void easuSet(float& dirX, float& dirY, float& len, float w, float lA, float lB, float lC, float lD, float lE) {
+inline void easuSet(float& dirX, float& dirY, float& len, float w, float lA, float lB, float lC, float lD, float lE) {
     float dc = lD - lC;
     float cb = lC - lB;
     float lenX = prxLoRcp(std::max(std::fabs(dc), std::fabs(cb)));
@@ -89,8 +96,7 @@ inline void easuTap(Rgba& acc, float& accW, float offX, float offY, float dirX, 
     wA *= wA;
     wB = 25.0f / 16.0f * wB - (25.0f / 16.0f - 1.0f);
     float w = wB * wA;
-    for (int ch = 0; ch < 4; ++ch)
-        acc.v[ch] += c.v[ch] * w;
+    acc += c * w;
     accW += w;
 }
 
@@ -154,7 +160,7 @@ void easuKernel(const EasuImage& image, int y) {
         float lob = 0.5f + ((1.0f / 4.0f - 0.04f) - 0.5f) * len;
         float clp = prxLoRcp(lob);
 
-        Rgba acc{{0, 0, 0, 0}};
+        Rgba acc = {0, 0, 0, 0};
         float accW = 0;
         easuTap(acc, accW, 0.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, b);
         easuTap(acc, accW, 1.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, c);
@@ -171,11 +177,10 @@ void easuKernel(const EasuImage& image, int y) {
 
         // Normalise and de-ring against the four nearest pixels.
         float inv = accW != 0.0f ? 1.0f / accW : 0.0f;
-        for (int ch = 0; ch < 4; ++ch) {
-            float mn = std::min(std::min(f.v[ch], g.v[ch]), std::min(j.v[ch], k.v[ch]));
-            float mx = std::max(std::max(f.v[ch], g.v[ch]), std::max(j.v[ch], k.v[ch]));
-            out[x * 4 + ch] = std::min(mx, std::max(mn, acc.v[ch] * inv));
-        }
+        Rgba mn = vmin(vmin(f, g), vmin(j, k));
+        Rgba mx = vmax(vmax(f, g), vmax(j, k));
+        Rgba pix = vmin(mx, vmax(mn, acc * inv));
+        std::memcpy(out + static_cast<size_t>(x) * 4, &pix, sizeof pix);
     }
 }
 
@@ -194,11 +199,11 @@ void rcasKernel(const RcasImage& image, int y) {
         Rgba e = load(image.src, w, x, y);
         Rgba f = load(image.src, w, xRight, y);
         Rgba hh = load(image.src, w, x, yDown);
-        const float* pb = b.v;
-        const float* pd = d.v;
-        const float* pe = e.v;
-        const float* pf = f.v;
-        const float* ph = hh.v;
+        const Rgba& pb = b;
+        const Rgba& pd = d;
+        const Rgba& pe = e;
+        const Rgba& pf = f;
+        const Rgba& ph = hh;
 
         float lobe = -1e30f;
         for (int ch = 0; ch < 3; ++ch) {
@@ -213,6 +218,6 @@ void rcasKernel(const RcasImage& image, int y) {
         float rcp = 1.0f / (4.0f * lobe + 1.0f);
         for (int ch = 0; ch < 3; ++ch)
             out[x * 4 + ch] = (lobe * (pb[ch] + pd[ch] + pf[ch] + ph[ch]) + pe[ch]) * rcp;
-        out[x * 4 + 3] = e.v[3];
+        out[x * 4 + 3] = e[3];
     }
 }

@@ -254,8 +254,9 @@ TEST_F(ArtScaling, SharpenSurface) {
     std::vector<uint32_t> before = pixelsOf(original), after = pixelsOf(strong);
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i] >> 24, before[i] >> 24);
-        if ((before[i] >> 24) == 0)
+        if ((before[i] >> 24) == 0) {
             EXPECT_EQ(after[i], before[i]);
+        }
     }
 
     // Too narrow, or another pixel format: untouched.
