@@ -1,4 +1,4 @@
-// The 32 sound tracks are mixer channels 0..31; the music track is channel 32, so a music piece is a
+// The 32 sound tracks are mixer channels 0..31; the music track is channel 32, so music is a
 // fully decoded sound like any other and plays, pauses and fades through the same calls.
 
 #include "render/Audio.h"

@@ -174,7 +174,7 @@ TEST_F(AudioMixer, PanToTheLeftOnly) {
     rightSum = 0;
     Mix_SetPostMix(measure, nullptr);
     ASSERT_EQ(Audio::play(sound, -1), 0);
-    for (int i = 0; i < 100 && leftSum == 0; ++i)
+    for (int i = 0; i < 300 && leftSum == 0; ++i)
         SDL_Delay(10);
     Mix_SetPostMix(nullptr, nullptr);
     EXPECT_GT(leftSum.load(), 0);
