@@ -1,0 +1,102 @@
+// Art upscaling at load time and the render-scale layer's cost per texture draw.
+
+#include "render/ArtScaler.h"
+#include "render/RenderScale.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace {
+
+void quietLog(void*, int, SDL_LogPriority, const char*) {}
+
+// A 256x256 sprite sheet: 16 sprites of a few colours on a transparent background.
+SDL_Surface* spriteSheet() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ABGR8888);
+    const uint32_t colours[] = {0xFF2040C0u, 0xFF30A050u, 0xFFE0D060u, 0xFF202020u};
+    for (int y = 0; y < 256; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < 256; ++x) {
+            int cx = x % 64 - 32, cy = y % 64 - 32;
+            int d = cx * cx + cy * cy;
+            row[x] = d > 900 ? 0u : d > 780 ? colours[3] : colours[((x / 64) + (y / 64) + (cx > cy)) % 3];
+        }
+    }
+    return s;
+}
+
+// Arguments: mode (1 MMPX, 2 FSR), factor, row threads.
+void BM_UpscaleSurface(benchmark::State& state) {
+    SDL_LogSetOutputFunction(quietLog, nullptr);
+    const int mode = static_cast<int>(state.range(0)), factor = static_cast<int>(state.range(1));
+    ArtScaler::init(mode, factor, 0.2f);
+    ArtScaler::setHardwareThreads(static_cast<int>(state.range(2)));
+    SDL_Surface* sheet = spriteSheet();
+    for (auto _ : state) {
+        SDL_Surface* out = upscaleSurface(sheet, factor, false);
+        benchmark::DoNotOptimize(out);
+        SDL_FreeSurface(out);
+    }
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+    SDL_FreeSurface(sheet);
+    ArtScaler::setHardwareThreads(0);
+    ArtScaler::init(ArtScaler::Off, 1, 0.2f);
+}
+BENCHMARK(BM_UpscaleSurface)
+    ->ArgNames({"mode", "factor", "threads"})
+    ->Args({ArtScaler::Mmpx, 2, 1})
+    ->Args({ArtScaler::Mmpx, 2, 8})
+    ->Args({ArtScaler::Mmpx, 4, 1})
+    ->Args({ArtScaler::Mmpx, 4, 8})
+    ->Args({ArtScaler::Fsr, 2, 1})
+    ->Args({ArtScaler::Fsr, 2, 8})
+    ->Args({ArtScaler::Fsr, 3, 1})
+    ->Args({ArtScaler::Fsr, 3, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One small sprite drawn over and over on the software renderer, at the scale given.
+struct DrawFixture {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    SDL_Texture* texture = nullptr;
+    DrawFixture() {
+        SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(sprite, nullptr, 0xFF80C040u);
+        texture = SDL_CreateTextureFromSurface(renderer, sprite);
+        SDL_FreeSurface(sprite);
+    }
+    ~DrawFixture() {
+        SDL_DestroyTexture(texture);
+        RenderScale::destroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+};
+
+// The bare SDL call with the destination the layer would send at that scale.
+void BM_TextureDrawBareSdl(benchmark::State& state) {
+    DrawFixture f;
+    const float scale = static_cast<float>(state.range(0));
+    SDL_Rect src{0, 0, 4, 4};
+    SDL_FRect dst{10 * scale, 12 * scale, 4 * scale, 4 * scale};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SDL_RenderCopyF(f.renderer, f.texture, &src, &dst));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TextureDrawBareSdl)->ArgName("scale")->Arg(1)->Arg(2);
+
+void BM_TextureDrawRenderScale(benchmark::State& state) {
+    DrawFixture f;
+    const float scale = static_cast<float>(state.range(0));
+    RenderScale::setScale(f.renderer, scale, scale);
+    SDL_Rect src{0, 0, 4, 4};
+    SDL_Rect dst{10, 12, 4, 4};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RenderScale::renderTexture(f.renderer, f.texture, &src, &dst));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TextureDrawRenderScale)->ArgName("scale")->Arg(1)->Arg(2);
+
+} // namespace

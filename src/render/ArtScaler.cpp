@@ -1,0 +1,312 @@
+// The art scaler's run settings, the row threads, and the surface operations around the MMPX and FSR
+// kernels: format conversion, premultiplied alpha, edge handling and rounding.
+
+#include "render/ArtScaler.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace ArtScaler {
+
+namespace {
+
+// Written once at start-up before any art is loaded; read without locks afterwards.
+int runMode = Off;
+int runFactor = 1;
+float runSharpness = 0.2f;
+std::atomic<int> hardwareThreads{0};
+
+} // namespace
+
+void init(int mode, int factor, float sharpness) {
+    runMode = (mode == Mmpx || mode == Fsr) ? mode : Off;
+    runSharpness = sharpness < 0 ? 0.0f : sharpness;
+    if (factor <= 0) {
+        int height = 1080;
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0)
+            height = desktop.h;
+        factor = factorForDesktopHeight(height);
+    }
+    runFactor = runMode == Off ? 1 : std::clamp(factor, 2, 4);
+    const char* name = runMode == Mmpx ? "mmpx" : runMode == Fsr ? "fsr" : "off";
+    SDL_Log("[ArtScaler] art upscaling: %s x%d (sharpness %.2f)", name, runFactor, static_cast<double>(runSharpness));
+}
+
+int mode() {
+    return runMode;
+}
+
+int factor() {
+    return runFactor;
+}
+
+float sharpness() {
+    return runSharpness;
+}
+
+int loadFactor() {
+    return runMode != Off ? 3 : 1;
+}
+
+int factorForDesktopHeight(int height) {
+    if (height <= 0)
+        height = 1080;
+    return (height + 599) / 600;
+}
+
+int rowThreads(int rows) {
+    if (rows < 64)
+        return 1;
+    int hw = hardwareThreads.load();
+    if (hw <= 0)
+        hw = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(hw, 1, 16);
+}
+
+void setHardwareThreads(int threads) {
+    hardwareThreads.store(threads);
+}
+
+} // namespace ArtScaler
+
+namespace {
+
+// Thread i takes rows i, i + n, i + 2n, ...: neighbouring rows cost alike, so interleaving balances.
+void runRows(int rows, const RowJob& job) {
+    if (rows <= 0)
+        return;
+    const int n = ArtScaler::rowThreads(rows);
+    auto share = [&job, rows, n](int t) {
+        for (int row = t; row < rows; row += n)
+            job(row);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(n));
+    int started = 0;
+    try {
+        for (; started < n; ++started)
+            threads.emplace_back(share, started);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the calling thread does the shares that did not start.
+    }
+    for (int t = started; t < n; ++t)
+        share(t);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+int edgeIndex(int v, int size, bool wrap) {
+    if (wrap) {
+        int m = v % size;
+        return m < 0 ? m + size : m;
+    }
+    return std::clamp(v, 0, size - 1);
+}
+
+// The surface's pixels as R, G, B, A bytes (little-endian 32-bit), every fully transparent pixel made 0.
+bool readPixels(SDL_Surface* surface, std::vector<uint32_t>& pixels, int& w, int& h) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (!rgba)
+        return false;
+    w = rgba->w;
+    h = rgba->h;
+    bool locked = SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) == 0;
+    pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * w,
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(w) * 4);
+    if (locked)
+        SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    for (uint32_t& p : pixels)
+        if ((p >> 24) == 0)
+            p = 0;
+    return true;
+}
+
+void toPremultiplied(const uint32_t* pixels, size_t count, float* out) {
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t p = pixels[i];
+        float a = static_cast<float>(p >> 24) / 255.0f;
+        out[i * 4 + 0] = static_cast<float>(p & 0xFF) / 255.0f * a;
+        out[i * 4 + 1] = static_cast<float>((p >> 8) & 0xFF) / 255.0f * a;
+        out[i * 4 + 2] = static_cast<float>((p >> 16) & 0xFF) / 255.0f * a;
+        out[i * 4 + 3] = a;
+    }
+}
+
+uint32_t roundByte(float v) {
+    return static_cast<uint32_t>(std::lround(v * 255.0f));
+}
+
+uint32_t fromPremultiplied(const float* c) {
+    float a = std::clamp(c[3], 0.0f, 1.0f);
+    uint32_t alpha = roundByte(a);
+    if (alpha == 0)
+        return 0;
+    uint32_t r = roundByte(std::clamp(c[0] / a, 0.0f, 1.0f));
+    uint32_t g = roundByte(std::clamp(c[1] / a, 0.0f, 1.0f));
+    uint32_t b = roundByte(std::clamp(c[2] / a, 0.0f, 1.0f));
+    return r | (g << 8) | (b << 16) | (alpha << 24);
+}
+
+// Buffers that every row writes before anything reads them: no need to clear them first.
+template <class T> std::unique_ptr<T[]> uninitialised(size_t count) {
+    return std::unique_ptr<T[]>(new T[count]);
+}
+
+// One MMPX 2x pass: w x h -> 2w x 2h into `dst`.
+void mmpxPass(const uint32_t* src, uint32_t* dst, int w, int h, bool wrap) {
+    std::vector<int> columns(static_cast<size_t>(w) + 6), rowsAt(static_cast<size_t>(h) + 6);
+    for (int x = -3; x < w + 3; ++x)
+        columns[x + 3] = edgeIndex(x, w, wrap);
+    for (int y = -3; y < h + 3; ++y)
+        rowsAt[y + 3] = edgeIndex(y, h, wrap);
+    MmpxImage image{src, dst, w, h, columns.data(), rowsAt.data()};
+    runMmpxRows(h, [&image](int row) { mmpxKernel(image, row); });
+}
+
+uint32_t* surfaceRow(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+}
+
+SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!readPixels(surface, pixels, w, h))
+        return nullptr;
+
+    const bool mmpx = ArtScaler::mode() == ArtScaler::Mmpx;
+    // MMPX reaches the factor in 2x passes; FSR scales by the factor itself.
+    int scale = 1;
+    if (mmpx) {
+        while (scale < factor && w > 0 && h > 0)
+            scale *= 2;
+    } else {
+        scale = std::max(factor, 1);
+    }
+    const int ow = w * scale, oh = h * scale;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> holder(
+        SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface);
+    SDL_Surface* out = holder.get();
+    if (!out)
+        return nullptr;
+    if (ow == 0 || oh == 0)
+        return holder.release();
+
+    if (mmpx) {
+        // The last pass writes into the surface itself when its rows are packed.
+        const bool packed = out->pitch == ow * 4;
+        std::unique_ptr<uint32_t[]> current, next;
+        const uint32_t* src = pixels.data();
+        for (int s = 1; s < scale; s *= 2) {
+            const bool last = s * 2 >= scale;
+            uint32_t* dst = nullptr;
+            if (last && packed) {
+                dst = static_cast<uint32_t*>(out->pixels);
+            } else {
+                next = uninitialised<uint32_t>(static_cast<size_t>(w) * s * h * s * 4);
+                dst = next.get();
+            }
+            mmpxPass(src, dst, w * s, h * s, wrap);
+            current = std::move(next);
+            src = dst;
+        }
+        if (src != out->pixels)
+            for (int y = 0; y < oh; ++y)
+                std::memcpy(surfaceRow(out, y), src + static_cast<size_t>(y) * ow, static_cast<size_t>(ow) * 4);
+        return holder.release();
+    }
+
+    const size_t outCount = static_cast<size_t>(ow) * oh;
+    auto source = uninitialised<float>(pixels.size() * 4);
+    toPremultiplied(pixels.data(), pixels.size(), source.get());
+    auto easu = uninitialised<float>(outCount * 4);
+    auto rcas = uninitialised<float>(outCount * 4);
+    EasuImage e{source.get(), w, h, easu.get(), ow, oh, wrap};
+    runEasuRows(oh, [&e](int row) { easuKernel(e, row); });
+    RcasImage r{easu.get(), rcas.get(), ow, oh, wrap, std::exp2(-ArtScaler::sharpness())};
+    // Each row is turned back into bytes by the thread that sharpened it.
+    runRcasRows(oh, [&r, out, ow](int row) {
+        rcasKernel(r, row);
+        uint32_t* dst = surfaceRow(out, row);
+        const float* c = r.dst + static_cast<size_t>(row) * ow * 4;
+        for (int x = 0; x < ow; ++x)
+            dst[x] = fromPremultiplied(c + x * 4);
+    });
+    return holder.release();
+}
+
+} // namespace
+
+void runMmpxRows(int rows, const RowJob& job) {
+    runRows(rows, job);
+}
+
+void runEasuRows(int rows, const RowJob& job) {
+    runRows(rows, job);
+}
+
+void runRcasRows(int rows, const RowJob& job) {
+    runRows(rows, job);
+}
+
+SDL_Surface* upscaleSurface(SDL_Surface* surface, int factor, bool wrap) {
+    if (!surface)
+        return nullptr;
+    try {
+        return upscale(surface, factor, wrap);
+    } catch (const std::bad_alloc&) {
+        // Too large to enlarge: callers then make the texture from the native surface.
+        return nullptr;
+    }
+}
+
+SDL_Surface* upscaleSurfaceBy(SDL_Surface* surface, int factor) {
+    if (!surface)
+        return nullptr;
+    return upscaleSurface(surface, factor, false);
+}
+
+void sharpenSurface(SDL_Surface* surface, float sharpness) {
+    if (!surface || !surface->format || surface->format->format != SDL_PIXELFORMAT_ABGR8888 || surface->w <= 2 ||
+        surface->h <= 2)
+        return;
+    bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    if (SDL_MUSTLOCK(surface) && !locked)
+        return;
+    const int w = surface->w, h = surface->h;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * w,
+                    static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                    static_cast<size_t>(w) * 4);
+    std::vector<float> source(pixels.size() * 4), sharpened(pixels.size() * 4);
+    toPremultiplied(pixels.data(), pixels.size(), source.data());
+    RcasImage r{source.data(), sharpened.data(), w, h, false, std::exp2(-sharpness)};
+    for (int y = 0; y < h; ++y)
+        rcasKernel(r, y);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            uint32_t alpha = row[x] >> 24;
+            if (alpha == 0)
+                continue;
+            const float* c = &sharpened[(static_cast<size_t>(y) * w + x) * 4];
+            float a = std::clamp(c[3], 0.0f, 1.0f);
+            auto channel = [a](float v) { return a > 0 ? roundByte(std::clamp(v / a, 0.0f, 1.0f)) : 0u; };
+            row[x] = channel(c[0]) | (channel(c[1]) << 8) | (channel(c[2]) << 16) | (alpha << 24);
+        }
+    }
+    if (locked)
+        SDL_UnlockSurface(surface);
+}

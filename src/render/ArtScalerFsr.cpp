@@ -1,0 +1,223 @@
+// FSR 1 on the processor: EASU (edge-adaptive spatial upsampling) and RCAS (robust contrast-adaptive
+// sharpening) in their published forms, over premultiplied RGBA floats with all four channels filtered.
+
+#include "render/ArtScaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// R, G, B, A as one vector, so that the four channels are weighted and clamped together.
+typedef float Rgba __attribute__((vector_size(16)));
+
+inline uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+inline float floatOf(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+// The published low-precision approximations of 1/x and 1/sqrt(x).
+inline float prxLoRcp(float a) {
+    return floatOf(0x7ef07ebbu - bitsOf(a));
+}
+inline float prxLoRsq(float a) {
+    return floatOf(0x5f347d74u - (bitsOf(a) >> 1));
+}
+inline float saturate(float a) {
+    return std::clamp(a, 0.0f, 1.0f);
+}
+
+inline int edge(int v, int size, bool wrap) {
+    if (wrap) {
+        int m = v % size;
+        return m < 0 ? m + size : m;
+    }
+    return std::clamp(v, 0, size - 1);
+}
+
+inline Rgba load(const float* img, int w, int x, int y) {
+    Rgba c;
+    std::memcpy(&c, img + (static_cast<size_t>(y) * w + x) * 4, sizeof c);
+    return c;
+}
+
+inline Rgba vmin(Rgba a, Rgba b) {
+    return a < b ? a : b;
+}
+inline Rgba vmax(Rgba a, Rgba b) {
+    return a > b ? a : b;
+}
+
+inline float lumaOf(const Rgba& c) {
+    return c[2] * 0.5f + (c[0] * 0.5f + c[1]);
+}
+
+// Accumulates direction and length from one bilinear corner of the '+' pattern around 'c':
+//     a
+//   b c d
+//     e
+inline void easuSet(float& dirX, float& dirY, float& len, float w, float lA, float lB, float lC, float lD, float lE) {
+    float dc = lD - lC;
+    float cb = lC - lB;
+    float lenX = prxLoRcp(std::max(std::fabs(dc), std::fabs(cb)));
+    float dx = lD - lB;
+    dirX += dx * w;
+    lenX = saturate(std::fabs(dx) * lenX);
+    lenX *= lenX;
+    len += lenX * w;
+
+    float ec = lE - lC;
+    float ca = lC - lA;
+    float lenY = prxLoRcp(std::max(std::fabs(ec), std::fabs(ca)));
+    float dy = lE - lA;
+    dirY += dy * w;
+    lenY = saturate(std::fabs(dy) * lenY);
+    lenY *= lenY;
+    len += lenY * w;
+}
+
+inline void easuTap(Rgba& acc, float& accW, float offX, float offY, float dirX, float dirY, float len2X, float len2Y,
+                    float lob, float clp, const Rgba& c) {
+    float vx = offX * dirX + offY * dirY;
+    float vy = offX * (-dirY) + offY * dirX;
+    vx *= len2X;
+    vy *= len2Y;
+    float d2 = std::min(vx * vx + vy * vy, clp);
+    // Lanczos-2 approximation: (25/16 (2/5 x^2 - 1)^2 - (25/16 - 1)) (lob x^2 - 1)^2.
+    float wB = 2.0f / 5.0f * d2 - 1.0f;
+    float wA = lob * d2 - 1.0f;
+    wB *= wB;
+    wA *= wA;
+    wB = 25.0f / 16.0f * wB - (25.0f / 16.0f - 1.0f);
+    float w = wB * wA;
+    acc += c * w;
+    accW += w;
+}
+
+} // namespace
+
+void easuKernel(const EasuImage& image, int y) {
+    const int w = image.w, h = image.h;
+    const float scaleX = static_cast<float>(w) / static_cast<float>(image.ow);
+    const float scaleY = static_cast<float>(h) / static_cast<float>(image.oh);
+    const float ppY = (static_cast<float>(y) + 0.5f) * scaleY - 0.5f;
+    const float fpY = std::floor(ppY);
+    const float fy = ppY - fpY;
+    int ry[4];
+    for (int k = 0; k < 4; ++k)
+        ry[k] = edge(static_cast<int>(fpY) - 1 + k, h, image.wrap);
+
+    float* out = image.dst + static_cast<size_t>(y) * image.ow * 4;
+    for (int x = 0; x < image.ow; ++x) {
+        const float ppX = (static_cast<float>(x) + 0.5f) * scaleX - 0.5f;
+        const float fpX = std::floor(ppX);
+        const float fx = ppX - fpX;
+        int rx[4];
+        for (int k = 0; k < 4; ++k)
+            rx[k] = edge(static_cast<int>(fpX) - 1 + k, w, image.wrap);
+
+        // 12-tap kernel around f:
+        //     b c
+        //   e f g h
+        //   i j k l
+        //     n o
+        auto at = [&](int dx, int dy) { return load(image.src, w, rx[dx + 1], ry[dy + 1]); };
+        Rgba b = at(0, -1), c = at(1, -1);
+        Rgba e = at(-1, 0), f = at(0, 0), g = at(1, 0), hh = at(2, 0);
+        Rgba i = at(-1, 1), j = at(0, 1), k = at(1, 1), l = at(2, 1);
+        Rgba n = at(0, 2), o = at(1, 2);
+
+        float bL = lumaOf(b), cL = lumaOf(c), eL = lumaOf(e), fL = lumaOf(f), gL = lumaOf(g), hL = lumaOf(hh);
+        float iL = lumaOf(i), jL = lumaOf(j), kL = lumaOf(k), lL = lumaOf(l), nL = lumaOf(n), oL = lumaOf(o);
+
+        float dirX = 0, dirY = 0, len = 0;
+        easuSet(dirX, dirY, len, (1.0f - fx) * (1.0f - fy), bL, eL, fL, gL, jL);
+        easuSet(dirX, dirY, len, fx * (1.0f - fy), cL, fL, gL, hL, kL);
+        easuSet(dirX, dirY, len, (1.0f - fx) * fy, fL, iL, jL, kL, nL);
+        easuSet(dirX, dirY, len, fx * fy, gL, jL, kL, lL, oL);
+
+        // Normalise the direction, falling back to horizontal close to zero.
+        float dirR = dirX * dirX + dirY * dirY;
+        bool zero = dirR < 1.0f / 32768.0f;
+        dirR = zero ? 1.0f : prxLoRsq(dirR);
+        dirX = zero ? 1.0f : dirX;
+        dirX *= dirR;
+        dirY *= dirR;
+        // Length from {0..2} to {0..1}, shaped with a square.
+        len = len * 0.5f;
+        len *= len;
+        // Stretch from 1 on horizontal and vertical edges to sqrt(2) on diagonals.
+        float stretch = (dirX * dirX + dirY * dirY) * prxLoRcp(std::max(std::fabs(dirX), std::fabs(dirY)));
+        float len2X = 1.0f + (stretch - 1.0f) * len;
+        float len2Y = 1.0f + -0.5f * len;
+        // The negative lobe moves with the amount of edge; the window ends at its clipping point.
+        float lob = 0.5f + ((1.0f / 4.0f - 0.04f) - 0.5f) * len;
+        float clp = prxLoRcp(lob);
+
+        Rgba acc = {0, 0, 0, 0};
+        float accW = 0;
+        easuTap(acc, accW, 0.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, b);
+        easuTap(acc, accW, 1.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, c);
+        easuTap(acc, accW, -1.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, i);
+        easuTap(acc, accW, 0.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, j);
+        easuTap(acc, accW, 0.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, f);
+        easuTap(acc, accW, -1.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, e);
+        easuTap(acc, accW, 1.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, k);
+        easuTap(acc, accW, 2.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, l);
+        easuTap(acc, accW, 2.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, hh);
+        easuTap(acc, accW, 1.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, g);
+        easuTap(acc, accW, 1.0f - fx, 2.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, o);
+        easuTap(acc, accW, 0.0f - fx, 2.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, n);
+
+        // Normalise and de-ring against the four nearest pixels.
+        float inv = accW != 0.0f ? 1.0f / accW : 0.0f;
+        Rgba mn = vmin(vmin(f, g), vmin(j, k));
+        Rgba mx = vmax(vmax(f, g), vmax(j, k));
+        Rgba pix = vmin(mx, vmax(mn, acc * inv));
+        std::memcpy(out + static_cast<size_t>(x) * 4, &pix, sizeof pix);
+    }
+}
+
+void rcasKernel(const RcasImage& image, int y) {
+    constexpr float limit = 0.25f - 1.0f / 16.0f;
+    const int w = image.w, h = image.h;
+    const int yUp = edge(y - 1, h, image.wrap), yDown = edge(y + 1, h, image.wrap);
+    float* out = image.dst + static_cast<size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+        const int xLeft = edge(x - 1, w, image.wrap), xRight = edge(x + 1, w, image.wrap);
+        //    b
+        //  d e f
+        //    h
+        Rgba b = load(image.src, w, x, yUp);
+        Rgba d = load(image.src, w, xLeft, y);
+        Rgba e = load(image.src, w, x, y);
+        Rgba f = load(image.src, w, xRight, y);
+        Rgba hh = load(image.src, w, x, yDown);
+        const Rgba& pb = b;
+        const Rgba& pd = d;
+        const Rgba& pe = e;
+        const Rgba& pf = f;
+        const Rgba& ph = hh;
+
+        float lobe = -1e30f;
+        for (int ch = 0; ch < 3; ++ch) {
+            float mn = std::min(std::min(pb[ch], pd[ch]), std::min(pf[ch], ph[ch]));
+            float mx = std::max(std::max(pb[ch], pd[ch]), std::max(pf[ch], ph[ch]));
+            float hitMin = mx > 0.0f ? std::min(mn, pe[ch]) / (4.0f * mx) : 0.0f;
+            float div = 4.0f * mn - 4.0f;
+            float hitMax = div < -0.000001f ? (1.0f - std::max(mx, pe[ch])) / div : -1e9f;
+            lobe = std::max(lobe, std::max(-hitMin, hitMax));
+        }
+        lobe = std::clamp(lobe, -limit, 0.0f) * image.sharpen;
+        float rcp = 1.0f / (4.0f * lobe + 1.0f);
+        for (int ch = 0; ch < 3; ++ch)
+            out[x * 4 + ch] = (lobe * (pb[ch] + pd[ch] + pf[ch] + ph[ch]) + pe[ch]) * rcp;
+        out[x * 4 + 3] = e[3];
+    }
+}

@@ -1,0 +1,17 @@
+#include "render/GpuCompressed.h"
+
+namespace GpuCompressed {
+
+bool available() {
+    return false;
+}
+
+SDL_Texture* encodeAndCreate(SDL_Renderer*, SDL_Surface*, int, bool) {
+    return nullptr;
+}
+
+SDL_Texture* createFromBlocks(SDL_Renderer*, const HdArt::Blocks&, int) {
+    return nullptr;
+}
+
+} // namespace GpuCompressed

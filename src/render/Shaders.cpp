@@ -1,0 +1,22 @@
+#include "render/Shaders.h"
+
+namespace Shaders {
+
+const std::vector<ShaderMod>& all() {
+    static const std::vector<ShaderMod> none;
+    return none;
+}
+
+bool haveSpriteShaders() {
+    return false;
+}
+
+int generation() {
+    return 0;
+}
+
+SDL_Texture* spriteTexture(SDL_Renderer*, SDL_Surface*, int, int) {
+    return nullptr;
+}
+
+} // namespace Shaders

@@ -1,0 +1,85 @@
+#include "render/TextureCreation.h"
+
+#include "render/ArtScaler.h"
+#include "render/GpuCompressed.h"
+#include "render/HdArt.h"
+#include "render/RenderScale.h"
+#include "render/TextureTags.h"
+
+#include <algorithm>
+
+namespace {
+
+SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (textureCreationHook && renderer == RenderScale::frameRenderer)
+        if (SDL_Texture* t = textureCreationHook(renderer, surface))
+            return t;
+    return SDL_CreateTextureFromSurface(renderer, surface);
+}
+
+} // namespace
+
+SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!renderer || !surface)
+        return nullptr;
+    return makeTexture(renderer, surface);
+}
+
+SDL_Texture* createTextureWithFactor(SDL_Renderer* renderer, SDL_Surface* surface, int factor) {
+    if (!renderer || !surface)
+        return nullptr;
+    SDL_Texture* texture = makeTexture(renderer, surface);
+    if (texture && factor > 1) {
+        // The factor alone, clamped so that it cannot spill into the padding bits.
+        setTextureUserData(texture, static_cast<uint64_t>(std::min(factor, 255)));
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+SDL_Texture* createScaledTexture(SDL_Renderer* renderer, SDL_Surface* surface, int factor, bool wrap) {
+    if (!renderer || !surface)
+        return nullptr;
+    if (factor <= 0)
+        factor = ArtScaler::factor();
+    if (ArtScaler::mode() == ArtScaler::Off || factor <= 1)
+        return makeTexture(renderer, surface);
+    SDL_Surface* upscaled = upscaleSurface(surface, factor, wrap);
+    if (!upscaled)
+        return makeTexture(renderer, surface);
+    // MMPX enlarges by powers of two, so the tag comes from the sizes: a factor of 3 gives a 4x texture.
+    int tagged = upscaled->w / (surface->w < 2 ? 1 : surface->w);
+    SDL_Texture* texture = createTextureWithFactor(renderer, upscaled, tagged);
+    SDL_FreeSurface(upscaled);
+    return texture;
+}
+
+SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int nativeWidth, int nativeHeight,
+                             const std::string& name) {
+    if (!renderer || !surface || nativeWidth <= 0 || nativeHeight <= 0)
+        return nullptr;
+    int factor = surface->w / nativeWidth;
+    if (factor < 1 || factor * nativeWidth != surface->w || factor * nativeHeight != surface->h) {
+        SDL_Log("[ArtScaler] HD art %s is %dx%d, not a whole multiple of the original %dx%d - ignored", name.c_str(),
+                surface->w, surface->h, nativeWidth, nativeHeight);
+        return nullptr;
+    }
+    int compression = HdArt::compression();
+    if (compression > 0 && factor > 1) {
+        const HdArt::Blocks* blocks = HdArt::blocksOf(surface);
+        SDL_Texture* t = nullptr;
+        if (blocks && (blocks->best != 0) == (compression == 2) && blocks->width == surface->w &&
+            blocks->height == surface->h)
+            t = GpuCompressed::createFromBlocks(renderer, *blocks, factor);
+        else
+            t = GpuCompressed::encodeAndCreate(renderer, surface, factor, false); // fast setting, whatever the choice
+        if (t)
+            return t;
+    }
+    return createTextureWithFactor(renderer, surface, factor);
+}
+
+SDL_Surface* loadHdArtSurface(const std::string& frame) {
+    return HdArt::loadSurface(frame);
+}

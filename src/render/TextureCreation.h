@@ -1,0 +1,21 @@
+#pragma once
+// The one way art becomes textures: the own texture-upload hook first, CPU upscaling of native art when
+// it is on, high-definition replacement art, and the scale tag that lets drawing code use native sizes.
+// The caller owns every texture answered and keeps the surfaces it passes.
+
+#include <SDL.h>
+
+#include <string>
+
+// The upload hook's texture when it applies (set, and the renderer is the frame renderer), else SDL's.
+SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+// As createTexture; a factor above 1 tags the texture, blends it and samples it linearly.
+SDL_Texture* createTextureWithFactor(SDL_Renderer* renderer, SDL_Surface* surface, int factor);
+// Native art, enlarged by the art scaler when it is on (factor 0 or less = the scaler's own factor).
+// `wrap` only for art that tiles.
+SDL_Texture* createScaledTexture(SDL_Renderer* renderer, SDL_Surface* surface, int factor, bool wrap);
+// High-definition art for a frame of the given native size; null when it is no whole multiple of it.
+SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int nativeWidth, int nativeHeight,
+                             const std::string& name);
+// The high-definition picture of a frame name, or null; the caller frees it.
+SDL_Surface* loadHdArtSurface(const std::string& frame);
