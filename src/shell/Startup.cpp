@@ -1,6 +1,8 @@
 #include "shell/Startup.h"
 
 #include "foundation/Config.h"
+#include "foundation/MemoryDumpLog.h"
+#include "foundation/MemoryTracker.h"
 #include "foundation/Paths.h"
 #include "mods/Mods.h"
 #include "updates/Updater.h"
@@ -38,11 +40,17 @@ int runEngine(int argc, char** argv) {
 
     Mods::installLinks();
 
+    MemoryTracker::instance();
     SDL_Log("Memory tracking initialized");
     if (!Paths::init())
         return 1;
 
     auto config = std::make_unique<Config>(Paths::configFile());
     SDL_Log("KX1-Engine %s%s", Updater::version().c_str(), versionSuffix().c_str());
+
+    // Shutdown.
+    SDL_Log("Writing final memory report...");
+    MemoryTracker::instance().printTable();
+    MemoryDumpLog::instance().shutdown();
     return 0;
 }

@@ -1,0 +1,45 @@
+#pragma once
+// The program's JSON value and its tolerant reader. The reader never reports an error: a malformed or
+// truncated text gives whatever was read up to that point, and the accessors answer a fallback (or a shared
+// null value) for anything missing or of another kind. There is no writer.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Json {
+    // Every member is present; only the one that matches `kind` carries meaning.
+    int32_t kind = 0; // 0 null, 1 boolean, 2 number, 3 string, 4 array, 5 object
+    bool boolean = false;
+    double number = 0.0;
+    std::string text; // UTF-8 after escapes are resolved
+    std::vector<Json> items;
+    std::map<std::string, Json> members; // keys in byte order
+
+    Json() = default;
+    // A moved-from value keeps its kind, boolean and number but is left with empty containers.
+    Json(Json&& other) noexcept;
+    Json& operator=(Json&& other) noexcept;
+    ~Json() = default;
+
+    // The member of that key, else a shared null value (also when this is not an object).
+    const Json& operator[](const std::string& key) const;
+    // The item at that index, else a shared null value (also when this is not an array).
+    const Json& operator[](size_t index) const;
+
+    double num(double fallback) const;
+    std::string str(const std::string& fallback) const;
+    // False for null and for the boolean false; true for everything else (0, "" and [] included).
+    bool truthy() const;
+
+    // Reads the first value of the text; what follows it is ignored.
+    static Json parse(const std::string& text);
+    // Reads one value at `pos` into `out` and leaves `pos` behind it, never beyond the end of the text.
+    static void read(const std::string& text, size_t& pos, Json& out);
+    // Steps over spaces, line feeds, carriage returns and tabs.
+    static void skipSpace(const std::string& text, size_t& pos);
+    // Reads the quoted string at `pos` (its first character is taken as the quote) and appends its bytes.
+    static void readString(const std::string& text, size_t& pos, std::string& out);
+};
