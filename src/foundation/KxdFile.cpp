@@ -146,6 +146,10 @@ bool debugResources() {
 }
 
 char* readLooseFile(const std::string& name, int* size) {
+    if (!platform::isSafeRelativeName(name)) {
+        SDL_Log("KxdFile: Refusing loose file %s: it lies outside the game folder", name.c_str());
+        return nullptr;
+    }
     std::filesystem::path real = platform::resolveCaseInsensitive(".", name);
     struct stat st {};
     if (real.empty() || stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))

@@ -270,10 +270,13 @@ std::string ResourceManager::locate(const std::string& name) const {
     std::string c = canonicalName(name);
     // One buffer serves every candidate: resolution is asked for constantly.
     std::string candidate = c;
+    bool inside = platform::isSafeRelativeName(c);
+    if (!inside)
+        SDL_Log("Refusing to look for %s outside the game folder", c.c_str());
     for (const char* ext : kExtensions) {
         candidate.resize(c.size());
         candidate += ext;
-        if (isLooseFile(candidate))
+        if (inside && isLooseFile(candidate))
             return candidate;
     }
     for (const char* ext : kExtensions) {

@@ -198,21 +198,20 @@ TEST(KxdFile, LooseFilesOverrideEveryArchive) {
 
 TEST(KxdFile, NamesNeverReachOutsideTheGameFolder) {
     testkit::TempDir dir;
-    testkit::writeFile(dir / "secret.txt", "outside");
+    std::string secret = fresh("secret") + ".txt";
+    testkit::writeFile(dir / secret, "outside");
     std::filesystem::path game = dir / "game";
     std::string data = fresh("data") + ".kxd";
-    std::string absolute = (dir / "secret.txt").string();
-    testkit::writeZip(game / data,
-                      {{"../secret.txt", "archived"}, {absolute, "archived"}, {"C:/secret.txt", "archived"}});
+    std::string up = "../" + secret, absolute = (dir / secret).string(), drive = "C:/" + secret;
+    testkit::writeZip(game / data, {{up, "archived"}, {absolute, "archived"}, {drive, "archived"}});
     testkit::ScopedCwd cwd(game);
 
-    EXPECT_EQ(fileOf(KxdFile(data), "../secret.txt"), "archived");
-    EXPECT_EQ(fileOf(KxdFile(data), "..\\secret.txt"), "<null>");
-    EXPECT_EQ(fileOf(KxdFile(data), absolute), "archived");
-    EXPECT_EQ(fileOf(KxdFile(data), "C:/secret.txt"), "archived");
-    int size = 0;
-    EXPECT_EQ(readLooseFile("../secret.txt", &size), nullptr);
-    EXPECT_EQ(readLooseFile(absolute, &size), nullptr);
+    testkit::LogCapture log;
+    for (const std::string& name : {up, absolute, drive}) {
+        EXPECT_EQ(fileOf(KxdFile(data), name), "archived");
+        EXPECT_TRUE(log.contains("KxdFile: Refusing loose file " + name + ": it lies outside the game folder"));
+    }
+    EXPECT_EQ(fileOf(KxdFile(data), "..\\" + secret), "<null>");
 }
 
 TEST(KxdFile, EntriesThatCannotBeReadWholeAnswerNull) {

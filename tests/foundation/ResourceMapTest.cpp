@@ -259,6 +259,7 @@ TEST(ResourceBadInput, RefusedWithALogLineWhileTheProgramGoesOn) {
     EXPECT_FALSE(res.exists("../secret"));
     EXPECT_EQ(res.getFile("../secret.txt", &size), nullptr);
     EXPECT_EQ(res.getText((dir / "secret.txt").string()), "");
+    EXPECT_TRUE(log.contains("Refusing to look for ../secret.txt outside the game folder"));
 }
 
 TEST(ResourceFonts, TheToolkitsFontManagerIsMadeThroughItsFactory) {
