@@ -27,12 +27,15 @@ ZipWriter::~ZipWriter() {
 bool ZipWriter::add(const std::string& name, const std::string& bytes, Method method) {
     if (!zip_)
         return false;
-    void* copy = std::malloc(bytes.size() ? bytes.size() : 1);
-    if (!copy)
-        return false;
-    if (!bytes.empty())
+    // libzip frees the copy with the source; an empty entry needs none.
+    void* copy = nullptr;
+    if (!bytes.empty()) {
+        copy = std::malloc(bytes.size());
+        if (!copy)
+            return false;
         std::memcpy(copy, bytes.data(), bytes.size());
-    zip_source_t* src = zip_source_buffer(zip_, copy, bytes.size(), 1);
+    }
+    zip_source_t* src = zip_source_buffer(zip_, copy, bytes.size(), copy ? 1 : 0);
     if (!src) {
         std::free(copy);
         return false;
@@ -75,6 +78,51 @@ bool ZipWriter::close() {
     }
     zip_ = nullptr;
     return true;
+}
+
+bool writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries,
+              ZipWriter::Method method) {
+    ZipWriter zip(path);
+    for (const auto& [name, bytes] : entries)
+        if (!zip.add(name, bytes, method))
+            return false;
+    return zip.close();
+}
+
+uint32_t zipField(const std::string& bytes, size_t offset, int width) {
+    uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + static_cast<size_t>(i)));
+    return value;
+}
+
+void setZipField(std::string& bytes, size_t offset, int width, uint32_t value) {
+    for (int i = 0; i < width; ++i)
+        bytes.at(offset + static_cast<size_t>(i)) = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+ZipLayout zipLayout(const std::string& bytes) {
+    ZipLayout layout;
+    if (bytes.size() < 22)
+        return layout;
+    for (size_t pos = bytes.size() - 22 + 1; pos-- > 0;)
+        if (bytes.compare(pos, 4, "PK\x05\x06", 4) == 0) {
+            layout.endRecord = pos;
+            break;
+        }
+    if (layout.endRecord == std::string::npos)
+        return layout;
+    layout.centralDirectory = zipField(bytes, layout.endRecord + 16, 4);
+    size_t count = zipField(bytes, layout.endRecord + 10, 2);
+    size_t pos = layout.centralDirectory;
+    for (size_t i = 0; i < count && pos + 46 <= bytes.size(); ++i) {
+        size_t local = zipField(bytes, pos + 42, 4);
+        layout.centralRecords.push_back(pos);
+        layout.localHeaders.push_back(local);
+        layout.dataStart.push_back(local + 30 + zipField(bytes, local + 26, 2) + zipField(bytes, local + 28, 2));
+        pos += 46 + zipField(bytes, pos + 28, 2) + zipField(bytes, pos + 30, 2) + zipField(bytes, pos + 32, 2);
+    }
+    return layout;
 }
 
 } // namespace testkit

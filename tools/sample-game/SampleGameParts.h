@@ -7,5 +7,7 @@ namespace sample {
 
 // The archives that make a game folder and the base game's own zoo.ini.
 void addFoundation(SampleGameBuilder& builder);
+// Archives in several folders, a loose override, an expansion folder and a mods folder with two mods.
+void addResources(SampleGameBuilder& builder);
 
 } // namespace sample

@@ -1,0 +1,109 @@
+#pragma once
+// All access to game data. The resource map says for every resource name which archive supplies it; it is
+// built from the switched-on mods, the folders of zoo.ini's `resource` path list and the expansion folders,
+// in that order: the first folder holding a name supplies it, and inside one folder the archive last in
+// lower-cased name order wins. A loose file under the game folder beats every archive.
+//
+// One manager per process, made by the shell from the Config. The tables are filled by `load` on the
+// loading worker and read without a lock afterwards; only `reload`, on the main thread, changes them.
+
+#include "foundation/Fnv1a.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Config;
+class FontManager;
+class IniReader;
+
+// A resource name in normal form: A to Z lower-cased, backslashes turned into "/", no leading or trailing
+// "/".
+std::string normalizeName(const std::string& name);
+
+// A regular file (links followed) exists at the path under the game folder, its name matched without
+// regard to case. Each path is tested once; the answer is kept until `forgetLooseFiles`.
+bool isLooseFile(const std::string& path);
+void forgetLooseFiles();
+
+class ResourceManager {
+public:
+    struct ModSource {
+        std::string prefix; // the mod folder, lexically normal, forward slashes, lower case, ending in "/"
+        std::string name;   // the folder's last component as listed
+    };
+    using TextHook = std::function<std::string(ResourceManager*)>;
+
+    // The font manager belongs to the UI toolkit, which is built on top of this code: the toolkit installs
+    // a factory here (FontManager::installFactory) that makes one with the given string lookup. Without a
+    // factory the manager has no fonts.
+    using FontHandle = std::unique_ptr<FontManager, void (*)(FontManager*)>;
+    using FontFactory = std::function<FontHandle(std::function<std::string(uint32_t)> lookup)>;
+    static FontFactory& fontFactory();
+
+    explicit ResourceManager(Config* config);
+    ~ResourceManager();
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    // The loading job, run on the loading screen's worker: `progress` runs towards 100 and `done` is set
+    // at the end.
+    void load(float* progress, std::atomic<bool>* done);
+    // Rebuilds the tables after the switched-on mods changed (main thread); answers true.
+    bool reload();
+    void loadResourceMap(float* progress, float target);
+
+    // Name resolution.
+    std::string canonicalName(const std::string& name) const;
+    std::string withExtension(const std::string& canonical) const;
+    std::string locate(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    std::vector<std::string> list(const std::string& prefix, const std::string& suffix) const;
+
+    // Bytes and texts. Buffers come from the C allocator with a zero byte after the data; the caller frees
+    // them. IniReaders are the caller's to delete.
+    char* getFile(const std::string& name, int* size);
+    char* readFile(const std::string& name, int* size);
+    std::string getText(const std::string& name);
+    IniReader* getIniReader(const std::string& name);
+    void setTextHook(const std::string& name, TextHook hook);
+    std::unordered_map<std::string, std::string> readResources(const std::vector<std::string>& names);
+
+    // Where a resource comes from.
+    int sourceRank(const std::string& name) const;
+    std::string modOf(const std::string& name) const;
+    bool inBaseGame(const std::string& name) const;
+    bool modsProviding(const std::string& name, const std::string& mod) const;
+    std::string baseText(const std::string& name);
+
+    // The font manager, or null when the UI toolkit installed no factory.
+    FontManager* fontManager() const { return fonts.get(); }
+
+private:
+    using NameMap = std::unordered_map<std::string, std::string, Fnv1aHash>;
+
+    // The archive's mod source, or null when it lies in no mod.
+    const ModSource* modSourceOf(const std::string& archive) const;
+    // The bytes of the entry from an archive (with the loose-file override when `loose`); when that
+    // archive turned out unreadable, from the next archive that supplies the name.
+    char* archiveBytes(const std::string& archive, const std::string& entry, int* size, bool loose);
+    std::string fallbackArchive(const std::string& entry, const std::string& failed) const;
+    void debugDump() const;
+
+    std::unordered_map<std::string, TextHook, Fnv1aHash> textHooks;
+    std::mutex hookLock;
+    NameMap resourceMap;
+    std::unordered_map<std::string, std::vector<std::string>, Fnv1aHash> providers;
+    std::vector<ModSource> modSources;
+    std::unordered_map<std::string, int, Fnv1aHash> archiveRank;
+    int modCount = 0;
+    std::unordered_map<uint32_t, std::string> strings;
+    bool mapLoaded = false;
+    Config* config = nullptr;
+    FontHandle fonts;
+};
