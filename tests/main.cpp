@@ -2,6 +2,7 @@
 // window or OpenGL set their own driver.
 
 #include "mods/Mods.h"
+#include "ui/FontManager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Mods::installLinks();
+    FontManager::installFactory();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

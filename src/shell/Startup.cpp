@@ -5,6 +5,7 @@
 #include "foundation/MemoryTracker.h"
 #include "foundation/Paths.h"
 #include "mods/Mods.h"
+#include "ui/FontManager.h"
 #include "updates/Updater.h"
 
 #include <SDL.h>
@@ -39,6 +40,7 @@ int runEngine(int argc, char** argv) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     Mods::installLinks();
+    FontManager::installFactory();
 
     MemoryTracker::instance();
     SDL_Log("Memory tracking initialized");
