@@ -70,6 +70,8 @@ bool SampleGameBuilder::write(const std::filesystem::path& dir, std::string* err
 void buildSampleGame(SampleGameBuilder& builder) {
     addFoundation(builder);
     addResources(builder);
+    addLanguage(builder);
+    addCatalog(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {
