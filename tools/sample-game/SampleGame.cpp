@@ -69,6 +69,7 @@ bool SampleGameBuilder::write(const std::filesystem::path& dir, std::string* err
 
 void buildSampleGame(SampleGameBuilder& builder) {
     addFoundation(builder);
+    addSounds(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

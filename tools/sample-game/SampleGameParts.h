@@ -7,5 +7,7 @@ namespace sample {
 
 // The archives that make a game folder and the base game's own zoo.ini.
 void addFoundation(SampleGameBuilder& builder);
+// A few short generated sounds.
+void addSounds(SampleGameBuilder& builder);
 
 } // namespace sample
