@@ -9,5 +9,7 @@ namespace sample {
 void addFoundation(SampleGameBuilder& builder);
 // Archives in several folders, a loose override, an expansion folder and a mods folder with two mods.
 void addResources(SampleGameBuilder& builder);
+// A few short generated sounds.
+void addSounds(SampleGameBuilder& builder);
 
 } // namespace sample
