@@ -55,7 +55,7 @@ public:
     static bool isBoldName(const std::string& name);
 
     // The rendered-text cache holds at most this many texts and pixels; the least recently asked go first.
-    static constexpr size_t textLimit = 2048;
+    static constexpr size_t textLimit = 1024;
     static constexpr size_t pixelLimit = size_t{8} << 20; // 32 MB of 32-bit pixels
     size_t cachedTexts() const { return texts.size(); }
     size_t cachedPixels() const { return pixels; }
