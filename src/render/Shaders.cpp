@@ -19,4 +19,6 @@ SDL_Texture* spriteTexture(SDL_Renderer*, SDL_Surface*, int, int) {
     return nullptr;
 }
 
+void applyFrame(SDL_Renderer*) {}
+
 } // namespace Shaders

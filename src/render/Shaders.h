@@ -16,5 +16,7 @@ bool haveSpriteShaders();
 int generation();
 // A texture made through the sprite-stage shaders, or null when that path is not available.
 SDL_Texture* spriteTexture(SDL_Renderer* renderer, SDL_Surface* surface, int artKind, int nativeWidth);
+// Runs the screen-stage shaders over the finished frame.
+void applyFrame(SDL_Renderer* renderer);
 
 } // namespace Shaders

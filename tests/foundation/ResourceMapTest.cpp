@@ -274,7 +274,7 @@ TEST(ResourceFonts, TheToolkitsFontManagerIsMadeThroughItsFactory) {
         ASSERT_TRUE(fonts);
         ASSERT_TRUE(fonts->lookup);
         EXPECT_EQ(fonts->lookup(14002), "");
-        EXPECT_EQ(fonts->lineHeight(14002, 0), 14);
+        EXPECT_GT(fonts->lineHeight(14002, 0), 0); // a font of the program's own, or 14 without one
         EXPECT_EQ(fonts->renderText(nullptr, 14002, "text", 0xffffffffu, 0, true), nullptr);
     }
     ResourceManager::fontFactory() = saved;

@@ -9,6 +9,8 @@ namespace sample {
 void addFoundation(SampleGameBuilder& builder);
 // Archives in several folders, a loose override, an expansion folder and a mods folder with two mods.
 void addResources(SampleGameBuilder& builder);
+// A few short generated sounds.
+void addSounds(SampleGameBuilder& builder);
 // The language libraries (texts, the loading picture) and the cursor library.
 void addLanguage(SampleGameBuilder& builder);
 // Registry files, item definitions and the freeform game's unlock goals.

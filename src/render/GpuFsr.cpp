@@ -1,0 +1,44 @@
+#include "render/GpuFsr.h"
+
+namespace GpuFsr {
+
+namespace {
+
+struct Choices {
+    int filter = 0;
+    float strength = 1.0f;
+    float brightness = 1.0f;
+    bool upscale = false;
+    bool stylized = false;
+};
+Choices choices;
+
+} // namespace
+
+void setColour(int filter, float strength, float brightness) {
+    choices.filter = filter;
+    choices.strength = strength;
+    choices.brightness = brightness;
+}
+
+void setUpscale(bool on) {
+    choices.upscale = on;
+}
+
+void setStylized(bool on) {
+    choices.stylized = on;
+}
+
+bool onOpenGl() {
+    return false;
+}
+
+void presentFrame(SDL_Renderer*) {}
+
+bool d3dPresentHdr(SDL_Renderer*, SDL_Texture*, float) {
+    return false;
+}
+
+} // namespace GpuFsr
+
+void releaseOffscreenLayers(SDL_Renderer*) {}

@@ -1,0 +1,22 @@
+#pragma once
+// Upscaling and the final colour pass on the graphics card. Not available yet: nothing runs on the
+// graphics card, the colour and upscaling choices are only kept, and presenting a frame is left to SDL.
+
+#include <SDL.h>
+
+namespace GpuFsr {
+
+// Colour-blindness filter (0 off .. 3), its strength (0..1) and the brightness (the final pass's gamma).
+void setColour(int filter, float strength, float brightness);
+void setUpscale(bool on);
+void setStylized(bool on);
+bool onOpenGl();
+// Draws the offscreen frame target to the window through the final pass; nothing while no target exists.
+void presentFrame(SDL_Renderer* renderer);
+// Draws a texture to an HDR10 back buffer; false: there is none here.
+bool d3dPresentHdr(SDL_Renderer* renderer, SDL_Texture* texture, float whiteNits);
+
+} // namespace GpuFsr
+
+// Destroys the renderer's pooled offscreen layer textures.
+void releaseOffscreenLayers(SDL_Renderer* renderer);

@@ -1,0 +1,182 @@
+// The window holder: start-up of SDL, SDL_ttf and the mixer, the window and its renderer, the end of
+// every frame and the shutdown in reverse order.
+//
+// HDR10 output needs a renderer that can send an HDR10 picture, which SDL2 has on no platform: the
+// picture is always an ordinary one, and the "hdroutput" switch only shapes the options window's text.
+
+#include "render/Window.h"
+
+#include "foundation/Settings.h"
+#include "platform/FileReplace.h"
+#include "render/Audio.h"
+#include "render/Display.h"
+#include "render/Embed.h"
+#include "render/GpuFsr.h"
+#include "render/RenderScale.h"
+#include "render/Shaders.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+std::function<void(SDL_Renderer*)> Window::overlay;
+std::function<uint32_t()> Window::clock;
+
+namespace {
+
+SDL_Window* statusWindow = nullptr;
+
+[[noreturn]] void fail(const char* what, int code) {
+    SDL_LogCritical(SDL_LOG_CATEGORY_APPLICATION, what, SDL_GetError());
+    std::exit(code);
+}
+
+// The presented frame as a 24-bit BMP file at `path`; nothing when its pixels cannot be read or converted.
+void writeShot(SDL_Renderer* renderer, const std::string& path) {
+    RenderScale::State& st = RenderScale::state(renderer);
+    st.current.wholeOutput = true;
+    st.current.scaleX = st.current.scaleY = 1;
+    RenderScale::applyViewport(renderer, st);
+    RenderScale::applyClipRect(renderer, st);
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w <= 0 || h <= 0)
+        return;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24);
+    if (!shot)
+        return;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    if (RenderScale::readPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0 &&
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4, SDL_PIXELFORMAT_BGR24, shot->pixels,
+                          shot->pitch) == 0) {
+        // Headers, then rows padded to four bytes; room for the longest header SDL writes.
+        std::string bytes(256 + static_cast<size_t>((w * 3 + 3) & ~3) * h, '\0');
+        SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (out && SDL_SaveBMP_RW(shot, out, 0) == 0) {
+            bytes.resize(static_cast<size_t>(SDL_RWtell(out)));
+            platform::replaceFileContents(path, bytes);
+        }
+        if (out)
+            SDL_RWclose(out);
+    }
+    SDL_FreeSurface(shot);
+}
+
+} // namespace
+
+uint32_t Window::pacingDelay(float interval, float elapsed) {
+    return interval > elapsed ? static_cast<uint32_t>(interval - elapsed) : 0;
+}
+
+Window::Window(const std::string& title, int width, int height) {
+    cursor = nullptr;
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+        fail("couldn't init SDL: %s", 1);
+    if (TTF_Init() != 0)
+        fail("couldn't init SDL_ttf: %s", 2);
+    if (!Audio::open())
+        fail("couldn't init SDL_mixer: %s", 3);
+    Audio::setMusicVolume(128);
+
+    int frequency = 0, channels = 0;
+    Audio::outputFormat(&frequency, &channels);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    SDL_Log("[Sound] audio driver %s, %d Hz, %d channels", driver ? driver : "", frequency, channels);
+    int devices = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < devices; ++i) {
+        const char* name = SDL_GetAudioDeviceName(i, 0);
+        SDL_Log("[Sound]   output %d: %s", i, name ? name : "");
+    }
+
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_Rect usable;
+    bool usableKnown = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (usableKnown) {
+        width = std::min(width, usable.w - 16);
+        height = std::min(height, usable.h - 48);
+    }
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                              SDL_WINDOW_RESIZABLE);
+    if (!window)
+        fail("couldn't create window: %s", 4);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (usableKnown) {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_Log("[Window] %dx%d at %d,%d on a usable %dx%d at %d,%d", w, h, x, y, usable.w, usable.h, usable.x,
+                usable.y);
+    }
+
+    bool hdrSwitch = readSettingInt("user", "hdroutput", 0) != 0;
+    int windowDisplay = SDL_GetWindowDisplayIndex(window);
+    int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        const char* name = SDL_GetDisplayName(i);
+        SDL_Log("[HDR] monitor %d '%s'%s: HDR %s", i, name ? name : "", i == windowDisplay ? " (the window's)" : "",
+                "off");
+    }
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Log("[HDR] switch %s, renderer driver hint '%s'", hdrSwitch ? "on" : "off", hint ? hint : "");
+    statusWindow = window;
+
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer)
+        fail("couldn't create renderer: %s", 5);
+    SDL_RenderSetVSync(renderer, 1);
+    // Textures scale nearest-neighbour unless they say otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    lastPresentTicks = now();
+}
+
+Window::~Window() {
+    releaseOffscreenLayers(renderer);
+    RenderScale::destroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    if (statusWindow == window)
+        statusWindow = nullptr;
+    if (cursor)
+        SDL_FreeCursor(cursor);
+    Audio::close();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+void Window::clear() {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+}
+
+void Window::present() {
+    saveGeometryWhenDue();
+
+    float elapsed = static_cast<float>(static_cast<uint32_t>(now() - lastPresentTicks));
+    if (uint32_t delay = pacingDelay(Display::frameIntervalMs(), elapsed))
+        SDL_Delay(delay);
+
+    if (overlay)
+        overlay(renderer);
+    Shaders::applyFrame(renderer);
+    GpuFsr::presentFrame(renderer);
+    if (Embed::active()) {
+        std::string path = Embed::takeShotPath();
+        if (!path.empty())
+            writeShot(renderer, path);
+    }
+    RenderScale::renderPresent(renderer);
+    lastPresentTicks = now();
+}
+
+std::string Window::hdrStatusText() const {
+    if (!statusWindow)
+        return "";
+    // No display reports HDR through SDL2, so the switch cannot take effect.
+    return "Now: Windows' HDR is off for this monitor (Windows Settings > System > Display > Use HDR), so the picture "
+           "is an ordinary one.";
+}

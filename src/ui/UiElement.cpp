@@ -1,0 +1,147 @@
+#include "ui/UiElement.h"
+
+#include "foundation/ResourceManager.h"
+#include "ui/FontManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <stdexcept>
+
+UiElement::UiElement(IniReader* ini, ResourceManager* resources, const std::string& section)
+    : ini(ini), resources(resources), name_(section) {}
+
+UiElement::~UiElement() = default;
+
+SDL_Rect UiElement::rect(SDL_Renderer*, const SDL_Rect& parent) {
+    return layoutRect(section(), parent);
+}
+
+int UiElement::leadingNumber(const std::string& value) {
+    size_t i = 0;
+    while (i < value.size() && std::isspace(static_cast<unsigned char>(value[i])))
+        ++i;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-'))
+        negative = value[i++] == '-';
+    long long n = 0;
+    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i)
+        n = std::min<long long>(n * 10 + (value[i] - '0'), LLONG_MAX / 20);
+    n = negative ? -n : n;
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+SDL_Rect UiElement::layoutRect(const IniReader::Section& section, const SDL_Rect& parent) {
+    auto value = [&section](const char* key) -> const std::string* {
+        auto found = section.find(key);
+        return found == section.end() ? nullptr : &found->second;
+    };
+    SDL_Rect r{0, 0, 0, 0};
+    if (const std::string* dx = value("dx"))
+        r.w = *dx == "whole" ? parent.w : leadingNumber(*dx);
+    if (const std::string* dy = value("dy"); dy && *dy != "fitfont")
+        r.h = *dy == "whole" ? parent.h : leadingNumber(*dy);
+
+    const std::string* x = value("x");
+    if (x && *x == "center")
+        r.x = parent.w / 2 - r.w / 2;
+    else if (x && *x == "right")
+        r.x = parent.w - r.w;
+    else if (x && *x != "left")
+        r.x = leadingNumber(*x);
+
+    const std::string* y = value("y");
+    if (y && *y == "center")
+        r.y = parent.h / 2 - r.h / 2;
+    else if (y && *y == "bottom")
+        r.y = parent.h - r.h;
+    else if (y && *y != "top")
+        r.y = leadingNumber(*y);
+
+    if (const std::string* justify = value("justify")) {
+        if (*justify == "center")
+            r.x += r.w / 2;
+        else if (*justify == "right")
+            r.x += r.w;
+    }
+    r.x += parent.x;
+    r.y += parent.y;
+    return r;
+}
+
+void UiElement::drawChildren(SDL_Renderer* renderer, const SDL_Rect& rect) {
+    if (managedByLayout)
+        return;
+    for (int l = 0; l <= 8; ++l)
+        for (const auto& child : children)
+            if (child && child->layer == l && !child->hidden)
+                child->draw(renderer, &rect);
+}
+
+void UiElement::setDisabled(bool disabled) {
+    if (disabled)
+        state |= UiState::Disabled;
+    else
+        state &= ~UiState::Disabled;
+}
+
+IniReader::Section UiElement::section() const {
+    return ini ? ini->getSection(name_) : IniReader::Section{};
+}
+
+std::string UiElement::key(const std::string& name, const std::string& def) const {
+    return ini ? ini->get(name_, name, def) : def;
+}
+
+int UiElement::intKey(const std::string& name, int def) const {
+    return ini ? ini->getIntOr(name_, name, def) : def;
+}
+
+unsigned UiElement::unsignedKey(const std::string& name, unsigned def) const {
+    if (!ini)
+        return def;
+    try {
+        return ini->getUnsigned(name_, name, def);
+    } catch (const std::logic_error&) {
+        return def;
+    }
+}
+
+FontManager* UiElement::fonts() const {
+    return resources ? resources->fontManager() : nullptr;
+}
+
+std::string UiElement::getString(uint32_t id) const {
+    FontManager* f = fonts();
+    return f && f->lookup ? f->lookup(id) : std::string();
+}
+
+SDL_Texture* UiElement::renderText(SDL_Renderer* renderer, int fontId, const std::string& text, uint32_t colour,
+                                   int sizeId, bool shadow) const {
+    FontManager* f = fonts();
+    return f ? f->renderText(renderer, fontId, text, colour, sizeId, shadow) : nullptr;
+}
+
+int UiElement::fontHeight(int fontId, int sizeId) const {
+    FontManager* f = fonts();
+    return f ? f->lineHeight(fontId, sizeId) : 14;
+}
+
+void UiElement::textureSize(SDL_Texture* texture, int* w, int* h) const {
+    if (FontManager* f = fonts()) {
+        f->textSize(texture, w, h);
+        return;
+    }
+    if (w)
+        *w = 0;
+    if (h)
+        *h = 0;
+}
+
+uint32_t colourFromList(const std::string& list) {
+    std::vector<std::string> parts = splitIniList(list);
+    if (parts.size() != 3)
+        return packColour(0, 0, 0);
+    auto component = [](const std::string& v) { return static_cast<uint8_t>(UiElement::leadingNumber(v) & 0xFF); };
+    return packColour(component(parts[0]), component(parts[1]), component(parts[2]));
+}

@@ -1,0 +1,133 @@
+// The window holder on OpenGL (Mesa under Xvfb).
+
+#include "TestFiles.h"
+#include "foundation/Settings.h"
+#include "render/Display.h"
+#include "render/Embed.h"
+#include "render/GraphicsQuality.h"
+#include "render/RenderScale.h"
+#include "render/Window.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// SDL unloads the X11 and OpenGL libraries when video stops, and the leak check at exit cannot name
+// the system libraries' own leaks any more. Kept loaded, they match the suppressions.
+void keepDisplayLibrariesLoaded() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const char* name : {"libX11.so.6", "libX11-xcb.so.1", "libxcb.so.1", "libXext.so.6", "libXcursor.so.1",
+                             "libXi.so.6", "libXrandr.so.2", "libXss.so.1", "libXfixes.so.3", "libXinerama.so.1",
+                             "libXrender.so.1", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
+                             "libglapi.so.0", "libdrm.so.2", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(name, RTLD_LAZY | RTLD_NODELETE);
+}
+
+class WindowGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        keepDisplayLibrariesLoaded();
+        Window::resetGeometryState();
+        GraphicsQuality::forget();
+    }
+    void TearDown() override {
+        window.reset();
+        Embed::hooks = {};
+        GraphicsQuality::forget();
+    }
+    void open() {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, Display::chooseRenderDriver());
+        window = std::make_unique<Window>("KX1-Engine", 320, 240);
+        Display::load(window->window, window->renderer);
+        Display::noteRenderer(window->renderer);
+    }
+    static uint32_t pixel(SDL_Surface* surface, int x, int y) {
+        uint32_t rgb = 0;
+        SDL_ConvertPixels(1, 1, surface->format->format,
+                          static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
+                              x * surface->format->BytesPerPixel,
+                          surface->pitch, SDL_PIXELFORMAT_XRGB8888, &rgb, 4);
+        return rgb & 0xFFFFFF;
+    }
+
+    testkit::TempDir dir;
+    testkit::ScopedEnv config{"KX1_CONFIG_PATH", (dir / "zoo.ini").string()};
+    testkit::ScopedEnv video{"SDL_VIDEODRIVER", "x11"};
+    testkit::ScopedEnv renderer{"KX_RENDERER", std::nullopt};
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(WindowGl, PresentsAFrameAndReadsItBack) {
+    open();
+    ASSERT_STREQ(Display::rendererName(), "opengl");
+    EXPECT_EQ(Display::rendererDisplayName(), "OpenGL");
+    SDL_Renderer* r = window->renderer;
+
+    // The frame is read back by the embedded mode's shot, just before it is presented.
+    std::string shot = (dir / "shot.bmp").string();
+    bool asked = false;
+    Embed::hooks.active = [] { return true; };
+    Embed::hooks.takeShotPath = [&] { return asked ? std::string() : (asked = true, shot); };
+    window->clear();
+    SDL_SetRenderDrawColor(r, 200, 30, 60, 255);
+    SDL_Rect box{10, 20, 100, 50};
+    RenderScale::fillRect(r, &box);
+    window->present();
+
+    SDL_Surface* frame = SDL_LoadBMP(shot.c_str());
+    ASSERT_TRUE(frame) << SDL_GetError();
+    EXPECT_EQ(frame->w, 320);
+    EXPECT_EQ(frame->h, 240);
+    EXPECT_EQ(pixel(frame, 10, 20), 0xC81E3Cu);
+    EXPECT_EQ(pixel(frame, 109, 69), 0xC81E3Cu);
+    EXPECT_EQ(pixel(frame, 110, 20), 0u);
+    EXPECT_EQ(pixel(frame, 300, 200), 0u);
+    SDL_FreeSurface(frame);
+
+    // Only one shot was asked for; the next frame is read through the render-scale layer.
+    std::filesystem::remove(shot);
+    SDL_SetRenderDrawColor(r, 0, 255, 0, 255);
+    RenderScale::fillRect(r, nullptr);
+    uint32_t corner = 0;
+    SDL_Rect one{319, 239, 1, 1};
+    ASSERT_EQ(RenderScale::readPixels(r, &one, SDL_PIXELFORMAT_XRGB8888, &corner, 4), 0);
+    EXPECT_EQ(corner & 0xFFFFFF, 0x00FF00u);
+    window->present();
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+TEST_F(WindowGl, FirstStartUnderASoftwareRasterizerChoosesLow) {
+    // Without a window the adapter is read through a hidden one.
+    GraphicsQuality::Adapter adapter = GraphicsQuality::readAdapter();
+    ASSERT_TRUE(adapter.found);
+    if (!adapter.software)
+        GTEST_SKIP() << "OpenGL runs on " << adapter.name;
+
+    open(); // the renderer's own context is current from here on
+    testkit::LogCapture log;
+    EXPECT_EQ(GraphicsQuality::settings().preset, GraphicsQuality::Low);
+    EXPECT_TRUE(log.contains("[Graphics] first start: " + adapter.name));
+    EXPECT_TRUE(log.contains(" (no graphics card driver), so the Low preset"));
+    struct Key {
+        const char* name;
+        int value;
+    };
+    for (const Key& k : {Key{"graphicspreset", 0},
+                         {"shadowquality", 0},
+                         {"shadowrange", 0},
+                         {"creatureshadows", 1},
+                         {"lampquality", 0},
+                         {"lightingdevice", 0}})
+        EXPECT_EQ(readSettingInt("user", k.name, -1), k.value) << k.name;
+}
+
+} // namespace
