@@ -153,7 +153,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 18 items from 3 registry files, 1 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 19 items from 3 registry files, 1 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
@@ -169,7 +169,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "[CATALOG] fence: fences/tank/tank.ai fences/wood/wood.ai",
                           "[CATALOG] paths: paths/gravel/gravel.ai",
                           "[CATALOG] foliage: scenery/foliage/oak.ai",
-                          "[CATALOG] rocks: scenery/rocks/boulder.ai",
+                          "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
                           "[CATALOG] staff: staff/guide/guide.ai staff/keeper/keeper.ai",
                       }));
 

@@ -1,4 +1,4 @@
-// The items a sample zoo can buy: registry files in the data root naming definition files, two expansion
+// The items a sample zoo can buy: registry files in the data root naming definition files, three expansion
 // item files, a zoo gate and the freeform game's unlock goals. Names come from lang0.dll (SampleLanguage).
 
 #include "SampleGameParts.h"
@@ -190,6 +190,7 @@ void addCatalog(SampleGameBuilder& b) {
          {"cPurchaseCost = 1100", "cHabitat = 9416", "cLocation = 1"},
          ""},
         {"items.kxd", "scenery/other/bench.ucs", "scenery", {"scenery"}, 5210, {"cPurchaseCost = 80"}, ""},
+        {"items.kxd", "scenery/rocks/pebbles.ucb", "scenery", {"rocks"}, 5211, {"cPurchaseCost = 15"}, ""},
     };
     for (const Definition& d : definitions)
         b.addToArchive(d.archive, d.file, text(d));

@@ -72,6 +72,7 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {5208, u"Rubber Ball"},
     {5209, u"Hay Bale"},
     {5210, u"Park Bench"},
+    {5211, u"Pebbles"},
 };
 
 // The expansion's library: later in name order, so its texts replace the base ones of the same id, except
