@@ -111,10 +111,6 @@ ResourceManager::ResourceManager(Config* config) : config(config), fonts(nullptr
         });
 }
 
-ResourceManager::~ResourceManager() {
-    fonts.reset();
-}
-
 void ResourceManager::loadResourceMap(float* progress, float target) {
     if (mapLoaded)
         return;

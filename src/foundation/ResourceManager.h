@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,10 @@
 class Config;
 class FontManager;
 class IniReader;
+struct Mix_Chunk;
+struct SDL_Cursor;
+struct SDL_Renderer;
+struct SDL_Texture;
 
 // A resource name in normal form: A to Z lower-cased, backslashes turned into "/", no leading or trailing
 // "/".
@@ -51,12 +56,29 @@ public:
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
-    // The loading job, run on the loading screen's worker: `progress` runs towards 100 and `done` is set
-    // at the end.
+    // The loading job, run on the loading screen's worker: `progress` runs towards 100 (33 after the map, 66
+    // after the strings, 100 after the palettes) and `done` is set at the end.
     void load(float* progress, std::atomic<bool>* done);
-    // Rebuilds the tables after the switched-on mods changed (main thread); answers true.
+    // Rebuilds the tables after the switched-on mods changed (main thread); answers true. Waits for every
+    // reader that holds `readTables` first.
     bool reload();
     void loadResourceMap(float* progress, float target);
+    // The string tables of every language library of the game folder, in byte order of their names.
+    void loadStrings(float* progress, float target);
+    // Registers where every palette file lives; none is decoded here.
+    void loadPalettes(float* progress, float target);
+    // Deletes every animation the manager owns.
+    void clearAnimations();
+
+    // Code that reads the tables from another thread while the main thread may reload them (the item
+    // catalogue's build) holds this for its whole run; reload and the destructor wait for it.
+    std::shared_lock<std::shared_mutex> readTables() const { return std::shared_lock<std::shared_mutex>(tablesLock); }
+
+    // Texts of the language libraries, the loading-screen picture and the mouse cursors. The texture and the
+    // cursor are the caller's; both are null when the library or the resource is missing.
+    std::string getString(uint32_t id) const;
+    SDL_Texture* loadingBitmap(SDL_Renderer* renderer);
+    SDL_Cursor* loadCursor(int id, int hotX, int hotY, int factor);
 
     // Name resolution.
     std::string canonicalName(const std::string& name) const;
@@ -80,6 +102,8 @@ public:
     bool inBaseGame(const std::string& name) const;
     bool modsProviding(const std::string& name, const std::string& mod) const;
     std::string baseText(const std::string& name);
+    // A switched-on mod supplies the resource.
+    bool isModResource(const std::string& name) const;
 
     // The font manager, or null when the UI toolkit installed no factory.
     FontManager* fontManager() const { return fonts.get(); }
@@ -94,9 +118,14 @@ private:
     char* archiveBytes(const std::string& archive, const std::string& entry, int* size, bool loose);
     std::string fallbackArchive(const std::string& entry, const std::string& failed) const;
     void debugDump() const;
+    // Loads and starts the menu music when it is on and none is loaded.
+    void startMenuMusic();
+    // Empties the palette manager's cache and locations (at a reload).
+    void forgetPalettes();
 
     std::unordered_map<std::string, TextHook, Fnv1aHash> textHooks;
     std::mutex hookLock;
+    mutable std::shared_mutex tablesLock;
     NameMap resourceMap;
     std::unordered_map<std::string, std::vector<std::string>, Fnv1aHash> providers;
     std::vector<ModSource> modSources;
@@ -104,6 +133,7 @@ private:
     int modCount = 0;
     std::unordered_map<uint32_t, std::string> strings;
     bool mapLoaded = false;
+    Mix_Chunk* menuMusic = nullptr;
     Config* config = nullptr;
     FontHandle fonts;
 };

@@ -1,10 +1,35 @@
-// The loading job and the reload after a change of mods.
+// The loading job, the reload after a change of mods, disposing of animations and the destructor.
 
+#include "foundation/Config.h"
 #include "foundation/KxdFile.h"
 #include "foundation/ResourceManager.h"
+#include "render/Audio.h"
+#include "render/HdArt.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+ResourceManager::~ResourceManager() {
+    // A catalogue build on another thread may still read the tables.
+    std::unique_lock<std::shared_mutex> tables(tablesLock);
+    clearAnimations();
+    HdArt::forgetResources(nullptr);
+    Audio::stopMusic();
+    if (menuMusic)
+        Audio::freeSound(menuMusic);
+    menuMusic = nullptr;
+    fonts.reset();
+}
 
 void ResourceManager::load(float* progress, std::atomic<bool>* done) {
-    loadResourceMap(progress, 33);
+    {
+        std::unique_lock<std::shared_mutex> tables(tablesLock);
+        loadResourceMap(progress, 33);
+        loadStrings(progress, 66);
+        loadPalettes(progress, 100);
+        startMenuMusic();
+    }
     // Start-up ends with the loading job: from now on an archive that cannot be opened never ends the
     // program.
     KxdFile::setEndOnOpenFailure(false);
@@ -13,13 +38,53 @@ void ResourceManager::load(float* progress, std::atomic<bool>* done) {
 }
 
 bool ResourceManager::reload() {
+    // Waits for every reader on another thread (the catalogue build) before the tables are emptied.
+    std::unique_lock<std::shared_mutex> tables(tablesLock);
+    clearAnimations();
     resourceMap.clear();
     providers.clear();
     archiveRank.clear();
     strings.clear();
+    forgetPalettes();
     forgetLooseFiles();
     mapLoaded = false;
     float progress = 0;
     loadResourceMap(&progress, 33);
+    loadStrings(&progress, 66);
+    loadPalettes(&progress, 100);
+    startMenuMusic();
     return true;
+}
+
+void ResourceManager::loadPalettes(float* progress, float target) {
+    // Here every resource-map entry whose extension is PAL is to be registered with the palette manager
+    // (its archive as the location), which then stores the target as the progress and counts as loaded. No
+    // palette manager belongs to the manager yet, so only the progress is reported.
+    if (progress)
+        std::atomic_ref<float>(*progress).store(target);
+}
+
+void ResourceManager::forgetPalettes() {
+    // Here the palette manager is to forget its cache and locations under its lock, clear its loaded flag and
+    // drop the calling thread's substitutions. No palette manager belongs to the manager yet.
+}
+
+void ResourceManager::clearAnimations() {
+    // Here the background animation load is to be collected and handed over, and every owned animation
+    // deleted (its release callback cleared first), then the animation cache emptied. The manager owns no
+    // animations yet; only the high-definition art forgets it.
+    HdArt::forgetResources(this);
+}
+
+void ResourceManager::startMenuMusic() {
+    if (menuMusic || !config || !config->menuMusicOn())
+        return;
+    // What loading a sound resource does: the file's bytes (loose file or archive entry) decoded by the mixer.
+    int size = 0;
+    char* bytes = getFile(config->menuMusic(), &size);
+    if (bytes && size > 0)
+        menuMusic = Audio::loadSound(bytes, static_cast<size_t>(size));
+    std::free(bytes);
+    if (menuMusic)
+        Audio::playMusic(menuMusic, -1);
 }

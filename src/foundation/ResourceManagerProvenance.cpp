@@ -91,3 +91,7 @@ std::string ResourceManager::baseText(const std::string& name) {
     std::free(bytes);
     return text;
 }
+
+bool ResourceManager::isModResource(const std::string& name) const {
+    return sourceRank(name) < modCount;
+}

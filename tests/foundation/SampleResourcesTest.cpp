@@ -46,7 +46,7 @@ TEST_F(SampleResources, ModsBeatTheExpansionWhichBeatsTheGame) {
     r.load(&progress, &done);
     KxdFile::setEndOnOpenFailure(true);
     EXPECT_TRUE(done);
-    EXPECT_FLOAT_EQ(progress, 33);
+    EXPECT_FLOAT_EQ(progress, 100);
     EXPECT_TRUE(log.contains("Mod loaded: " + (game() / "mods" / "Alpha").string()));
     EXPECT_TRUE(log.contains("Mod loaded: " + (game() / "mods" / "Beta").string()));
 

@@ -71,6 +71,8 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addFoundation(builder);
     addResources(builder);
     addSounds(builder);
+    addLanguage(builder);
+    addCatalog(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

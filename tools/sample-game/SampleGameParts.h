@@ -11,5 +11,9 @@ void addFoundation(SampleGameBuilder& builder);
 void addResources(SampleGameBuilder& builder);
 // A few short generated sounds.
 void addSounds(SampleGameBuilder& builder);
+// The language libraries (texts, the loading picture) and the cursor library.
+void addLanguage(SampleGameBuilder& builder);
+// Registry files, item definitions and the freeform game's unlock goals.
+void addCatalog(SampleGameBuilder& builder);
 
 } // namespace sample

@@ -1,0 +1,102 @@
+// The string tables of the language libraries, the loading-screen picture and the mouse cursors.
+
+#include "foundation/Config.h"
+#include "foundation/LanguageTexts.h"
+#include "foundation/Paths.h"
+#include "foundation/PeResource.h"
+#include "foundation/ResourceManager.h"
+#include "platform/CaseLookup.h"
+#include "render/TextureCreation.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// A library named relative to the working folder, which is the game folder; its name matched without regard
+// to case as everywhere in the game's files.
+PeResource* openGameLibrary(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    std::filesystem::path real = platform::resolveCaseInsensitive(".", name);
+    return PeResource::open(real.empty() ? name : real.string());
+}
+
+} // namespace
+
+void ResourceManager::loadStrings(float* progress, float target) {
+    std::error_code error;
+    const std::string folder = Paths::gameFolder();
+    std::vector<std::string> libraries = languageLibraries(folder, error);
+    // The folder was found at start-up; should it become unreadable now, the game goes on with the texts of
+    // the libraries listed so far rather than ending on the loading worker.
+    if (error)
+        SDL_Log("Warning: Could not load strings from %s", folder.c_str());
+
+    float unused = 0;
+    std::atomic_ref<float> shared(progress ? *progress : unused);
+    float current = shared.load();
+    const float step = libraries.empty() ? 0.0f : (target - current) / static_cast<float>(libraries.size());
+    for (size_t i = 0; i < libraries.size(); ++i) {
+        const std::string& path = libraries[i];
+        SDL_Log("Loading strings from %s", path.c_str());
+        try {
+            PeResource* library = PeResource::open(path);
+            if (!library) {
+                SDL_Log("Warning: Could not load strings from %s", path.c_str());
+            } else {
+                for (uint32_t id : PeResource::listStrings(library)) {
+                    std::string text = PeResource::getString(library, id);
+                    // A later library overrides an earlier one id by id, but never with an empty string.
+                    if (!text.empty())
+                        strings[id] = std::move(text);
+                }
+                PeResource::close(library);
+            }
+        } catch (const std::exception&) {
+            SDL_Log("Warning: Could not load strings from %s", path.c_str());
+        }
+        // The last library lands on the target itself, whatever the rounding of the steps.
+        current = i + 1 == libraries.size() ? target : std::min(current + step, target);
+        shared.store(current);
+    }
+}
+
+std::string ResourceManager::getString(uint32_t id) const {
+    auto it = strings.find(id);
+    return it == strings.end() ? std::string() : it->second;
+}
+
+SDL_Texture* ResourceManager::loadingBitmap(SDL_Renderer* renderer) {
+    const int level = languageLevel();
+    const uint32_t id = level == 3 ? 505 : level == 2 ? 504 : 502;
+    PeResource* library = openGameLibrary(languageDllName(level));
+    if (!library)
+        return nullptr;
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* surface = PeResource::loadBitmap(library, id)) {
+        texture = createScaledTexture(renderer, surface, 0, false);
+        SDL_FreeSurface(surface);
+    }
+    PeResource::close(library);
+    return texture;
+}
+
+SDL_Cursor* ResourceManager::loadCursor(int id, int hotX, int hotY, int factor) {
+    PeResource* library = openGameLibrary(config ? config->resDll() : std::string());
+    SDL_Surface* picture = PeResource::loadCursor(library, static_cast<uint32_t>(id));
+    if (!picture) {
+        PeResource::close(library);
+        return nullptr;
+    }
+    if (SDL_Surface* big = enlargeCursor(picture, factor, &hotX, &hotY)) {
+        SDL_FreeSurface(picture);
+        picture = big;
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(picture, hotX, hotY);
+    SDL_FreeSurface(picture);
+    PeResource::close(library);
+    return cursor;
+}

@@ -1,0 +1,192 @@
+// The loading job and the item catalogue on the sample game folder, as start-up runs them.
+
+#include "ResourceFixtures.h"
+#include "SampleGame.h"
+#include "foundation/ItemCatalog.h"
+#include "foundation/KxdFile.h"
+#include "foundation/LanguageTexts.h"
+#include "foundation/Paths.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+namespace {
+
+// Each log line with the loading progress at the moment it was written.
+class ProgressLog {
+public:
+    explicit ProgressLog(const float* progress) : progress_(progress) {
+        SDL_LogGetOutputFunction(&oldFn_, &oldData_);
+        SDL_LogSetOutputFunction(&ProgressLog::output, this);
+    }
+    ~ProgressLog() { SDL_LogSetOutputFunction(oldFn_, oldData_); }
+    // The progress when the first line starting with `start` was written; -1 when none was.
+    float at(const std::string& start) const {
+        for (const auto& [line, progress] : lines)
+            if (line.rfind(start, 0) == 0)
+                return progress;
+        return -1;
+    }
+
+    std::vector<std::pair<std::string, float>> lines;
+
+private:
+    static void output(void* self, int, SDL_LogPriority, const char* message) {
+        auto* log = static_cast<ProgressLog*>(self);
+        log->lines.emplace_back(message, std::atomic_ref<const float>(*log->progress_).load());
+    }
+    const float* progress_;
+    SDL_LogOutputFunction oldFn_ = nullptr;
+    void* oldData_ = nullptr;
+};
+
+struct SampleLoading : ::testing::Test {
+    static void SetUpTestSuite() {
+        folder = new testkit::TempDir;
+        std::string error;
+        ASSERT_TRUE(sample::writeSampleGame(game(), &error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+    static std::filesystem::path game() { return *folder / "game"; }
+    void SetUp() override {
+        ASSERT_TRUE(Paths::init());
+        forgetLooseFiles();
+    }
+    void TearDown() override { KxdFile::setEndOnOpenFailure(true); }
+
+    static testkit::TempDir* folder;
+    testkit::TempDir user;
+    testkit::ScopedCwd cwd{game()};
+    testkit::SwitchedOnMods mods{user / "mods.cfg", game() / "mods", {}};
+    testkit::ScopedEnv configPath{"KX1_CONFIG_PATH", std::nullopt};
+    testkit::ScopedEnv all{"LC_ALL", std::nullopt};
+    testkit::ScopedEnv messages{"LC_MESSAGES", std::nullopt};
+    testkit::ScopedEnv lang{"LANG", "C.UTF-8"};
+};
+testkit::TempDir* SampleLoading::folder = nullptr;
+
+TEST_F(SampleLoading, TheJobReportsEachStepAndReadsEveryLanguageLibrary) {
+    Config config("zoo.ini");
+    ResourceManager r(&config);
+    float progress = 0;
+    std::atomic<bool> done{false};
+    {
+        ProgressLog log(&progress);
+        r.load(&progress, &done);
+        EXPECT_FLOAT_EQ(log.at("Loading resource map..."), 0);
+        // The map is done at 33; each of the two libraries then takes half the way to 66.
+        EXPECT_FLOAT_EQ(log.at("Loading resource map done"), 33);
+        EXPECT_FLOAT_EQ(log.at("Loading strings from " + Paths::gameFolder() + "lang0.dll"), 33);
+        EXPECT_FLOAT_EQ(log.at("Loading strings from " + Paths::gameFolder() + "lang200.dll"), 49.5f);
+        size_t libraries = 0;
+        for (const auto& [line, value] : log.lines)
+            libraries += line.rfind("Loading strings from ", 0) == 0;
+        EXPECT_EQ(libraries, 2u);
+    }
+    EXPECT_FLOAT_EQ(progress, 100);
+    EXPECT_TRUE(done);
+
+    // The steps of the job one at a time: the strings end at 66, the palettes at 100.
+    ResourceManager steps(&config);
+    float stepProgress = 0;
+    steps.loadResourceMap(&stepProgress, 33);
+    EXPECT_FLOAT_EQ(stepProgress, 33);
+    steps.loadStrings(&stepProgress, 66);
+    EXPECT_FLOAT_EQ(stepProgress, 66);
+    steps.loadPalettes(&stepProgress, 100);
+    EXPECT_FLOAT_EQ(stepProgress, 100);
+
+    // lang200.dll replaces the base texts it has, except with its empty string.
+    EXPECT_EQ(r.getString(7110), "New Freeform Zoo (expansion)");
+    EXPECT_EQ(r.getString(7111), "Scenarios");
+    EXPECT_EQ(r.getString(7115), "Credits");
+    EXPECT_EQ(languageText("SAMPLE_STORY"),
+              "\xe2\x80\x9cWelcome to the sample zoo.\xe2\x80\x9d\nBuild paths, buy a few "
+              "animals and keep your guests happy \xe2\x80\x93 the rest is up to you.\n");
+    EXPECT_EQ(languageText("SAMPLE_EXPANSION"), "Tanks and dinosaurs are ready for your zoo.\n");
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    SDL_Texture* picture = r.loadingBitmap(renderer);
+    ASSERT_NE(picture, nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(picture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    SDL_DestroyTexture(picture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+
+    // A reload runs the job's steps again from 0 and keeps the texts.
+    EXPECT_TRUE(r.reload());
+    EXPECT_EQ(r.getString(7110), "New Freeform Zoo (expansion)");
+}
+
+TEST_F(SampleLoading, ReloadWaitsForReadersOfTheTables) {
+    Config config("zoo.ini");
+    ResourceManager r(&config);
+    float progress = 0;
+    r.load(&progress, nullptr);
+
+    auto reader = std::make_unique<std::shared_lock<std::shared_mutex>>(r.readTables());
+    std::future<bool> reload = std::async(std::launch::async, [&] { return r.reload(); });
+    EXPECT_EQ(reload.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_EQ(r.getString(5001), "Grey Heron"); // still there while it is read
+    reader.reset();
+    EXPECT_TRUE(reload.get());
+    EXPECT_EQ(r.getString(5001), "Grey Heron");
+}
+
+TEST_F(SampleLoading, DumpOfTheCatalogue) {
+    Config config("zoo.ini");
+    ResourceManager r(&config);
+    float progress = 0;
+    r.load(&progress, nullptr);
+
+    // What start-up does with KX_DUMP_CATALOG set: the build on the main thread, which logs the dump.
+    testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
+    testkit::LogCapture log;
+    ItemCatalog::instance()->build(&r, false);
+    EXPECT_TRUE(log.contains("[ItemCatalog] 19 items from 3 registry files, 1 unlock lists in "));
+    std::vector<std::string> dumped;
+    for (const std::string& line : log.lines())
+        if (line.rfind("[CATALOG] ", 0) == 0)
+            dumped.push_back(line);
+    EXPECT_EQ(dumped, (std::vector<std::string>{
+                          "[CATALOG] animals: animals/fox/fox.ai animals/heron/heron.ai animals/otter/otter.uca "
+                          "animals/seal/seal.ai",
+                          "[CATALOG] shelters: scenery/building/snack.ai",
+                          "[CATALOG] toys: scenery/toys/ball.ai",
+                          "[CATALOG] showtoys:",
+                          "[CATALOG] structures: scenery/other/gate.ai",
+                          "[CATALOG] scenery: scenery/other/bench.ucs scenery/foliage/oak.ai",
+                          "[CATALOG] fence: fences/tank/tank.ai fences/wood/wood.ai",
+                          "[CATALOG] paths: paths/gravel/gravel.ai",
+                          "[CATALOG] foliage: scenery/foliage/oak.ai",
+                          "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
+                          "[CATALOG] staff: staff/guide/guide.ai staff/keeper/keeper.ai",
+                      }));
+
+    const ItemCatalog& catalog = *ItemCatalog::instance();
+    const ItemCatalog::Item* heron = catalog.find("animals/heron/heron.ai");
+    ASSERT_NE(heron, nullptr);
+    EXPECT_EQ(heron->name, "Grey Heron");
+    EXPECT_EQ(heron->category, "animals");
+    EXPECT_EQ(heron->icon, "animals/heron/icon/m");
+    EXPECT_EQ(heron->cost, 950);
+    const ItemCatalog::Item* lizard = catalog.findById(5003);
+    ASSERT_NE(lizard, nullptr);
+    EXPECT_EQ(lizard->name, "Plated Lizard (expansion)");
+    EXPECT_EQ(lizard->unlockAt, 3);
+    EXPECT_EQ(lizard->group, 1);
+    EXPECT_EQ(catalog.find("food/hay/hay.ai")->members, std::set<std::string>{"food"});
+    EXPECT_EQ(catalog.find("staff/handyman/handyman.ai")->unlockAt, -1);
+}
+
+} // namespace

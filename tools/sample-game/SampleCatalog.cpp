@@ -1,0 +1,199 @@
+// The items a sample zoo can buy: registry files in the data root naming definition files, three expansion
+// item files, a zoo gate and the freeform game's unlock goals. Names come from lang0.dll (SampleLanguage).
+
+#include "SampleGameParts.h"
+
+#include <string>
+#include <vector>
+
+namespace sample {
+
+namespace {
+
+struct Definition {
+    const char* archive;
+    const char* file;
+    const char* type;
+    std::vector<const char*> members;
+    int nameId;
+    // Further lines of [characteristics/integers] ("cPurchaseCost = 800", ...).
+    std::vector<const char*> integers;
+    // Further sections, as they stand in the file.
+    const char* extra;
+};
+
+std::string text(const Definition& d) {
+    std::string out = "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = ";
+    out += d.type;
+    out += "\r\n\r\n[Member]\r\n";
+    for (const char* member : d.members)
+        out += std::string(member) + "\r\n";
+    std::string file = d.file;
+    std::string stem = file.substr(0, file.rfind('/'));
+    out += "\r\n[Icon]\r\nIcon = " + stem + "/icon/icon\r\n";
+    out += "\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(d.nameId) + "\r\n";
+    for (const char* line : d.integers)
+        out += std::string(line) + "\r\n";
+    out += d.extra;
+    return out;
+}
+
+const char kAnimalRegistry[] = "; Animals of the sample game\r\n"
+                               "[animals]\r\n"
+                               "heron = animals/heron/heron.ai\r\n"
+                               "fox = animals/fox/fox.ai\r\n"
+                               "lizard = animals/lizard/lizard.ai\r\n"
+                               "seal = animals/seal/seal.ai\r\n"
+                               "sandfox = Animals\\Fox\\Fox.ai ; the fox again: taken once\r\n"
+                               "notes = animals/readme.txt\r\n"
+                               "\r\n"
+                               "[heron/subtypes]\r\n"
+                               "m\r\n"
+                               "f\r\n";
+
+const char kStaffRegistry[] = "[staff]\r\n"
+                              "keeper = staff/keeper/keeper.ai\r\n"
+                              "handyman = staff/handyman/handyman.ai\r\n"
+                              "guide = staff/guide/guide.ai\r\n";
+
+const char kObjectRegistry[] = "[building]\r\n"
+                               "snack = scenery/building/snack.ai\r\n"
+                               "[foliage]\r\n"
+                               "oak = scenery/foliage/oak.ai\r\n"
+                               "[rocks]\r\n"
+                               "boulder = scenery/rocks/boulder.ai\r\n"
+                               "[fences]\r\n"
+                               "wood = fences/wood/wood.ai\r\n"
+                               "tank = fences/tank/tank.ai\r\n"
+                               "[paths]\r\n"
+                               "gravel = paths/gravel/gravel.ai\r\n"
+                               "[toys]\r\n"
+                               "ball = scenery/toys/ball.ai\r\n"
+                               "[food]\r\n"
+                               "hay = food/hay/hay.ai\r\n";
+
+// The freeform game's unlock goals: most items from the start, the lizard from level 3. The handyman is in no
+// goal, so no level ever unlocks him.
+const char kUnlockGoals[] = "[goals]\r\n"
+                            "goal = start\r\n"
+                            "goal = later\r\n"
+                            "\r\n"
+                            "[start]\r\n"
+                            "value = 0\r\n"
+                            "targa = startItems\r\n"
+                            "\r\n"
+                            "[startItems]\r\n"
+                            "id = 5001\r\nid = 5002\r\nid = 5004\r\nid = 5101\r\nid = 5103\r\nid = 5201\r\n"
+                            "id = 5202\r\nid = 5203\r\nid = 5204\r\nid = 5205\r\nid = 5206\r\nid = 5207\r\n"
+                            "id = 5208\r\nid = 5209\r\n"
+                            "\r\n"
+                            "[later]\r\n"
+                            "value = 3\r\n"
+                            "targa = laterItems\r\n"
+                            "\r\n"
+                            "[laterItems]\r\n"
+                            "id = 5003\r\n";
+
+} // namespace
+
+void addCatalog(SampleGameBuilder& b) {
+    b.addToArchive("items.kxd", "animal.cfg", kAnimalRegistry);
+    b.addToArchive("items.kxd", "staff.cfg", kStaffRegistry);
+    b.addToArchive("items.kxd", "objects.cfg", kObjectRegistry);
+    b.addToArchive("items.kxd", "freeform/unlock.scn", kUnlockGoals);
+
+    const Definition definitions[] = {
+        {"animals.kxd",
+         "animals/heron/heron.ai",
+         "animal",
+         {"animals"},
+         5001,
+         {"cPurchaseCost = 900", "cHabitat = 9414", "cLocation = 2", "cFamily = 4"},
+         "\r\n[m/Icon]\r\nIcon = animals/heron/icon/m\r\n"
+         "\r\n[m/Characteristics/Integers]\r\ncPurchaseCost = 950\r\n"
+         "\r\n[1031]\r\ncName = Graureiher\r\n"},
+        {"animals.kxd",
+         "animals/fox/fox.ai",
+         "animal",
+         {"animals"},
+         5002,
+         {"cPurchaseCost = 700", "cHabitat = 9412", "cLocation = 1", "cFamily = 2"},
+         ""},
+        {"animals.kxd",
+         "animals/lizard/lizard.ai",
+         "animal",
+         {"animals", "dinosaur"},
+         5003,
+         {"cPurchaseCost = 4000", "cHabitat = 9413", "cLocation = 3", "cEra = 2"},
+         ""},
+        {"animals.kxd",
+         "animals/seal/seal.ai",
+         "animal",
+         {"animals", "aqua"},
+         5004,
+         {"cPurchaseCost = 1500", "cHabitat = 9416", "cLocation = 4"},
+         ""},
+        {"items.kxd",
+         "staff/keeper/keeper.ai",
+         "staff",
+         {"staff"},
+         5101,
+         {"cPurchaseCost = 500", "cWorkCheck = 2"},
+         "\r\n[f/Icon]\r\nIcon = staff/keeper/icon/f\r\nIcon = staff/keeper/icon/f2\r\n"},
+        {"items.kxd", "staff/handyman/handyman.ai", "staff", {"staff"}, 5102, {"cPurchaseCost = 300"}, ""},
+        {"items.kxd", "staff/guide/guide.ai", "staff", {"staff"}, 5103, {"cPurchaseCost = 400", "cWorkCheck = 1"}, ""},
+        {"scenery.kxd",
+         "scenery/building/snack.ai",
+         "building",
+         {"shelters"},
+         5201,
+         {"cPurchaseCost = 600", "cCapacity = 4"},
+         ""},
+        {"scenery.kxd",
+         "scenery/other/gate.ai",
+         "building",
+         {"zoogate", "structures"},
+         5202,
+         {"cPurchaseCost = 0"},
+         ""},
+        {"scenery.kxd",
+         "scenery/foliage/oak.ai",
+         "scenery",
+         {"foliage", "scenery"},
+         5203,
+         {"cPurchaseCost = 90", "cHabitat = 9412"},
+         ""},
+        {"scenery.kxd", "scenery/rocks/boulder.ai", "scenery", {"rocks"}, 5204, {"cPurchaseCost = 40"}, ""},
+        {"items.kxd",
+         "fences/wood/wood.ai",
+         "fence",
+         {"fence"},
+         5205,
+         {"cPurchaseCost = 20", "cHeight = 2"},
+         "\r\n[HabitatFence]\r\ncStrength = 200\r\n"},
+        {"items.kxd",
+         "fences/tank/tank.ai",
+         "fence",
+         {"fence"},
+         5206,
+         {"cPurchaseCost = 60", "cHeight = 3"},
+         "\r\n[TankFence]\r\ncStrength = 500\r\n"},
+        {"items.kxd", "paths/gravel/gravel.ai", "path", {"paths"}, 5207, {"cPurchaseCost = 10"}, ""},
+        {"scenery.kxd", "scenery/toys/ball.ai", "toy", {"toys"}, 5208, {"cPurchaseCost = 50"}, ""},
+        {"items.kxd", "food/hay/hay.ai", "food", {}, 5209, {"cPurchaseCost = 5"}, ""},
+        // Expansion items: without an unlock goal they are there from the start.
+        {"items.kxd",
+         "animals/otter/otter.uca",
+         "animal",
+         {"animals", "aqua"},
+         5005,
+         {"cPurchaseCost = 1100", "cHabitat = 9416", "cLocation = 1"},
+         ""},
+        {"items.kxd", "scenery/other/bench.ucs", "scenery", {"scenery"}, 5210, {"cPurchaseCost = 80"}, ""},
+        {"items.kxd", "scenery/rocks/pebbles.ucb", "scenery", {"rocks"}, 5211, {"cPurchaseCost = 15"}, ""},
+    };
+    for (const Definition& d : definitions)
+        b.addToArchive(d.archive, d.file, text(d));
+}
+
+} // namespace sample

@@ -1,0 +1,165 @@
+// The language libraries and the cursor library: lang0.dll with the texts of the menus, the credits and the
+// sample items, lang200.dll with the expansion's texts and the loading-screen picture, res0.dll with the
+// mouse cursors. Every text is written here; the pictures are drawn by code.
+
+#include "PeWriter.h"
+#include "SampleGameParts.h"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace sample {
+
+namespace {
+
+using testkit::PeWriter;
+
+// Texts of the base library, by string id.
+const std::map<uint32_t, std::u16string> kBaseStrings = {
+    // Questions before a running zoo is left.
+    {151, u"Save your zoo before you quit?"},
+    {152, u"Save your zoo before you load another one?"},
+    {153, u"Save your zoo before you go back to the main menu?"},
+    // Start screen: the version label, then the captions and help of its buttons (element id = string id).
+    {1526, u"Sample game %s"},
+    {7110, u"New Freeform Zoo"},
+    {7111, u"Scenarios"},
+    {7112, u"Load a Zoo"},
+    {7113, u"Continue the Last Zoo"},
+    {7114, u"Zoo Items"},
+    {7115, u"Credits"},
+    {7116, u"Exit"},
+    {7124, u"Choose which items your zoo may buy."},
+    // Fonts of the menus, the console and the lists: a face name and a size in points.
+    {7100, u"Arial Bold"},
+    {7101, u"14"},
+    {4136, u"Consolas"},
+    {4137, u"10"},
+    {14002, u"Arial"},
+    {14003, u"10"},
+    // Credits pages.
+    {7200, u"Credits"},
+    {7201, u"KX1-Engine sample game"},
+    {7202, u"Made by the KX1-Engine developers"},
+    {7203, u"Every picture drawn by code"},
+    {7204, u"Every text written for this sample"},
+    {7205, u"Thank you for playing"},
+    // Screenshots and starting cash.
+    {10507, u"Screenshot saved to %s"},
+    {10508, u"The screenshot could not be saved."},
+    {11536, u"Generous"},
+    {11537, u"Comfortable"},
+    {11538, u"Tight"},
+    {22100, u"$"},
+    // Names of the sample items.
+    {5001, u"Grey Heron"},
+    {5002, u"Desert Fox"},
+    {5003, u"Plated Lizard"},
+    {5004, u"Harbour Seal"},
+    {5005, u"River Otter"},
+    {5101, u"Keeper"},
+    {5102, u"Handyman"},
+    {5103, u"Guide"},
+    {5201, u"Snack Stand"},
+    {5202, u"Zoo Gate"},
+    {5203, u"Oak Tree"},
+    {5204, u"Boulder"},
+    {5205, u"Wooden Fence"},
+    {5206, u"Glass Tank Wall"},
+    {5207, u"Gravel Path"},
+    {5208, u"Rubber Ball"},
+    {5209, u"Hay Bale"},
+    {5210, u"Park Bench"},
+    {5211, u"Pebbles"},
+};
+
+// The expansion's library: later in name order, so its texts replace the base ones of the same id, except
+// where it holds an empty string.
+const std::map<uint32_t, std::u16string> kExpansionStrings = {
+    {1526, u"Sample game %s with its expansion"},
+    {7110, u"New Freeform Zoo (expansion)"},
+    {7111, u""},
+    {5003, u"Plated Lizard (expansion)"},
+};
+
+// A longer named text in code page 1252: quotation marks and a dash from the code page's upper half.
+const char kStory[] = "\x93Welcome to the sample zoo.\x94\r\n"
+                      "Build paths, buy a few animals and keep your guests happy \x96 the rest is up to you.\r\n";
+
+struct Rgb {
+    int r, g, b;
+};
+
+// An 800 x 600 picture in the base game's loading-screen format (24-bit device-independent bitmap, rows
+// bottom-up): a sky, hills, a sun and a dark frame where the progress bar runs.
+std::string loadingPicture() {
+    const int width = 800, height = 600;
+    std::string out;
+    auto append16 = [&](uint32_t v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8 & 0xFF);
+    };
+    auto append32 = [&](uint32_t v) {
+        append16(v & 0xFFFF);
+        append16(v >> 16);
+    };
+    append32(40);
+    append32(width);
+    append32(height);
+    append16(1);
+    append16(24);
+    for (int i = 0; i < 6; ++i)
+        append32(0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            Rgb c;
+            const double hill = 330 + 30 * std::sin(x / 90.0) + 15 * std::sin(x / 37.0 + 1.0);
+            const double sunX = x - 620, sunY = y - 120;
+            if (x >= 225 && x < 587 && y >= 413 && y < 444) {
+                const bool inside = x >= 229 && x < 583 && y >= 417 && y < 440;
+                c = inside ? Rgb{20, 20, 20} : Rgb{90, 70, 40};
+            } else if (sunX * sunX + sunY * sunY < 50 * 50) {
+                c = {255, 220, 90};
+            } else if (y < hill) {
+                c = {120 + y / 6, 170 + y / 8, 235};
+            } else {
+                const bool stripe = (x / 40 + y / 40) % 2 == 0;
+                c = stripe ? Rgb{70, 150, 60} : Rgb{60, 135, 60};
+            }
+            out += static_cast<char>(c.b);
+            out += static_cast<char>(c.g);
+            out += static_cast<char>(c.r);
+        }
+        // 800 pixels of 3 bytes fill whole 4-byte rows.
+    }
+    return out;
+}
+
+} // namespace
+
+void addLanguage(SampleGameBuilder& b) {
+    PeWriter base;
+    base.addStrings(kBaseStrings);
+    base.addText("SAMPLE_STORY", kStory);
+    base.addText("SAMPLE_GOALS", "Reach a zoo rating of three stars.\r\n");
+    b.addFile("lang0.dll", base.bytes());
+
+    PeWriter expansion(PeWriter::Format::Pe32Plus);
+    expansion.addStrings(kExpansionStrings);
+    // Named texts are taken from the first library that has them: this one loses to lang0.dll.
+    expansion.addText("SAMPLE_STORY", "The expansion's welcome.\r\n");
+    expansion.addText("SAMPLE_EXPANSION", "Tanks and dinosaurs are ready for your zoo.\r\n");
+    expansion.add(2, 505, 1033, loadingPicture());
+    b.addFile("lang200.dll", expansion.bytes());
+
+    // The three mouse cursors the game makes, with their hot spots.
+    PeWriter cursors;
+    cursors.add(1, 9, 0, testkit::cursorResource(1, 2));
+    cursors.add(1, 16, 0, testkit::cursorResource(2, 29));
+    cursors.add(1, 13, 0, testkit::cursorResource(16, 23));
+    b.addFile("res0.dll", cursors.bytes());
+}
+
+} // namespace sample
