@@ -40,7 +40,7 @@ UiGraph::UiGraph(IniReader* ini, ResourceManager* resources, const std::string& 
     numYLabels = number("numylabels", 10);
     if (numYLabels < 3)
         numYLabels = 2;
-    numYLabels = std::min(numYLabels, 1000);
+    numYLabels = std::min(numYLabels, MaxYLabels);
     vertPadding = std::clamp(number("vertpaddingpixels", 5), -Limit, Limit);
     horizPadding = std::clamp(number("horizpaddingpixels", 20), -Limit, Limit);
     xValLabelPadding = std::clamp(number("xvallabelpadding", 3), -Limit, Limit);

@@ -18,6 +18,8 @@ public:
     struct Colour {
         uint8_t r = 0, g = 0, b = 0, a = 255;
     };
+    // More scale labels than this are not drawn: each is rendered at every draw.
+    static constexpr int MaxYLabels = 100;
     // Alignment of a label on its x: 1 right, 0 centred, -1 left.
     static constexpr int AlignRight = 1, AlignCentre = 0, AlignLeft = -1;
 

@@ -99,7 +99,8 @@ TEST(UiLayoutBuild, BrokenSectionsAreLoggedAndSkipped) {
         .element("cycle_b", "UIText", {{"id", "4"}, {"anchor", "3"}})
         .element("self", "UIText", {{"id", "6"}, {"anchor", "6"}})
         .element("fmap", "", {{"id", "11501"}}) // always a picture
-        .element("text", "UIText", {{"id", "5"}, {"x", "1e9"}, {"dx", "banana"}, {"state", "x;y"}});
+        .element("text", "UIText", {{"id", "5"}, {"x", "1e9"}, {"dx", "banana"}, {"state", "x;y"}})
+        .element("far", "UIButton", {{"id", "7"}, {"x", "99999999999"}, {"dx", "99999999999"}, {"dy", "10"}});
     auto layout = build(ui, lyt);
 
     EXPECT_TRUE(log.contains("Unknown UI element type 'UIWidget' in section gadget"));
@@ -110,8 +111,11 @@ TEST(UiLayoutBuild, BrokenSectionsAreLoggedAndSkipped) {
     EXPECT_EQ(layout->findElement(1), nullptr);
     EXPECT_NE(dynamic_cast<UiImage*>(layout->findElement(11501)), nullptr);
     EXPECT_NE(dynamic_cast<UiText*>(layout->findElement(5)), nullptr);
-    EXPECT_EQ(layout->children.size(), 5u);
+    EXPECT_EQ(layout->children.size(), 6u);
     layout->draw(ui.renderer(), &screen);
+    // Numbers far beyond any screen are held at 2^24, where sums of rectangles cannot overflow.
+    EXPECT_EQ(layout->findElement(7)->bounds().x, 1 << 24);
+    EXPECT_EQ(layout->findElement(7)->bounds().w, 1 << 24);
 }
 
 TEST(UiLayoutBuild, StateBitsHideAndRadioSetsShareTheirGroup) {

@@ -16,4 +16,7 @@ void addLanguage(SampleGameBuilder& builder);
 // Registry files, item definitions and the freeform game's unlock goals.
 void addCatalog(SampleGameBuilder& builder);
 
+// The layouts of the start screen, the credits and the pickers, and the pictures behind them.
+void addLayouts(SampleGameBuilder& builder);
+
 } // namespace sample
