@@ -8,6 +8,8 @@
 // loading worker and read without a lock afterwards; only `reload`, on the main thread, changes them.
 
 #include "foundation/Fnv1a.h"
+#include "foundation/PalletManager.h"
+#include "render/Audio.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,6 +23,9 @@
 class Config;
 class FontManager;
 class IniReader;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 // A resource name in normal form: A to Z lower-cased, backslashes turned into "/", no leading or trailing
 // "/".
@@ -81,8 +86,21 @@ public:
     bool modsProviding(const std::string& name, const std::string& mod) const;
     std::string baseText(const std::string& name);
 
+    // Pictures and sounds, on the renderer's thread; the caller owns every texture and sound answered.
+    // A one-frame graphic of the game's own format drawn with its own palette; x and y (may be null)
+    // receive the anchor offsets. With `hd`, high-definition art of the name replaces it when present.
+    SDL_Texture* getGraphic(SDL_Renderer* renderer, const std::string& name, int* x, int* y, bool hd);
+    // A tolerant picture for interface previews, drawn with the named palette (the interface's own when
+    // that is missing); magenta is transparent.
+    SDL_Texture* getGraphicPreview(SDL_Renderer* renderer, const std::string& image, const std::string& palette, int* x,
+                                   int* y);
+    // Any image resource: PNG, BMP and TGA files, loose or in archives.
+    SDL_Texture* getTexture(SDL_Renderer* renderer, const std::string& name, bool scaled, int factor, bool wrap);
+    Audio::Sound* loadSound(const std::string& name);
+
     // The font manager, or null when the UI toolkit installed no factory.
     FontManager* fontManager() const { return fonts.get(); }
+    PalletManager& palletManager() { return pallets; }
 
 private:
     using NameMap = std::unordered_map<std::string, std::string, Fnv1aHash>;
@@ -94,6 +112,8 @@ private:
     char* archiveBytes(const std::string& archive, const std::string& entry, int* size, bool loose);
     std::string fallbackArchive(const std::string& entry, const std::string& failed) const;
     void debugDump() const;
+    // The bytes of an entry at a location: from its archive, or the loose file the location names.
+    char* locatedBytes(const std::string& location, const std::string& entry, int* size);
 
     std::unordered_map<std::string, TextHook, Fnv1aHash> textHooks;
     std::mutex hookLock;
@@ -106,4 +126,10 @@ private:
     bool mapLoaded = false;
     Config* config = nullptr;
     FontHandle fonts;
+    PalletManager pallets;
 };
+
+// A texture of native art: high-definition art of the name (without its extension) when present, else
+// the surface enlarged as the art scaler says (factor 0 or less: the scaler's own). The caller keeps the
+// surface.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name, int factor, bool wrap);

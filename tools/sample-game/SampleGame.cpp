@@ -70,6 +70,7 @@ bool SampleGameBuilder::write(const std::filesystem::path& dir, std::string* err
 void buildSampleGame(SampleGameBuilder& builder) {
     addFoundation(builder);
     addResources(builder);
+    addArt(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -9,5 +9,7 @@ namespace sample {
 void addFoundation(SampleGameBuilder& builder);
 // Archives in several folders, a loose override, an expansion folder and a mods folder with two mods.
 void addResources(SampleGameBuilder& builder);
+// Palettes, interface pictures and buttons, a hut, a fountain and a walking animal, drawn by code.
+void addArt(SampleGameBuilder& builder);
 
 } // namespace sample
