@@ -56,7 +56,7 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface)
         return nullptr;
-    SDL_FillRect(surface, nullptr, 0);
+    // New surfaces come zero-filled: transparent black.
     const unsigned char* d = reinterpret_cast<const unsigned char*>(data);
     uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
     size_t stride = static_cast<size_t>(surface->pitch) / 4;

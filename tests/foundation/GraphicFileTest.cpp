@@ -121,6 +121,20 @@ TEST_F(Graphics, OffsetsAreStoredBeforeTheChecks) {
     EXPECT_EQ(y, 0);
 }
 
+TEST_F(Graphics, HighDefinitionAsksGoThroughTheArtScaler) {
+    // No high-definition art exists, so the picture is enlarged at the loaders' factor while upscaling is on.
+    ArtScaler::init(ArtScaler::Fsr, 2, 0.2f);
+    int w = 0, h = 0;
+    canvas.read(r.getGraphic(canvas.renderer, "pics/a", nullptr, nullptr, true), &w, &h);
+    EXPECT_EQ(w, 3 * ArtScaler::loadFactor());
+    EXPECT_EQ(h, 2 * ArtScaler::loadFactor());
+    canvas.read(r.getGraphic(canvas.renderer, "pics/a", nullptr, nullptr, false), &w, &h);
+    EXPECT_EQ(w, 3);
+    ArtScaler::init(ArtScaler::Off, 1, 0.2f);
+    canvas.read(r.getGraphic(canvas.renderer, "pics/a", nullptr, nullptr, true), &w, &h);
+    EXPECT_EQ(w, 3);
+}
+
 TEST(GraphicRows, RunsPlacePixelsInsideTheWidthOnly) {
     ArtFrame f;
     f.width = 4;
@@ -134,8 +148,8 @@ TEST(GraphicRows, RunsPlacePixelsInsideTheWidthOnly) {
     GraphicFile::Header header;
     ASSERT_TRUE(GraphicFile::readHeader(bytes.data(), bytes.size(), &header));
     Pallet p = decodePallet(pal().data(), pal().size());
-    const uint32_t o0 = opaque(kColours[0]), o1 = opaque(kColours[1]), o2 = opaque(kColours[2]),
-                   o3 = opaque(kColours[3]);
+    // The palette's fourth byte (0x77 in colour 0) is dropped: every placed pixel is opaque.
+    const uint32_t o0 = opaque(kColours[0]), o1 = opaque(kColours[1]), o3 = opaque(kColours[3]);
     struct Case {
         const char* what;
         size_t cut; // bytes removed from the end
@@ -156,7 +170,6 @@ TEST(GraphicRows, RunsPlacePixelsInsideTheWidthOnly) {
         EXPECT_EQ(got, c.pixels);
         SDL_FreeSurface(s);
     }
-    (void)o2;
 }
 
 // Form B bytes whose size fields the preview decoder guesses at: after the frame count come the frame
