@@ -57,9 +57,17 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
     if (!surface)
         return nullptr;
     // New surfaces come zero-filled: transparent black.
+    // Each index's pixel, opaque; magenta left as transparent black where asked (the surface's own value,
+    // and x only grows along a row, so writing it is the same as leaving the pixel alone).
+    uint32_t table[256];
+    for (int i = 0; i < 256; ++i) {
+        uint32_t colour = pallet.colors[i] & 0x00FFFFFF;
+        table[i] = magentaTransparent && colour == kMagenta ? 0 : colour | 0xFF000000u;
+    }
     const unsigned char* d = reinterpret_cast<const unsigned char*>(data);
     uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
     size_t stride = static_cast<size_t>(surface->pitch) / 4;
+    size_t w = static_cast<size_t>(width);
     size_t c = rows;
     for (int r = 0; r < height && c < size; ++r) {
         uint32_t* row = pixels + static_cast<size_t>(r) * stride;
@@ -75,12 +83,12 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
             c += 2;
             // Indices beyond the data end the decode; those beyond the width are passed over.
             size_t available = std::min(count, size - c);
-            for (size_t i = 0; i < available; ++i, ++x) {
-                uint32_t colour = pallet.colors[d[c + i]] & 0x00FFFFFF;
-                if (x >= static_cast<size_t>(width) || (magentaTransparent && colour == kMagenta))
-                    continue;
-                row[x] = colour | 0xFF000000u;
+            if (x < w) {
+                size_t placed = std::min(available, w - x);
+                for (size_t i = 0; i < placed; ++i)
+                    row[x + i] = table[d[c + i]];
             }
+            x += available;
             c += available;
         }
     }
