@@ -73,6 +73,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addSounds(builder);
     addLanguage(builder);
     addCatalog(builder);
+    addArt(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -15,5 +15,7 @@ void addSounds(SampleGameBuilder& builder);
 void addLanguage(SampleGameBuilder& builder);
 // Registry files, item definitions and the freeform game's unlock goals.
 void addCatalog(SampleGameBuilder& builder);
+// Palettes, interface pictures and buttons, a hut, a fountain and a walking animal, drawn by code.
+void addArt(SampleGameBuilder& builder);
 
 } // namespace sample
