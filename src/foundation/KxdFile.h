@@ -8,6 +8,7 @@
 // or when the own reader cannot list it.
 
 #include "foundation/Fnv1a.h"
+#include "render/Audio.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,8 @@ public:
     void readEntries(const std::set<std::string>& names,
                      const std::function<void(const std::string&, const char*, int)>& sink) const;
     IniReader* loadIni(const std::string& name) const;
+    // The entry decoded as a sound (null while the mixer is closed); the caller frees it.
+    Audio::Sound* loadSound(const std::string& name) const;
     SDL_Surface* loadSurface(const std::string& name) const;
     SDL_Surface* loadImage(const std::string& name) const;
 

@@ -8,6 +8,8 @@
 // loading worker and read without a lock afterwards; only `reload`, on the main thread, changes them.
 
 #include "foundation/Fnv1a.h"
+#include "foundation/PalletManager.h"
+#include "render/Audio.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +27,7 @@ class IniReader;
 struct Mix_Chunk;
 struct SDL_Cursor;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 // A resource name in normal form: A to Z lower-cased, backslashes turned into "/", no leading or trailing
@@ -105,8 +108,21 @@ public:
     // A switched-on mod supplies the resource.
     bool isModResource(const std::string& name) const;
 
+    // Pictures and sounds, on the renderer's thread; the caller owns every texture and sound answered.
+    // A one-frame graphic of the game's own format drawn with its own palette; x and y (may be null)
+    // receive the anchor offsets. With `hd`, high-definition art of the name replaces it when present.
+    SDL_Texture* getGraphic(SDL_Renderer* renderer, const std::string& name, int* x, int* y, bool hd);
+    // A tolerant picture for interface previews, drawn with the named palette (the interface's own when
+    // that is missing); magenta is transparent.
+    SDL_Texture* getGraphicPreview(SDL_Renderer* renderer, const std::string& image, const std::string& palette, int* x,
+                                   int* y);
+    // Any image resource: PNG, BMP and TGA files, loose or in archives.
+    SDL_Texture* getTexture(SDL_Renderer* renderer, const std::string& name, bool scaled, int factor, bool wrap);
+    Audio::Sound* loadSound(const std::string& name);
+
     // The font manager, or null when the UI toolkit installed no factory.
     FontManager* fontManager() const { return fonts.get(); }
+    PalletManager& palletManager() { return pallets; }
 
 private:
     using NameMap = std::unordered_map<std::string, std::string, Fnv1aHash>;
@@ -122,6 +138,8 @@ private:
     void startMenuMusic();
     // Empties the palette manager's cache and locations (at a reload).
     void forgetPalettes();
+    // The bytes of an entry at a location: from its archive, or the loose file the location names.
+    char* locatedBytes(const std::string& location, const std::string& entry, int* size);
 
     std::unordered_map<std::string, TextHook, Fnv1aHash> textHooks;
     std::mutex hookLock;
@@ -136,4 +154,10 @@ private:
     Mix_Chunk* menuMusic = nullptr;
     Config* config = nullptr;
     FontHandle fonts;
+    PalletManager pallets;
 };
+
+// A texture of native art: high-definition art of the name (without its extension) when present, else
+// the surface enlarged as the art scaler says (factor 0 or less: the scaler's own). The caller keeps the
+// surface.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name, int factor, bool wrap);

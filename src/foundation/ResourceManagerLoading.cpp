@@ -8,8 +8,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-
 ResourceManager::~ResourceManager() {
     // A catalogue build on another thread may still read the tables.
     std::unique_lock<std::shared_mutex> tables(tablesLock);
@@ -19,6 +17,7 @@ ResourceManager::~ResourceManager() {
     if (menuMusic)
         Audio::freeSound(menuMusic);
     menuMusic = nullptr;
+    pallets.reset();
     fonts.reset();
 }
 
@@ -57,16 +56,15 @@ bool ResourceManager::reload() {
 }
 
 void ResourceManager::loadPalettes(float* progress, float target) {
-    // Here every resource-map entry whose extension is PAL is to be registered with the palette manager
-    // (its archive as the location), which then stores the target as the progress and counts as loaded. No
-    // palette manager belongs to the manager yet, so only the progress is reported.
-    if (progress)
-        std::atomic_ref<float>(*progress).store(target);
+    // Only the locations are registered; a palette is decoded when it is first asked for.
+    for (const auto& [name, archive] : resourceMap)
+        if (upperExtension(name) == "PAL")
+            pallets.setLocation(name, archive);
+    pallets.setLoaded(progress, target);
 }
 
 void ResourceManager::forgetPalettes() {
-    // Here the palette manager is to forget its cache and locations under its lock, clear its loaded flag and
-    // drop the calling thread's substitutions. No palette manager belongs to the manager yet.
+    pallets.reset();
 }
 
 void ResourceManager::clearAnimations() {
@@ -79,12 +77,7 @@ void ResourceManager::clearAnimations() {
 void ResourceManager::startMenuMusic() {
     if (menuMusic || !config || !config->menuMusicOn())
         return;
-    // What loading a sound resource does: the file's bytes (loose file or archive entry) decoded by the mixer.
-    int size = 0;
-    char* bytes = getFile(config->menuMusic(), &size);
-    if (bytes && size > 0)
-        menuMusic = Audio::loadSound(bytes, static_cast<size_t>(size));
-    std::free(bytes);
+    menuMusic = loadSound(config->menuMusic());
     if (menuMusic)
         Audio::playMusic(menuMusic, -1);
 }

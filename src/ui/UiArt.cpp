@@ -1,12 +1,13 @@
-// The screen elements' art sources.
+// The screen elements' art sources: image resources and previews come from the resources.
 //
-// Not connected yet: the resources do not load animations or image resources so far, and `Animation` has no
-// drawing. Until they do, the standard backend answers "no art": buttons draw their flat boxes and images,
-// icons and scroll-bar art stay empty. Each function below names the call it stands for; connecting the art
-// means filling in these functions and nothing else.
+// Animations are not connected yet: the resources do not load them so far. Until they do, the animation
+// functions of the standard backend answer "no animation": buttons without image files draw their flat boxes,
+// and animated pictures, icons and scroll-bar art stay empty. Each of those functions names the call it
+// stands for; connecting the animations means filling them in and nothing else.
 
 #include "ui/UiArt.h"
 
+#include "foundation/ResourceManager.h"
 #include "render/DrawState.h"
 #include "render/TextureTags.h"
 
@@ -23,17 +24,14 @@ Animation* standardOwnAnimation(ResourceManager*, const std::string&) {
 // delete animation: the animation's destructor takes it out of the resources' owned set first.
 void standardDeleteAnimation(Animation*) {}
 
-// ResourceManager::getTexture (renderer, name, scaled on, padding 0, compressed off): the caller's texture;
-// null, with a log line, when the image cannot be loaded.
-SDL_Texture* standardLoadTexture(ResourceManager*, SDL_Renderer*, const std::string&) {
-    return nullptr;
+// An image resource upscaled by the art scaling at its own factor, not wrapped.
+SDL_Texture* standardLoadTexture(ResourceManager* resources, SDL_Renderer* renderer, const std::string& name) {
+    return resources->getTexture(renderer, name, true, 0, false);
 }
 
-// ResourceManager::getGraphicPreview (renderer, graphic, palette, origin x, origin y): the caller's texture;
-// the origin outputs may be null and are left alone when the graphic has no origin.
-SDL_Texture* standardGraphicPreview(ResourceManager*, SDL_Renderer*, const std::string&, const std::string&, int*,
-                                    int*) {
-    return nullptr;
+SDL_Texture* standardGraphicPreview(ResourceManager* resources, SDL_Renderer* renderer, const std::string& graphic,
+                                    const std::string& palette, int* originX, int* originY) {
+    return resources->getGraphicPreview(renderer, graphic, palette, originX, originY);
 }
 
 // The animation has at least one frame.

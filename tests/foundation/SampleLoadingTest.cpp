@@ -5,6 +5,7 @@
 #include "foundation/ItemCatalog.h"
 #include "foundation/KxdFile.h"
 #include "foundation/LanguageTexts.h"
+#include "foundation/PalletManager.h"
 #include "foundation/Paths.h"
 
 #include <SDL.h>
@@ -187,6 +188,24 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     EXPECT_EQ(lizard->group, 1);
     EXPECT_EQ(catalog.find("food/hay/hay.ai")->members, std::set<std::string>{"food"});
     EXPECT_EQ(catalog.find("staff/handyman/handyman.ai")->unlockAt, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SampleLoading, PalettesAreRegisteredByTheJobAndForgottenByReload) {
+    Config config("zoo.ini");
+    ResourceManager r(&config);
+    float progress = 0;
+    r.load(&progress, nullptr);
+    EXPECT_TRUE(r.palletManager().isLoaded());
+    const Pallet* palette = r.palletManager().getPallet("UI/Palette/Color256.pal");
+    ASSERT_NE(palette, nullptr);
+    EXPECT_GT(palette->count, 0u);
+    EXPECT_TRUE(r.reload());
+    EXPECT_TRUE(r.palletManager().isLoaded());
+    ASSERT_NE(r.palletManager().getPallet("ui/palette/color256.pal"), nullptr);
 }
 
 } // namespace

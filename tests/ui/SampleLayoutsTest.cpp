@@ -5,7 +5,6 @@
 #include "foundation/IniReader.h"
 #include "foundation/Paths.h"
 #include "render/RenderScale.h"
-#include "ui/UiArt.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
 #include "ui/UiText.h"
@@ -13,28 +12,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
-
-// Image resources decoded from the game's files, standing in for the resources' own picture loading.
-struct ImagesFromFiles {
-    UiArt::Backend saved = UiArt::backend;
-    ImagesFromFiles() {
-        UiArt::backend.loadTexture = [](ResourceManager* r, SDL_Renderer* renderer,
-                                        const std::string& name) -> SDL_Texture* {
-            int size = 0;
-            char* bytes = r->getFile(name, &size);
-            SDL_Surface* s = bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes, size), 1) : nullptr;
-            std::free(bytes);
-            SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
-            SDL_FreeSurface(s);
-            return t;
-        };
-    }
-    ~ImagesFromFiles() { UiArt::backend = saved; }
-};
 
 struct SampleLayouts : ::testing::Test {
     static void SetUpTestSuite() {
@@ -74,7 +54,6 @@ bool sectionHasLine(const std::string& text, const std::string& section, const s
 }
 
 TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
-    ImagesFromFiles images;
     std::vector<std::string> names = resources.list("ui/", ".lyt");
     EXPECT_EQ(names,
               (std::vector<std::string>{"ui/credits.lyt", "ui/credpage1.lyt", "ui/credpage2.lyt", "ui/credpage3.lyt",

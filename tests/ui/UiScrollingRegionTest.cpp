@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "UiFixture.h"
 #include "ZipWriter.h"
+#include "foundation/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -98,13 +99,15 @@ TEST(UiScrollingRegionDraw, PicturesLoadOnceAndTheFrameShowsTheState) {
     FakeArt art;
     art.animation("items/i0", 20, 10);
     art.animation("frame", 50, 40, {UiArt::ViewNormal, UiArt::ViewSelected, UiArt::ViewHighlight});
-    // A game folder whose one archive holds the description of i0's animation.
+    // A game folder whose one archive holds the description of i0's animation. Its path is given whole:
+    // archives are indexed once per process by the path they are found under.
     testkit::TempDir dir, user;
     std::filesystem::path game = dir / "game";
     ASSERT_TRUE(testkit::writeZip(game / "ui.kxd", {{"items/i0.ani", "x"}}));
     ASSERT_TRUE(testkit::writeZip(game / "animals.kxd", {{"animals/readme.txt", "x"}}));
-    testkit::writeFile(game / "zoo.ini", testkit::zooIni("."));
+    testkit::writeFile(game / "zoo.ini", testkit::zooIni(game.string()));
     testkit::ScopedCwd cwd(game);
+    ASSERT_TRUE(Paths::init());
     testkit::SwitchedOnMods mods(user / "mods.cfg", game / "mods", {});
     testkit::LoadedResources loaded(game / "zoo.ini");
     Region r(ui, 200, 80, "0", &loaded.resources);

@@ -73,6 +73,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addSounds(builder);
     addLanguage(builder);
     addCatalog(builder);
+    addArt(builder);
     addLayouts(builder);
 }
 

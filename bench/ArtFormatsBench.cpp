@@ -1,0 +1,126 @@
+// Decoding the game's art: direction files into AniFile records, and a one-frame graphic into a surface,
+// each measured in MB/s of file bytes and in pixels placed per second, against memcpy of the same pixel
+// count (the limit of any decoder that writes 32-bit pixels).
+
+#include "ArtWriter.h"
+#include "foundation/AniFile.h"
+#include "foundation/GraphicFile.h"
+#include "foundation/Pallet.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A sprite of `size` x `size` pixels: a ring and a filled centre, so that most rows hold two or three runs
+// of a few dozen pixels, as the game's animals and objects do.
+testkit::ArtFrame sprite(int size, int seed) {
+    int c = size / 2;
+    return testkit::frameFromPicture(size, size, [=](int x, int y) {
+        int d = (x - c) * (x - c) + (y - c) * (y - c);
+        if (d > c * c)
+            return -1;
+        if (d > (c * c) / 2 && d < (c * c * 3) / 4)
+            return -1;
+        return (x + y + seed) % 200 + 2;
+    });
+}
+
+struct Art {
+    std::string bytes;
+    int64_t pixels = 0; // palette indices placed
+};
+
+Art direction(int size, int frames) {
+    testkit::ArtFile f;
+    f.form = testkit::ArtFile::Form::B;
+    f.palette = "animals/bench/bench.pal";
+    for (int i = 0; i < frames; ++i)
+        f.frames.push_back(sprite(size, i));
+    Art art{graphicFile(f), 0};
+    for (const testkit::ArtFrame& frame : f.frames)
+        for (const auto& row : frame.rows)
+            for (const testkit::ArtRun& run : row)
+                art.pixels += static_cast<int64_t>(run.pixels.size());
+    return art;
+}
+
+void report(benchmark::State& state, const Art& art) {
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(art.bytes.size()));
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * art.pixels), benchmark::Counter::kIsRate);
+}
+
+// Arguments: frame size, frames.
+void BM_DecodeDirection(benchmark::State& state) {
+    Art art = direction(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        AniFile::Direction* d = AniFile::decodeDirection(art.bytes.data(), art.bytes.size(), nullptr);
+        benchmark::DoNotOptimize(d);
+        AniFile::freeDirection(d);
+    }
+    report(state, art);
+}
+BENCHMARK(BM_DecodeDirection)->ArgNames({"size", "frames"})->Args({48, 16})->Args({128, 8})->Args({256, 4});
+
+Pallet benchPallet() {
+    Pallet p;
+    p.count = 256;
+    for (uint32_t i = 0; i < 256; ++i)
+        p.colors[i] = i * 0x010203u;
+    return p;
+}
+
+// One frame of `size` x `size` into a fresh surface.
+void BM_DecodeGraphic(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    Art art = direction(size, 1);
+    Pallet pallet = benchPallet();
+    GraphicFile::Header header;
+    GraphicFile::readHeader(art.bytes.data(), art.bytes.size(), &header);
+    for (auto _ : state) {
+        SDL_Surface* s = GraphicFile::decodeRows(art.bytes.data(), art.bytes.size(), header.rows, header.width,
+                                                 header.height, pallet, false);
+        benchmark::DoNotOptimize(s->pixels);
+        SDL_FreeSurface(s);
+    }
+    report(state, art);
+}
+BENCHMARK(BM_DecodeGraphic)->ArgName("size")->Arg(64)->Arg(256)->Arg(1024);
+
+// The surface alone, as the decoder makes it (zero-filled by SDL), no rows decoded.
+void BM_GraphicSurfaceOnly(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ABGR8888);
+        benchmark::DoNotOptimize(s->pixels);
+        SDL_FreeSurface(s);
+    }
+}
+BENCHMARK(BM_GraphicSurfaceOnly)->ArgName("size")->Arg(64)->Arg(256)->Arg(1024);
+
+// The limit: memcpy of as many 32-bit pixels as the decoders place.
+void BM_MemcpyPixels(benchmark::State& state) {
+    Art art = direction(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<uint32_t> from(static_cast<size_t>(art.pixels), 0x11223344u), to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    report(state, art);
+}
+BENCHMARK(BM_MemcpyPixels)
+    ->ArgNames({"size", "frames"})
+    ->Args({48, 16})
+    ->Args({128, 8})
+    ->Args({256, 4})
+    ->Args({64, 1})
+    ->Args({256, 1})
+    ->Args({1024, 1});
+
+} // namespace
