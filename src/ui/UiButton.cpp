@@ -69,7 +69,7 @@ UiButton::UiButton(IniReader* ini, ResourceManager* resources, const std::string
     caption = getString(textId);
     animationNames = ini ? ini->getList(name_, "animation") : std::vector<std::string>{};
     if (!animationNames.empty() && !animationNames.front().empty())
-        art = ownAnimation(animationNames.front());
+        art = UiArt::ownAnimation(resources, animationNames.front());
 }
 
 UiButton::~UiButton() {
@@ -93,7 +93,7 @@ void UiButton::setText(const std::string& text) {
 void UiButton::setAnimation(int index) {
     if (index < 0 || index >= static_cast<int>(animationNames.size()) || animationNames[index].empty())
         return;
-    if (Animation* loaded = ownAnimation(animationNames[index]))
+    if (Animation* loaded = UiArt::ownAnimation(resources, animationNames[index]))
         art = loaded;
 }
 
@@ -202,16 +202,16 @@ bool UiButton::isSpinner() const {
 bool UiButton::loadImageSet(SDL_Renderer* renderer, const std::string& base) {
     if (missingImages.count(base))
         return false;
-    SDL_Texture* normal = loadImage(renderer, base + "_N");
+    SDL_Texture* normal = UiArt::loadTexture(resources, renderer, base + "_N");
     if (!normal) {
         missingImages.insert(base);
         return false;
     }
     freeImages();
     images[0] = normal;
-    images[1] = loadImage(renderer, base + "_H");
-    images[2] = loadImage(renderer, base + "_S");
-    images[3] = loadImage(renderer, base + "_G");
+    images[1] = UiArt::loadTexture(resources, renderer, base + "_H");
+    images[2] = UiArt::loadTexture(resources, renderer, base + "_S");
+    images[3] = UiArt::loadTexture(resources, renderer, base + "_G");
     imagesLoaded = true;
     return true;
 }
@@ -219,13 +219,13 @@ bool UiButton::loadImageSet(SDL_Renderer* renderer, const std::string& base) {
 int UiButton::chooseView() const {
     bool disabled = isDisabled();
     bool selectable = (state & (UiState::Toggle | UiState::Radio)) != 0;
-    if (grayOverSelected && disabled && artHasView(art, ViewGray))
+    if (grayOverSelected && disabled && UiArt::hasView(art, ViewGray))
         return ViewGray;
-    if (selectable && selected && artHasView(art, ViewSelected))
+    if (selectable && selected && UiArt::hasView(art, ViewSelected))
         return ViewSelected;
-    if (disabled && artHasView(art, ViewGray))
+    if (disabled && UiArt::hasView(art, ViewGray))
         return ViewGray;
-    if (hovered && artHasView(art, ViewHighlight))
+    if (hovered && UiArt::hasView(art, ViewHighlight))
         return ViewHighlight;
     return ViewNormal;
 }
@@ -271,16 +271,16 @@ void UiButton::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
     int alignX = box.x;
     box.x = alignedX(box.x, box.w, justify);
 
-    bool hasArt = art && artUsable(art);
+    bool hasArt = art && UiArt::usable(art);
     bool menu = isMenuButton();
 
     if (!images[0] && !imagesLoaded && !isSpinner())
         loadImageSet(renderer, name_);
     bool playButton = name_ == "Play" || name_ == "play" || name_ == "Play Map" || name_ == "startscenario";
     if (!hasArt && !images[0] && playButton && !missingImages.count("Back")) {
-        if (SDL_Texture* normal = loadImage(renderer, "Back_N")) {
+        if (SDL_Texture* normal = UiArt::loadTexture(resources, renderer, "Back_N")) {
             images[0] = normal;
-            images[1] = loadImage(renderer, "Back_H");
+            images[1] = UiArt::loadTexture(resources, renderer, "Back_H");
             imagesLoaded = true;
         } else {
             missingImages.insert("Back");
@@ -296,14 +296,14 @@ void UiButton::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
         int view = chooseView();
         if (box.w <= 0 || box.h <= 0) {
             int fw = 0, fh = 0;
-            artFrameSize(art, view, &fw, &fh);
+            UiArt::frameSize(art, view, &fw, &fh);
             if (fw > 0 && fh > 0) {
                 box.w = fw;
                 box.h = fh;
             }
         }
         int ox = 0, oy = 0;
-        artOffset(art, view, &ox, &oy);
+        UiArt::directionOffset(art, view, &ox, &oy);
         box.x += ox;
         box.y += oy;
         if (uiDrawPass != 2) {
@@ -314,11 +314,11 @@ void UiButton::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
             }
             if (icon) {
                 int iw = 0, ih = 0;
-                artFrameSize(icon, ViewNormal, &iw, &ih);
+                UiArt::frameSize(icon, ViewNormal, &iw, &ih);
                 SDL_Rect at{box.x + (box.w - iw) / 2, box.y + (box.h - ih) / 2, iw, ih};
-                artDraw(icon, renderer, at, ViewNormal);
+                UiArt::drawFrame(icon, renderer, at, ViewNormal);
             }
-            artDraw(art, renderer, box, view);
+            UiArt::drawFrame(art, renderer, box, view);
         }
     } else if (!hasArt && imagesLoaded && !menu && (box.w == 0 || box.h == 0)) {
         textureLogicalSize(images[0], &box.w, &box.h);
@@ -351,7 +351,7 @@ void UiButton::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
 
     if (imagesLoaded && uiDrawPass != 2) {
         if (SDL_Texture* image = chooseImage()) {
-            applyScaleMode(image);
+            UiArt::applyScaleMode(image);
             RenderScale::renderTexture(renderer, image, nullptr, &box);
         }
     }

@@ -4,6 +4,7 @@
 // drawn box. A left press becomes an action id; a button can repeat while held, act as a toggle or as a
 // member of a radio set, and reports presses to the click sound and the scenario goals.
 
+#include "ui/UiArt.h"
 #include "ui/UiElement.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ class Animation;
 class UiButton : public UiElement {
 public:
     // The views of button art: normal, selected, highlighted (mouse over) and gray (disabled).
-    static constexpr int ViewNormal = 4, ViewSelected = 6, ViewHighlight = 8, ViewGray = 9;
+    static constexpr int ViewNormal = UiArt::ViewNormal, ViewSelected = UiArt::ViewSelected,
+                         ViewHighlight = UiArt::ViewHighlight, ViewGray = UiArt::ViewGray;
     static constexpr uint32_t RepeatDelayMs = 400, RepeatIntervalMs = 100;
 
     UiButton(IniReader* ini, ResourceManager* resources, const std::string& section);
@@ -84,16 +86,6 @@ private:
     void freeImages();
     int chooseView() const;
     SDL_Texture* chooseImage() const;
-
-    // The art sources of the resources: animations and image files.
-    Animation* ownAnimation(const std::string& name) const;
-    SDL_Texture* loadImage(SDL_Renderer* renderer, const std::string& name) const;
-    static bool artUsable(Animation* animation);
-    static bool artHasView(Animation* animation, int view);
-    static void artFrameSize(Animation* animation, int view, int* w, int* h);
-    static void artOffset(Animation* animation, int view, int* x, int* y);
-    static void artDraw(Animation* animation, SDL_Renderer* renderer, const SDL_Rect& rect, int view);
-    static void applyScaleMode(SDL_Texture* texture);
 
     std::vector<std::string> animationNames;
     uint32_t foreColour = 0;

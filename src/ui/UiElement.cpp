@@ -31,42 +31,48 @@ int UiElement::leadingNumber(const std::string& value) {
     return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
+namespace {
+constexpr long long coordinateLimit = 1 << 24;
+} // namespace
+
 SDL_Rect UiElement::layoutRect(const IniReader::Section& section, const SDL_Rect& parent) {
     auto value = [&section](const char* key) -> const std::string* {
         auto found = section.find(key);
         return found == section.end() ? nullptr : &found->second;
     };
-    SDL_Rect r{0, 0, 0, 0};
+    // Numbers far outside any screen are held where sums of a few rectangles stay exact, also down long
+    // chains of anchored elements.
+    auto held = [](long long v) { return std::clamp<long long>(v, -coordinateLimit, coordinateLimit); };
+    long long w = 0, h = 0, x = 0, y = 0;
     if (const std::string* dx = value("dx"))
-        r.w = *dx == "whole" ? parent.w : leadingNumber(*dx);
+        w = held(*dx == "whole" ? parent.w : leadingNumber(*dx));
     if (const std::string* dy = value("dy"); dy && *dy != "fitfont")
-        r.h = *dy == "whole" ? parent.h : leadingNumber(*dy);
+        h = held(*dy == "whole" ? parent.h : leadingNumber(*dy));
 
-    const std::string* x = value("x");
-    if (x && *x == "center")
-        r.x = parent.w / 2 - r.w / 2;
-    else if (x && *x == "right")
-        r.x = parent.w - r.w;
-    else if (x && *x != "left")
-        r.x = leadingNumber(*x);
+    const std::string* xs = value("x");
+    if (xs && *xs == "center")
+        x = parent.w / 2 - w / 2;
+    else if (xs && *xs == "right")
+        x = parent.w - w;
+    else if (xs && *xs != "left")
+        x = leadingNumber(*xs);
 
-    const std::string* y = value("y");
-    if (y && *y == "center")
-        r.y = parent.h / 2 - r.h / 2;
-    else if (y && *y == "bottom")
-        r.y = parent.h - r.h;
-    else if (y && *y != "top")
-        r.y = leadingNumber(*y);
+    const std::string* ys = value("y");
+    if (ys && *ys == "center")
+        y = parent.h / 2 - h / 2;
+    else if (ys && *ys == "bottom")
+        y = parent.h - h;
+    else if (ys && *ys != "top")
+        y = leadingNumber(*ys);
 
     if (const std::string* justify = value("justify")) {
         if (*justify == "center")
-            r.x += r.w / 2;
+            x += w / 2;
         else if (*justify == "right")
-            r.x += r.w;
+            x += w;
     }
-    r.x += parent.x;
-    r.y += parent.y;
-    return r;
+    return SDL_Rect{static_cast<int>(held(x + parent.x)), static_cast<int>(held(y + parent.y)), static_cast<int>(w),
+                    static_cast<int>(h)};
 }
 
 void UiElement::drawChildren(SDL_Renderer* renderer, const SDL_Rect& rect) {

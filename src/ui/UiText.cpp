@@ -221,7 +221,8 @@ void UiText::drawText(SDL_Renderer* renderer, const SDL_Rect* parent) {
         return found == sec.end() ? std::string() : found->second;
     };
     int size = leadingNumber(value("fontsize"));
-    int border = leadingNumber(value("border"));
+    // A border far beyond any box stays where sums with the box do not overflow.
+    int border = std::clamp(leadingNumber(value("border")), -(1 << 24), 1 << 24);
     std::string justify = value("justify");
     int lineHeight = fontHeight(fontId, size);
 

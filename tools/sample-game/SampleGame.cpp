@@ -74,6 +74,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLanguage(builder);
     addCatalog(builder);
     addArt(builder);
+    addLayouts(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -18,4 +18,7 @@ void addCatalog(SampleGameBuilder& builder);
 // Palettes, interface pictures and buttons, a hut, a fountain and a walking animal, drawn by code.
 void addArt(SampleGameBuilder& builder);
 
+// The layouts of the start screen, the credits and the pickers, and the pictures behind them.
+void addLayouts(SampleGameBuilder& builder);
+
 } // namespace sample

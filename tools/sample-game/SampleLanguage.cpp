@@ -32,6 +32,17 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {7115, u"Credits"},
     {7116, u"Exit"},
     {7124, u"Choose which items your zoo may buy."},
+    // Captions and titles of the menu layouts, and the size of their titles.
+    {7130, u"Back"},
+    {7131, u"Start"},
+    {7132, u"Play"},
+    {7133, u"Choose a scenario"},
+    {7134, u"Goals"},
+    {7135, u"Choose a map"},
+    {7136, u"Starting cash"},
+    {7137, u"26"},
+    {7138, u"+"},
+    {7139, u"-"},
     // Fonts of the menus, the console and the lists: a face name and a size in points.
     {7100, u"Arial Bold"},
     {7101, u"14"},

@@ -1,0 +1,157 @@
+// The menu layouts of the sample game folder, built and drawn as the shell shows them.
+
+#include "../foundation/ResourceFixtures.h"
+#include "SampleGame.h"
+#include "foundation/IniReader.h"
+#include "foundation/Paths.h"
+#include "render/RenderScale.h"
+#include "ui/UiButton.h"
+#include "ui/UiLayout.h"
+#include "ui/UiText.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct SampleLayouts : ::testing::Test {
+    static void SetUpTestSuite() {
+        folder = new testkit::TempDir;
+        std::string error;
+        ASSERT_TRUE(sample::writeSampleGame(*folder / "game", &error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(Paths::init());
+        forgetLooseFiles();
+        float progress = 0;
+        resources.loadResourceMap(&progress, 33);
+        resources.loadStrings(&progress, 66);
+    }
+
+    static testkit::TempDir* folder;
+    testkit::TempDir user;
+    testkit::ScopedCwd cwd{*folder / "game"};
+    testkit::SwitchedOnMods mods{user / "mods.cfg", *folder / "game" / "mods", {}};
+    Config config{"zoo.ini"};
+    ResourceManager resources{&config};
+};
+testkit::TempDir* SampleLayouts::folder = nullptr;
+
+// The sections of a layout text that the start-screen patch rewrites, line by line, must be there as written.
+bool sectionHasLine(const std::string& text, const std::string& section, const std::string& line) {
+    size_t start = text.find("[" + section + "]");
+    if (start == std::string::npos)
+        return false;
+    size_t end = text.find("\n[", start);
+    std::string body = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return body.find("\n" + line) != std::string::npos;
+}
+
+TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
+    std::vector<std::string> names = resources.list("ui/", ".lyt");
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ui/credits.lyt", "ui/credpage1.lyt", "ui/credpage2.lyt", "ui/credpage3.lyt",
+                                        "ui/mapselec.lyt", "ui/scenario.lyt", "ui/startup.lyt"}));
+    std::filesystem::path artifacts = KX1_TEST_ARTIFACTS;
+    std::filesystem::create_directories(artifacts);
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const SDL_Rect screen{0, 0, 800, 600};
+    for (const std::string& name : names) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        testkit::LogCapture log;
+        IniReader* reader = resources.getIniReader(name);
+        ASSERT_NE(reader, nullptr) << name;
+        UiLayout layout(reader, &resources);
+        EXPECT_FALSE(layout.children.empty()) << name;
+        layout.draw(renderer, &screen);
+        for (const char* trouble : {"Unknown UI element", "Could not determine", "was not found for element",
+                                    "UiLayout: ", "SDL_RenderTexture failed"})
+            EXPECT_FALSE(log.contains(trouble)) << name << ": " << trouble;
+
+        // Something of every screen shows: the background picture or at least its texts and boxes.
+        size_t lit = 0;
+        SDL_LockSurface(surface);
+        for (int i = 0; i < 800 * 600; ++i)
+            lit += (static_cast<uint32_t*>(surface->pixels)[i] & 0xFFFFFF) != 0;
+        SDL_UnlockSurface(surface);
+        EXPECT_GT(lit, 1000u) << name;
+
+        std::string file = std::filesystem::path(name).stem().string() + ".png";
+        EXPECT_EQ(IMG_SavePNG(surface, (artifacts / file).string().c_str()), 0) << IMG_GetError();
+    }
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    EXPECT_TRUE(std::filesystem::is_regular_file(artifacts / "startup.png"));
+}
+
+TEST_F(SampleLayouts, TheStartScreenHasWhatTheShellWires) {
+    std::string text = resources.getText("ui/startup.lyt");
+    for (const char* line : {"textid = 7114", "id = 7114", "helpid = 7124", "action=1", "target=35"})
+        EXPECT_TRUE(sectionHasLine(text, "ZooItems", line)) << line;
+    for (const char* section : {"ZooItems", "Credits"})
+        for (const char* key : {"x = ", "justify = ", "dx = ", "font = ", "fontsize = ", "y = "})
+            EXPECT_TRUE(sectionHasLine(text, section, key)) << section << " " << key;
+    EXPECT_TRUE(sectionHasLine(text, "Exit", "y = "));
+
+    UiLayout start(resources.getIniReader("ui/startup.lyt"), &resources);
+    EXPECT_NE(dynamic_cast<UiText*>(start.findElement(7119)), nullptr);
+    auto* zooItems = dynamic_cast<UiButton*>(start.findElement(7114));
+    ASSERT_NE(zooItems, nullptr);
+    EXPECT_EQ(zooItems->name(), "zooitems");
+    EXPECT_EQ(zooItems->caption, "Zoo Items");
+    EXPECT_NE(dynamic_cast<UiButton*>(start.findElement(7113)), nullptr);
+
+    // What the buttons answer, pressed in the middle of each.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    start.draw(renderer, nullptr);
+    auto answer = [&](int id) {
+        SDL_Rect r = start.findElement(id)->bounds();
+        Input in;
+        in.category = InputCategory::Mouse;
+        in.kind = InputKind::LeftDown;
+        in.x = in.x2 = r.x + r.w / 2;
+        in.y = in.y2 = r.y + r.h / 2;
+        return start.input({in});
+    };
+    EXPECT_EQ(answer(7110), UiAction::FreeformPicker);
+    EXPECT_EQ(answer(7111), UiAction::ScenarioPicker);
+    EXPECT_EQ(answer(7112), UiAction::LoadChosenSave);
+    EXPECT_EQ(answer(7113), UiAction::LoadLastSave);
+    EXPECT_EQ(answer(7114), UiAction::ModsScreen);
+    EXPECT_EQ(answer(7115), UiAction::Credits);
+    EXPECT_EQ(answer(7116), UiAction::Quit);
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+TEST_F(SampleLayouts, CreditsPagesAndTheirLists) {
+    UiLayout creditsScreen(resources.getIniReader("ui/credits.lyt"), &resources);
+    for (int page : {7210, 7211, 7212})
+        EXPECT_NE(dynamic_cast<UiLayout*>(creditsScreen.findElement(page)), nullptr) << page;
+    EXPECT_FALSE(creditsScreen.findElement(7210)->hidden);
+    EXPECT_TRUE(creditsScreen.findElement(7211)->hidden);
+    EXPECT_EQ(resources.list("ui/credits", ".cfg"), (std::vector<std::string>{"ui/credits.cfg", "ui/credits2.cfg"}));
+    std::unique_ptr<IniReader> first(resources.getIniReader("ui/credits.cfg"));
+    EXPECT_EQ(first->getIntOr("credits", "version", 0), 1);
+    EXPECT_EQ(first->getIntOr("first", "layout", 0), 7210);
+
+    // The pickers carry the elements their screens fill.
+    UiLayout scenarios(resources.getIniReader("ui/scenario.lyt"), &resources);
+    for (int id : {50001, 50002, 50003, 50004, 50005, 50006, 50008})
+        EXPECT_NE(scenarios.findElement(id), nullptr) << id;
+    UiLayout maps(resources.getIniReader("ui/mapselec.lyt"), &resources);
+    for (int id : {11501, 11504, 11505, 11507, 11510, 11511, 11512, 11513, 11531})
+        EXPECT_NE(maps.findElement(id), nullptr) << id;
+}
+
+} // namespace
