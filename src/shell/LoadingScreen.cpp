@@ -42,7 +42,16 @@ float showLoadingScreen(Window& window, const Config& config, ResourceManager& r
     // The worker writes the progress at its stages and sets done last; this thread only reads them.
     float progress = 0;
     std::atomic<bool> done{false};
-    std::thread worker([&] { resources.load(&progress, &done); });
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            resources.load(&progress, &done);
+        } catch (...) {
+            // Handed to the main thread, which reports it once the worker is joined.
+            failure = std::current_exception();
+            done = true;
+        }
+    });
 
     while (!done.load()) {
         window.clear();
@@ -61,6 +70,8 @@ float showLoadingScreen(Window& window, const Config& config, ResourceManager& r
     if (picture)
         SDL_DestroyTexture(picture);
     worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return progress;
 }
 

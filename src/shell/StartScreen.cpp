@@ -1,5 +1,6 @@
 #include "shell/StartScreen.h"
 
+#include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
 #include "save/SaveGame.h"
 #include "shell/InGame.h"
@@ -9,6 +10,7 @@
 #include "ui/UiLayout.h"
 #include "ui/UiOptions.h"
 #include "ui/UiText.h"
+#include "ui/UiUpdate.h"
 #include "updates/Updater.h"
 
 #include <filesystem>
@@ -27,6 +29,11 @@ bool entryExists(const std::string& path) {
 }
 
 } // namespace
+
+std::string patchStartupLayout(ResourceManager* resources) {
+    std::string text = UiUpdate::addStatusSections(resources->getText(uiFile("startup.lyt")));
+    return ExtraFlags::optionswindow ? patchStartupText(text) : text;
+}
 
 void hookMainMenu(UiLayout* layout, ResourceManager* resources) {
     if (auto* label = dynamic_cast<UiText*>(layout->findElement(7119))) {

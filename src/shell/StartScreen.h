@@ -18,6 +18,9 @@ std::string uiFile(const std::string& name);
 
 // The text hook of "ui/startup.lyt": the layout text to parse.
 std::string patchStartupLayout(ResourceManager* resources);
+// The part of the patch for the "optionswindow" switch: the "ZooItems" button becomes the Game Options
+// button, it and "Credits" are centred and the three buttons move. Unchanged without "[ZooItems]".
+std::string patchStartupText(std::string text);
 // Rewrites the first line of the section whose key (before "=", trailing blanks and tabs dropped) is exactly
 // `key` as key + " = " + value. Nothing changes when the section or the key is missing.
 void setLayoutKey(std::string& text, const std::string& section, const std::string& key, const std::string& value);

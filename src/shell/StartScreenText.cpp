@@ -1,9 +1,6 @@
-// The start screen's layout text: the patch that the resources apply whenever "ui/startup.lyt" is read.
+// The start screen's layout text: setting keys and replacing text in it, and the Game Options patch.
 
-#include "foundation/Extras.h"
-#include "foundation/ResourceManager.h"
 #include "shell/StartScreen.h"
-#include "ui/UiUpdate.h"
 
 std::string uiFile(const std::string& name) {
     return "ui/" + name;
@@ -43,10 +40,9 @@ void setLayoutKey(std::string& text, const std::string& section, const std::stri
     }
 }
 
-std::string patchStartupLayout(ResourceManager* resources) {
-    std::string text = UiUpdate::addStatusSections(resources->getText(uiFile("startup.lyt")));
+std::string patchStartupText(std::string text) {
     size_t start = text.find("[ZooItems]");
-    if (!ExtraFlags::optionswindow || start == std::string::npos)
+    if (start == std::string::npos)
         return text;
 
     // The base game's "ZooItems" button becomes the Game Options button: no caption from the string
