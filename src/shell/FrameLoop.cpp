@@ -164,7 +164,7 @@ bool FrameLoop::frame() {
         Updater::acknowledgeLaunch(argc, argv);
         launchAcknowledged = true;
     }
-    ::frameProfileReport();
+    frameProfileReport();
     frameStart = nextFrameStart;
     return running > 0;
 }
@@ -175,7 +175,7 @@ void FrameLoop::gameKeys() {
         if (currentHud && !editing && isKey(in, keyF1))
             currentHud->openHelp(-1);
         if (isKey(in, keyF9))
-            frameProfileReport();
+            writeFrameProfileReport();
     }
     // While the console has the keyboard only the mouse's presses, releases and motion go on, and a quit
     // request, which is never dropped.

@@ -43,7 +43,8 @@ private:
     void drawScreen();
     void gameFrame(float realDt);
     void gameKey(const Input& in);
-    void frameProfileReport();
+    // The F9 report of the game: starts recording and logs the renderer and the scene.
+    void writeFrameProfileReport();
     void dumpElement(UiElement* element, int depth, const UiTransform& transform);
 
     Window& window;

@@ -63,7 +63,7 @@ void FrameLoop::gameKey(const Input& in) {
     }
 }
 
-void FrameLoop::frameProfileReport() {
+void FrameLoop::writeFrameProfileReport() {
     startFrameProfile();
     SDL_Renderer* renderer = window.renderer;
     int w = 0, h = 0;

@@ -5,9 +5,12 @@
 
 #include "foundation/Extras.h"
 #include "shell/Credits.h"
+#include "shell/InGame.h"
 #include "shell/LoadingScreen.h"
+#include "ui/UiGameScreen.h"
 #include "ui/UiText.h"
 #include "updates/Updater.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,63 @@ TEST_F(EngineOnTheSampleGame, WithoutTheOptionsSwitchTheBaseButtonsStay) {
     ASSERT_TRUE(currentLayout);
     EXPECT_TRUE(currentLayout->findElement(7114));
     EXPECT_FALSE(currentLayout->findElement(7117));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineOnTheSampleGame, QueuedActionsWinAndExitFromTheQueueAsksNothing) {
+    testkit::EngineRun run;
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.frame());
+    // The queued action replaces the frame's own: the credits open and Exit is lost.
+    queuedActions = {UiAction::Credits};
+    ASSERT_TRUE(run.click(7116));
+    ASSERT_TRUE(run.frame());
+    EXPECT_EQ(screenState, ScreenState::Credits);
+    EXPECT_TRUE(queuedActions.empty());
+
+    queuedActions = {UiAction::ExitGame};
+    EXPECT_FALSE(run.frame());
+    EXPECT_EQ(run.engine->shutDown(), 0);
+}
+
+TEST_F(EngineOnTheSampleGame, AGameFramePausesForAModalDialogAndResumesAfter) {
+    testkit::EngineRun run;
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.frame());
+    createHud(&run.engine->resources(), gameWorld, 1000);
+    deleteCurrentLayout();
+    screenState = ScreenState::Game;
+    ASSERT_TRUE(run.frame());
+    EXPECT_FALSE(gameWorld->paused);
+
+    UiGameScreen::Dialog question{true};
+    currentHud->dialog = &question;
+    ASSERT_TRUE(run.frame());
+    EXPECT_TRUE(gameWorld->paused);
+    EXPECT_TRUE(dialogPaused);
+    currentHud->dialog = nullptr;
+    ASSERT_TRUE(run.frame());
+    EXPECT_FALSE(gameWorld->paused);
+    EXPECT_FALSE(dialogPaused);
+
+    // The pause and play buttons, and leaving the game for the start screen.
+    run.engine->loop().dispatch(UiAction::Pause, false);
+    EXPECT_TRUE(gameWorld->paused);
+    run.engine->loop().dispatch(UiAction::Resume, false);
+    EXPECT_FALSE(gameWorld->paused);
+    // Leaving asks first; the answer comes back as the queued action.
+    run.engine->loop().dispatch(UiAction::ExitToMenu, false);
+    EXPECT_EQ(screenState, ScreenState::Game);
+    run.engine->loop().dispatch(UiAction::ExitToMenu, true);
+    EXPECT_EQ(currentHud, nullptr);
+    EXPECT_EQ(screenState, ScreenState::Menu);
+    ASSERT_TRUE(currentLayout);
+    EXPECT_TRUE(currentLayout->findElement(7119));
+    ASSERT_TRUE(run.frame());
+    EXPECT_EQ(run.engine->shutDown(), 0);
 }
 
 } // namespace
