@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -127,8 +128,8 @@ struct Canvas {
         return out;
     }
     uint32_t at(int x, int y) { return read()[static_cast<size_t>(y * surface->w + x)]; }
-    // The smallest rectangle holding every pixel that is not transparent; empty when none.
-    SDL_Rect covered() {
+    // The smallest rectangle (x, y, w, h) holding every pixel that is not transparent; zeros when none.
+    std::array<int, 4> covered() {
         std::vector<uint32_t> p = read();
         int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
         for (int y = 0; y < surface->h; ++y)
@@ -139,7 +140,9 @@ struct Canvas {
                     x1 = std::max(x1, x);
                     y1 = std::max(y1, y);
                 }
-        return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        if (x1 < 0)
+            return {0, 0, 0, 0};
+        return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
 
     SDL_Surface* surface = nullptr;
