@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+class Animation;
 class IniReader;
 class PalletManager;
 struct Pallet;
@@ -70,6 +71,10 @@ Direction* decodeDirection(const char* data, size_t size, std::string* palletNam
 // given the description's width and height; directions that fail are left out. The caller owns the
 // records. An Animation is made from a non-empty map.
 DirectionMap readDirections(PalletManager& pallets, const std::string& archive, const std::string& aniName);
+
+// The animation of the description `aniName` in the archive, built from every direction that can be read;
+// null when none can. The caller owns it.
+Animation* getAnimation(PalletManager& pallets, const std::string& archive, const std::string& aniName);
 
 // KX_DEBUG_RESOURCES is set (read once).
 bool debugResources();

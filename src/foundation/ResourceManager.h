@@ -14,13 +14,16 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+class Animation;
 class Config;
 class FontManager;
 class IniReader;
@@ -70,8 +73,25 @@ public:
     void loadStrings(float* progress, float target);
     // Registers where every palette file lives; none is decoded here.
     void loadPalettes(float* progress, float target);
-    // Deletes every animation the manager owns.
+    // Deletes every animation the manager owns, after collecting the background load.
     void clearAnimations();
+    // The bytes held by the textures of the owned animations.
+    uint64_t ownedAnimationBytes() const;
+
+    // Animations by loose name: a folder of the art (animals/elephant/adult/walk) or an .ani name. The
+    // caller owns what getAnimation answers; owned animations are deleted at a reload and at the end
+    // (deleting one earlier takes it out of the owned set). None of these may run on two threads at once.
+    Animation* getAnimation(const std::string& name);
+    Animation* own(Animation* animation);
+    Animation* ownAnimation(const std::string& name);
+    // Owned, loaded once per name (a missing one is not looked for again).
+    Animation* cachedAnimation(const std::string& name);
+    // Starts loading one animation on a background thread of low priority; false while another still
+    // loads. Its result is taken (and owned) by takeAnimationAhead, or by the next loadAnimationAhead.
+    bool loadAnimationAhead(const std::string& name);
+    // True when the pending load is for that name and its result (possibly null) was stored in `out`;
+    // without `wait` only when it has finished.
+    bool takeAnimationAhead(const std::string& name, Animation** out, bool wait);
 
     // Code that reads the tables from another thread while the main thread may reload them (the item
     // catalogue's build) holds this for its whole run; reload and the destructor wait for it.
@@ -142,16 +162,24 @@ private:
     void forgetPalettes();
     // The bytes of an entry at a location: from its archive, or the loose file the location names.
     char* locatedBytes(const std::string& location, const std::string& entry, int* size);
+    // The result of the background load, waiting for it to end; null when it failed. The load is taken.
+    Animation* collectAhead();
+    // Records where an animation came from: interface or world art, its folder, real shadows, recolouring.
+    Animation* tagAnimation(Animation* animation, const std::string& requested, const std::string& resolved);
 
     std::unordered_map<std::string, TextHook, Fnv1aHash> textHooks;
     std::mutex hookLock;
     mutable std::shared_mutex tablesLock;
+    std::future<Animation*> aheadLoad;
+    std::string aheadName;
     NameMap resourceMap;
     std::unordered_map<std::string, std::vector<std::string>, Fnv1aHash> providers;
     std::vector<ModSource> modSources;
     std::unordered_map<std::string, int, Fnv1aHash> archiveRank;
     int modCount = 0;
     std::unordered_map<uint32_t, std::string> strings;
+    std::unordered_set<Animation*> ownedAnimations;
+    std::unordered_map<std::string, Animation*, Fnv1aHash> animationCache;
     bool mapLoaded = false;
     Mix_Chunk* menuMusic = nullptr;
     Config* config = nullptr;

@@ -1,5 +1,6 @@
 // The loading job, the reload after a change of mods, disposing of animations and the destructor.
 
+#include "foundation/Animation.h"
 #include "foundation/Config.h"
 #include "foundation/KxdFile.h"
 #include "foundation/ResourceManager.h"
@@ -68,10 +69,25 @@ void ResourceManager::forgetPalettes() {
 }
 
 void ResourceManager::clearAnimations() {
-    // Here the background animation load is to be collected and handed over, and every owned animation
-    // deleted (its release callback cleared first), then the animation cache emptied. The manager owns no
-    // animations yet; only the high-definition art forgets it.
+    // The background load may still run: wait for it, so that no worker of the manager outlives the
+    // tables, and delete what it made with the rest.
+    if (aheadLoad.valid())
+        own(collectAhead());
     HdArt::forgetResources(this);
+    while (!ownedAnimations.empty()) {
+        Animation* animation = *ownedAnimations.begin();
+        ownedAnimations.erase(ownedAnimations.begin());
+        animation->releaseCallback = nullptr;
+        delete animation;
+    }
+    animationCache.clear();
+}
+
+uint64_t ResourceManager::ownedAnimationBytes() const {
+    uint64_t bytes = 0;
+    for (const Animation* animation : ownedAnimations)
+        bytes += artCacheBytes(animation);
+    return bytes;
 }
 
 void ResourceManager::startMenuMusic() {

@@ -56,3 +56,32 @@ SDL_Surface* prepare(SDL_Surface* hd, SDL_Surface*, const std::string&, const st
 }
 
 } // namespace HdArt
+
+namespace HdArt {
+
+SDL_Surface* halfSize(SDL_Surface* surface) {
+    if (!surface || surface->w < 2 || surface->h < 2 || surface->format->BytesPerPixel != 4)
+        return nullptr;
+    const int w = surface->w / 2, h = surface->h / 2;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (!out)
+        return nullptr;
+    if (SDL_LockSurface(surface) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    // Each channel averaged over its 2x2 block, whatever the byte order of the 32-bit format.
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* a = static_cast<const uint8_t*>(surface->pixels) + (2 * y) * surface->pitch;
+        const uint8_t* b = a + surface->pitch;
+        uint8_t* o = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < w * 4; ++x) {
+            int at = (x / 4) * 8 + x % 4;
+            o[x] = static_cast<uint8_t>((a[at] + a[at + 4] + b[at] + b[at + 4] + 2) / 4);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return out;
+}
+
+} // namespace HdArt

@@ -41,6 +41,8 @@ void dropBlocks(SDL_Surface* surface);
 void forgetSurface(uint64_t serial);
 void trim();
 void forgetResources(ResourceManager* resources);
+// A new 32-bit surface of half the width and height (2x2 box filter), or null; `surface` is kept.
+SDL_Surface* halfSize(SDL_Surface* surface);
 // The surface to use in place of `hd` for the named source variant; the caller releases only the answer.
 SDL_Surface* prepare(SDL_Surface* hd, SDL_Surface* native, const std::string& sourceName, const std::string& direction,
                      int frame);

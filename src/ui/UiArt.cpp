@@ -1,28 +1,27 @@
-// The screen elements' art sources: image resources and previews come from the resources.
-//
-// Animations are not connected yet: the resources do not load them so far. Until they do, the animation
-// functions of the standard backend answer "no animation": buttons without image files draw their flat boxes,
-// and animated pictures, icons and scroll-bar art stay empty. Each of those functions names the call it
-// stands for; connecting the animations means filling them in and nothing else.
+// The screen elements' art sources: animations, image resources and previews, all from the resources.
 
 #include "ui/UiArt.h"
 
+#include "foundation/Animation.h"
 #include "foundation/ResourceManager.h"
-#include "render/DrawState.h"
-#include "render/TextureTags.h"
 
 namespace UiArt {
 
 namespace {
 
-// ResourceManager::ownAnimation (name without extension): the named animation, kept in the resources' owned
-// set; null when it cannot be loaded.
-Animation* standardOwnAnimation(ResourceManager*, const std::string&) {
-    return nullptr;
+CompassDirection view(int v) {
+    return static_cast<CompassDirection>(v);
 }
 
-// delete animation: the animation's destructor takes it out of the resources' owned set first.
-void standardDeleteAnimation(Animation*) {}
+// The named animation, kept in the resources' owned set; null when it cannot be loaded.
+Animation* standardOwnAnimation(ResourceManager* resources, const std::string& name) {
+    return resources->ownAnimation(name);
+}
+
+// The animation's destructor takes it out of the resources' owned set first.
+void standardDeleteAnimation(Animation* animation) {
+    delete animation;
+}
 
 // An image resource upscaled by the art scaling at its own factor, not wrapped.
 SDL_Texture* standardLoadTexture(ResourceManager* resources, SDL_Renderer* renderer, const std::string& name) {
@@ -34,34 +33,32 @@ SDL_Texture* standardGraphicPreview(ResourceManager* resources, SDL_Renderer* re
     return resources->getGraphicPreview(renderer, graphic, palette, originX, originY);
 }
 
-// The animation has at least one frame.
-bool standardHasFrames(Animation*) {
-    return false;
+bool standardHasFrames(Animation* animation) {
+    return animation->maxFrames > 0;
 }
 
-// Animation::hasDirection (view).
-bool standardHasView(Animation*, int) {
-    return false;
+bool standardHasView(Animation* animation, int v) {
+    return animation->hasDirection(view(v));
 }
 
-// Animation::frameSize (view, w, h); 0 by 0 when the view has no frames.
-void standardFrameSize(Animation*, int, int* w, int* h) {
+void standardFrameSize(Animation* animation, int v, int* w, int* h) {
     *w = 0;
     *h = 0;
+    animation->frameSize(view(v), w, h);
 }
 
-// Animation::directionOffset (view, x, y); 0, 0 when absent.
-void standardDirectionOffset(Animation*, int, int* x, int* y) {
+void standardDirectionOffset(Animation* animation, int v, int* x, int* y) {
     *x = 0;
     *y = 0;
+    animation->directionOffset(view(v), x, y);
 }
 
-// Animation::drawFrame (renderer, rectangle, view).
-void standardDrawFrame(Animation*, SDL_Renderer*, const SDL_Rect&, int) {}
+void standardDrawFrame(Animation* animation, SDL_Renderer* renderer, const SDL_Rect& rect, int v) {
+    animation->drawFrame(renderer, &rect, view(v));
+}
 
-// Animation::frameSurface (stored direction name, frame number).
-SDL_Surface* standardFrameSurface(Animation*, const std::string&, int) {
-    return nullptr;
+SDL_Surface* standardFrameSurface(Animation* animation, const std::string& direction, int frame) {
+    return animation->frameSurface(direction, frame);
 }
 
 } // namespace
@@ -131,13 +128,7 @@ SDL_Surface* frameSurface(Animation* animation, const std::string& direction, in
 }
 
 void applyScaleMode(SDL_Texture* texture) {
-    if (!texture)
-        return;
-    SDL_ScaleMode wanted =
-        textureFactor(texture) >= 2 || uiLinearFiltering ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-    SDL_ScaleMode now;
-    if (SDL_GetTextureScaleMode(texture, &now) != 0 || now != wanted)
-        SDL_SetTextureScaleMode(texture, wanted);
+    applyTextureScaleMode(texture);
 }
 
 } // namespace UiArt

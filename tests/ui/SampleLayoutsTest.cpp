@@ -32,6 +32,7 @@ struct SampleLayouts : ::testing::Test {
         float progress = 0;
         resources.loadResourceMap(&progress, 33);
         resources.loadStrings(&progress, 66);
+        resources.loadPalettes(&progress, 100);
     }
 
     static testkit::TempDir* folder;
@@ -152,6 +153,51 @@ TEST_F(SampleLayouts, CreditsPagesAndTheirLists) {
     UiLayout maps(resources.getIniReader("ui/mapselec.lyt"), &resources);
     for (int id : {11501, 11504, 11505, 11507, 11510, 11511, 11512, 11513, 11531})
         EXPECT_NE(maps.findElement(id), nullptr) << id;
+}
+
+// Buttons draw the views of their animation: the normal view at rest, the highlighted one under the mouse,
+// and never the flat box of a button without art.
+TEST_F(SampleLayouts, ButtonsDrawTheirAnimationViews) {
+    const std::string text = "[layoutinfo]\r\nname=t\r\n[ok]\r\ntype=UIButton\r\nid=5\r\nx=100\r\ny=100\r\n"
+                             "animation=ui/sample/okbutton\r\n[plain]\r\ntype=UIButton\r\nid=6\r\nx=300\r\n"
+                             "y=100\r\ndx=64\r\ndy=24\r\n";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const SDL_Rect screen{0, 0, 800, 600};
+    UiLayout layout(new IniReader(text.data(), text.size()), &resources);
+    auto* ok = dynamic_cast<UiButton*>(layout.findElement(5));
+    ASSERT_NE(ok, nullptr);
+    auto pixelAt = [&](int x, int y) {
+        SDL_LockSurface(surface);
+        uint32_t p = static_cast<uint32_t*>(surface->pixels)[y * 800 + x] & 0xFFFFFF;
+        SDL_UnlockSurface(surface);
+        return p;
+    };
+    auto drawAll = [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        layout.draw(renderer, &screen);
+    };
+    drawAll();
+    const SDL_Rect box = ok->bounds();
+    EXPECT_EQ(box.w, 64); // the animation's frame size
+    EXPECT_EQ(box.h, 24);
+    const int cx = box.x + 4, cy = box.y + box.h / 2;
+    const uint32_t plainFace = pixelAt(332, 112), normal = pixelAt(cx, cy);
+    EXPECT_NE(normal, 0u);
+    EXPECT_NE(normal, plainFace);
+
+    std::vector<Input> move(1);
+    move[0].category = InputCategory::Mouse;
+    move[0].kind = InputKind::Motion;
+    move[0].x = move[0].x2 = cx;
+    move[0].y = move[0].y2 = cy;
+    layout.input(move);
+    drawAll();
+    EXPECT_NE(pixelAt(cx, cy), normal);
+
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 } // namespace
