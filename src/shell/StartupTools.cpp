@@ -4,6 +4,7 @@
 #include "checks/Checks.h"
 #include "checks/GameBench.h"
 #include "checks/PanelShots.h"
+#include "foundation/Animation.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "mods/ModImport.h"
@@ -144,6 +145,7 @@ std::optional<int> Engine::mapTool() {
     }
     if (tool->panelShots) {
         return runTool("--panel-shots", [&] {
+            Animation::setHdPrebuild(false);
             GraphicsQuality::useRunPreset(2);
             std::string map = tool->values.empty() ? "deathmtn" : tool->values[0];
             return runPanelShots(renderer, rm, scenarioManager, gameWorld, tool->folder, map);
