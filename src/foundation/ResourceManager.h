@@ -143,6 +143,8 @@ public:
     // The font manager, or null when the UI toolkit installed no factory.
     FontManager* fontManager() const { return fonts.get(); }
     PalletManager& palletManager() { return pallets; }
+    // The menu music loaded by the loading job; null when there is none.
+    Audio::Sound* menuMusicSound() const { return menuMusic; }
 
 private:
     using NameMap = std::unordered_map<std::string, std::string, Fnv1aHash>;

@@ -208,4 +208,23 @@ void installLinks() {
     };
 }
 
+void markApplied() {
+    ModSwitches s = readSwitches();
+    activeFolderList.clear();
+    if (s.loadMods)
+        activeFolderList.assign(s.enabled.begin(), s.enabled.end());
+}
+
+std::vector<std::string> activeFolders() {
+    return activeFolderList;
+}
+
+std::string runningSignature() {
+    ModSwitches s = readSwitches();
+    std::string signature = s.loadMods ? "1" : "0";
+    for (const std::string& name : s.enabled)
+        signature += "\n" + name;
+    return signature;
+}
+
 } // namespace Mods

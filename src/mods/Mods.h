@@ -47,4 +47,11 @@ void cleanUp();
 // Connects the foundation's resource loading and switches to mod management.
 void installLinks();
 
+// The switches file's mods become the running set (at start-up and after a successful switch).
+void markApplied();
+// The folder names that the running game was loaded with.
+std::vector<std::string> activeFolders();
+// A text that changes whenever the switched-on mods in the switches file change.
+std::string runningSignature();
+
 } // namespace Mods

@@ -33,6 +33,18 @@ bool onOpenGl() {
     return false;
 }
 
+bool init(SDL_Renderer*, float) {
+    return false;
+}
+
+bool upscalesZoom(float) {
+    return false;
+}
+
+void beginLayer(SDL_Renderer*, int, int, int, SDL_Color) {}
+
+void drawLayer(SDL_Renderer*, int, float, float, bool) {}
+
 void presentFrame(SDL_Renderer*) {}
 
 bool d3dPresentHdr(SDL_Renderer*, SDL_Texture*, float) {

@@ -11,6 +11,14 @@ void setColour(int filter, float strength, float brightness);
 void setUpscale(bool on);
 void setStylized(bool on);
 bool onOpenGl();
+// Sets up upscaling on the graphics card; answers whether it is available (never here).
+bool init(SDL_Renderer* renderer, float sharpness);
+// Upscaling on the graphics card is on and the scale is above 1.001.
+bool upscalesZoom(float scale);
+// Makes offscreen layer `layer` of w by h pixels the target, cleared to the colour.
+void beginLayer(SDL_Renderer* renderer, int layer, int w, int h, SDL_Color clear);
+// Draws the layer onto the current target, upscaled to the logical size.
+void drawLayer(SDL_Renderer* renderer, int layer, float logicalW, float logicalH, bool flip);
 // Draws the offscreen frame target to the window through the final pass; nothing while no target exists.
 void presentFrame(SDL_Renderer* renderer);
 // Draws a texture to an HDR10 back buffer; false: there is none here.

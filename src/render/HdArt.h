@@ -47,4 +47,13 @@ SDL_Surface* halfSize(SDL_Surface* surface);
 SDL_Surface* prepare(SDL_Surface* hd, SDL_Surface* native, const std::string& sourceName, const std::string& direction,
                      int frame);
 
+// The registry's resource manager and the renderer of the authoring tools.
+void setResources(ResourceManager* resources);
+void setRenderer(SDL_Renderer* renderer);
+// The authoring tools of the command line (not part of this build yet: each reports that it is missing).
+int index(ResourceManager* resources, const std::string& file);
+int exportFrames(ResourceManager* resources, const std::string& folder, const std::vector<std::string>& prefixes);
+int survey(ResourceManager* resources, const std::vector<std::string>& prefixes);
+int finish(const std::string& exportFolder, const std::string& upscaledFolder, const std::string& hdFolder);
+
 } // namespace HdArt

@@ -1,14 +1,13 @@
 #include "render/SoundManager.h"
 
 #include "foundation/IniReader.h"
+#include "foundation/ResourceManager.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-SoundManager::FileReader SoundManager::fileReader;
 
 namespace {
 
@@ -65,9 +64,9 @@ Audio::Sound* SoundManager::load(const std::string& name) {
     if (auto it = cache_.find(key); it != cache_.end())
         return it->second;
     Audio::Sound* sound = nullptr;
-    if (resources_ && fileReader) {
+    if (resources_) {
         int size = 0;
-        char* bytes = fileReader(resources_, key, &size);
+        char* bytes = resources_->getFile(key, &size);
         if (bytes && size > 0) {
             sound = Audio::loadSound(bytes, static_cast<size_t>(size));
             if (!sound)

@@ -6,7 +6,6 @@
 
 #include "render/Audio.h"
 
-#include <functional>
 #include <map>
 #include <string>
 
@@ -14,13 +13,9 @@ class ResourceManager;
 
 class SoundManager {
 public:
-    // Reads a resource's bytes the way ResourceManager::getFile does: a buffer of the C allocator that
-    // the caller frees, its size in `size`, null when missing. Start-up sets it to that call.
-    using FileReader = std::function<char*(ResourceManager* resources, const std::string& name, int* size)>;
-    static FileReader fileReader;
-
     static SoundManager& instance();
 
+    // The resources sounds are read from (ResourceManager::getFile); null reads nothing.
     void setResources(ResourceManager* resources);
     // The loaded sound of a name, or null.
     Audio::Sound* load(const std::string& name);

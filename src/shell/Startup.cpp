@@ -1,27 +1,49 @@
 #include "shell/Startup.h"
 
+#include "checks/Checks.h"
+#include "checks/GameBench.h"
 #include "foundation/Config.h"
+#include "foundation/Extras.h"
+#include "foundation/ItemCatalog.h"
 #include "foundation/MemoryDumpLog.h"
 #include "foundation/MemoryTracker.h"
 #include "foundation/Paths.h"
+#include "foundation/ResourceManager.h"
+#include "foundation/SampleProfiler.h"
+#include "lab/Lab.h"
 #include "mods/Mods.h"
+#include "render/ArtScaler.h"
+#include "render/D3D11.h"
+#include "render/Display.h"
+#include "render/Embed.h"
+#include "render/GpuFsr.h"
+#include "render/HdArt.h"
+#include "render/SoundManager.h"
+#include "render/Window.h"
+#include "shell/DevConsole.h"
+#include "shell/FrameLoop.h"
+#include "shell/InputCollect.h"
+#include "shell/LoadingScreen.h"
+#include "shell/Screens.h"
+#include "shell/ShellState.h"
+#include "shell/StartScreen.h"
+#include "shell/UiScale.h"
 #include "ui/FontManager.h"
+#include "ui/UiButton.h"
+#include "ui/UiLayout.h"
+#include "ui/UiOptions.h"
+#include "ui/UiUpdate.h"
 #include "updates/Updater.h"
+#include "world/World.h"
+#include "zoo/Research.h"
+#include "zoo/ScenarioManager.h"
 
 #include <SDL.h>
 
-#include <cstring>
-#include <memory>
-#include <string>
+#include <cstdlib>
+#include <exception>
 
 namespace {
-
-bool hasArgument(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return true;
-    return false;
-}
 
 std::string versionSuffix() {
     if (Updater::testRelease())
@@ -31,28 +53,252 @@ std::string versionSuffix() {
     return "";
 }
 
+// Why a mod cannot be switched off now: only the content of a running zoo (or the Lab's) holds it.
+std::string modVeto(const std::string& mod) {
+    if (gameWorld && (currentHud || labStarted))
+        return gameWorld->customContentInUse(mod);
+    return {};
+}
+
 } // namespace
 
-int runEngine(int argc, char** argv) {
-    // A Lab host runs without sound. (The Windows build picks its audio driver here; SDL's own choice is
-    // right on this platform.)
-    if (hasArgument(argc, argv, "--lab-host"))
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+Engine::Engine(int argc, char** argv) : argc_(argc), argv_(argv), commandLine_(argc, argv) {}
 
-    Mods::installLinks();
-    FontManager::installFactory();
+Engine::~Engine() {
+    loop_.reset();
+    // Nothing may reach the resources or the renderer once they are gone.
+    SoundManager::instance().clear();
+    SoundManager::instance().setResources(nullptr);
+    UiButton::clickHook = nullptr;
+    devConsole.commandHandler = nullptr;
+    Display::cursorSizeChanged = nullptr;
+    inputHooks = {};
+    shellResources = nullptr;
+    releaseCursors();
+    releaseUiSmoothTarget();
+}
+
+Engine::PreloadWait::~PreloadWait() {
+    waitForPreload();
+}
+
+int Engine::runTool(const std::string& option, const std::function<int()>& tool) {
+    try {
+        return tool();
+    } catch (const std::exception& e) {
+        SDL_Log("%s: %s", option.c_str(), e.what());
+        return 1;
+    }
+}
+
+std::optional<int> Engine::startUp() {
+    const CommandLine& cl = commandLine_;
+    SDL_SetMainReady();
+
+    bool labHost = false;
+    for (const std::string& a : cl.args) {
+        if (a == "--lab-host") {
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+            labHost = true;
+        }
+    }
+    // (The Windows build picks its audio driver here; SDL's own choice is right on this platform.)
 
     MemoryTracker::instance();
     SDL_Log("Memory tracking initialized");
     if (!Paths::init())
         return 1;
 
-    auto config = std::make_unique<Config>(Paths::configFile());
+    config_ = std::make_unique<Config>(Paths::configFile());
+    const Config& config = *config_;
     SDL_Log("KX1-Engine %s%s", Updater::version().c_str(), versionSuffix().c_str());
 
-    // Shutdown.
+    if (cl.checkUpdate())
+        return runTool("--check-update", [&] { return Updater::checkCommandLine(cl.installUpdate()); });
+
+    configuredUiScale = valueOr([&] { return config.uiScale(); }, 0.0f);
+    widescreen = valueOr([&] { return config.widescreen(); }, false);
+    timedUnlocks = valueOr([&] { return config.timedUnlocks(); }, true);
+    ExtraFlags::allunlocked = !timedUnlocks;
+    minimumMessageInterval = valueOr([&] { return config.minimumMessageInterval(); }, 0);
+    loadExtras();
+
+    if (!labHost && !cl.has("--update-ui-checks"))
+        Updater::startCheck();
+
+    resources_ = std::make_unique<ResourceManager>(config_.get());
+    ResourceManager* rm = resources_.get();
+    HdArt::setResources(rm);
+
+    if (auto path = cl.value("--import-mod"))
+        return importModTool(*path);
+
+    SoundManager::instance().setResources(rm);
+    UiButton::clickHook = [] { SoundManager::instance().play("sounds/uiclick", 0); };
+    devConsole.commandHandler = [rm](const std::vector<std::string>& words) { return handleCommand(words, rm); };
+
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, labHost ? "opengl" : Display::chooseRenderDriver());
+    window_ = std::make_unique<Window>("KX1-Engine", valueOr([&] { return config.screenWidth(); }, 800),
+                                       valueOr([&] { return config.screenHeight(); }, 600));
+    Window* w = window_.get();
+    SDL_Renderer* renderer = w->renderer;
+    Display::load(w->window, renderer);
+    Display::noteRenderer(renderer);
+    D3D11::enableOwnUploads(renderer);
+    int artKind = Display::startupArtUpscale();
+    readUserSettings();
+    inputHooks.geometryChanged = [](SDL_Window* window) { Window::geometryChanged(window); };
+    inputHooks.setWindowMode = [](SDL_Window* window, int mode) { Window::setMode(window, mode); };
+    inputHooks.toggleDiagOverlay = [] { showDiagOverlay = !showDiagOverlay; };
+
+    std::optional<std::string> embed = cl.value("--embed");
+    if (embed && !Embed::attach(w->window, *embed))
+        SDL_Log("[Embed] couldn't go into window %s", embed->c_str());
+    for (const std::string& a : cl.args)
+        if (a == "--lab-host")
+            hideLabHostWindow(w->window);
+    // An embedded window keeps its place, also when it could not go into the other window.
+    if (!Embed::active() && !embed && cl.restoresGeometry())
+        Window::restoreGeometry(&w->window);
+
+    float sharpness = valueOr([&] { return config.artSharpness(); }, 0.2f);
+    bool onCard = GpuFsr::init(renderer, sharpness);
+    int scalerMode = ArtScaler::Off;
+    if (artKind == Display::MmpxKind)
+        scalerMode = ArtScaler::Mmpx;
+    else if ((artKind == Display::Fsr || artKind == Display::Stylized) && !onCard)
+        scalerMode = ArtScaler::Fsr;
+    ArtScaler::init(scalerMode, valueOr([&] { return config.artUpscaleFactor(); }, 0), sharpness);
+
+    loadCursors(rm, w, Display::cursorSize());
+    cursorLoader = [rm, w](int size) { loadCursors(rm, w, size); };
+    Display::cursorSizeChanged = [](int size) {
+        if (cursorLoader)
+            cursorLoader(size);
+    };
+
+    if (cl.anyStartsWith("--hd-"))
+        SDL_HideWindow(w->window);
+
+    loadingProgress = showLoadingScreen(*w, config, *rm);
+    Mods::markApplied();
+
+    if (auto folder = cl.value("--update-ui-checks")) {
+        SDL_HideWindow(w->window);
+        return runTool("--update-ui-checks", [&] { return runUpdateUiChecks(renderer, rm, *folder); });
+    }
+    if (auto code = hdTool())
+        return code;
+
+    preloadThread(rm);
+    if (std::getenv("KX_DUMP_CATALOG")) {
+        return runTool("KX_DUMP_CATALOG", [&] {
+            ItemCatalog::instance()->build(rm, false);
+            Research::instance().load(rm, false);
+            return 0;
+        });
+    }
+
+    // Objects of an earlier run in the same process are replaced.
+    delete scenarioManager;
+    scenarioManager = new ScenarioManager(rm);
+    scenarioManager->loadScenarios();
+    scenarioManager->loadFreeformMaps();
+    delete gameWorld;
+    gameWorld = new World(rm);
+    labStarted = cl.has("--lab") || cl.has("--lab-host");
+    Mods::setVeto(modVeto);
+
+    if (std::getenv("KX_CHECK_PREVIEWS")) {
+        checkPreviews();
+        return 0;
+    }
+
+    const std::string stateFile = Paths::userScenariosFile();
+    if (!scenarioManager->database.loadState(stateFile)) {
+        SDL_Log("No save found, creating default save file.");
+        scenarioManager->database.saveState(stateFile);
+    }
+    scenarioManager->syncWithDatabase();
+    scenarioManager->sortScenarios();
+
+    rm->setTextHook(uiFile("startup.lyt"), patchStartupLayout);
+    delete optionsWindow;
+    optionsWindow = new UiOptions(rm);
+    shellResources = rm;
+
+    screenState = ScreenState::Menu;
+    deleteCurrentLayout();
+    currentLayout = buildLayout("startup.lyt", rm);
+    if (currentLayout)
+        hookMainMenu(currentLayout, rm);
+
+    update_ = std::make_unique<UiUpdate>(rm);
+    UiUpdate* update = update_.get();
+    optionsWindow->updateHook = [update] { return update; };
+
+    if (auto lab = cl.lab()) {
+        CommandHandler handler;
+        if (lab->host) {
+            handler = [renderer](const std::vector<std::string>& words) {
+                if (!words.empty() && words[0] == "camerarendercheck")
+                    return runCameraRenderChecks(renderer);
+                return devConsole.commandHandler ? devConsole.commandHandler(words) : std::string();
+            };
+        }
+        return runTool(lab->host ? "--lab-host" : "--lab", [&] {
+            return runLab(w->window, renderer, rm, scenarioManager, gameWorld, lab->map, lab->port, handler);
+        });
+    }
+    if (auto code = mapTool())
+        return code;
+
+    bench_ = std::make_unique<GameBench>();
+    if (auto code = benchmark())
+        return code;
+
+    SampleProfiler::start();
+    loop_ = std::make_unique<FrameLoop>(*w, *rm, *update, *bench_, argc_, argv_);
+    return std::nullopt;
+}
+
+int Engine::shutDown() {
     SDL_Log("Writing final memory report...");
     MemoryTracker::instance().printTable();
+    delete scenarioManager;
+    scenarioManager = nullptr;
+    delete gameWorld;
+    gameWorld = nullptr;
+    deleteCurrentLayout();
     MemoryDumpLog::instance().shutdown();
     return 0;
+}
+
+void Engine::checkPreviews() {
+    Animals& animals = gameWorld->animals;
+    animals.loadTypes(resources_.get());
+    for (size_t i = 0; i < animals.types.size(); ++i) {
+        const char* name = animals.types[i].name.c_str();
+        if (!animals.previewArt(static_cast<int>(i), 0))
+            SDL_Log("[PREVIEW] none: %s %s", name, "male");
+        if (!animals.previewArt(static_cast<int>(i), 1))
+            SDL_Log("[PREVIEW] none: %s %s", name, "female");
+    }
+    SDL_Log("[PREVIEW] checked %d", static_cast<int>(animals.types.size()));
+}
+
+int runEngine(int argc, char** argv) {
+    Mods::installLinks();
+    FontManager::installFactory();
+    try {
+        Engine engine(argc, argv);
+        if (std::optional<int> code = engine.startUp())
+            return *code;
+        engine.loop().run();
+        return engine.shutDown();
+    } catch (const std::exception& e) {
+        SDL_Log("[Startup] %s", e.what());
+        return 1;
+    }
 }

@@ -3,6 +3,9 @@
 
 #include "render/DrawState.h"
 
+#include <functional>
+
+class ResourceManager;
 struct SDL_Renderer;
 
 // The configured UI scale, copied from the settings at start-up and changed by the interface-size control.
@@ -35,3 +38,15 @@ UiTransform uiTransform(SDL_Renderer* renderer);
 // Whether textures drawn at `scale` need filtering: never for sharp art, always for smooth art, otherwise
 // when the scale is not within 0.01 of a whole number.
 bool needsFilteredScaling(float scale);
+
+// Draws one screen or window, given in layout units, at `scale`: art through the graphics card's upscaling
+// or a smooth offscreen layer with the text drawn sharp over it afterwards, or everything directly at the
+// scale. `draw` may be called twice, once per pass. Leaves the drawing values at rest and the render scale
+// at 1.
+void drawAtUiScale(SDL_Renderer* renderer, ResourceManager* resources, float scale,
+                   const std::function<void(SDL_Renderer*)>& draw);
+// Runs `draw` with the viewport on the centred 800x600 area of the transform, at the render-scale layer's
+// current scale, then gives the whole output back as viewport.
+void drawInCentredArea(SDL_Renderer* renderer, const UiTransform& transform, const std::function<void()>& draw);
+// The cached offscreen texture of the smooth path; destroyed with the renderer's end.
+void releaseUiSmoothTarget();

@@ -1,5 +1,7 @@
 #include "updates/Updater.h"
 
+#include <stdexcept>
+
 namespace Updater {
 
 std::string version() {
@@ -11,5 +13,17 @@ bool testRelease() {
 bool officialRelease() {
     return KX1_OFFICIAL_RELEASE;
 }
+
+int checkCommandLine(bool) {
+    throw std::runtime_error("the update check is not part of this build yet");
+}
+
+void startCheck() {}
+
+bool handedOff() {
+    return false;
+}
+
+void acknowledgeLaunch(int, char**) {}
 
 } // namespace Updater

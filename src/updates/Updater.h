@@ -1,5 +1,6 @@
 #pragma once
-// The program's version and what kind of build this is.
+// The program's version, what kind of build this is, and the update checks. This build has no update feeds
+// yet: it never offers an update.
 
 #include <string>
 
@@ -11,5 +12,14 @@ std::string version();
 bool testRelease();
 // An official release, as opposed to a build of one's own.
 bool officialRelease();
+
+// Checks the feeds synchronously and, with `install`, hands an offer to the installer; answers the exit code.
+int checkCommandLine(bool install);
+// Starts the background update check, unless the switch is off or this copy cannot update itself.
+void startCheck();
+// True once the installer has taken over; the game then quits.
+bool handedOff();
+// Acknowledges a launch that followed an update.
+void acknowledgeLaunch(int argc, char** argv);
 
 } // namespace Updater

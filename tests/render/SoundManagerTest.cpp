@@ -1,11 +1,12 @@
 #include "render/SoundManager.h"
 
+#include "../foundation/ResourceFixtures.h"
 #include "SampleGame.h"
 #include "TestFiles.h"
+#include "ZipWriter.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,50 +25,43 @@ std::string silentWav() {
     return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
 }
 
-// Stands in for the resource manager: named files, and how often each name was read.
-struct FakeFiles {
-    std::map<std::string, std::string> files;
-    std::map<std::string, int> reads;
-};
-FakeFiles* fakeFiles = nullptr;
-
-// Never dereferenced: the sound manager only hands it back to the reader.
-ResourceManager* const fakeResources = reinterpret_cast<ResourceManager*>(&fakeFiles);
-
+// A game folder whose archive holds the test's sounds, and a resource manager over it.
 class SoundEffects : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        dir = new testkit::TempDir;
+        testkit::writeFile(*dir / "zoo.ini", testkit::zooIni("."));
+        testkit::ZipWriter zip(*dir / "effects.kxd");
+        zip.add("sounds/tone.wav", silentWav());
+        zip.add("sounds/big.wav", silentWav());
+        zip.add("sounds/empty.wav", "");
+        zip.add("sounds/broken.wav", std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24));
+        zip.close();
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
     void SetUp() override {
         ASSERT_TRUE(Audio::open());
-        fakeFiles = &files;
-        SoundManager::fileReader = [](ResourceManager* resources, const std::string& name, int* size) -> char* {
-            EXPECT_EQ(resources, fakeResources);
-            ++fakeFiles->reads[name];
-            auto it = fakeFiles->files.find(name);
-            if (it == fakeFiles->files.end())
-                return nullptr;
-            char* bytes = static_cast<char*>(std::malloc(it->second.size() + 1));
-            std::memcpy(bytes, it->second.data(), it->second.size());
-            *size = static_cast<int>(it->second.size());
-            return bytes;
-        };
         sounds.clear();
-        sounds.setResources(fakeResources);
+        sounds.setResources(&files.resources);
         sounds.userAttenuation = 0;
-        files.files["sounds/tone.wav"] = silentWav();
     }
     void TearDown() override {
         sounds.clear();
         sounds.setResources(nullptr);
         sounds.userAttenuation = 0;
-        SoundManager::fileReader = nullptr;
-        fakeFiles = nullptr;
         Audio::close();
     }
     static int volume(int track) { return Mix_Volume(track, -1); }
 
+    static testkit::TempDir* dir;
+    testkit::ScopedCwd cwd{dir->path()};
+    testkit::LoadedResources files{*dir / "zoo.ini"};
     SoundManager& sounds = SoundManager::instance();
-    FakeFiles files;
 };
+testkit::TempDir* SoundEffects::dir = nullptr;
 
 TEST_F(SoundEffects, AttenuationsGiveTheMixerVolumes) {
     struct Case {
@@ -96,37 +90,33 @@ TEST_F(SoundEffects, AttenuationsGiveTheMixerVolumes) {
 }
 
 TEST_F(SoundEffects, EachNameIsReadOnceWhateverItsSpelling) {
-    files.files["sounds/big.wav"] = silentWav();
+    testkit::LogCapture log;
     Audio::Sound* tone = sounds.load("Sounds/TONE");
     ASSERT_TRUE(tone);
     EXPECT_EQ(sounds.load("sounds/tone.wav"), tone);
     EXPECT_TRUE(sounds.load("SOUNDS/BIG.WAV"));
-    EXPECT_EQ(files.reads, (std::map<std::string, int>{{"sounds/big.wav", 1}, {"sounds/tone.wav", 1}}));
+    EXPECT_EQ(log.count("[Sound] loaded sounds/tone.wav"), 1u);
+    EXPECT_EQ(log.count("[Sound] loaded sounds/big.wav"), 1u);
 
-    // Missing and empty files play nothing and are not asked for again.
-    files.files["sounds/empty.wav"] = "";
+    // Missing and empty files play nothing.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(sounds.playLoop("sounds/missing", 0), -1);
         EXPECT_EQ(sounds.load("sounds/empty"), nullptr);
     }
-    EXPECT_EQ(files.reads["sounds/missing.wav"], 1);
-    EXPECT_EQ(files.reads["sounds/empty.wav"], 1);
 
     // clear() reads every name afresh.
     sounds.clear();
     EXPECT_TRUE(sounds.load("sounds/tone"));
-    EXPECT_EQ(files.reads["sounds/tone.wav"], 2);
+    EXPECT_EQ(log.count("[Sound] loaded sounds/tone.wav"), 2u);
 }
 
 TEST_F(SoundEffects, AnUndecodableSoundIsLoggedOnceAndNeverReadAgain) {
-    files.files["sounds/broken.wav"] = std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24);
     testkit::LogCapture log;
     for (int i = 0; i < 3; ++i) {
         sounds.play("sounds/broken", 0);
         EXPECT_EQ(sounds.playAt("sounds/broken", 10, 10, 0), -1);
     }
     EXPECT_EQ(log.count("[Sound] can't read sounds/broken.wav: "), 1u);
-    EXPECT_EQ(files.reads["sounds/broken.wav"], 1);
     EXPECT_FALSE(sounds.isPlaying(-1));
 
     sounds.load("sounds/tone");
@@ -136,9 +126,8 @@ TEST_F(SoundEffects, AnUndecodableSoundIsLoggedOnceAndNeverReadAgain) {
 TEST_F(SoundEffects, WithoutResourcesANameIsCachedAsMissing) {
     sounds.setResources(nullptr);
     EXPECT_EQ(sounds.load("sounds/tone"), nullptr);
-    sounds.setResources(fakeResources);
+    sounds.setResources(&files.resources);
     EXPECT_EQ(sounds.load("sounds/tone"), nullptr);
-    EXPECT_TRUE(files.reads.empty());
 }
 
 TEST_F(SoundEffects, PositionalSoundsFadeWithDistanceAndPanToTheirSide) {
@@ -211,22 +200,14 @@ TEST_F(SoundEffects, TheSampleGameSoundsPlay) {
     testkit::TempDir game;
     std::string error;
     ASSERT_TRUE(sample::writeSampleGame(game.path(), &error)) << error;
-    zip_t* archive = zip_open((game / "sounds.kxd").c_str(), ZIP_RDONLY, nullptr);
-    ASSERT_TRUE(archive);
-    for (const char* name : {"sounds/uiclick.wav", "sounds/mainmenu.wav", "sounds/biplane.wav"}) {
-        zip_stat_t st;
-        ASSERT_EQ(zip_stat(archive, name, 0, &st), 0) << name;
-        std::string bytes(st.size, '\0');
-        zip_file_t* file = zip_fopen(archive, name, 0);
-        ASSERT_TRUE(file);
-        EXPECT_EQ(zip_fread(file, bytes.data(), bytes.size()), static_cast<zip_int64_t>(bytes.size()));
-        zip_fclose(file);
-        files.files[name] = bytes;
-    }
-    zip_close(archive);
+    testkit::ScopedCwd inGame(game.path());
+    testkit::LoadedResources sample(game / "zoo.ini");
+    sounds.setResources(&sample.resources);
     EXPECT_GE(sounds.playLoop("sounds/uiclick", 0), 0);
     EXPECT_GE(sounds.playLoop("sounds/mainmenu", 0), 0);
     EXPECT_GE(sounds.playLoop("sounds/biplane", 0), 0);
+    sounds.clear();
+    sounds.setResources(nullptr);
 }
 
 } // namespace

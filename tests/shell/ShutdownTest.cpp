@@ -1,5 +1,7 @@
-// The program's shutdown, started as a separate process on the sample game folder.
+// The program's shutdown, started as a separate process on the sample game folder: its window is closed
+// once the start screen is up.
 
+#include "EngineProcess.h"
 #include "SampleGame.h"
 #include "TestFiles.h"
 #include "platform/Process.h"
@@ -13,14 +15,16 @@ TEST(Shutdown, PrintsTheMemoryTableAndWritesNoReport) {
     std::string error;
     ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
     std::filesystem::create_directory(dir / "logs");
-    platform::ProcessResult r = platform::runProcess({KX1_ENGINE_PATH},
-                                                     {{"HOME", (dir / "home").string()},
-                                                      {"KX1_GAME_DIR", (dir / "game").string()},
-                                                      {"XDG_DATA_HOME", std::nullopt},
-                                                      {"KX1_CONFIG_PATH", std::nullopt},
-                                                      {"DISPLAY", std::nullopt},
-                                                      {"WAYLAND_DISPLAY", std::nullopt}},
-                                                     dir.path().string(), 60000);
+    platform::ProcessResult r = testkit::runEngineUntil({KX1_ENGINE_PATH},
+                                                        {{"HOME", (dir / "home").string()},
+                                                         {"KX1_GAME_DIR", (dir / "game").string()},
+                                                         {"XDG_DATA_HOME", std::nullopt},
+                                                         {"KX1_CONFIG_PATH", std::nullopt},
+                                                         {"DISPLAY", std::nullopt},
+                                                         {"WAYLAND_DISPLAY", std::nullopt},
+                                                         {"SDL_VIDEODRIVER", "dummy"},
+                                                         {"SDL_AUDIODRIVER", "dummy"}},
+                                                        dir.path().string(), "[Menu] ");
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0) << r.err;
 
@@ -30,9 +34,10 @@ TEST(Shutdown, PrintsTheMemoryTableAndWritesNoReport) {
           std::string("System                    Current    Count         Peak Peak Cnt"), std::string(60, '-'),
           std::string(60, '-'), std::string("TOTAL                         0 B        0"), std::string(60, '=')})
         table += "INFO: " + line + "\n";
-    ASSERT_GE(r.err.size(), table.size());
-    EXPECT_EQ(r.err.substr(r.err.size() - table.size()), table);
+    // The table in one piece; only the detached preload may still log after it.
+    EXPECT_NE(r.err.find(table), std::string::npos) << r.err;
     EXPECT_LT(r.err.find("Memory tracking initialized"), r.err.find("[Paths]"));
+    EXPECT_LT(r.err.find("[Menu] "), r.err.find("Writing final memory report..."));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "logs")); // the shutdown report is switched off
 }
 

@@ -1,0 +1,7 @@
+#include "foundation/SampleProfiler.h"
+
+namespace SampleProfiler {
+
+void start() {}
+
+} // namespace SampleProfiler

@@ -1,0 +1,32 @@
+#pragma once
+// The guests of a zoo. This first form has none.
+
+#include <vector>
+
+class Research;
+struct ResearchProgram;
+
+struct Guests {
+    // Counts of the live guests' needs.
+    struct Census {
+        int live = 0;
+        int hungry = 0;
+        int thirsty = 0;
+        int tired = 0;
+        int bathroom = 0;
+        int unhappy = 0;
+        int lost = 0;
+        int happiness = 0;
+    };
+
+    Census census() const { return {}; }
+    // The finished or free research programs that change the object type, in order.
+    std::vector<ResearchProgram*> researchFor(Research& research, int typeId) const { return {}; }
+
+    struct Guest {
+        float x = -999, y = -999;
+    };
+
+    std::vector<Guest> guests;
+    int members = 0; // the zoo's membership
+};

@@ -1,0 +1,13 @@
+#include "lab/Lab.h"
+
+#include <stdexcept>
+
+int runLab(SDL_Window*, SDL_Renderer*, ResourceManager*, ScenarioManager*, World*, const std::string&, int,
+           const CommandHandler&) {
+    throw std::runtime_error("the Lab is not part of this build yet");
+}
+
+void hideLabHostWindow(SDL_Window* window) {
+    if (window)
+        SDL_SetWindowPosition(window, -32000, -32000);
+}

@@ -1,0 +1,7 @@
+#include "mods/ModImport.h"
+
+#include <stdexcept>
+
+ModImport importMod(const std::string&) {
+    throw std::runtime_error("adding mods is not part of this build yet");
+}

@@ -1,0 +1,27 @@
+#include "save/SaveGame.h"
+
+#include "foundation/Settings.h"
+
+namespace SaveGame {
+
+namespace {
+std::string lastErrorText;
+}
+
+std::string lastFile() {
+    return readSetting("user", "lastfile", "");
+}
+
+void rememberLastFile(const std::string& path) {
+    writeSetting("user", "lastfile", path);
+}
+
+std::string askLoadPath() {
+    return {};
+}
+
+const std::string& lastError() {
+    return lastErrorText;
+}
+
+} // namespace SaveGame

@@ -1,0 +1,138 @@
+// What the shell does for the frame's action.
+
+#include "foundation/Extras.h"
+#include "mods/ModsScreen.h"
+#include "save/SaveGame.h"
+#include "shell/FrameLoop.h"
+#include "shell/InGame.h"
+#include "shell/Screens.h"
+#include "shell/ShellState.h"
+#include "shell/StartScreen.h"
+#include "ui/UiLayout.h"
+#include "world/World.h"
+
+void FrameLoop::dispatch(int action, bool queued) {
+    ResourceManager* rm = &resources;
+    bool inGame = screenState == ScreenState::Game;
+    bool onMods = screenState == ScreenState::ModsScreen;
+    switch (action) {
+    case UiAction::Quit:
+        running = 0;
+        break;
+    case UiAction::MainMenu:
+    case UiAction::BackToMenu:
+        if (!inGame)
+            showStartScreen(rm);
+        break;
+    case UiAction::ScenarioPicker:
+        if (screenState == ScreenState::Menu)
+            showScenarioPicker(rm);
+        break;
+    case UiAction::ModsScreen:
+        if (screenState == ScreenState::Menu && ExtraFlags::modmenu)
+            showModsScreen(rm);
+        break;
+    case UiAction::FreeformPicker:
+        if (screenState == ScreenState::Menu)
+            showFreeformPicker(rm);
+        break;
+    case UiAction::Credits:
+        if (screenState == ScreenState::Menu)
+            showCredits(rm);
+        break;
+    case UiAction::ModDetails:
+        if (onMods)
+            showModDetails(currentLayout, rm);
+        break;
+    case UiAction::ModsFolder:
+        if (onMods)
+            chooseModsFolder(currentLayout, rm);
+        break;
+    case UiAction::ModsTab:
+        if (onMods)
+            switchModsTab(currentLayout, rm);
+        break;
+    case UiAction::AddMod:
+        if (onMods)
+            addModDialog(currentLayout, rm);
+        break;
+    case UiAction::ModsSort:
+        if (onMods)
+            cycleModsSort(currentLayout, rm);
+        break;
+    case UiAction::StartScenario:
+        if (onMods)
+            modsScreenAction(currentLayout, rm);
+        break;
+    case UiAction::ZoomIn:
+    case UiAction::ZoomOut:
+        if (gameWorld) {
+            gameWorld->stepZoom(action == UiAction::ZoomIn ? 1 : -1);
+            updateZoomButtons(gameWorld);
+        }
+        break;
+    case UiAction::TurnViewRight:
+    case UiAction::TurnViewLeft:
+        if (gameWorld)
+            gameWorld->rotateView(action == UiAction::TurnViewRight ? 1 : -1);
+        break;
+    case UiAction::Pause:
+    case UiAction::Resume:
+        if (currentHud)
+            setPaused(action == UiAction::Pause);
+        break;
+    case UiAction::LoadGame: {
+        if (!queued && askSaveFirst(rm, action))
+            break;
+        std::string path = SaveGame::askLoadPath();
+        if (!path.empty() && loadSavedZoo(rm, path))
+            SaveGame::rememberLastFile(path);
+        break;
+    }
+    case UiAction::SaveGame:
+        saveFromMenu();
+        break;
+    case UiAction::ExitToMenu:
+        if (!queued && askSaveFirst(rm, action))
+            break;
+        destroyHud();
+        showStartScreen(rm);
+        break;
+    case UiAction::ExitGame:
+        if (queued || !askSaveFirst(rm, action))
+            running = 0;
+        break;
+    case UiAction::LoadChosenSave: {
+        std::string path = SaveGame::askLoadPath();
+        if (!path.empty() && loadSavedZoo(rm, path)) {
+            SaveGame::rememberLastFile(path);
+            deleteCurrentLayout();
+            screenState = ScreenState::Game;
+        }
+        break;
+    }
+    case UiAction::LoadLastSave: {
+        std::string path = SaveGame::lastFile();
+        if (!path.empty() && loadSavedZoo(rm, path)) {
+            deleteCurrentLayout();
+            screenState = ScreenState::Game;
+        }
+        break;
+    }
+    case UiAction::StartingCashUp:
+        stepStartingCash(currentLayout, 1);
+        break;
+    case UiAction::StartingCashDown:
+        if (currentLayout)
+            if (UiElement* up = currentLayout->findElement(UiAction::StartingCashUp))
+                up->setDisabled(false);
+        setStartingCash(startingCash - startingCashIncrement);
+        if (currentLayout)
+            if (UiElement* down = currentLayout->findElement(UiAction::StartingCashDown);
+                down && startingCash <= startingCashMinimum)
+                down->setDisabled(true);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,88 @@
+#include "shell/InGame.h"
+
+#include "foundation/Extras.h"
+#include "shell/GameClock.h"
+#include "shell/ShellState.h"
+#include "ui/UiGameScreen.h"
+#include "world/World.h"
+
+#include <cmath>
+
+int startingCash = 50000;
+int startingCashIncrement = 5000;
+int startingCashMinimum = 10000;
+
+void createHud(ResourceManager* resources, World*, int cash) {
+    destroyHud();
+    currentHud = new UiGameScreen(resources);
+    zooSim.start(cash, 0);
+}
+
+void destroyHud() {
+    delete currentHud;
+    currentHud = nullptr;
+}
+
+void setPaused(bool paused) {
+    if (gameWorld)
+        gameWorld->paused = paused;
+}
+
+float syncGameSpeed() {
+    if (fastForwardWasOn && !ExtraFlags::fastforward) {
+        simSpeed = 1.0f;
+        gameClock.accumulator = 0;
+    }
+    fastForwardWasOn = ExtraFlags::fastforward;
+    if (currentHud)
+        currentHud->setGameSpeed(static_cast<int>(simSpeed));
+    return simSpeed;
+}
+
+int gameInput(SDL_Renderer*, ResourceManager*, const std::vector<Input>&) {
+    return UiAction::Nothing;
+}
+
+void drawHud(SDL_Renderer*, ResourceManager*) {}
+void drawBuildModeStatus(SDL_Renderer*) {}
+void updateZoomButtons(World*) {}
+void takeScreenshot(SDL_Renderer*, bool) {}
+
+bool loadSavedZoo(ResourceManager*, const std::string& path) {
+    SDL_Log("[Save] load rejected: %s: %s", path.c_str(), "loading saved zoos is not part of this build yet");
+    return false;
+}
+
+bool saveRunningZoo(const std::string&) {
+    return false;
+}
+
+void saveFromMenu() {}
+void startScenario(ResourceManager*, const ScenarioManager::Scenario&) {}
+void startGoals(ResourceManager*, const std::string&, bool) {}
+void scenarioComplete(ResourceManager*, int) {}
+void applyModifier(ResearchProgram*) {}
+void applyLiveMods(ResourceManager*) {}
+
+void stepStartingCash(UiLayout*, int direction) {
+    setStartingCash(startingCash + direction * startingCashIncrement);
+}
+
+void setStartingCash(int cash) {
+    startingCash = cash < startingCashMinimum ? startingCashMinimum : cash;
+}
+
+std::vector<std::pair<int, int>> zooAdvice(const Guests::Census&, int, int) {
+    return {};
+}
+
+std::string formatMoney(double amount, bool separators) {
+    long long whole = std::llround(amount);
+    std::string digits = std::to_string(whole < 0 ? -whole : whole);
+    if (separators)
+        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+            digits.insert(static_cast<size_t>(i), ",");
+    return (whole < 0 ? "-$" : "$") + digits;
+}
+
+void updateCashText() {}

@@ -1,0 +1,56 @@
+#pragma once
+// The shell's work around a running game that the frame loop and the simulation step call: making and
+// dropping the game screen, pausing, the game's input and drawing, saving and loading, starting games and
+// the messages of the books. These are first forms: no game can be started yet, so most of them have
+// nothing to work on.
+
+#include "guests/Guests.h"
+#include "ui/Input.h"
+#include "zoo/ScenarioManager.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class ResourceManager;
+class UiLayout;
+class World;
+struct ResearchProgram;
+
+void createHud(ResourceManager* resources, World* world, int startingCash);
+void destroyHud();
+void setPaused(bool paused);
+// Drops a speed the fast-forward switch no longer allows and shows the speed; answers `simSpeed`.
+float syncGameSpeed();
+// The game screen's and the world's share of the frame's input (window positions); answers the action.
+int gameInput(SDL_Renderer* renderer, ResourceManager* resources, const std::vector<Input>& inputs);
+void drawHud(SDL_Renderer* renderer, ResourceManager* resources);
+void drawBuildModeStatus(SDL_Renderer* renderer);
+void updateZoomButtons(World* world);
+void takeScreenshot(SDL_Renderer* renderer, bool withHud);
+
+bool loadSavedZoo(ResourceManager* resources, const std::string& path);
+bool saveRunningZoo(const std::string& path);
+void saveFromMenu();
+void startScenario(ResourceManager* resources, const ScenarioManager::Scenario& scenario);
+void startGoals(ResourceManager* resources, const std::string& name, bool resume);
+void scenarioComplete(ResourceManager* resources, int result);
+void applyModifier(ResearchProgram* program);
+// Reloads the game's data after the mod switches changed; may replace the current layout.
+void applyLiveMods(ResourceManager* resources);
+
+// The freeform picker's starting cash.
+void stepStartingCash(UiLayout* layout, int direction);
+void setStartingCash(int cash);
+extern int startingCash;
+extern int startingCashIncrement;
+extern int startingCashMinimum;
+
+// The advice of the census and the animal counts: (text id, kind) pairs in posting order.
+std::vector<std::pair<int, int>> zooAdvice(const Guests::Census& census, int animals, int sick);
+// "$" or "-$" and the whole amount, with "," every three digits when `separators`.
+std::string formatMoney(double amount, bool separators);
+// Shows the cash and the rating on the game screen at once.
+void updateCashText();

@@ -1,0 +1,59 @@
+#include "shell/Screens.h"
+
+#include "foundation/Extras.h"
+#include "foundation/ResourceManager.h"
+#include "mods/ModsScreen.h"
+#include "shell/Credits.h"
+#include "shell/ShellState.h"
+#include "shell/StartScreen.h"
+#include "ui/UiLayout.h"
+#include "ui/UiOptions.h"
+
+void deleteCurrentLayout() {
+    delete currentLayout;
+    currentLayout = nullptr;
+}
+
+UiLayout* buildLayout(const std::string& name, ResourceManager* resources) {
+    IniReader* ini = resources->getIniReader(uiFile(name));
+    return ini ? new UiLayout(ini, resources) : nullptr;
+}
+
+namespace {
+
+void replaceScreen(ScreenState state, const std::string& file, ResourceManager* resources) {
+    deleteCurrentLayout();
+    currentLayout = buildLayout(file, resources);
+    screenState = state;
+}
+
+} // namespace
+
+void showStartScreen(ResourceManager* resources) {
+    bool fromMods = screenState == ScreenState::ModsScreen;
+    replaceScreen(ScreenState::Menu, "startup.lyt", resources);
+    if (currentLayout)
+        hookMainMenu(currentLayout, resources);
+    if (fromMods && ExtraFlags::optionswindow && optionsWindow)
+        optionsWindow->open(false, 8);
+}
+
+void showScenarioPicker(ResourceManager* resources) {
+    replaceScreen(ScreenState::Scenarios, "scenario.lyt", resources);
+}
+
+void showFreeformPicker(ResourceManager* resources) {
+    replaceScreen(ScreenState::FreeformPicker, "mapselec.lyt", resources);
+}
+
+void showCredits(ResourceManager* resources) {
+    replaceScreen(ScreenState::Credits, "credits.lyt", resources);
+    if (currentLayout)
+        setupCredits(currentLayout, resources);
+}
+
+void showModsScreen(ResourceManager* resources) {
+    deleteCurrentLayout();
+    currentLayout = buildModsScreen(resources, uiFile("scenario.lyt"));
+    screenState = ScreenState::ModsScreen;
+}

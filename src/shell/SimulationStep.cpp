@@ -1,0 +1,218 @@
+#include "shell/SimulationStep.h"
+
+#include "foundation/Extras.h"
+#include "foundation/IniReader.h"
+#include "foundation/ItemCatalog.h"
+#include "foundation/ResourceManager.h"
+#include "shell/InGame.h"
+#include "shell/InputCollect.h"
+#include "shell/ShellState.h"
+#include "shell/StartScreen.h"
+#include "ui/UiGameScreen.h"
+#include "world/World.h"
+#include "zoo/Goals.h"
+#include "zoo/Research.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+SimulationFrame simulationFrame;
+double adviceTimer = 0;
+double cashWarningTimer = 0;
+
+namespace {
+
+std::string text(int id) {
+    ResourceManager* resources = simulationFrame.resources;
+    return resources ? resources->getString(static_cast<uint32_t>(id)) : std::string();
+}
+
+void post(const std::string& message, int kind) {
+    if (currentHud)
+        currentHud->postMessage(message, kind, 0, -1);
+}
+
+void giftRoll() {
+    ZooSim::Gift gift = zooSim.endowment();
+    if (gift.textId == 0)
+        return;
+    std::string message = text(gift.textId);
+    replaceFirst(message, "%s", formatMoney(gift.amount, true));
+    post(message, gift.textId == 15002 ? 4 : 5);
+    updateCashText();
+}
+
+void research(float dt) {
+    Research::Advance done =
+        Research::instance().advance(dt, [](int, double amount) { return zooSim.pay(10, 0, amount); });
+    for (ResearchProgram* program : done.finished) {
+        applyModifier(program);
+        std::string message = text(23020);
+        replaceFirst(message, "%r", program->name);
+        post(message, 1);
+    }
+    for (const std::string& line : done.messages) {
+        std::string message = text(23021);
+        replaceFirst(message, "%s", line);
+        post(message, 0);
+    }
+}
+
+void advice(float dt) {
+    adviceTimer += dt * 1000.0;
+    if (adviceTimer <= economy.adviceInterval)
+        return;
+    adviceTimer = 0;
+    Guests::Census census = gameWorld->guests.census();
+    int animals = static_cast<int>(gameWorld->animals.members.size());
+    int sick = 0;
+    for (const Animals::Member& m : gameWorld->animals.members)
+        sick += m.sick ? 1 : 0;
+    for (const auto& [id, kind] : zooAdvice(census, animals, sick))
+        post(text(id), kind);
+}
+
+void cashWarnings(float dt) {
+    cashWarningTimer += dt * 1000.0;
+    if (cashWarningTimer <= economy.adviceInterval || zooSim.unlimitedMoney)
+        return;
+    cashWarningTimer = 0;
+    long long cash = std::llround(zooSim.cash);
+    if (cash <= 0)
+        post(text(10019), 2);
+    else if (cash <= 1000)
+        post(text(10018), 2);
+    if (cash < 0)
+        post(text(10020), 2);
+}
+
+void membership() {
+    int& members = gameWorld->guests.members;
+    int stayed = 0;
+    int rating = static_cast<int>(zooSim.rating);
+    for (int i = 0; i < members; ++i)
+        if (std::rand() % 101 - economy.cMembershipJoinFactor <= rating)
+            ++stayed;
+    members = stayed;
+    if (members > 0) {
+        double each = (std::rand() % 101) * (economy.cEndowmentGiftHigh - economy.cEndowmentGiftLow) * 0.01 +
+                      economy.cEndowmentGiftLow;
+        zooSim.earn(2, each * members);
+    }
+}
+
+float baseUpkeep(const std::string& definition) {
+    static std::map<std::string, float> upkeepCache;
+    if (auto it = upkeepCache.find(definition); it != upkeepCache.end())
+        return it->second;
+    float upkeep = 0;
+    if (ResourceManager* resources = simulationFrame.resources) {
+        std::unique_ptr<IniReader> ini(resources->getIniReader(definition));
+        if (ini)
+            upkeep =
+                static_cast<float>(std::strtod(ini->get("characteristics/floats", "cupkeep", "").c_str(), nullptr));
+    }
+    upkeepCache[definition] = upkeep;
+    return upkeep;
+}
+
+void objectUpkeep() {
+    for (PlacedObjects::Object& object : gameWorld->objects.objects) {
+        if (object.name.empty())
+            continue;
+        object.lastMonth = object.thisMonth;
+        object.thisMonth = 0;
+        float upkeep = baseUpkeep(object.definitionFile);
+        if (object.typeId != 0) {
+            auto programs = gameWorld->guests.researchFor(Research::instance(), object.typeId);
+            if (!programs.empty()) {
+                int last = static_cast<int>(programs.size()) - 1;
+                const ResearchProgram* p = programs[std::min(last, std::max(0, object.researchStage))];
+                upkeep = p->effects.empty() ? 0.0f : static_cast<float>(p->effects.front());
+            }
+        }
+        if (upkeep > 0) {
+            zooSim.spend(8, upkeep);
+            object.totalCost += upkeep;
+        }
+    }
+}
+
+void bookKeeping() {
+    if (!zooSim.takeChanged())
+        return;
+    int months = static_cast<int>(zooSim.ledger.size());
+    if (months != gameWorld->monthCount) {
+        // The first count seen after a game starts is only recorded.
+        if (gameWorld->monthCount > 0) {
+            gameWorld->fences.newMonth();
+            gameWorld->shows.newMonth();
+            if (int cost = gameWorld->staff.monthlyCost())
+                zooSim.spend(9, cost);
+            membership();
+            objectUpkeep();
+        }
+        gameWorld->monthCount = months;
+        if (currentHud)
+            currentHud->monthCount = months;
+    }
+    if (!zooSim.ledger.empty()) {
+        const ZooSim::Month& last = zooSim.ledger.back();
+        bool all = ExtraFlags::allunlocked || currentGameName.rfind("scenario:", 0) == 0;
+        int level = all ? 1000 : 12 * last.year + last.month - 11;
+        ItemCatalog* catalogue = ItemCatalog::instance();
+        if (level != catalogue->unlockLevel) {
+            catalogue->unlockLevel = level;
+            if (currentHud)
+                currentHud->refreshBuyLists();
+        }
+    }
+    updateCashText();
+    if (currentHud) {
+        UiGameScreen::ScenarioPage page = currentHud->scenarioPage();
+        page.staff = static_cast<int>(gameWorld->staff.members.size());
+        currentHud->setScenarioPage(page);
+    }
+}
+
+} // namespace
+
+bool simulationStep(float dt, float realDt) {
+    World* world = gameWorld;
+    if (!world)
+        return false;
+    world->gameDay = world->gameDayClock = zooSim.wholeDays + (zooSim.dayClock - std::floor(zooSim.dayClock));
+
+    // The keys act once per frame however many steps it runs.
+    const Uint8* keys = simulationFrame.keysUsed || !simulationFrame.keys ? releasedKeys() : simulationFrame.keys;
+    world->update(keys, dt, realDt);
+    simulationFrame.keysUsed = true;
+    zooSim.unlimitedMoney = ExtraFlags::infinitemoney;
+
+    if (!world->paused && dt > 0) {
+        zooSim.update(dt);
+        giftRoll();
+        goals.update(dt);
+        if (scenarioResult != 0) {
+            int result = scenarioResult;
+            scenarioResult = 0;
+            scenarioComplete(simulationFrame.resources, result);
+        }
+        research(dt);
+        advice(dt);
+        cashWarnings(dt);
+    }
+
+    if (goals.popupPending && currentHud && !currentHud->dialog)
+        goals.poll();
+    if (pausedByPopup && currentHud && !(currentHud->dialog && currentHud->dialog->modal) &&
+        !currentHud->isPanelOpen(38)) {
+        pausedByPopup = false;
+        world->paused = false;
+    }
+    if (int upkeep = world->fences.takeFilterUpkeep())
+        zooSim.spend(8, upkeep);
+    bookKeeping();
+    return !world->paused;
+}

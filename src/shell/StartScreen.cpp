@@ -1,0 +1,95 @@
+#include "shell/StartScreen.h"
+
+#include "foundation/Extras.h"
+#include "foundation/ResourceManager.h"
+#include "save/SaveGame.h"
+#include "shell/InGame.h"
+#include "shell/ShellState.h"
+#include "ui/UiButton.h"
+#include "ui/UiGameScreen.h"
+#include "ui/UiLayout.h"
+#include "ui/UiOptions.h"
+#include "ui/UiText.h"
+#include "ui/UiUpdate.h"
+#include "updates/Updater.h"
+
+#include <filesystem>
+#include <system_error>
+
+std::string saveFirstPath;
+
+namespace {
+
+// An entry of any kind (file, folder, link or other) stands at the path; one whose status cannot be read
+// counts as missing.
+bool entryExists(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
+    return !ec && std::filesystem::exists(st);
+}
+
+} // namespace
+
+std::string patchStartupLayout(ResourceManager* resources) {
+    std::string text = UiUpdate::addStatusSections(resources->getText(uiFile("startup.lyt")));
+    return ExtraFlags::optionswindow ? patchStartupText(text) : text;
+}
+
+void hookMainMenu(UiLayout* layout, ResourceManager* resources) {
+    if (auto* label = dynamic_cast<UiText*>(layout->findElement(7119))) {
+        std::string text = resources->getString(1526);
+        replaceFirst(text, "%s", Updater::version());
+        label->setText(text);
+        SDL_Log("[Menu] version label: \"%s\"", text.c_str());
+    } else {
+        SDL_Log("[Menu] no version label (7119) in the layout");
+    }
+
+    if (auto* options = dynamic_cast<UiButton*>(layout->findElement(7117))) {
+        options->setText("Game Options");
+        options->onPress = [] {
+            if (optionsWindow)
+                optionsWindow->open(false, -1);
+        };
+    }
+
+    if (UiElement* last = layout->findElement(7113)) {
+        std::string path = SaveGame::lastFile();
+        bool exists = !path.empty() && entryExists(path);
+        if (!path.empty() && !exists)
+            SaveGame::rememberLastFile("");
+        last->setDisabled(!exists);
+    }
+}
+
+bool askSaveFirst(ResourceManager* resources, int action) {
+    if (!currentHud)
+        return false;
+    UiElement* load = currentHud->find(UiAction::LoadGame);
+    if (action == UiAction::LoadGame && load && load->isDisabled())
+        return true;
+    UiElement* save = currentHud->find(UiAction::SaveGame);
+    if (save && save->isDisabled())
+        return false;
+    int question = action == UiAction::ExitGame ? 151 : action == UiAction::LoadGame ? 152 : 153;
+    currentHud->askYesNoCancel(
+        resources->getString(static_cast<uint32_t>(question)),
+        [action] {
+            if (saveRunningZoo(saveFirstPath))
+                queuedActions.push_back(action);
+        },
+        [action] { queuedActions.push_back(action); });
+    return true;
+}
+
+UiTransform optionsTransform(SDL_Renderer* renderer) {
+    UiTransform t;
+    if (optionsDragScale > 0) {
+        t.scale = optionsDragScale;
+    } else {
+        int w, h;
+        uiOutputSize(renderer, w, h);
+        t.scale = uiScale(w, h);
+    }
+    return t;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The options window of the menus and the game. This first form has no pages: it never opens, so the
+// screens beneath it keep their input.
+
+#include "ui/Input.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+class ResourceManager;
+class UiUpdate;
+
+class UiOptions {
+public:
+    explicit UiOptions(ResourceManager* resources);
+
+    // Builds the window's layout and shows the page (a negative one: 1 outside a game, 0 in one), unless
+    // the window is open already.
+    void open(bool inGame, int page);
+    void close();
+    bool isOpen() const { return openPage >= 0; }
+    void draw(SDL_Renderer* renderer);
+    // Takes the events mapped with the options window's transform; answers an action id, 0 for none.
+    int input(const std::vector<Input>& events);
+    void showPageIfOpen(int page);
+
+    int openPage = -1; // the open page, -1 when closed
+    float uiScale = 0; // its own UI scale when above 0
+    bool closeRequested = false;
+    std::function<UiUpdate*()> updateHook; // reaches the start screen's update status
+
+private:
+    ResourceManager* resources_;
+};
+
+// The scale the options window's interface-size slider holds while it is dragged; 0 at rest.
+extern float optionsDragScale;

@@ -1,0 +1,9 @@
+#pragma once
+// The frame profile: named marks divide each frame; a recording of the next visible frames is reported.
+// This first form keeps no times.
+
+void beginFrameProfile();
+void profileMark(const char* scope);
+void frameProfileReport();
+// Starts recording the next frames.
+void startFrameProfile();

@@ -1,0 +1,15 @@
+#include "zoo/Goals.h"
+
+Goals goals;
+
+void Goals::load(ResourceManager*, const std::string&, bool) {
+    popupPending = false;
+}
+
+void Goals::update(float) {}
+
+void Goals::poll() {
+    popupPending = false;
+}
+
+void Goals::markSeen(int) {}

@@ -1,0 +1,95 @@
+// Reading the command line: values, first occurrences, missing values and the tool choices.
+
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLineOptions, ValuesAndFlags) {
+    CommandLine cl(Args{"zoo", "--embed", "42", "--import-mod", "--embed", "43"});
+    EXPECT_EQ(cl.value("--embed"), "42"); // the first occurrence with a value
+    EXPECT_EQ(cl.value("--import-mod"), "--embed");
+    EXPECT_FALSE(CommandLine(Args{"--import-mod"}).value("--import-mod")); // last: as if absent
+    EXPECT_TRUE(cl.anyStartsWith("--emb"));
+    EXPECT_FALSE(CommandLine(Args{"--Embed"}).has("--embed")); // whole, case-sensitive
+
+    EXPECT_TRUE(CommandLine(Args{"--check-update", "--install"}).installUpdate());
+    EXPECT_FALSE(CommandLine(Args{"--check-update", "x", "--install"}).installUpdate());
+    EXPECT_FALSE(CommandLine(Args{"--install", "--check-update"}).installUpdate());
+    EXPECT_TRUE(CommandLine(Args{"--install", "--check-update"}).checkUpdate());
+
+    EXPECT_TRUE(CommandLine(Args{"--embed", "7", "map"}).restoresGeometry());
+    for (const char* tool : {"--lab-host", "--lab", "--panel-shots", "--render-maps", "--check-update", "--hd-export",
+                             "--hd-finish", "--hd-survey", "--hd-index", "--update-ui-checks"})
+        EXPECT_FALSE(CommandLine(Args{tool}).restoresGeometry()) << tool;
+}
+
+TEST(CommandLineOptions, LabChoice) {
+    struct Case {
+        Args args;
+        bool host;
+        std::string map;
+        int port;
+    };
+    for (const Case& c : {Case{{"--lab"}, false, "deathmtn", 0}, Case{{"--lab", "beach"}, false, "beach", 0},
+                          Case{{"x", "--lab-host"}, true, "deathmtn", 18490},
+                          Case{{"--lab-host", "9000", "--lab"}, true, "deathmtn", 9000},
+                          Case{{"--lab-host", "--embed"}, true, "deathmtn", 18490},
+                          Case{{"--lab", "m", "--lab-host", "1"}, false, "m", 0}}) {
+        auto lab = CommandLine(c.args).lab();
+        ASSERT_TRUE(lab);
+        EXPECT_EQ(lab->host, c.host) << c.args[0];
+        EXPECT_EQ(lab->map, c.map);
+        EXPECT_EQ(lab->port, c.port);
+    }
+    EXPECT_FALSE(CommandLine(Args{"--labs"}).lab());
+}
+
+TEST(CommandLineOptions, HighDefinitionTools) {
+    using Kind = CommandLine::HdTool::Kind;
+    struct Case {
+        Args args;
+        bool found;
+        Kind kind;
+        Args values;
+    };
+    for (const Case& c : {
+             Case{{"--hd-finish", "a", "b"}, false, Kind::Finish, {}}, // needs all three
+             Case{{"--hd-finish", "a", "b", "c", "d"}, true, Kind::Finish, {"a", "b", "c"}},
+             Case{{"--hd-survey"}, true, Kind::Survey, {}},
+             Case{{"--hd-survey", "animals/", "objects/"}, true, Kind::Survey, {"animals/", "objects/"}},
+             Case{{"--hd-export", "out", "a", "b"}, true, Kind::Export, {"out", "a", "b"}},
+             Case{{"--hd-index"}, false, Kind::Index, {}},
+             Case{{"--hd-index", "--hd-index", "f"}, true, Kind::Index, {"--hd-index"}},
+             Case{{"--hd-finish", "a", "--hd-index", "f"}, true, Kind::Finish, {"a", "--hd-index", "f"}},
+             Case{{"--hd-finish", "--hd-survey"}, true, Kind::Survey, {}},
+         }) {
+        auto tool = CommandLine(c.args).hdTool();
+        ASSERT_EQ(tool.has_value(), c.found) << c.args[0] << " " << c.args.size();
+        if (tool) {
+            EXPECT_EQ(tool->kind, c.kind);
+            EXPECT_EQ(tool->values, c.values);
+        }
+    }
+}
+
+TEST(CommandLineOptions, MapTools) {
+    EXPECT_FALSE(CommandLine(Args{"--panel-shots"}).mapTool());
+    auto shots = CommandLine(Args{"--panel-shots", "out"}).mapTool();
+    ASSERT_TRUE(shots);
+    EXPECT_TRUE(shots->panelShots);
+    EXPECT_TRUE(shots->values.empty());
+
+    auto maps = CommandLine(Args{"--render-maps", "out", "8", "9", "x", "all", "2", "1", "extra"}).mapTool();
+    ASSERT_TRUE(maps);
+    EXPECT_FALSE(maps->panelShots);
+    EXPECT_EQ(maps->folder, "out");
+    EXPECT_EQ(maps->values, (Args{"8", "9", "x", "all", "2", "1"}));
+    EXPECT_EQ(decimal(" -12px"), -12);
+    EXPECT_EQ(decimal("px"), 0);
+}
+
+} // namespace

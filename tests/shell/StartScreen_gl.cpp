@@ -1,0 +1,53 @@
+// The start screen in a real window with the OpenGL renderer (Mesa under Xvfb).
+
+#include "EngineRun.h"
+#include "render/Display.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// SDL unloads the X11 and OpenGL libraries when video stops, and the leak check at exit cannot name the
+// system libraries' own leaks any more. Kept loaded, they match the suppressions.
+void keepDisplayLibrariesLoaded() {
+    for (const char* name : {"libX11.so.6", "libX11-xcb.so.1", "libxcb.so.1", "libXext.so.6", "libXcursor.so.1",
+                             "libXi.so.6", "libXrandr.so.2", "libXss.so.1", "libXfixes.so.3", "libXinerama.so.1",
+                             "libXrender.so.1", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
+                             "libglapi.so.0", "libdrm.so.2", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(name, RTLD_LAZY | RTLD_NODELETE);
+}
+
+TEST(StartScreenGl, TheStartScreenInARealWindow) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    keepDisplayLibrariesLoaded();
+    testkit::ScopedEnv video("SDL_VIDEODRIVER", "x11");
+    testkit::ScopedEnv renderer("KX_RENDERER", std::nullopt);
+    testkit::EngineRun run;
+    ASSERT_TRUE(run.start());
+    EXPECT_STREQ(Display::rendererName(), "opengl");
+    ASSERT_TRUE(currentLayout);
+    ASSERT_TRUE(currentLayout->findElement(7119));
+
+    // A few frames for the window to settle, then the picture as it is presented.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(run.frame());
+    SDL_Surface* shot = run.frameShot();
+    ASSERT_TRUE(shot);
+    testkit::EngineRun::saveArtifact(shot, "start-screen-gl.png");
+    int lit = 0;
+    for (int y = 0; y < shot->h; y += 8)
+        for (int x = 0; x < shot->w; x += 8)
+            lit += testkit::EngineRun::pixel(shot, x, y) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 0);
+    SDL_FreeSurface(shot);
+
+    ASSERT_TRUE(run.click(7116));
+    EXPECT_FALSE(run.frame());
+    EXPECT_EQ(run.engine->shutDown(), 0);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The tool modes of the command line and the environment, each started as a separate process on the sample
+// game folder: every one ends the program with its exit code and without the shutdown's memory report; a
+// tool that this build lacks says so on standard error and fails.
+
+#include "EngineProcess.h"
+#include "SampleGame.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::map<std::string, std::optional<std::string>> env;
+    int exitCode;
+    std::string err; // a line standard error holds
+};
+void PrintTo(const ToolCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ToolModes : public ::testing::TestWithParam<ToolCase> {
+protected:
+    static void SetUpTestSuite() {
+        dir = new testkit::TempDir;
+        std::string error;
+        ASSERT_TRUE(sample::writeSampleGame(*dir / "game", &error)) << error;
+        testkit::writeFile(*dir / "file", "not a folder");
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    static platform::ProcessResult run(std::vector<std::string> args,
+                                       std::map<std::string, std::optional<std::string>> env) {
+        for (std::string& a : args)
+            if (a.rfind("DIR/", 0) == 0)
+                a = (*dir / a.substr(4)).string();
+        for (const char* name : {"KX_DUMP_CATALOG", "KX_CHECK_PREVIEWS", "KX_AUDIO_CHECKS", "KX_GAME_BENCH_ZOO",
+                                 "KX_GAME_BENCH_OUT", "KX1_CONFIG_PATH", "XDG_DATA_HOME", "DISPLAY"})
+            env.emplace(name, std::nullopt);
+        env.emplace("HOME", (*dir / "home").string());
+        env.emplace("KX1_GAME_DIR", (*dir / "game").string());
+        env.emplace("SDL_VIDEODRIVER", "dummy");
+        env.emplace("SDL_AUDIODRIVER", "dummy");
+        args.insert(args.begin(), KX1_ENGINE_PATH);
+        // A tool that does not end the program reaches the frame loop, where closing the window ends it with 0.
+        return testkit::runEngineUntil(args, env, dir->path().string(), "[Menu] ");
+    }
+    static testkit::TempDir* dir;
+};
+testkit::TempDir* ToolModes::dir = nullptr;
+
+TEST_P(ToolModes, EndsWithItsExitCode) {
+    const ToolCase& c = GetParam();
+    platform::ProcessResult r = run(c.args, c.env);
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Writing final memory report..."), std::string::npos);
+}
+
+const std::string missing = " is not part of this build yet";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
+    ToolCase{"check update", {"--check-update"}, {}, 1, "INFO: --check-update: the update check" + missing},
+    ToolCase{"check and install", {"--check-update", "--install"}, {}, 1, "--check-update: the update check"},
+    ToolCase{"update window checks", {"--update-ui-checks", "DIR/ui"}, {}, 1,
+             "--update-ui-checks: the update window's checks are not part of this build yet"},
+    ToolCase{"hd index", {"--hd-index", "DIR/index.txt"}, {}, 1, "--hd-index: the high-definition art tools are not part"},
+    ToolCase{"hd export", {"--hd-export", "DIR/out", "animals/"}, {}, 1, "--hd-export: the high-definition"},
+    ToolCase{"hd survey alone", {"--hd-survey"}, {}, 1, "--hd-survey: the high-definition"},
+    ToolCase{"hd finish", {"--hd-finish", "a", "b", "c"}, {}, 1, "--hd-finish: the high-definition"},
+    ToolCase{"lab", {"--lab"}, {}, 1, "--lab: the Lab" + missing},
+    ToolCase{"lab host", {"x", "--lab-host", "18499"}, {}, 1, "--lab-host: the Lab" + missing},
+    ToolCase{"panel shots", {"--panel-shots", "DIR/shots"}, {}, 1, "--panel-shots: the panel-shot tool" + missing},
+    ToolCase{"render maps", {"--render-maps", "DIR/maps", "16", "9"}, {}, 1,
+             "--render-maps: the map-rendering tool" + missing},
+    ToolCase{"audio checks", {"--panel-shots", "DIR/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
+             "--panel-shots: the audio checks are not part of this build yet"},
+    // The folder cannot be made: the file-system error is logged and fails the tool.
+    ToolCase{"audio checks in a file", {"--panel-shots", "DIR/file/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
+             "--panel-shots: filesystem error"},
+    ToolCase{"bench zoo without output", {}, {{"KX_GAME_BENCH_ZOO", "DIR/zoo.kx1save"}}, 1, "KX1-Engine "},
+    ToolCase{"bench cycle", {}, {{"KX_GAME_BENCH_OUT", "DIR/bench.txt"}}, 1,
+             "the game benchmark: the game benchmark" + missing},
+    ToolCase{"dump catalogue", {}, {{"KX_DUMP_CATALOG", "1"}}, 0, "[ItemCatalog] 19 items"},
+    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 0"}),
+    testkit::CaseName());
+// clang-format on
+
+TEST(ImportModTool, PrintsOneLineOfJsonAndNoWindow) {
+    testkit::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    platform::ProcessResult r = testkit::runEngineUntil({KX1_ENGINE_PATH, "--import-mod", (dir / "mod.zip").string()},
+                                                        {{"HOME", (dir / "home").string()},
+                                                         {"KX1_GAME_DIR", (dir / "game").string()},
+                                                         {"KX1_CONFIG_PATH", std::nullopt},
+                                                         {"XDG_DATA_HOME", std::nullopt},
+                                                         {"SDL_VIDEODRIVER", "dummy"},
+                                                         {"SDL_AUDIODRIVER", "dummy"}},
+                                                        dir.path().string(), "[Menu] ");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"ok\": false, \"folder\": \"\", \"name\": \"\", \"message\": \"adding mods" + missing + "\"}\n");
+    EXPECT_NE(r.err.find("--import-mod: adding mods" + missing), std::string::npos);
+    EXPECT_EQ(r.err.find("[Window]"), std::string::npos);
+}
+
+} // namespace
