@@ -104,7 +104,7 @@ TEST_F(SampleLoading, TheJobReportsEachStepAndReadsEveryLanguageLibrary) {
     EXPECT_FLOAT_EQ(stepProgress, 100);
 
     // lang200.dll replaces the base texts it has, except with its empty string.
-    EXPECT_EQ(r.getString(7110), "New Freeform Zoo (expansion)");
+    EXPECT_EQ(r.getString(7110), "New Zoo (expansion)");
     EXPECT_EQ(r.getString(7111), "Scenarios");
     EXPECT_EQ(r.getString(7115), "Credits");
     EXPECT_EQ(languageText("SAMPLE_STORY"),
@@ -126,7 +126,7 @@ TEST_F(SampleLoading, TheJobReportsEachStepAndReadsEveryLanguageLibrary) {
 
     // A reload runs the job's steps again from 0 and keeps the texts.
     EXPECT_TRUE(r.reload());
-    EXPECT_EQ(r.getString(7110), "New Freeform Zoo (expansion)");
+    EXPECT_EQ(r.getString(7110), "New Zoo (expansion)");
 }
 
 TEST_F(SampleLoading, ReloadWaitsForReadersOfTheTables) {

@@ -90,7 +90,7 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
 // where it holds an empty string.
 const std::map<uint32_t, std::u16string> kExpansionStrings = {
     {1526, u"Sample game %s with its expansion"},
-    {7110, u"New Freeform Zoo (expansion)"},
+    {7110, u"New Zoo (expansion)"},
     {7111, u""},
     {5003, u"Plated Lizard (expansion)"},
 };

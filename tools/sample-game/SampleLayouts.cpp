@@ -41,7 +41,7 @@ Keys menuButton(int id, int y) {
               {"x", "center"},
               {"justify", "center"},
               {"y", std::to_string(y)},
-              {"dx", "300"},
+              {"dx", "268"},
               {"dy", "34"}};
     return join(join(keys, kCaptionFont), captionColours());
 }
@@ -90,19 +90,20 @@ std::string startScreen() {
     LytWriter lyt;
     lyt.layoutInfo({{"id", "7100"}});
     background(lyt);
-    lyt.element("panel", "UIImage", {{"normal", "ui/startup/panel.bmp"}, {"x", "center"}, {"y", "160"}})
+    lyt.element("panel", "UIImage", {{"normal", "ui/startup/panel.bmp"}, {"x", "center"}, {"y", "190"}})
         .element("title", "UIText", title(7201))
-        .element("freeform", "UIButton", menuButton(7110, 182), {{"action", "1"}, {"target", "39"}})
-        .element("scenarios", "UIButton", menuButton(7111, 224), {{"action", "1"}, {"target", "32"}})
-        .element("load", "UIButton", menuButton(7112, 266))
-        .element("continue", "UIButton", menuButton(7113, 308));
-    // Written as the base game writes this button: the start-up patch rewrites these very lines.
+        .element("freeform", "UIButton", menuButton(7110, 214), {{"action", "1"}, {"target", "39"}})
+        .element("scenarios", "UIButton", menuButton(7111, 256), {{"action", "1"}, {"target", "32"}})
+        .element("load", "UIButton", menuButton(7112, 298))
+        .element("continue", "UIButton", menuButton(7113, 340));
+    // Written as the base game writes this button: the start-up patch rewrites these very lines. The three
+    // lower buttons stand where the patch puts them, so both forms of the menu line up.
     lyt.raw("[ZooItems]\r\ntype = UIButton\r\ntextid = 7114\r\nid = 7114\r\nhelpid = 7124\r\naction=1\r\ntarget=35\r\n"
-            "x = center\r\njustify = center\r\ny = 362\r\ndx = 300\r\ndy = 34\r\nfont = 7100\r\nfontsize = 7101\r\n"
+            "x = center\r\njustify = center\r\ny = 420\r\ndx = 268\r\ndy = 34\r\nfont = 7100\r\nfontsize = 7101\r\n"
             "forecolor = 255\r\nforecolor = 240\r\nforecolor = 200\r\nselectcolor = 255\r\nselectcolor = 255\r\n"
             "selectcolor = 255\r\n\r\n");
-    lyt.element("Credits", "UIButton", menuButton(7115, 404), {{"action", "1"}, {"target", "40"}})
-        .element("Exit", "UIButton", menuButton(7116, 462))
+    lyt.element("Credits", "UIButton", menuButton(7115, 460), {{"action", "1"}, {"target", "40"}})
+        .element("Exit", "UIButton", menuButton(7116, 505))
         .element(
             "version_label", "UIText",
             join(Keys{{"id", "7119"}, {"x", "14"}, {"y", "bottom"}, {"dx", "420"}, {"dy", "fitfont"}, {"border", "4"}},
@@ -288,7 +289,7 @@ void addLayouts(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/scenario.lyt", scenarioPicker());
     b.addToArchive(kArchive, "ui/mapselec.lyt", freeformPicker());
     b.addToArchive(kArchive, "ui/startup/backgrnd.bmp", backgroundPicture());
-    b.addToArchive(kArchive, "ui/startup/panel.bmp", panelPicture(340, 360));
+    b.addToArchive(kArchive, "ui/startup/panel.bmp", panelPicture(340, 370));
     for (const Frame& f : {kPreviewFrame, kStoryFrame, kTextFrame})
         b.addToArchive(kArchive, f.file, panelPicture(f.w, f.h));
 }
