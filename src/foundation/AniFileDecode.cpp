@@ -1,6 +1,7 @@
 // Decoding direction files into AniFile records, and releasing the records.
 
 #include "foundation/AniFile.h"
+#include "foundation/ByteRead.h"
 
 #include <SDL.h>
 
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Little-endian value of `bytes` bytes at `at`; bytes past the end of the data read as zero.
-uint32_t valueAt(const unsigned char* data, size_t size, uint64_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        if (at + i < size)
-            v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
-    return v;
-}
 
 constexpr uint32_t kMaxFrameSize = 10000000;
 

@@ -1,19 +1,12 @@
 #include "foundation/GraphicFile.h"
 
+#include "foundation/ByteRead.h"
 #include "foundation/Pallet.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-uint32_t valueAt(const unsigned char* data, size_t size, uint64_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        if (at + i < size)
-            v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
-    return v;
-}
 
 bool isFormB(const char* data, size_t size) {
     return size >= 4 && std::memcmp(data, "FAXK", 4) == 0;

@@ -31,6 +31,33 @@ int UiElement::leadingNumber(const std::string& value) {
     return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
+bool UiElement::wholeNumber(const std::string& v, int* out) {
+    size_t i = 0;
+    while (i < v.size() && std::isspace(static_cast<unsigned char>(v[i])))
+        ++i;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-'))
+        ++i;
+    size_t digits = i;
+    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])))
+        ++i;
+    size_t end = i;
+    while (i < v.size() && std::isspace(static_cast<unsigned char>(v[i])))
+        ++i;
+    if (end == digits || i != v.size())
+        return false;
+    *out = leadingNumber(v);
+    return true;
+}
+
+int UiElement::childrenInput(const std::vector<Input>& events) {
+    int answer = 0;
+    for (const auto& child : children)
+        if (child && !child->hidden)
+            if (int a = child->input(events))
+                answer = a;
+    return answer;
+}
+
 namespace {
 constexpr long long coordinateLimit = 1 << 24;
 } // namespace

@@ -47,7 +47,11 @@ public:
     static SDL_Rect layoutRect(const IniReader::Section& section, const SDL_Rect& parent);
     // The leading decimal integer of a value after blanks and a sign; 0 when there is none.
     static int leadingNumber(const std::string& value);
+    // A decimal number and nothing else (blanks around it and a sign allowed), into `out`; false otherwise.
+    static bool wholeNumber(const std::string& value, int* out);
 
+    // The children that are not hidden take the events; the answer is the last non-zero one of theirs.
+    int childrenInput(const std::vector<Input>& events);
     // Unless the layout draws them: the children that are not hidden, layer 0 to 8 in turn, in child order.
     void drawChildren(SDL_Renderer* renderer, const SDL_Rect& rect);
 

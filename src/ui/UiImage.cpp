@@ -163,12 +163,7 @@ SDL_Rect UiImage::rect(SDL_Renderer* renderer, const SDL_Rect& parent) {
 }
 
 int UiImage::input(const std::vector<Input>& events) {
-    int answer = 0;
-    for (const auto& child : children)
-        if (child && !child->hidden)
-            if (int a = child->input(events))
-                answer = a;
-    return answer;
+    return childrenInput(events);
 }
 
 void UiImage::drawTexture(SDL_Renderer* renderer, const SDL_Rect& box) {

@@ -21,26 +21,6 @@ int coordinate(int v) {
     return std::clamp(v, -CoordinateLimit, CoordinateLimit);
 }
 
-// A whole decimal number and nothing else (blanks around it allowed).
-bool wholeNumber(const std::string& v, long* out) {
-    size_t i = 0;
-    while (i < v.size() && std::isspace(static_cast<unsigned char>(v[i])))
-        ++i;
-    size_t start = i;
-    if (i < v.size() && (v[i] == '+' || v[i] == '-'))
-        ++i;
-    size_t digits = i;
-    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])))
-        ++i;
-    size_t end = i;
-    while (i < v.size() && std::isspace(static_cast<unsigned char>(v[i])))
-        ++i;
-    if (end == digits || i != v.size())
-        return false;
-    *out = UiElement::leadingNumber(v.substr(start, end - start));
-    return true;
-}
-
 void setColour(SDL_Renderer* renderer, uint32_t c, uint8_t alpha) {
     SDL_SetRenderDrawColor(renderer, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, alpha);
 }
@@ -111,7 +91,7 @@ void UiListBox::readColour(const char* name, uint32_t* colour) const {
     uint32_t c = *colour;
     int read = 0;
     for (; read < 3; ++read) {
-        long v = 0;
+        int v = 0;
         if (!wholeNumber(values[read], &v))
             break;
         c = (c & ~(0xFFu << (8 * read))) | (static_cast<uint32_t>(v & 0xFF) << (8 * read));
@@ -299,11 +279,7 @@ int UiListBox::input(const std::vector<Input>& events) {
             break;
         }
     }
-    int childAnswer = 0;
-    for (const auto& child : children)
-        if (child && !child->hidden)
-            if (int a = child->input(events))
-                childAnswer = a;
+    int childAnswer = childrenInput(events);
     return childAnswer != 0 ? childAnswer : answer;
 }
 

@@ -49,10 +49,5 @@ int UiMiniMap::input(const std::vector<Input>& events) {
         if ((press || e.kind == InputKind::Motion) && pointHook && onMap)
             pointHook(std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f));
     }
-    int answer = 0;
-    for (const auto& child : children)
-        if (child && !child->hidden)
-            if (int a = child->input(events))
-                answer = a;
-    return answer;
+    return childrenInput(events);
 }

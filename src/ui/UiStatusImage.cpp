@@ -26,12 +26,7 @@ UiStatusImage::~UiStatusImage() {
 }
 
 int UiStatusImage::input(const std::vector<Input>& events) {
-    int answer = 0;
-    for (const auto& child : children)
-        if (child && !child->hidden)
-            if (int a = child->input(events))
-                answer = a;
-    return answer;
+    return childrenInput(events);
 }
 
 int UiStatusImage::chosenImage() const {

@@ -36,25 +36,6 @@ std::vector<std::string> wordsOf(const std::string& paragraph) {
     return out;
 }
 
-// A decimal number and nothing else (blanks and a sign allowed).
-bool wholeNumber(const std::string& v, int* out) {
-    size_t i = 0;
-    while (i < v.size() && std::isspace(static_cast<unsigned char>(v[i])))
-        ++i;
-    if (i < v.size() && (v[i] == '+' || v[i] == '-'))
-        ++i;
-    size_t digits = i;
-    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])))
-        ++i;
-    size_t end = i;
-    while (i < v.size() && std::isspace(static_cast<unsigned char>(v[i])))
-        ++i;
-    if (end == digits || i != v.size())
-        return false;
-    *out = UiElement::leadingNumber(v);
-    return true;
-}
-
 int alignedLineX(const SDL_Rect& box, int width, const std::string& justify) {
     if (justify == "center")
         return box.x + (box.w - width) / 2;
