@@ -155,6 +155,8 @@ private:
     // archive turned out unreadable, from the next archive that supplies the name.
     char* archiveBytes(const std::string& archive, const std::string& entry, int* size, bool loose);
     std::string fallbackArchive(const std::string& entry, const std::string& failed) const;
+    // Of the archives that supply the entry and are not skipped, the one the map would answer; empty when none.
+    std::string bestProvider(const std::string& entry, const std::function<bool(const std::string&)>& skip) const;
     void debugDump() const;
     // Loads and starts the menu music when it is on and none is loaded.
     void startMenuMusic();

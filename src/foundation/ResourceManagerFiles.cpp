@@ -20,14 +20,15 @@ bool isArchiveLocation(const std::string& location) {
 
 } // namespace
 
-std::string ResourceManager::fallbackArchive(const std::string& entry, const std::string& failed) const {
+std::string ResourceManager::bestProvider(const std::string& entry,
+                                          const std::function<bool(const std::string&)>& skip) const {
     auto it = providers.find(entry);
     if (it == providers.end())
         return {};
     std::string best;
     int bestRank = INT_MAX;
     for (const std::string& archive : it->second) {
-        if (archive == failed || KxdFile(archive).unreadable())
+        if (skip(archive))
             continue;
         auto rank = archiveRank.find(archive);
         int r = rank == archiveRank.end() ? INT_MAX : rank->second;
@@ -38,6 +39,11 @@ std::string ResourceManager::fallbackArchive(const std::string& entry, const std
         }
     }
     return best;
+}
+
+std::string ResourceManager::fallbackArchive(const std::string& entry, const std::string& failed) const {
+    return bestProvider(entry,
+                        [&](const std::string& archive) { return archive == failed || KxdFile(archive).unreadable(); });
 }
 
 char* ResourceManager::archiveBytes(const std::string& archive, const std::string& entry, int* size, bool loose) {

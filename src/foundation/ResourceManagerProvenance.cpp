@@ -6,7 +6,6 @@
 #include "foundation/ModLink.h"
 #include "foundation/ResourceManager.h"
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -68,21 +67,7 @@ std::string ResourceManager::baseText(const std::string& name) {
     if (modOf(name).empty())
         return inBaseGame(name) ? getText(name) : std::string();
     std::string n = normalizeName(name);
-    auto it = providers.find(n);
-    if (it == providers.end())
-        return {};
-    std::string best;
-    int bestRank = INT_MAX;
-    for (const std::string& archive : it->second) {
-        if (modSourceOf(archive))
-            continue;
-        auto rank = archiveRank.find(archive);
-        int r = rank == archiveRank.end() ? INT_MAX : rank->second;
-        if (best.empty() || r <= bestRank) {
-            best = archive;
-            bestRank = r;
-        }
-    }
+    std::string best = bestProvider(n, [&](const std::string& archive) { return modSourceOf(archive) != nullptr; });
     if (best.empty())
         return {};
     int size = 0;
