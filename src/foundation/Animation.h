@@ -232,6 +232,8 @@ private:
     static const Candidate* candidates(CompassDirection direction);
 
     void enlist();
+    // The texture of a frame (wrapped into the frame count; frame 0 for a negative one), or null.
+    SDL_Texture* frameTexture(SDL_Renderer* renderer, CompassDirection direction, int frame);
     void addDirection(const std::string& name, AniFile::Direction* direction);
     // Drops everything this animation holds (before a move onto it, and at its end).
     void releaseEverything();

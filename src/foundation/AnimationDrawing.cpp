@@ -127,6 +127,14 @@ void Animation::drawInto(SDL_Renderer* renderer, int x, int y, CompassDirection 
     }
 }
 
+SDL_Texture* Animation::frameTexture(SDL_Renderer* renderer, CompassDirection direction, int frame) {
+    TextureList* list = textures(renderer, direction, usesHdArt(), std::max(frame, 0));
+    if (!list || list->empty())
+        return nullptr;
+    const size_t index = frame >= 0 ? static_cast<size_t>(frame) % list->size() : 0;
+    return (*list)[index];
+}
+
 bool Animation::drawTinted(SDL_Renderer* renderer, CompassDirection direction, int frame, const SDL_FPoint* positions,
                            const SDL_FPoint* coords, SDL_Color colour) {
     return drawQuad(renderer, direction, frame, positions, coords, colour, false);
@@ -136,11 +144,7 @@ bool Animation::drawQuad(SDL_Renderer* renderer, CompassDirection direction, int
                          const SDL_FPoint* coords, SDL_Color colour, bool mirrorAware) {
     if (!renderer || !positions || !coords || !directionInfo(direction))
         return false;
-    TextureList* list = textures(renderer, direction, usesHdArt(), std::max(frame, 0));
-    if (!list || list->empty())
-        return false;
-    const size_t index = frame >= 0 ? static_cast<size_t>(frame) % list->size() : 0;
-    SDL_Texture* t = (*list)[index];
+    SDL_Texture* t = frameTexture(renderer, direction, frame);
     if (!t)
         return false;
     applyTextureScaleMode(t);
@@ -172,11 +176,7 @@ bool Animation::drawLit(SDL_Renderer* renderer, CompassDirection direction, int 
         return false;
     const bool mirrored = lastMirrored == 1;
     const Point origin = info->origin;
-    TextureList* list = textures(renderer, direction, usesHdArt(), std::max(frame, 0));
-    if (!list || list->empty())
-        return false;
-    const size_t index = frame >= 0 ? static_cast<size_t>(frame) % list->size() : 0;
-    SDL_Texture* t = (*list)[index];
+    SDL_Texture* t = frameTexture(renderer, direction, frame);
     if (!t)
         return false;
     int w = 0, h = 0;
