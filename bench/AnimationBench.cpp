@@ -4,8 +4,8 @@
 // animations, and the first draw of a world animation (one frame's texture) against building them all.
 
 #include "ArtWriter.h"
+#include "assets/Animation.h"
 #include "foundation/AniFile.h"
-#include "foundation/Animation.h"
 #include "foundation/Pallet.h"
 #include "render/RenderScale.h"
 

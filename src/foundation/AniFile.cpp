@@ -2,7 +2,6 @@
 
 #include "foundation/AniFile.h"
 
-#include "foundation/Animation.h"
 #include "foundation/IniReader.h"
 #include "foundation/KxdFile.h"
 #include "foundation/PalletManager.h"
@@ -70,11 +69,6 @@ DirectionMap readDirections(PalletManager& pallets, const std::string& archive, 
         slot = direction;
     }
     return directions;
-}
-
-Animation* getAnimation(PalletManager& pallets, const std::string& archive, const std::string& aniName) {
-    DirectionMap directions = readDirections(pallets, archive, aniName);
-    return directions.empty() ? nullptr : new Animation(directions);
 }
 
 bool debugResources() {

@@ -73,7 +73,7 @@ Direction* decodeDirection(const char* data, size_t size, std::string* palletNam
 DirectionMap readDirections(PalletManager& pallets, const std::string& archive, const std::string& aniName);
 
 // The animation of the description `aniName` in the archive, built from every direction that can be read;
-// null when none can. The caller owns it.
+// null when none can. The caller owns it. (Built with the animation code, above the readers.)
 Animation* getAnimation(PalletManager& pallets, const std::string& archive, const std::string& aniName);
 
 // KX_DEBUG_RESOURCES is set (read once).

@@ -5,34 +5,44 @@
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 
+namespace {
+
+FeatureFlags flags;
+
+} // namespace
+
+FeatureFlags& featureFlags() {
+    return flags;
+}
+
 namespace ExtraFlags {
-bool daynight = false;
-bool fastforward = false;
-bool allunlocked = true;
-bool fencemodes = true;
-bool staffpaths = true;
-bool smoothroutes = true;
-bool maptooltips = true;
-bool elevatedpaths = true;
-bool pathmodes = true;
-bool hotkeys = true;
-bool mods = true;
-bool modmenu = true;
-bool updatechecks = true;
-bool misnamedart = true;
-bool tankgroundback = true;
-bool nofenceonpath = false;
-bool modfilter = true;
-bool custommaps = true;
-bool infocloseslists = false;
-bool smartstack = true;
-bool dragwindows = true;
-bool suitabilityadvice = true;
-bool showstatus = true;
-bool tankclip = true;
-bool celebrations = false;
-bool infinitemoney = false;
-bool optionswindow = true;
+bool& daynight = flags.daynight;
+bool& fastforward = flags.fastforward;
+bool& allunlocked = flags.allunlocked;
+bool& fencemodes = flags.fencemodes;
+bool& staffpaths = flags.staffpaths;
+bool& smoothroutes = flags.smoothroutes;
+bool& maptooltips = flags.maptooltips;
+bool& elevatedpaths = flags.elevatedpaths;
+bool& pathmodes = flags.pathmodes;
+bool& hotkeys = flags.hotkeys;
+bool& mods = flags.mods;
+bool& modmenu = flags.modmenu;
+bool& updatechecks = flags.updatechecks;
+bool& misnamedart = flags.misnamedart;
+bool& tankgroundback = flags.tankgroundback;
+bool& nofenceonpath = flags.nofenceonpath;
+bool& modfilter = flags.modfilter;
+bool& custommaps = flags.custommaps;
+bool& infocloseslists = flags.infocloseslists;
+bool& smartstack = flags.smartstack;
+bool& dragwindows = flags.dragwindows;
+bool& suitabilityadvice = flags.suitabilityadvice;
+bool& showstatus = flags.showstatus;
+bool& tankclip = flags.tankclip;
+bool& celebrations = flags.celebrations;
+bool& infinitemoney = flags.infinitemoney;
+bool& optionswindow = flags.optionswindow;
 } // namespace ExtraFlags
 
 std::vector<Extra>& extras() {

@@ -8,7 +8,6 @@
 // or when the own reader cannot list it.
 
 #include "foundation/Fnv1a.h"
-#include "render/Audio.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <vector>
 
 class IniReader;
+struct Mix_Chunk;
 struct SDL_Surface;
 typedef struct zip zip_t;
 
@@ -60,7 +60,7 @@ public:
                      const std::function<void(const std::string&, const char*, int)>& sink) const;
     IniReader* loadIni(const std::string& name) const;
     // The entry decoded as a sound (null while the mixer is closed); the caller frees it.
-    Audio::Sound* loadSound(const std::string& name) const;
+    Mix_Chunk* loadSound(const std::string& name) const;
     SDL_Surface* loadSurface(const std::string& name) const;
     SDL_Surface* loadImage(const std::string& name) const;
 

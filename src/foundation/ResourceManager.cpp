@@ -103,6 +103,11 @@ ResourceManager::FontFactory& ResourceManager::fontFactory() {
     return factory;
 }
 
+ResourceManager::AssetHooks& ResourceManager::assetHooks() {
+    static AssetHooks hooks;
+    return hooks;
+}
+
 ResourceManager::ResourceManager(Config* config) : config(config), fonts(nullptr, [](FontManager*) {}) {
     if (fontFactory())
         fonts = fontFactory()([this](uint32_t id) {

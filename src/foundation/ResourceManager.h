@@ -9,7 +9,7 @@
 
 #include "foundation/Fnv1a.h"
 #include "foundation/PalletManager.h"
-#include "render/Audio.h"
+#include "foundation/PeResource.h"
 
 #include <atomic>
 #include <cstdint>
@@ -57,6 +57,18 @@ public:
     using FontFactory = std::function<FontHandle(std::function<std::string(uint32_t)> lookup)>;
     static FontFactory& fontFactory();
 
+    // The art, sound and animation members are defined above this code, on the renderer (src/assets/); the
+    // manager reaches them only through these hooks, which that code installs (installResourceAssets). Without
+    // them a manager answers bytes and texts and holds no art, sound or animation.
+    struct AssetHooks {
+        // Deletes the owned animations; with `closing` (the destructor) also the high-definition art and the
+        // menu music.
+        std::function<void(ResourceManager&, bool closing)> release;
+        // After the tables were built or rebuilt: starts the menu music.
+        std::function<void(ResourceManager&)> loaded;
+    };
+    static AssetHooks& assetHooks();
+
     explicit ResourceManager(Config* config);
     ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
@@ -75,6 +87,10 @@ public:
     void loadPalettes(float* progress, float target);
     // Deletes every animation the manager owns, after collecting the background load.
     void clearAnimations();
+    // Loads and starts the menu music when it is on and none is loaded.
+    void startMenuMusic();
+    // Stops and frees the menu music.
+    void releaseMenuMusic();
     // The bytes held by the textures of the owned animations.
     uint64_t ownedAnimationBytes() const;
 
@@ -138,13 +154,13 @@ public:
                                    int* y);
     // Any image resource: PNG, BMP and TGA files, loose or in archives.
     SDL_Texture* getTexture(SDL_Renderer* renderer, const std::string& name, bool scaled, int factor, bool wrap);
-    Audio::Sound* loadSound(const std::string& name);
+    Mix_Chunk* loadSound(const std::string& name);
 
     // The font manager, or null when the UI toolkit installed no factory.
     FontManager* fontManager() const { return fonts.get(); }
     PalletManager& palletManager() { return pallets; }
     // The menu music loaded by the loading job; null when there is none.
-    Audio::Sound* menuMusicSound() const { return menuMusic; }
+    Mix_Chunk* menuMusicSound() const { return menuMusic; }
 
 private:
     using NameMap = std::unordered_map<std::string, std::string, Fnv1aHash>;
@@ -158,8 +174,6 @@ private:
     // Of the archives that supply the entry and are not skipped, the one the map would answer; empty when none.
     std::string bestProvider(const std::string& entry, const std::function<bool(const std::string&)>& skip) const;
     void debugDump() const;
-    // Loads and starts the menu music when it is on and none is loaded.
-    void startMenuMusic();
     // Empties the palette manager's cache and locations (at a reload).
     void forgetPalettes();
     // The bytes of an entry at a location: from its archive, or the loose file the location names.
@@ -188,6 +202,10 @@ private:
     FontHandle fonts;
     PalletManager pallets;
 };
+
+// A library of the game folder named relative to the working folder (the game folder), its name matched without
+// regard to case as everywhere in the game's files; null when the name is empty or the library is unreadable.
+PeResource* openGameLibrary(const std::string& name);
 
 // A texture of native art: high-definition art of the name (without its extension) when present, else
 // the surface enlarged as the art scaler says (factor 0 or less: the scaler's own). The caller keeps the

@@ -1,4 +1,4 @@
-// The string tables of the language libraries, the loading-screen picture and the mouse cursors.
+// The string tables of the language libraries.
 
 #include "foundation/Config.h"
 #include "foundation/LanguageTexts.h"
@@ -6,25 +6,18 @@
 #include "foundation/PeResource.h"
 #include "foundation/ResourceManager.h"
 #include "platform/CaseLookup.h"
-#include "render/TextureCreation.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <exception>
 
-namespace {
-
-// A library named relative to the working folder, which is the game folder; its name matched without regard
-// to case as everywhere in the game's files.
 PeResource* openGameLibrary(const std::string& name) {
     if (name.empty())
         return nullptr;
     std::filesystem::path real = platform::resolveCaseInsensitive(".", name);
     return PeResource::open(real.empty() ? name : real.string());
 }
-
-} // namespace
 
 void ResourceManager::loadStrings(float* progress, float target) {
     std::error_code error;
@@ -67,36 +60,4 @@ void ResourceManager::loadStrings(float* progress, float target) {
 std::string ResourceManager::getString(uint32_t id) const {
     auto it = strings.find(id);
     return it == strings.end() ? std::string() : it->second;
-}
-
-SDL_Texture* ResourceManager::loadingBitmap(SDL_Renderer* renderer) {
-    const int level = languageLevel();
-    const uint32_t id = level == 3 ? 505 : level == 2 ? 504 : 502;
-    PeResource* library = openGameLibrary(languageDllName(level));
-    if (!library)
-        return nullptr;
-    SDL_Texture* texture = nullptr;
-    if (SDL_Surface* surface = PeResource::loadBitmap(library, id)) {
-        texture = createScaledTexture(renderer, surface, 0, false);
-        SDL_FreeSurface(surface);
-    }
-    PeResource::close(library);
-    return texture;
-}
-
-SDL_Cursor* ResourceManager::loadCursor(int id, int hotX, int hotY, int factor) {
-    PeResource* library = openGameLibrary(config ? config->resDll() : std::string());
-    SDL_Surface* picture = PeResource::loadCursor(library, static_cast<uint32_t>(id));
-    if (!picture) {
-        PeResource::close(library);
-        return nullptr;
-    }
-    if (SDL_Surface* big = enlargeCursor(picture, factor, &hotX, &hotY)) {
-        SDL_FreeSurface(picture);
-        picture = big;
-    }
-    SDL_Cursor* cursor = SDL_CreateColorCursor(picture, hotX, hotY);
-    SDL_FreeSurface(picture);
-    PeResource::close(library);
-    return cursor;
 }

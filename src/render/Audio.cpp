@@ -22,6 +22,9 @@ struct Mixer {
     std::vector<int> volumes;
     std::vector<std::pair<int, int>> pans; // left and right gains, 0..255
     int musicTrack = missing;
+    // Paused mixer channels. The mixer keeps the time of the pause as its paused flag, so a channel paused at
+    // tick 0 would read as not paused: the state is kept here.
+    std::vector<bool> paused;
     std::unordered_set<Mix_Chunk*> sounds; // every sound made by this mixer and not yet freed
 };
 
@@ -34,8 +37,32 @@ int trackAt(int index) {
     return mixer.tracks[index];
 }
 
+bool isPausedChannel(int channel) {
+    return channel >= 0 && channel < static_cast<int>(mixer.paused.size()) && mixer.paused[channel];
+}
+
+void setPausedChannel(int channel, bool paused) {
+    if (channel >= 0 && channel < static_cast<int>(mixer.paused.size()))
+        mixer.paused[channel] = paused;
+}
+
 bool busy(int channel) {
-    return Mix_Playing(channel) != 0 || Mix_Paused(channel) != 0;
+    return Mix_Playing(channel) != 0 || isPausedChannel(channel);
+}
+
+void halt(int channel) {
+    Mix_HaltChannel(channel);
+    setPausedChannel(channel, false);
+}
+
+void pauseChannel(int channel) {
+    Mix_Pause(channel);
+    setPausedChannel(channel, true);
+}
+
+void resumeChannel(int channel) {
+    Mix_Resume(channel);
+    setPausedChannel(channel, false);
 }
 
 template <class Fn> void forTracks(int index, Fn fn) {
@@ -81,6 +108,7 @@ bool open() {
     mixer.volumes.assign(trackCount, MIX_MAX_VOLUME);
     mixer.pans.assign(trackCount, {255, 255});
     mixer.musicTrack = channels > trackCount ? trackCount : missing;
+    mixer.paused.assign(std::max(channels, 0), false);
     for (int i = 0; i < trackCount; ++i)
         if (mixer.tracks[i] != missing)
             applyGains(i, mixer.tracks[i]);
@@ -143,21 +171,30 @@ int play(Sound* sound, int loops) {
         if (channel == missing || busy(channel))
             continue;
         applyGains(i, channel);
+        setPausedChannel(channel, false);
         return Mix_PlayChannel(channel, sound, loops) == channel ? i : -1;
     }
     return -1;
 }
 
 void stop(int index) {
-    forTracks(index, [](int channel) { Mix_HaltChannel(channel); });
+    forTracks(index, halt);
 }
 
 void pause(int index) {
-    forTracks(index, [](int channel) { Mix_Pause(channel); });
+    forTracks(index, pauseChannel);
 }
 
 void resume(int index) {
-    forTracks(index, [](int channel) { Mix_Resume(channel); });
+    forTracks(index, resumeChannel);
+}
+
+bool isPaused(int index) {
+    if (index >= static_cast<int>(mixer.tracks.size()))
+        return false;
+    bool any = false;
+    forTracks(index, [&any](int channel) { any = any || isPausedChannel(channel); });
+    return any;
 }
 
 bool isPlaying(int index) {
@@ -190,31 +227,32 @@ void playMusic(Sound* sound, int loops) {
     if (!mixer.open || mixer.musicTrack == missing || !sound)
         return;
     Mix_Volume(mixer.musicTrack, musicVolume);
+    setPausedChannel(mixer.musicTrack, false);
     Mix_PlayChannel(mixer.musicTrack, sound, loops);
 }
 
 void stopMusic() {
     if (mixer.open && mixer.musicTrack != missing)
-        Mix_HaltChannel(mixer.musicTrack);
+        halt(mixer.musicTrack);
 }
 
 void fadeOutMusic(int milliseconds) {
     if (!mixer.open || mixer.musicTrack == missing)
         return;
     if (milliseconds <= 0)
-        Mix_HaltChannel(mixer.musicTrack);
+        halt(mixer.musicTrack);
     else
         Mix_FadeOutChannel(mixer.musicTrack, milliseconds);
 }
 
 void pauseMusic() {
     if (mixer.open && mixer.musicTrack != missing)
-        Mix_Pause(mixer.musicTrack);
+        pauseChannel(mixer.musicTrack);
 }
 
 void resumeMusic() {
     if (mixer.open && mixer.musicTrack != missing)
-        Mix_Resume(mixer.musicTrack);
+        resumeChannel(mixer.musicTrack);
 }
 
 bool musicActive() {

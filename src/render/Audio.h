@@ -31,6 +31,8 @@ void stop(int index);
 void pause(int index);
 void resume(int index);
 bool isPlaying(int index);
+// Paused by `pause` and not resumed, stopped or started again since (any sound track for a negative index).
+bool isPaused(int index);
 // Remembered per track (0..128 and 0..255 each side) and applied to whatever plays on it next.
 void setVolume(int index, int volume);
 void setPan(int index, int left, int right);

@@ -1,5 +1,15 @@
 #include "render/DrawState.h"
 
-int uiDrawPass = 0;
-int uiLinearFiltering = 0;
-int artFilterKind = 0;
+namespace {
+
+DrawState state;
+
+} // namespace
+
+DrawState& drawState() {
+    return state;
+}
+
+int& uiDrawPass = state.uiDrawPass;
+int& uiLinearFiltering = state.uiLinearFiltering;
+int& artFilterKind = state.artFilterKind;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace RenderScale {
 
@@ -229,7 +231,39 @@ void reapply(SDL_Renderer* renderer) {
     applyClipRect(renderer, st);
 }
 
+namespace {
+
+struct RendererWatch {
+    int token;
+    std::function<void(SDL_Renderer*)> destroyed;
+};
+std::mutex watchLock;
+std::vector<RendererWatch> watches;
+int lastWatch = 0;
+
+} // namespace
+
+int watchRenderers(std::function<void(SDL_Renderer*)> destroyed) {
+    std::lock_guard<std::mutex> lock(watchLock);
+    watches.push_back({++lastWatch, std::move(destroyed)});
+    return lastWatch;
+}
+
+void unwatchRenderers(int token) {
+    std::lock_guard<std::mutex> lock(watchLock);
+    std::erase_if(watches, [token](const RendererWatch& w) { return w.token == token; });
+}
+
 bool destroyRenderer(SDL_Renderer* renderer) {
+    if (renderer) {
+        std::vector<RendererWatch> current;
+        {
+            std::lock_guard<std::mutex> lock(watchLock);
+            current = watches;
+        }
+        for (const RendererWatch& w : current)
+            w.destroyed(renderer);
+    }
     states().erase(renderer);
     memoRenderer = nullptr;
     memoState = nullptr;

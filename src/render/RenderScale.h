@@ -58,6 +58,10 @@ SDL_Rect gpuClipRectIn(int outputW, int outputH, const View& view, SDL_Rect rect
 void reapply(SDL_Renderer* renderer);
 // Forgets the renderer's State and destroys it; renderers are destroyed only through this.
 bool destroyRenderer(SDL_Renderer* renderer);
+// Code that keeps textures of a renderer (the font cache) is told here when the renderer is destroyed, just
+// before SDL destroys every texture of it, so that it forgets them. Answers a token for unwatchRenderers.
+int watchRenderers(std::function<void(SDL_Renderer*)> destroyed);
+void unwatchRenderers(int token);
 
 // Reads pixels of the current target (rectangle in target pixels, not scaled; format 0 = the target's).
 int readPixels(SDL_Renderer* renderer, const SDL_Rect* rect, uint32_t format, void* pixels, int pitch);

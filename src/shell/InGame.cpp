@@ -1,9 +1,9 @@
 #include "shell/InGame.h"
 
 #include "foundation/Extras.h"
+#include "gamescreen/UiGameScreen.h"
 #include "shell/GameClock.h"
 #include "shell/ShellState.h"
-#include "ui/UiGameScreen.h"
 #include "world/World.h"
 
 #include <cmath>

@@ -2,12 +2,12 @@
 
 #include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
+#include "gamescreen/UiOptions.h"
 #include "mods/ModsScreen.h"
 #include "shell/Credits.h"
 #include "shell/ShellState.h"
 #include "shell/StartScreen.h"
 #include "ui/UiLayout.h"
-#include "ui/UiOptions.h"
 
 void deleteCurrentLayout() {
     delete currentLayout;

@@ -3,43 +3,49 @@
 #include "foundation/ResourceManager.h"
 #include "render/Window.h"
 
-ScreenState screenState = ScreenState::Menu;
-UiLayout* currentLayout = nullptr;
-World* gameWorld = nullptr;
-ScenarioManager* scenarioManager = nullptr;
-UiOptions* optionsWindow = nullptr;
-UiGameScreen* currentHud = nullptr;
-ResourceManager* shellResources = nullptr;
-ZooSim zooSim;
+namespace {
 
-float simSpeed = 1.0f;
-bool fastForwardWasOn = false;
-std::vector<int> queuedActions;
-std::vector<int> queuedPanels;
-std::function<void(int)> queuedPanelHandler;
-int queuedPanelWait = 0;
-std::string pendingScenario;
-std::string currentGameName;
-int screenshotRequest = 0;
-int scenarioResult = 0;
-bool dialogPaused = false;
-bool pausedByPopup = false;
-bool clockResetRequested = false;
-bool spritePruning = true;
-bool audioPausedWhileHidden = false;
-bool launchAcknowledged = false;
-bool labStarted = false;
+ShellState state;
 
-bool showDiagOverlay = false;
+} // namespace
 
-bool widescreen = false;
-bool timedUnlocks = true;
-int minimumMessageInterval = 0;
+ShellState& shellState() {
+    return state;
+}
 
-SDL_Cursor* arrowCursor = nullptr;
-SDL_Cursor* toolCursor = nullptr;
-SDL_Cursor* placeCursor = nullptr;
-std::function<void(int size)> cursorLoader;
+ScreenState& screenState = state.screenState;
+UiLayout*& currentLayout = state.currentLayout;
+World*& gameWorld = state.gameWorld;
+ScenarioManager*& scenarioManager = state.scenarioManager;
+UiOptions*& optionsWindow = state.optionsWindow;
+UiGameScreen*& currentHud = state.currentHud;
+ResourceManager*& shellResources = state.shellResources;
+ZooSim& zooSim = state.zooSim;
+float& simSpeed = state.simSpeed;
+bool& fastForwardWasOn = state.fastForwardWasOn;
+std::vector<int>& queuedActions = state.queuedActions;
+std::vector<int>& queuedPanels = state.queuedPanels;
+std::function<void(int)>& queuedPanelHandler = state.queuedPanelHandler;
+int& queuedPanelWait = state.queuedPanelWait;
+std::string& pendingScenario = state.pendingScenario;
+std::string& currentGameName = state.currentGameName;
+int& screenshotRequest = state.screenshotRequest;
+int& scenarioResult = state.scenarioResult;
+bool& dialogPaused = state.dialogPaused;
+bool& pausedByPopup = state.pausedByPopup;
+bool& clockResetRequested = state.clockResetRequested;
+bool& spritePruning = state.spritePruning;
+bool& audioPausedWhileHidden = state.audioPausedWhileHidden;
+bool& launchAcknowledged = state.launchAcknowledged;
+bool& labStarted = state.labStarted;
+bool& showDiagOverlay = state.showDiagOverlay;
+bool& widescreen = state.widescreen;
+bool& timedUnlocks = state.timedUnlocks;
+int& minimumMessageInterval = state.minimumMessageInterval;
+SDL_Cursor*& arrowCursor = state.arrowCursor;
+SDL_Cursor*& toolCursor = state.toolCursor;
+SDL_Cursor*& placeCursor = state.placeCursor;
+std::function<void(int size)>& cursorLoader = state.cursorLoader;
 
 void loadCursors(ResourceManager* resources, Window* window, int size) {
     SDL_Cursor* old[3] = {arrowCursor, toolCursor, placeCursor};

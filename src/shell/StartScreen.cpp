@@ -2,15 +2,15 @@
 
 #include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
+#include "gamescreen/UiGameScreen.h"
+#include "gamescreen/UiOptions.h"
+#include "gamescreen/UiUpdate.h"
 #include "save/SaveGame.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "ui/UiButton.h"
-#include "ui/UiGameScreen.h"
 #include "ui/UiLayout.h"
-#include "ui/UiOptions.h"
 #include "ui/UiText.h"
-#include "ui/UiUpdate.h"
 #include "updates/Updater.h"
 
 #include <filesystem>

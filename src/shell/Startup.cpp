@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "assets/ResourceAssets.h"
 #include "checks/Checks.h"
 #include "checks/GameBench.h"
 #include "foundation/Config.h"
@@ -10,6 +11,8 @@
 #include "foundation/Paths.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/SampleProfiler.h"
+#include "gamescreen/UiOptions.h"
+#include "gamescreen/UiUpdate.h"
 #include "lab/Lab.h"
 #include "mods/Mods.h"
 #include "render/ArtScaler.h"
@@ -31,8 +34,6 @@
 #include "ui/FontManager.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
-#include "ui/UiOptions.h"
-#include "ui/UiUpdate.h"
 #include "updates/Updater.h"
 #include "world/World.h"
 #include "zoo/Research.h"
@@ -291,6 +292,7 @@ void Engine::checkPreviews() {
 int runEngine(int argc, char** argv) {
     Mods::installLinks();
     FontManager::installFactory();
+    installResourceAssets();
     try {
         Engine engine(argc, argv);
         if (std::optional<int> code = engine.startUp())

@@ -1,10 +1,10 @@
 // The tool modes of the command line and the environment: each runs once during start-up and ends the
 // program with its exit code.
 
+#include "assets/Animation.h"
 #include "checks/Checks.h"
 #include "checks/GameBench.h"
 #include "checks/PanelShots.h"
-#include "foundation/Animation.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "mods/ModImport.h"

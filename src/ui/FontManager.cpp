@@ -3,6 +3,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/Paths.h"
 #include "foundation/ResourceManager.h"
+#include "render/RenderScale.h"
 #include "render/TextureCreation.h"
 
 #include <algorithm>
@@ -44,9 +45,12 @@ uint32_t mapRGBA(uint32_t format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return value;
 }
 
-FontManager::FontManager() = default;
+FontManager::FontManager() {
+    rendererWatch = RenderScale::watchRenderers([this](SDL_Renderer* renderer) { forgetRenderer(renderer); });
+}
 
 FontManager::~FontManager() {
+    RenderScale::unwatchRenderers(rendererWatch);
     for (auto& [key, entry] : texts)
         SDL_DestroyTexture(entry.texture);
     for (auto& [key, font] : fonts)
@@ -176,6 +180,19 @@ void FontManager::textSize(SDL_Texture* texture, int* w, int* h) const {
         *h = static_cast<int>(ph / s + 0.5f);
 }
 
+void FontManager::forgetRenderer(SDL_Renderer* renderer) {
+    for (auto it = texts.begin(); it != texts.end();) {
+        if (it->second.renderer != renderer) {
+            ++it;
+            continue;
+        }
+        useOrder.erase(it->second.use);
+        textureScale.erase(it->second.texture);
+        pixels -= it->second.pixels;
+        it = texts.erase(it);
+    }
+}
+
 void FontManager::evictFor(size_t newPixels) {
     while (!useOrder.empty() && (texts.size() >= textLimit || pixels + newPixels > pixelLimit)) {
         auto oldest = texts.find(*useOrder.front());
@@ -258,7 +275,7 @@ SDL_Texture* FontManager::renderText(SDL_Renderer* renderer, int fontId, const s
 
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     evictFor(area);
-    auto [entry, added] = texts.emplace(std::move(key), CachedText{texture, area, {}});
+    auto [entry, added] = texts.emplace(std::move(key), CachedText{texture, area, {}, renderer});
     entry->second.use = useOrder.insert(useOrder.end(), &entry->first);
     textureScale[texture] = s;
     pixels += area;

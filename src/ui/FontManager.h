@@ -68,6 +68,7 @@ private:
         SDL_Texture* texture = nullptr;
         size_t pixels = 0;
         std::list<const std::string*>::iterator use; // position in `useOrder`
+        SDL_Renderer* renderer = nullptr;            // the texture's, which destroys it when it goes away
     };
 
     // The program's own file for a face that is not installed: the Aileron faces when they are in the
@@ -75,6 +76,8 @@ private:
     std::string fallbackFile(const std::string& faceName) const;
     int pointSize(int fontId, int sizeId) const;
     void evictFor(size_t newPixels);
+    // Drops the texts of a renderer that is being destroyed; their textures go with it.
+    void forgetRenderer(SDL_Renderer* renderer);
 
     // Opened fonts by font id, size id and dpi; a failed open is kept as null.
     struct FontKey {
@@ -93,6 +96,7 @@ private:
     std::list<const std::string*> useOrder; // keys of `texts`, least recently asked first
     size_t pixels = 0;
     bool ttfStarted = false;
+    int rendererWatch = 0;
 };
 
 // A pixel value of the format (an SDL_PIXELFORMAT_* value without a palette) for the colour.

@@ -2,7 +2,7 @@
 
 #include "ui/UiArt.h"
 
-#include "foundation/Animation.h"
+#include "assets/Animation.h"
 #include "foundation/ResourceManager.h"
 
 namespace UiArt {

@@ -2,6 +2,7 @@
 #include "ZipWriter.h"
 #include "foundation/IniReader.h"
 #include "foundation/KxdFile.h"
+#include "foundation/ScopedHook.h"
 #include "ui/FontManager.h"
 
 #include <gtest/gtest.h>
@@ -263,8 +264,7 @@ TEST(ResourceBadInput, RefusedWithALogLineWhileTheProgramGoesOn) {
 }
 
 TEST(ResourceFonts, TheToolkitsFontManagerIsMadeThroughItsFactory) {
-    ResourceManager::FontFactory saved = ResourceManager::fontFactory();
-    ResourceManager::fontFactory() = nullptr;
+    ScopedHook noFactory(ResourceManager::fontFactory(), nullptr);
     EXPECT_EQ(ResourceManager(nullptr).fontManager(), nullptr);
 
     FontManager::installFactory();
@@ -277,7 +277,6 @@ TEST(ResourceFonts, TheToolkitsFontManagerIsMadeThroughItsFactory) {
         EXPECT_GT(fonts->lineHeight(14002, 0), 0); // a font of the program's own, or 14 without one
         EXPECT_EQ(fonts->renderText(nullptr, 14002, "text", 0xffffffffu, 0, true), nullptr);
     }
-    ResourceManager::fontFactory() = saved;
 }
 
 TEST(ResourceDebug, DumpsTerrainEntriesAndMaps) {

@@ -109,16 +109,17 @@ TEST_F(AudioMixer, ThirtyTwoTracks) {
     EXPECT_FALSE(Audio::isPlaying(-1));
     EXPECT_EQ(Audio::play(sound, -1), 0);
     Audio::pause(0);
+    EXPECT_TRUE(Audio::isPaused(0));   // paused at once after the start, whatever the clock reads
     EXPECT_TRUE(Audio::isPlaying(-1)); // paused counts
     Audio::resume(-1);
-    EXPECT_FALSE(Mix_Paused(0));
+    EXPECT_FALSE(Audio::isPaused(0));
     EXPECT_FALSE(Audio::isPlaying(32));
     Audio::stop(99); // out of range: nothing
     EXPECT_TRUE(Audio::isPlaying(0));
     Audio::pause(-7); // any negative index: every sound track
-    EXPECT_TRUE(Mix_Paused(0));
+    EXPECT_TRUE(Audio::isPaused(0));
     Audio::resume(0);
-    EXPECT_FALSE(Mix_Paused(0));
+    EXPECT_FALSE(Audio::isPaused(0));
 }
 
 TEST_F(AudioMixer, VolumesAreClampedAndRemembered) {

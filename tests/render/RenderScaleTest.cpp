@@ -1,6 +1,7 @@
 #include "render/RenderScale.h"
 
 #include "Canvas.h"
+#include "foundation/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -251,11 +252,11 @@ TEST(RenderScaleState, FrameRendererHooks) {
     SDL_Renderer* r = canvas.renderer;
     SDL_Texture* frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 16, 16);
     int presents = 0, readBacks = 0;
-    RenderScale::presentHook = [&](SDL_Renderer*) {
+    ScopedHook presentHook(RenderScale::presentHook, [&](SDL_Renderer*) {
         ++presents;
         return false;
-    };
-    RenderScale::readBackHook = [&] { ++readBacks; };
+    });
+    ScopedHook readBackHook(RenderScale::readBackHook, [&] { ++readBacks; });
 
     // Not the frame renderer: SDL's own calls.
     EXPECT_TRUE(RenderScale::renderPresent(r));
@@ -264,8 +265,8 @@ TEST(RenderScaleState, FrameRendererHooks) {
     EXPECT_EQ(RenderScale::readPixels(r, &one, 0, &px, 4), 0);
     EXPECT_EQ(presents + readBacks, 0);
 
-    RenderScale::frameRenderer = r;
-    RenderScale::frameTexture = frame;
+    ScopedHook frameRenderer(RenderScale::frameRenderer, r);
+    ScopedHook frameTexture(RenderScale::frameTexture, frame);
     ASSERT_TRUE(RenderScale::setRenderTarget(r, nullptr));
     EXPECT_EQ(SDL_GetRenderTarget(r), frame);
     EXPECT_EQ(RenderScale::getRenderTarget(r), nullptr);
@@ -274,10 +275,6 @@ TEST(RenderScaleState, FrameRendererHooks) {
     EXPECT_EQ(presents, 1);
     EXPECT_EQ(readBacks, 1);
 
-    RenderScale::frameRenderer = nullptr;
-    RenderScale::frameTexture = nullptr;
-    RenderScale::presentHook = nullptr;
-    RenderScale::readBackHook = nullptr;
     SDL_DestroyTexture(frame);
 }
 

@@ -4,6 +4,7 @@
 #include "SampleGame.h"
 #include "TestFiles.h"
 #include "ZipWriter.h"
+#include "render/Audio.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -174,12 +175,12 @@ TEST_F(SoundEffects, PauseClearAndNoTrack) {
     EXPECT_TRUE(sounds.isPlaying(a) && sounds.isPlaying(b));
 
     sounds.setPaused(true);
-    EXPECT_TRUE(Mix_Paused(a) && Mix_Paused(b));
-    Mix_Resume(a);
+    EXPECT_TRUE(Audio::isPaused(a) && Audio::isPaused(b));
+    Audio::resume(a);
     sounds.setPaused(true); // already paused: nothing happens
-    EXPECT_FALSE(Mix_Paused(a));
+    EXPECT_FALSE(Audio::isPaused(a));
     sounds.setPaused(false);
-    EXPECT_FALSE(Mix_Paused(b));
+    EXPECT_FALSE(Audio::isPaused(b));
 
     sounds.setPaused(true);
     sounds.clear();
@@ -187,7 +188,7 @@ TEST_F(SoundEffects, PauseClearAndNoTrack) {
     int c = sounds.playLoop("sounds/tone", 0);
     sounds.setPaused(false); // clear() left the manager unpaused: nothing to resume
     sounds.setPaused(true);
-    EXPECT_TRUE(Mix_Paused(c));
+    EXPECT_TRUE(Audio::isPaused(c));
 
     // All 32 tracks busy: the next start answers no track.
     sounds.setPaused(false);

@@ -4,10 +4,10 @@
 #include "EngineRun.h"
 
 #include "foundation/Extras.h"
+#include "gamescreen/UiGameScreen.h"
 #include "shell/Credits.h"
 #include "shell/InGame.h"
 #include "shell/LoadingScreen.h"
-#include "ui/UiGameScreen.h"
 #include "ui/UiText.h"
 #include "updates/Updater.h"
 #include "world/World.h"

@@ -7,8 +7,8 @@
 #include "ZipWriter.h"
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
+#include "gamescreen/UiGameScreen.h"
 #include "shell/ShellState.h"
-#include "ui/UiGameScreen.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -214,6 +215,22 @@ TEST(FontManagerRendering, TextSizeIsLogical) {
     EXPECT_EQ(ui.fonts().measureText(Sans, 0, ""), 0);
     // Widths are measured at 96 dpi whatever the scale.
     EXPECT_EQ(ui.fonts().measureText(Sans, 0, "Forty wide"), logical);
+}
+
+// A renderer destroyed before the manager takes the cached texts with it: the manager forgets them and its end
+// destroys nothing twice (the sanitizer build catches a second destroy).
+TEST(FontManagerRendering, ForgetsTheTextsOfADestroyedRenderer) {
+    Ui ui;
+    auto other = std::make_unique<rendertest::Canvas>(100, 20);
+    ASSERT_TRUE(ui.fonts().renderText(ui.renderer(), Sans, "Stays", 0xffffffff, 0, true));
+    ASSERT_TRUE(ui.fonts().renderText(other->renderer, Sans, "Goes", 0xffffffff, 0, true));
+    ASSERT_EQ(ui.fonts().cachedTexts(), 2u);
+    size_t both = ui.fonts().cachedPixels();
+    other.reset();
+    EXPECT_EQ(ui.fonts().cachedTexts(), 1u);
+    EXPECT_LT(ui.fonts().cachedPixels(), both);
+    EXPECT_TRUE(ui.fonts().renderText(ui.renderer(), Sans, "Stays", 0xffffffff, 0, true));
+    EXPECT_EQ(ui.fonts().cachedTexts(), 1u);
 }
 
 } // namespace

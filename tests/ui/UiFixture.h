@@ -6,6 +6,7 @@
 #include "../render/Canvas.h"
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
+#include "foundation/ScopedHook.h"
 #include "ui/FontManager.h"
 #include "ui/Input.h"
 #include "ui/UiDevice.h"
@@ -32,27 +33,18 @@ struct FakeDevice {
         now = 1000;
         buttons = 0;
         keyHeld = false;
-        UiDevice::ticks = [] { return now; };
-        UiDevice::mouseButtons = [] { return buttons; };
-        UiDevice::anyKeyHeld = [] { return keyHeld; };
     }
-    ~FakeDevice() {
-        UiDevice::ticks = saved.ticks;
-        UiDevice::mouseButtons = saved.mouse;
-        UiDevice::anyKeyHeld = saved.keys;
-    }
-    struct Saved {
-        uint32_t (*ticks)() = UiDevice::ticks;
-        uint32_t (*mouse)() = UiDevice::mouseButtons;
-        bool (*keys)() = UiDevice::anyKeyHeld;
-    } saved;
+    ScopedHook<uint32_t (*)()> ticks{UiDevice::ticks, [] { return now; }};
+    ScopedHook<uint32_t (*)()> mouse{UiDevice::mouseButtons, [] { return buttons; }};
+    ScopedHook<bool (*)()> keys{UiDevice::anyKeyHeld, [] { return keyHeld; }};
 };
 
 struct Ui {
     std::map<uint32_t, std::string> strings{
         {Sans, "Tahoma"}, {Sans + 1, "12"}, {SansBold, "Arial Bold"}, {SansBold + 1, "12"}};
-    ResourceManager resources{nullptr};
+    // The canvas outlives the manager: the font cache's textures belong to the canvas's renderer.
     rendertest::Canvas canvas;
+    ResourceManager resources{nullptr};
     FakeDevice device;
 
     explicit Ui(int w = 400, int h = 300) : canvas(w, h) {

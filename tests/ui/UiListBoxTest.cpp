@@ -4,6 +4,7 @@
 #include "LytWriter.h"
 #include "TestFiles.h"
 #include "UiFixture.h"
+#include "foundation/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST(UiListBoxInput, ClicksSelectAndGreyedRowsPassThem) {
     l.list->clickAction = 100;
     std::vector<int> chosen, hooked;
     l.list->onSelect = [&](int row) { chosen.push_back(row); };
-    UiListBox::selectHook = [&](int listId) { hooked.push_back(listId); };
+    ScopedHook selectHook(UiListBox::selectHook, [&](int listId) { hooked.push_back(listId); });
 
     EXPECT_EQ(l.click(1), 100);
     EXPECT_EQ(l.list->selected(), 1);
@@ -106,7 +107,6 @@ TEST(UiListBoxInput, ClicksSelectAndGreyedRowsPassThem) {
     l.list->setDisabled(true);
     EXPECT_EQ(l.click(0), 0);
     EXPECT_EQ(l.list->selected(), 2 + l.list->visibleRows());
-    UiListBox::selectHook = nullptr;
 
     l.list->clear();
     EXPECT_EQ(l.list->selected(), -1);

@@ -1,0 +1,23 @@
+#include "gamescreen/UiOptions.h"
+
+float optionsDragScale = 0.0f;
+
+UiOptions::UiOptions(ResourceManager* resources) : resources_(resources) {}
+
+void UiOptions::open(bool, int) {}
+
+void UiOptions::close() {
+    openPage = -1;
+}
+
+void UiOptions::draw(SDL_Renderer*) {}
+
+int UiOptions::input(const std::vector<Input>&) {
+    optionsDragScale = 0.0f;
+    return 0;
+}
+
+void UiOptions::showPageIfOpen(int page) {
+    if (isOpen())
+        openPage = page;
+}
