@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
@@ -229,3 +231,5 @@ void BM_FirstWorldDraw(benchmark::State& state) {
 BENCHMARK(BM_FirstWorldDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kx1

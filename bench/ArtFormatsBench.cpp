@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 // A sprite of `size` x `size` pixels: a ring and a filled centre, so that most rows hold two or three runs
@@ -124,3 +126,5 @@ BENCHMARK(BM_MemcpyPixels)
     ->Args({1024, 1});
 
 } // namespace
+
+} // namespace kx1

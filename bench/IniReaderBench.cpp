@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 namespace {
 
 std::string makeText(int sections, int keys) {
@@ -37,3 +39,5 @@ void BM_IniLookup(benchmark::State& state) {
 BENCHMARK(BM_IniLookup);
 
 } // namespace
+
+} // namespace kx1

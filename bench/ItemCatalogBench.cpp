@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 namespace {
 
 void quiet(void*, int, SDL_LogPriority, const char*) {}
@@ -60,3 +62,5 @@ void BM_ItemCatalogBuild(benchmark::State& state) {
 BENCHMARK(BM_ItemCatalogBuild)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kx1

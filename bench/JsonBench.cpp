@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 namespace {
 
 // A deterministic catalogue of mods, as the repository lists them, of at least `bytes` bytes.
@@ -61,3 +63,5 @@ void BM_JsonParseCatalogueReference(benchmark::State& state) {
 BENCHMARK(BM_JsonParseCatalogueReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace kx1 {
+
 namespace {
 
 int decide(int unit) {
@@ -35,3 +37,5 @@ void BM_TraceAbsent(benchmark::State& state) {
 BENCHMARK(BM_TraceAbsent);
 
 } // namespace
+
+} // namespace kx1

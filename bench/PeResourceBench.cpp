@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 namespace {
 
 void BM_PeReadAllStrings(benchmark::State& state) {
@@ -35,3 +37,5 @@ void BM_PeReadAllStrings(benchmark::State& state) {
 BENCHMARK(BM_PeReadAllStrings)->Arg(160)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace kx1 {
+
 namespace {
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
@@ -100,3 +102,5 @@ void BM_TextureDrawRenderScale(benchmark::State& state) {
 BENCHMARK(BM_TextureDrawRenderScale)->ArgName("scale")->Arg(1)->Arg(2);
 
 } // namespace
+
+} // namespace kx1

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 constexpr int kArchives = 50;
@@ -188,3 +190,5 @@ void BM_IndexLibzip(benchmark::State& state) {
 BENCHMARK(BM_IndexLibzip)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace kx1

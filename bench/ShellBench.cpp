@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 // Frames at speed 20: 64 steps a frame at most, within the 8 ms budget.
@@ -86,3 +88,5 @@ BENCHMARK(BM_DrawAtUiScale)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace kx1

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
@@ -92,3 +94,5 @@ void BM_WrappedTextElement(benchmark::State& state) {
 BENCHMARK(BM_WrappedTextElement)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace kx1

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace kx1 {
+
 namespace {
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
@@ -91,3 +93,5 @@ void BM_DrawLayout500(benchmark::State& state) {
 BENCHMARK(BM_DrawLayout500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace kx1

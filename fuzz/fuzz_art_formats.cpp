@@ -17,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace kx1;
+
 namespace {
 
 void quiet(void*, int, SDL_LogPriority, const char*) {}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace kx1;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ItemCatalog::IniText ini(std::string(reinterpret_cast<const char*>(data), size));
     ItemCatalog::SubtypeLookup look{{"m/", "f/", ""}, ini};

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace kx1;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KxdFile::ByteSource source;
     source.size = size;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace kx1;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniReader r(reinterpret_cast<const char*>(data), size);
     for (const auto& [name, keys] : r.getSections())

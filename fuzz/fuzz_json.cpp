@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace kx1;
+
 namespace {
 
 // Touches every value through the accessors, as callers read them.

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace kx1;
+
 namespace {
 
 void quiet(void*, int, SDL_LogPriority, const char*) {}

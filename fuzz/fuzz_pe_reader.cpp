@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+using namespace kx1;
+
 namespace {
 
 // The file each input is written to, removed when the fuzzer exits.

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace kx1;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string patched = patchStartupText(text);

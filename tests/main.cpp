@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+using namespace kx1;
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

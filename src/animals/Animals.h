@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class Animation;
 class ResourceManager;
 
@@ -39,3 +41,5 @@ public:
 private:
     ResourceManager* resources = nullptr;
 };
+
+} // namespace kx1

@@ -3,6 +3,8 @@
 #include "assets/Animation.h"
 #include "foundation/AniFile.h"
 
+namespace kx1 {
+
 namespace AniFile {
 
 Animation* getAnimation(PalletManager& pallets, const std::string& archive, const std::string& aniName) {
@@ -11,3 +13,5 @@ Animation* getAnimation(PalletManager& pallets, const std::string& archive, cons
 }
 
 } // namespace AniFile
+
+} // namespace kx1

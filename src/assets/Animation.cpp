@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kx1 {
+
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
@@ -524,3 +526,5 @@ Animation::~Animation() {
     shared().sourceHolders.erase(this);
     shared().zoomedInHolders.erase(this);
 }
+
+} // namespace kx1

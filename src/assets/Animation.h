@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 // The view asked of an animation, numbered as the art names its directions. Values outside 0..9 name no
 // direction.
 enum class CompassDirection : int { NE = 0, SE = 1, SW = 2, NW = 3, N = 4, E = 5, S = 6, W = 7, H = 8, G = 9 };
@@ -291,3 +293,5 @@ void getRgba(uint32_t pixel, uint32_t format, uint8_t* r, uint8_t* g, uint8_t* b
 // and the release of its zoomed-in, lit and material textures.
 uint64_t artCacheBytes(const Animation* animation);
 void trimArtCache(Animation* animation);
+
+} // namespace kx1

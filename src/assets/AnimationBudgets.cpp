@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace kx1 {
+
 namespace {
 
 constexpr uint64_t kMegabyte = 1048576;
@@ -137,3 +139,5 @@ std::string Animation::statsLine() {
                   static_cast<size_t>(lit / kMegabyte), static_cast<size_t>(zoomed / kMegabyte));
     return line;
 }
+
+} // namespace kx1

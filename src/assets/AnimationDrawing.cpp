@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kx1 {
+
 namespace {
 
 const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -263,3 +265,5 @@ bool Animation::hitTest(float qx, float qy, float x, float y, CompassDirection d
     }
     return a >= 32;
 }
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace kx1 {
+
 bool Animation::litSetsApply() const {
     return isWorld && !usesRealShadows && lightingActive && ExtraFlags::daynight && hasShadowPixels;
 }
@@ -67,3 +69,5 @@ Animation::LightingFrame Animation::lightingFrame(CompassDirection direction, in
     out.mirrored = mirrored;
     return out;
 }
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_set>
 
+namespace kx1 {
+
 struct Animation::Shared {
     // Every live animation; constructors and destructors may run on the ahead-load thread.
     std::mutex registryMutex;
@@ -28,3 +30,5 @@ struct Animation::Shared {
 inline uint64_t lessOf(uint64_t a, uint64_t b) {
     return a > b ? a - b : 0;
 }
+
+} // namespace kx1

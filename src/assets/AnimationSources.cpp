@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace kx1 {
+
 namespace {
 
 uint32_t read16(const uint8_t* p) {
@@ -196,3 +198,5 @@ void Animation::setReleaseHook(void* owner, ReleaseHook hook) {
     s.releaseHook = std::move(hook);
     s.hookOwner = s.releaseHook ? owner : nullptr;
 }
+
+} // namespace kx1

@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+namespace kx1 {
+
 namespace {
 
 // Zoomed-in work beyond this many milliseconds in one frame waits for the next frames.
@@ -434,3 +436,5 @@ void trimArtCache(Animation* animation) {
     animation->materialArt.clear();
     ++animation->textureGeneration;
 }
+
+} // namespace kx1

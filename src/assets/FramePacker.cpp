@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 namespace {
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -179,3 +181,5 @@ std::vector<uint8_t> FramePacker::widenRows(const std::vector<uint8_t>& in, int 
     }
     return out;
 }
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kx1 {
+
 class FramePacker {
 public:
     void beginFrame(int width, int height);
@@ -56,3 +58,5 @@ private:
     std::vector<uint8_t> bytes;
     Animation::Spans spans;
 };
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace kx1 {
+
 Audio::Sound* KxdFile::loadSound(const std::string& name) const {
     int size = 0;
     char* bytes = getFile(name, &size);
@@ -19,3 +21,5 @@ Audio::Sound* KxdFile::loadSound(const std::string& name) const {
     std::free(bytes);
     return sound;
 }
+
+} // namespace kx1

@@ -14,6 +14,8 @@
 #include <memory>
 #include <system_error>
 
+namespace kx1 {
+
 namespace {
 
 bool ready(const std::future<Animation*>& f) {
@@ -177,3 +179,5 @@ bool ResourceManager::takeAnimationAhead(const std::string& name, Animation** ou
         *out = a;
     return true;
 }
+
+} // namespace kx1

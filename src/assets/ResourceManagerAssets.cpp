@@ -7,6 +7,8 @@
 #include "render/Audio.h"
 #include "render/HdArt.h"
 
+namespace kx1 {
+
 void installResourceAssets() {
     ResourceManager::AssetHooks& hooks = ResourceManager::assetHooks();
     hooks.release = [](ResourceManager& manager, bool closing) {
@@ -55,3 +57,5 @@ void ResourceManager::releaseMenuMusic() {
         Audio::freeSound(menuMusic);
     menuMusic = nullptr;
 }
+
+} // namespace kx1

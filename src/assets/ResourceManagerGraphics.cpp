@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kx1 {
+
 namespace {
 
 bool isArchiveLocation(const std::string& location) {
@@ -188,3 +190,5 @@ Audio::Sound* ResourceManager::loadSound(const std::string& name) {
     bytes.data = readLooseFile(location, &bytes.size);
     return bytes.data ? Audio::loadSound(bytes.data, static_cast<size_t>(bytes.size)) : nullptr;
 }
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 SDL_Texture* ResourceManager::loadingBitmap(SDL_Renderer* renderer) {
     const int level = languageLevel();
     const uint32_t id = level == 3 ? 505 : level == 2 ? 504 : 502;
@@ -39,3 +41,5 @@ SDL_Cursor* ResourceManager::loadCursor(int id, int hotX, int hotY, int factor) 
     PeResource::close(library);
     return cursor;
 }
+
+} // namespace kx1

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace kx1 {
+
 std::string runAudioChecks(ResourceManager*, const std::string&) {
     throw std::runtime_error("the audio checks are not part of this build yet");
 }
@@ -9,3 +11,5 @@ std::string runAudioChecks(ResourceManager*, const std::string&) {
 std::string runCameraRenderChecks(SDL_Renderer*) {
     throw std::runtime_error("the camera-render checks are not part of this build yet");
 }
+
+} // namespace kx1

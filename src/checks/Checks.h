@@ -6,7 +6,11 @@
 
 #include <string>
 
+namespace kx1 {
+
 class ResourceManager;
 
 std::string runAudioChecks(ResourceManager* resources, const std::string& folder);
 std::string runCameraRenderChecks(SDL_Renderer* renderer);
+
+} // namespace kx1

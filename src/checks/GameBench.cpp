@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace kx1 {
+
 namespace {
 [[noreturn]] void unavailable() {
     throw std::runtime_error("the game benchmark is not part of this build yet");
@@ -24,3 +26,5 @@ void GameBench::afterPresent(GameBench&, World*, SDL_Renderer*) {}
 bool GameBench::update(GameBench&, World*, double, double) {
     return true;
 }
+
+} // namespace kx1

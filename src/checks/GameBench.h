@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 class ResourceManager;
 class World;
 
@@ -20,3 +22,5 @@ struct GameBench {
     // True when the run is over.
     static bool update(GameBench& bench, World* world, double pending, double discarded);
 };
+
+} // namespace kx1

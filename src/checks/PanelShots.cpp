@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace kx1 {
+
 int renderTileWidth = 0;
 std::string renderMapFilter;
 int renderQuarterTurns = 0;
@@ -13,3 +15,5 @@ int runPanelShots(SDL_Renderer*, ResourceManager*, ScenarioManager*, World*, con
 int runRenderCheck(SDL_Renderer*, ResourceManager*, ScenarioManager*, World*, const std::string&) {
     throw std::runtime_error("the map-rendering tool is not part of this build yet");
 }
+
+} // namespace kx1

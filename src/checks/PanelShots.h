@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 class ResourceManager;
 class ScenarioManager;
 class World;
@@ -21,3 +23,5 @@ extern int renderQuarterTurns;
 // Renders the maps into the folder; answers the exit code.
 int runRenderCheck(SDL_Renderer* renderer, ResourceManager* resources, ScenarioManager* scenarios, World* world,
                    const std::string& folder);
+
+} // namespace kx1

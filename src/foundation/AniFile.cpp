@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kx1 {
+
 namespace AniFile {
 
 std::string directionFile(IniReader& reader) {
@@ -72,7 +74,9 @@ DirectionMap readDirections(PalletManager& pallets, const std::string& archive, 
 }
 
 bool debugResources() {
-    return ::debugResources();
+    return kx1::debugResources();
 }
 
 } // namespace AniFile
+
+} // namespace kx1

@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace kx1 {
+
 class Animation;
 class IniReader;
 class PalletManager;
@@ -80,3 +82,5 @@ Animation* getAnimation(PalletManager& pallets, const std::string& archive, cons
 bool debugResources();
 
 } // namespace AniFile
+
+} // namespace kx1

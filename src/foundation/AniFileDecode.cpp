@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 constexpr uint32_t kMaxFrameSize = 10000000;
@@ -145,3 +147,5 @@ Direction* decodeDirection(const char* data, size_t size, std::string* palletNam
 }
 
 } // namespace AniFile
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kx1 {
+
 // The little-endian value of `bytes` bytes (1 to 4) at `at`; bytes past the end of the data read as zero.
 inline uint32_t valueAt(const unsigned char* data, size_t size, uint64_t at, int bytes) {
     uint32_t v = 0;
@@ -12,3 +14,5 @@ inline uint32_t valueAt(const unsigned char* data, size_t size, uint64_t at, int
             v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
     return v;
 }
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+namespace kx1 {
+
 Config::Config(std::string path) : ini_(std::make_unique<IniReader>(path)) {}
 Config::~Config() = default;
 
@@ -74,3 +76,5 @@ std::vector<std::string> Config::resourcePaths() const {
         SDL_Log("Found resource path %s", item.c_str());
     return items;
 }
+
+} // namespace kx1

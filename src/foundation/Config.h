@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class IniReader;
 
 class Config {
@@ -55,3 +57,5 @@ template <class Getter, class T> T valueOr(Getter&& getter, T def) {
         return def;
     }
 }
+
+} // namespace kx1

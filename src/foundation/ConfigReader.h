@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 
 struct ConfigReader {
@@ -27,3 +29,5 @@ const int* registerConfigReader(const int* token, const char* file, const char* 
                                 std::string (*read)(ResourceManager*));
 // Every registered reader, in registration order.
 std::vector<ConfigReader>& configReaders();
+
+} // namespace kx1

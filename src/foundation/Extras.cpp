@@ -5,6 +5,8 @@
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 
+namespace kx1 {
+
 namespace {
 
 FeatureFlags flags;
@@ -172,3 +174,5 @@ bool setExtra(const std::string& name, bool on) {
             *e.flag = !on;
     return false;
 }
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 struct Extra {
     const char* name;        // lower-case key in "Extras"
     const char* description; // shown to the player
@@ -85,3 +87,5 @@ void loadExtras();
 // Stores one switch whose flag the caller has already set. When the store fails or is refused, the flag
 // is put back and the answer is false (mod management then holds the last-error text).
 bool setExtra(const std::string& name, bool on);
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace kx1 {
+
 struct Fnv1aHash {
     size_t operator()(std::string_view text) const noexcept {
         uint64_t h = 0xcbf29ce484222325ull;
@@ -17,3 +19,5 @@ struct Fnv1aHash {
     }
     size_t operator()(const std::string& text) const noexcept { return (*this)(std::string_view(text)); }
 };
+
+} // namespace kx1

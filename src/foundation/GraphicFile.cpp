@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kx1 {
+
 namespace {
 
 bool isFormB(const char* data, size_t size) {
@@ -130,3 +132,5 @@ SDL_Surface* decodePreview(const char* data, size_t size, const Pallet& pallet, 
 }
 
 } // namespace GraphicFile
+
+} // namespace kx1

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kx1 {
+
 struct Pallet;
 
 namespace GraphicFile {
@@ -48,3 +50,5 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
 SDL_Surface* decodePreview(const char* data, size_t size, const Pallet& pallet, int* x, int* y);
 
 } // namespace GraphicFile
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace kx1 {
+
 std::string asciiLower(const std::string& text) {
     std::string out = text;
     for (char& c : out)
@@ -175,3 +177,5 @@ std::vector<std::pair<std::string, IniReader::Section>> IniReader::getSections()
 void IniReader::set(const std::string& section, const std::string& key, const std::string& value) {
     sections_[asciiLower(section)][asciiLower(key)] = value;
 }
+
+} // namespace kx1

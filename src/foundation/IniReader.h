@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 // A copy of the text with A to Z turned into a to z; every other byte unchanged.
 std::string asciiLower(const std::string& text);
 // The same rule, taking the text by value.
@@ -48,3 +50,5 @@ private:
 
 // Cuts a value at every ";": empty items inside and at the start are kept, a trailing ";" adds nothing.
 std::vector<std::string> splitIniList(const std::string& value);
+
+} // namespace kx1

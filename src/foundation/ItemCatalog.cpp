@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <tuple>
 
+namespace kx1 {
+
 namespace {
 
 // Staff types without a work check come after every other.
@@ -94,3 +96,5 @@ std::vector<const ItemCatalog::Item*> ItemCatalog::sorted(const std::string& mem
     }
     return out;
 }
+
+} // namespace kx1

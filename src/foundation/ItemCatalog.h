@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 
 class ItemCatalog {
@@ -105,3 +107,5 @@ private:
 // A number of the item files, read as the C library's atol reads it (leading blanks, a sign, the digits up to
 // the first other character; 0 when there are none), held to the range of an int.
 int catalogNumber(const std::string& text);
+
+} // namespace kx1

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace kx1 {
+
 namespace {
 
 // A file that defines an item, as the first steps of the build find it.
@@ -296,3 +298,5 @@ void ItemCatalog::build(ResourceManager* rm, bool rebuild) {
         SDL_Log("[CATALOG] %s:%s", category, line.c_str());
     }
 }
+
+} // namespace kx1

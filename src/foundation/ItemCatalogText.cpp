@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
+namespace kx1 {
+
 namespace {
 
 std::string trimmed(const std::string& text) {
@@ -81,3 +83,5 @@ int catalogNumber(const std::string& text) {
         return INT_MIN;
     return static_cast<int>(value);
 }
+
+} // namespace kx1

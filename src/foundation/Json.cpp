@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace kx1 {
+
 namespace {
 
 // Containers nested deeper than this are read as empty and their content is stepped over, so that hostile
@@ -353,3 +355,5 @@ void Json::readString(const std::string& text, size_t& pos, std::string& out) {
         }
     }
 }
+
+} // namespace kx1

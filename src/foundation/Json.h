@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 struct Json {
     // Every member is present; only the one that matches `kind` carries meaning.
     int32_t kind = 0; // 0 null, 1 boolean, 2 number, 3 string, 4 array, 5 object
@@ -43,3 +45,5 @@ struct Json {
     // Reads the quoted string at `pos` (its first character is taken as the quote) and appends its bytes.
     static void readString(const std::string& text, size_t& pos, std::string& out);
 };
+
+} // namespace kx1

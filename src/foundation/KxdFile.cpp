@@ -14,6 +14,8 @@
 #include <cstring>
 #include <mutex>
 
+namespace kx1 {
+
 namespace {
 
 // The archive lock: every KxdFile operation, its file reads and libzip's decompression run under it.
@@ -348,3 +350,5 @@ bool KxdFile::unreadable() const {
 void KxdFile::setEndOnOpenFailure(bool end) {
     endOnOpenFailure = end;
 }
+
+} // namespace kx1

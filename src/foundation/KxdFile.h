@@ -16,10 +16,13 @@
 #include <unordered_map>
 #include <vector>
 
-class IniReader;
 struct Mix_Chunk;
 struct SDL_Surface;
 typedef struct zip zip_t;
+
+namespace kx1 {
+
+class IniReader;
 
 class KxdFile {
 public:
@@ -95,3 +98,5 @@ bool debugResources();
 // to case; a zero byte follows the data. Null for a missing or unreadable file, a folder, a file over the
 // size limit, and a name that would leave the folder (absolute, drive prefix, "..").
 char* readLooseFile(const std::string& name, int* size);
+
+} // namespace kx1

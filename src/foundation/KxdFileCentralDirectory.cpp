@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+namespace kx1 {
+
 namespace {
 
 constexpr size_t kEndRecordBytes = 22;
@@ -99,3 +101,5 @@ bool KxdFile::readCentralDirectory(std::vector<std::string>& names) const {
     };
     return readCentralDirectory(source, names);
 }
+
+} // namespace kx1

@@ -1,5 +1,7 @@
 #include "foundation/LabTrace.h"
 
+namespace kx1 {
+
 namespace LabTrace {
 
 bool enabled = false;
@@ -62,3 +64,5 @@ void report(const char* file, int line, const char* function, const char* addres
 } // namespace detail
 
 } // namespace LabTrace
+
+} // namespace kx1

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace LabTrace {
 
 // One open trace scope. Every pointer refers to a string that lives for the whole run (a literal).
@@ -117,3 +119,5 @@ inline void step(const char* file, int line, const char* function, const char* a
 }
 
 } // namespace LabTrace
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <map>
 
+namespace kx1 {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -99,3 +101,5 @@ SDL_Surface* enlargeCursor(SDL_Surface* picture, int factor, int* hotX, int* hot
     *hotY *= factor;
     return big;
 }
+
+} // namespace kx1

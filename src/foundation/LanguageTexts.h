@@ -9,6 +9,8 @@
 
 struct SDL_Surface;
 
+namespace kx1 {
+
 // The text of the "TEXT" resource `name` from the first language library, in byte order of the file names,
 // that has a non-empty one; carriage returns removed, converted from code page 1252 to UTF-8. Answers are
 // kept for the whole run (empty ones too). Main thread only.
@@ -28,3 +30,5 @@ std::vector<std::string> languageLibraries(const std::string& folder, std::error
 // Answers a new surface (the caller frees both), or null for a factor of 1 or less or when no surface can be
 // made, leaving the hot spot as it was.
 SDL_Surface* enlargeCursor(SDL_Surface* picture, int factor, int* hotX, int* hotY);
+
+} // namespace kx1

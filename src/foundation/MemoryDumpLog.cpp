@@ -10,6 +10,8 @@
 #include <ctime>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -203,3 +205,5 @@ void MemoryDumpLog::shutdown() {
     writeReport("shutdown");
     SDL_Log("MemoryDumpLog: Shutdown complete, dump written to: %s", lastPath.c_str());
 }
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+namespace kx1 {
+
 class MemoryDumpLog {
 public:
     std::string folder = "logs"; // relative to the working folder; never created here
@@ -24,3 +26,5 @@ public:
 private:
     MemoryDumpLog() = default;
 };
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace kx1 {
+
 namespace {
 
 const char* const kSystemNames[MemoryTracker::systemCount] = {
@@ -157,3 +159,5 @@ BufferAllocator& BufferAllocator::instance() {
 OwnedBuffer BufferAllocator::adopt(void* data, size_t size) {
     return OwnedBuffer(static_cast<unsigned char*>(data), size, true);
 }
+
+} // namespace kx1

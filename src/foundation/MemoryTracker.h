@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kx1 {
+
 enum class MemorySystem : uint8_t {
     Unknown,
     World,
@@ -140,3 +142,5 @@ public:
     static BufferAllocator& instance();
     OwnedBuffer adopt(void* data, size_t size);
 };
+
+} // namespace kx1

@@ -1,5 +1,7 @@
 #include "foundation/ModLink.h"
 
+namespace kx1 {
+
 namespace ModLink {
 
 Hooks& hooks() {
@@ -25,3 +27,5 @@ std::vector<ModEntry> list() {
 }
 
 } // namespace ModLink
+
+} // namespace kx1

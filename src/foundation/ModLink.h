@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace ModLink {
 
 // One installed mod, as the resource map and its provenance answers need it.
@@ -31,3 +33,5 @@ std::vector<std::string> enabledFolders();
 std::vector<ModEntry> list();
 
 } // namespace ModLink
+
+} // namespace kx1

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 namespace {
 
 uint32_t get32(const unsigned char* p) {
@@ -22,3 +24,5 @@ Pallet decodePallet(const char* data, size_t size) {
     pallet.count = static_cast<uint32_t>(count);
     return pallet;
 }
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kx1 {
+
 struct Pallet {
     uint32_t count = 0;
     uint32_t colors[256] = {};
@@ -13,3 +15,5 @@ struct Pallet {
 // The colours of a .pal file: a 32-bit count, then that many colours of four bytes (R, G, B, unused).
 // Reads min(count, 256, what the data holds) colours and stores that number as the count.
 Pallet decodePallet(const char* data, size_t size);
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace kx1 {
+
 namespace {
 
 std::unordered_map<std::string, std::string, Fnv1aHash>& substitutions() {
@@ -86,3 +88,5 @@ void PalletManager::clearSubstitutes() {
 bool PalletManager::hasSubstitutes() {
     return !substitutions().empty();
 }
+
+} // namespace kx1

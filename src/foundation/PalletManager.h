@@ -15,6 +15,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace kx1 {
+
 class PalletManager {
 public:
     PalletManager();
@@ -51,3 +53,5 @@ private:
     std::mutex mutex;
     std::atomic<bool> loaded{false};
 };
+
+} // namespace kx1

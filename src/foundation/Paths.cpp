@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace kx1 {
+
 namespace fs = std::filesystem;
 
 namespace Paths {
@@ -272,3 +274,5 @@ std::string savedGamesFolder() {
 }
 
 } // namespace Paths
+
+} // namespace kx1

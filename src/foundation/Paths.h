@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+namespace kx1 {
+
 namespace Paths {
 
 // Finds the folders and sets the state; false when no game folder could be found or picked. Makes the game
@@ -38,3 +40,5 @@ std::string folderString(const std::filesystem::path& folder);
 const std::string& defaultSettingsText();
 
 } // namespace Paths
+
+} // namespace kx1

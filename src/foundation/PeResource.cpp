@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kx1 {
+
 namespace {
 
 constexpr uint16_t kMachineI386 = 0x14C;
@@ -456,3 +458,5 @@ std::string PeResource::readResource(PeResource* handle, const PeName& type, con
     std::free(data);
     return bytes;
 }
+
+} // namespace kx1

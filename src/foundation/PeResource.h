@@ -15,6 +15,8 @@
 
 struct SDL_Surface;
 
+namespace kx1 {
+
 // One entry of a resource directory: the name or id (bit 31 set: offset of a name string) and the offset of
 // what it points to (bit 31 set: a subdirectory; the low 31 bits count from the start of the section).
 struct PeDirectoryEntry {
@@ -131,3 +133,5 @@ ConvertResult convertToUtf8(const void* source, size_t length, int encoding, int
 // Text in code page 1252 (the language libraries' texts) in UTF-8. The five bytes the code page leaves
 // unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the code points of the same value.
 std::string windows1252ToUtf8(const std::string& text);
+
+} // namespace kx1

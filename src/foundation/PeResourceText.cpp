@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace kx1 {
+
 namespace {
 
 // Counts every byte of the output and writes those that fit.
@@ -248,3 +250,5 @@ std::string windows1252ToUtf8(const std::string& text) {
     }
     return result;
 }
+
+} // namespace kx1

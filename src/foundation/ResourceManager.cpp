@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace kx1 {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -329,3 +331,5 @@ std::vector<std::string> ResourceManager::list(const std::string& prefix, const 
     std::sort(out.begin(), out.end());
     return out;
 }
+
+} // namespace kx1

@@ -23,15 +23,18 @@
 #include <unordered_set>
 #include <vector>
 
-class Animation;
-class Config;
-class FontManager;
-class IniReader;
 struct Mix_Chunk;
 struct SDL_Cursor;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+
+namespace kx1 {
+
+class Animation;
+class Config;
+class FontManager;
+class IniReader;
 
 // A resource name in normal form: A to Z lower-cased, backslashes turned into "/", no leading or trailing
 // "/".
@@ -211,3 +214,5 @@ PeResource* openGameLibrary(const std::string& name);
 // the surface enlarged as the art scaler says (factor 0 or less: the scaler's own). The caller keeps the
 // surface.
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name, int factor, bool wrap);
+
+} // namespace kx1

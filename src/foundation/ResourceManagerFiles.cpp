@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+namespace kx1 {
+
 namespace {
 
 bool isArchiveLocation(const std::string& location) {
@@ -160,3 +162,5 @@ std::unordered_map<std::string, std::string> ResourceManager::readResources(cons
     }
     return out;
 }
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 ResourceManager::~ResourceManager() {
     // A catalogue build on another thread may still read the tables.
     std::unique_lock<std::shared_mutex> tables(tablesLock);
@@ -63,3 +65,5 @@ void ResourceManager::loadPalettes(float* progress, float target) {
 void ResourceManager::forgetPalettes() {
     pallets.reset();
 }
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace kx1 {
+
 const ResourceManager::ModSource* ResourceManager::modSourceOf(const std::string& archive) const {
     std::string path = asciiLower(std::filesystem::path(archive).lexically_normal().generic_string());
     for (const ModSource& source : modSources)
@@ -80,3 +82,5 @@ std::string ResourceManager::baseText(const std::string& name) {
 bool ResourceManager::isModResource(const std::string& name) const {
     return sourceRank(name) < modCount;
 }
+
+} // namespace kx1

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <exception>
 
+namespace kx1 {
+
 PeResource* openGameLibrary(const std::string& name) {
     if (name.empty())
         return nullptr;
@@ -61,3 +63,5 @@ std::string ResourceManager::getString(uint32_t id) const {
     auto it = strings.find(id);
     return it == strings.end() ? std::string() : it->second;
 }
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace kx1 {
+
 template <class T> class ScopedHook {
 public:
     template <class V> ScopedHook(T& slot, V&& value) : slot_(slot), saved_(std::move(slot)) {
@@ -20,3 +22,5 @@ private:
 };
 
 template <class T, class V> ScopedHook(T&, V&&) -> ScopedHook<T>;
+
+} // namespace kx1

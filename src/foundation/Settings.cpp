@@ -11,6 +11,8 @@
 #include <fstream>
 #include <vector>
 
+namespace kx1 {
+
 std::string trimBlanks(const std::string& text) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     size_t b = 0, e = text.size();
@@ -106,3 +108,5 @@ bool writeSetting(const std::string& section, const std::string& key, const std:
 bool writeSettingInt(const std::string& section, const std::string& key, int value) {
     return writeSetting(section, key, std::to_string(value));
 }
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 // The value, or the default when missing or empty. Sections "ui" and "scenario" fall back to the base
 // game's own zoo.ini in the game folder.
 std::string readSetting(const std::string& section, const std::string& key, const std::string& def);
@@ -15,3 +17,5 @@ bool writeSetting(const std::string& section, const std::string& key, const std:
 bool writeSettingInt(const std::string& section, const std::string& key, int value);
 // The text without leading and trailing spaces, tabs and carriage returns.
 std::string trimBlanks(const std::string& text);
+
+} // namespace kx1

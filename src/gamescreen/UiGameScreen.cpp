@@ -2,6 +2,8 @@
 
 #include "foundation/Extras.h"
 
+namespace kx1 {
+
 UiGameScreen::UiGameScreen(ResourceManager* resources) : resources_(resources) {}
 
 UiGameScreen::~UiGameScreen() = default;
@@ -49,3 +51,5 @@ void UiGameScreen::refreshBuyLists() {}
 void UiGameScreen::drawDialog(SDL_Renderer*, const SDL_Rect&) {}
 
 void UiGameScreen::draw(SDL_Renderer*) {}
+
+} // namespace kx1

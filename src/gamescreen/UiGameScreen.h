@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiElement;
 class UiLayout;
@@ -77,3 +79,5 @@ private:
     ResourceManager* resources_;
     ScenarioPage page;
 };
+
+} // namespace kx1

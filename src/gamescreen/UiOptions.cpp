@@ -1,5 +1,7 @@
 #include "gamescreen/UiOptions.h"
 
+namespace kx1 {
+
 float optionsDragScale = 0.0f;
 
 UiOptions::UiOptions(ResourceManager* resources) : resources_(resources) {}
@@ -21,3 +23,5 @@ void UiOptions::showPageIfOpen(int page) {
     if (isOpen())
         openPage = page;
 }
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiUpdate;
 
@@ -37,3 +39,5 @@ private:
 
 // The scale the options window's interface-size slider holds while it is dragged; 0 at rest.
 extern float optionsDragScale;
+
+} // namespace kx1

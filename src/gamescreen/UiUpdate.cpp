@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace kx1 {
+
 UiUpdate::UiUpdate(ResourceManager* resources) : resources_(resources) {}
 
 bool UiUpdate::input(const std::vector<Input>&, UiLayout*) {
@@ -20,3 +22,5 @@ std::string UiUpdate::addStatusSections(const std::string& layoutText) {
 int runUpdateUiChecks(SDL_Renderer*, ResourceManager*, const std::string&) {
     throw std::runtime_error("the update window's checks are not part of this build yet");
 }
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiLayout;
 
@@ -33,3 +35,5 @@ private:
 
 // Runs the update window's checks into the folder; answers the exit code.
 int runUpdateUiChecks(SDL_Renderer* renderer, ResourceManager* resources, const std::string& folder);
+
+} // namespace kx1

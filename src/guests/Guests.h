@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace kx1 {
+
 class Research;
 struct ResearchProgram;
 
@@ -30,3 +32,5 @@ struct Guests {
     std::vector<Guest> guests;
     int members = 0; // the zoo's membership
 };
+
+} // namespace kx1

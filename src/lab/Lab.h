@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 class ScenarioManager;
 class World;
@@ -18,3 +20,5 @@ int runLab(SDL_Window* window, SDL_Renderer* renderer, ResourceManager* resource
            World* world, const std::string& map, int port, const CommandHandler& handler);
 // Moves the window out of sight for the Lab host.
 void hideLabHostWindow(SDL_Window* window);
+
+} // namespace kx1

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 struct ModImport {
     bool ok = false;
     std::string folder;
@@ -11,3 +13,5 @@ struct ModImport {
 };
 
 ModImport importMod(const std::string& path);
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace kx1 {
+
 namespace fs = std::filesystem;
 
 namespace Mods {
@@ -228,3 +230,5 @@ std::string runningSignature() {
 }
 
 } // namespace Mods
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 // The contents of mods.cfg.
 struct ModSwitches {
     std::string folder;            // the mods folder; empty: the default one
@@ -55,3 +57,5 @@ std::vector<std::string> activeFolders();
 std::string runningSignature();
 
 } // namespace Mods
+
+} // namespace kx1

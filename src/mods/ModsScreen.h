@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiLayout;
 
@@ -17,3 +19,5 @@ void switchModsTab(UiLayout* layout, ResourceManager* resources);
 void addModDialog(UiLayout* layout, ResourceManager* resources);
 void cycleModsSort(UiLayout* layout, ResourceManager* resources);
 void modsScreenAction(UiLayout* layout, ResourceManager* resources);
+
+} // namespace kx1

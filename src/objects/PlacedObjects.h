@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 struct PlacedObjects {
     struct Object {
         std::string kind;
@@ -22,3 +24,5 @@ struct PlacedObjects {
     std::vector<Object> objects;
     static inline bool spritePruning = true;
 };
+
+} // namespace kx1

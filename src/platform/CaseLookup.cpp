@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kx1 {
+
 namespace platform {
 
 namespace {
@@ -124,3 +126,5 @@ void clearCaseLookupCache() {
 }
 
 } // namespace platform
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace kx1 {
+
 namespace platform {
 
 // The real path of `relative` under `base`, every component matched without regard to the case of A to Z
@@ -25,3 +27,5 @@ bool isSafeRelativeName(const std::string& relative);
 void clearCaseLookupCache();
 
 } // namespace platform
+
+} // namespace kx1

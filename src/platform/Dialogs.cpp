@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 
+namespace kx1 {
+
 namespace platform {
 
 namespace {
@@ -86,3 +88,5 @@ std::string pickFolder(const std::string& title) {
 }
 
 } // namespace platform
+
+} // namespace kx1

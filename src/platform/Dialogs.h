@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace kx1 {
+
 namespace platform {
 
 // Button and icon flags and answers, with the values the Windows message box uses.
@@ -37,3 +39,5 @@ void setDialogHandler(DialogHandler handler);
 void clearDialogHandler();
 
 } // namespace platform
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <ctime>
 
+namespace kx1 {
+
 namespace platform {
 
 namespace {
@@ -63,3 +65,5 @@ bool replaceFileContents(const std::filesystem::path& target, const std::string&
 }
 
 } // namespace platform
+
+} // namespace kx1

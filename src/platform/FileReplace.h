@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace kx1 {
+
 namespace platform {
 
 // Writes `bytes` to `target` through a temporary file in the same folder. Answers false (and leaves the
@@ -12,3 +14,5 @@ namespace platform {
 bool replaceFileContents(const std::filesystem::path& target, const std::string& bytes);
 
 } // namespace platform
+
+} // namespace kx1

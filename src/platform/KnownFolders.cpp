@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace kx1 {
+
 namespace platform {
 
 namespace {
@@ -62,3 +64,5 @@ std::filesystem::path wineDriveC() {
 }
 
 } // namespace platform
+
+} // namespace kx1

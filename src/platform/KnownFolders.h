@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+namespace kx1 {
+
 namespace platform {
 
 // The local application-data folder: $XDG_DATA_HOME, else ~/.local/share; empty when neither is known.
@@ -18,3 +20,5 @@ std::filesystem::path homeFolder();
 std::filesystem::path wineDriveC();
 
 } // namespace platform
+
+} // namespace kx1

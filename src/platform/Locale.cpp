@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kx1 {
+
 namespace platform {
 
 namespace {
@@ -75,3 +77,5 @@ uint32_t userDefaultLcid() {
 }
 
 } // namespace platform
+
+} // namespace kx1

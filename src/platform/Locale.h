@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kx1 {
+
 namespace platform {
 
 // The language id of the user's locale; 1033 (US English) when the locale is unset or unknown.
@@ -16,3 +18,5 @@ uint32_t userDefaultLcid();
 uint32_t lcidForLocale(const std::string& locale);
 
 } // namespace platform
+
+} // namespace kx1

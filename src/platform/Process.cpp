@@ -13,6 +13,8 @@
 
 extern char** environ;
 
+namespace kx1 {
+
 namespace platform {
 
 namespace {
@@ -138,3 +140,5 @@ ProcessResult runProcess(const std::vector<std::string>& args,
 }
 
 } // namespace platform
+
+} // namespace kx1

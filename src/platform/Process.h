@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace platform {
 
 struct ProcessResult {
@@ -24,3 +26,5 @@ ProcessResult runProcess(const std::vector<std::string>& args,
                          int timeoutMs);
 
 } // namespace platform
+
+} // namespace kx1

@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+namespace kx1 {
+
 namespace platform {
 
 std::string readRegistryString(const std::string&, const std::string&) {
@@ -7,3 +9,5 @@ std::string readRegistryString(const std::string&, const std::string&) {
 }
 
 } // namespace platform
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace kx1 {
+
 std::string readShowsCfg(ResourceManager* resources) {
     LabTrace::Scope scope(__FILE__, __LINE__, "readShowsCfg", "", "Reads shows.cfg");
     std::unique_ptr<IniReader> ini(resources ? resources->getIniReader("shows.cfg") : nullptr);
@@ -29,3 +31,5 @@ std::string readShowsCfg(ResourceManager* resources) {
 
 [[maybe_unused]] static const int registration =
     (registerConfigReader(&registration, "shows.cfg", "ShowsCfg", readShowsCfg), 0);
+
+} // namespace kx1

@@ -3,7 +3,11 @@
 
 #include <string>
 
+namespace kx1 {
+
 class ResourceManager;
 
 // Reads "shows.cfg" and answers "N sections, M values", or "not there" when the file is missing.
 std::string readShowsCfg(ResourceManager* resources);
+
+} // namespace kx1

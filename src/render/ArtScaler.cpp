@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace kx1 {
+
 namespace ArtScaler {
 
 namespace {
@@ -310,3 +312,5 @@ void sharpenSurface(SDL_Surface* surface, float sharpness) {
     if (locked)
         SDL_UnlockSurface(surface);
 }
+
+} // namespace kx1

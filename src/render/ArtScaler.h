@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace kx1 {
+
 namespace ArtScaler {
 
 enum Mode { Off = 0, Mmpx = 1, Fsr = 2 };
@@ -75,3 +77,5 @@ struct RcasImage {
     float sharpen = 1.0f;
 };
 void rcasKernel(const RcasImage& image, int row);
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace kx1 {
+
 namespace {
 
 // R, G, B, A as one vector, so that the four channels are weighted and clamped together.
@@ -221,3 +223,5 @@ void rcasKernel(const RcasImage& image, int y) {
         out[x * 4 + 3] = e[3];
     }
 }
+
+} // namespace kx1

@@ -2,6 +2,8 @@
 
 #include "render/ArtScaler.h"
 
+namespace kx1 {
+
 namespace {
 
 using Pixel = uint32_t;
@@ -128,3 +130,5 @@ void mmpxKernel(const MmpxImage& image, int y) {
         out1[2 * x + 1] = M;
     }
 }
+
+} // namespace kx1

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 constexpr int missing = -1;
@@ -266,3 +268,5 @@ void setMusicVolume(int volume) {
 }
 
 } // namespace Audio
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 struct Mix_Chunk;
 
+namespace kx1 {
+
 namespace Audio {
 
 // A decoded sound; the caller owns it and frees it with `freeSound` (closing the mixer frees the rest).
@@ -47,3 +49,5 @@ bool musicActive();
 void setMusicVolume(int volume);
 
 } // namespace Audio
+
+} // namespace kx1

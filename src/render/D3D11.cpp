@@ -1,5 +1,7 @@
 #include "render/D3D11.h"
 
+namespace kx1 {
+
 namespace D3D11 {
 
 namespace {
@@ -61,3 +63,5 @@ ID3D11ShaderResourceView* shaderView(SDL_Texture*) {
 }
 
 } // namespace D3D11
+
+} // namespace kx1

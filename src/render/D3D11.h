@@ -14,6 +14,8 @@ struct ID3D11RenderTargetView;
 struct ID3D11ShaderResourceView;
 struct ID3DBlob;
 
+namespace kx1 {
+
 namespace D3D11 {
 
 // The pipeline state captured around foreign drawing.
@@ -39,3 +41,5 @@ bool updateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixel
 ID3D11ShaderResourceView* shaderView(SDL_Texture* texture);
 
 } // namespace D3D11
+
+} // namespace kx1

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kx1 {
+
 float mouseScrollSpeed = 32.0f;
 
 namespace Display {
@@ -430,3 +432,5 @@ void readUserSettings() {
     mouseScrollSpeed = static_cast<float>(std::clamp(readSettingInt("UI", "mouseScrollX", 32), 8, 128));
     Display::setEdgeScroll(readSettingInt("user", "edgescroll", 1) != 0);
 }
+
+} // namespace kx1

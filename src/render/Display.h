@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace Display {
 
 struct Size {
@@ -85,3 +87,5 @@ extern float mouseScrollSpeed;
 
 // Applies the user's sound and scrolling settings of zoo.ini.
 void readUserSettings();
+
+} // namespace kx1

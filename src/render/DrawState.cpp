@@ -1,5 +1,7 @@
 #include "render/DrawState.h"
 
+namespace kx1 {
+
 namespace {
 
 DrawState state;
@@ -13,3 +15,5 @@ DrawState& drawState() {
 int& uiDrawPass = state.uiDrawPass;
 int& uiLinearFiltering = state.uiLinearFiltering;
 int& artFilterKind = state.artFilterKind;
+
+} // namespace kx1

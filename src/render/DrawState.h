@@ -1,4 +1,7 @@
 #pragma once
+
+namespace kx1 {
+
 // Program-wide drawing values that the UI scale sets around a screen's drawing and that the elements and
 // the texture drawing read. They live in one struct; the names below refer to its members.
 
@@ -19,3 +22,5 @@ DrawState& drawState();
 extern int& uiDrawPass;
 extern int& uiLinearFiltering;
 extern int& artFilterKind;
+
+} // namespace kx1

@@ -1,5 +1,7 @@
 #include "render/Embed.h"
 
+namespace kx1 {
+
 namespace Embed {
 
 Hooks hooks;
@@ -45,3 +47,5 @@ bool takeTerrainRequest(int&, int&, int&, int&) {
 }
 
 } // namespace Embed
+
+} // namespace kx1

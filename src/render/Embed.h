@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace kx1 {
+
 namespace Embed {
 
 struct Hooks {
@@ -33,3 +35,5 @@ std::string takeFeatureLines();
 bool takeTerrainRequest(int& x0, int& y0, int& x1, int& y1);
 
 } // namespace Embed
+
+} // namespace kx1

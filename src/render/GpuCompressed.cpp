@@ -1,5 +1,7 @@
 #include "render/GpuCompressed.h"
 
+namespace kx1 {
+
 namespace GpuCompressed {
 
 bool available() {
@@ -15,3 +17,5 @@ SDL_Texture* createFromBlocks(SDL_Renderer*, const HdArt::Blocks&, int) {
 }
 
 } // namespace GpuCompressed
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 namespace GpuCompressed {
 
 bool available();
@@ -13,3 +15,5 @@ SDL_Texture* encodeAndCreate(SDL_Renderer* renderer, SDL_Surface* surface, int f
 SDL_Texture* createFromBlocks(SDL_Renderer* renderer, const HdArt::Blocks& blocks, int factor);
 
 } // namespace GpuCompressed
+
+} // namespace kx1

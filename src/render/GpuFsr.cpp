@@ -1,5 +1,7 @@
 #include "render/GpuFsr.h"
 
+namespace kx1 {
+
 namespace GpuFsr {
 
 namespace {
@@ -54,3 +56,5 @@ bool d3dPresentHdr(SDL_Renderer*, SDL_Texture*, float) {
 } // namespace GpuFsr
 
 void releaseOffscreenLayers(SDL_Renderer*) {}
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 namespace GpuFsr {
 
 // Colour-blindness filter (0 off .. 3), its strength (0..1) and the brightness (the final pass's gamma).
@@ -28,3 +30,5 @@ bool d3dPresentHdr(SDL_Renderer* renderer, SDL_Texture* texture, float whiteNits
 
 // Destroys the renderer's pooled offscreen layer textures.
 void releaseOffscreenLayers(SDL_Renderer* renderer);
+
+} // namespace kx1

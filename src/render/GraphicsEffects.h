@@ -3,8 +3,12 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 namespace GraphicsEffects {
 
 void apply(SDL_Renderer* renderer);
 
 } // namespace GraphicsEffects
+
+} // namespace kx1

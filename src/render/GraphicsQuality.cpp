@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kx1 {
+
 namespace GraphicsQuality {
 
 namespace {
@@ -278,3 +280,5 @@ bool gpuLighting() {
 }
 
 } // namespace GraphicsQuality
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kx1 {
+
 namespace GraphicsQuality {
 
 enum Preset { Low = 0, Medium = 1, High = 2, Ultra = 3, Custom = 4 };
@@ -57,3 +59,5 @@ int lampLimit();
 bool gpuLighting();
 
 } // namespace GraphicsQuality
+
+} // namespace kx1

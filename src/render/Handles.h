@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kx1 {
+
 struct TextureDeleter {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
@@ -35,3 +37,5 @@ using SoundHandle = std::unique_ptr<Audio::Sound, SoundDeleter>;
 template <class T = char> using MallocHandle = std::unique_ptr<T, MallocDeleter>;
 using BytesHandle = MallocHandle<char>;
 using IniHandle = std::unique_ptr<IniReader>;
+
+} // namespace kx1

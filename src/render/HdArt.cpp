@@ -1,5 +1,7 @@
 #include "render/HdArt.h"
 
+namespace kx1 {
+
 namespace HdArt {
 
 bool active() {
@@ -85,3 +87,5 @@ SDL_Surface* halfSize(SDL_Surface* surface) {
 }
 
 } // namespace HdArt
+
+} // namespace kx1

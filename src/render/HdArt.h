@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 
 namespace HdArt {
@@ -57,3 +59,5 @@ int survey(ResourceManager* resources, const std::vector<std::string>& prefixes)
 int finish(const std::string& exportFolder, const std::string& upscaledFolder, const std::string& hdFolder);
 
 } // namespace HdArt
+
+} // namespace kx1

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace kx1 {
+
 namespace HdArt {
 
 namespace {
@@ -30,3 +32,5 @@ int finish(const std::string&, const std::string&, const std::string&) {
 }
 
 } // namespace HdArt
+
+} // namespace kx1

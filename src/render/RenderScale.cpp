@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kx1 {
+
 namespace RenderScale {
 
 SDL_Renderer* frameRenderer = nullptr;
@@ -335,3 +337,5 @@ int unbindGlTexture(SDL_Texture* texture) {
         return -1;
     return SDL_GL_UnbindTexture(texture) == 0 ? 0 : -1;
 }
+
+} // namespace kx1

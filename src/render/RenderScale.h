@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace kx1 {
+
 namespace RenderScale {
 
 // One renderer's drawing view, in output pixels.
@@ -116,3 +118,5 @@ int getRendererInfo(SDL_Renderer* renderer, RendererInfo* info);
 // Binds the texture's OpenGL name on the current texture unit (OpenGL renderers only).
 int bindGlTexture(SDL_Texture* texture, float* texWidthScale, float* texHeightScale);
 int unbindGlTexture(SDL_Texture* texture);
+
+} // namespace kx1

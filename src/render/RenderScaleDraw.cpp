@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 bool unitScale(const RenderScale::View& v) {
@@ -271,3 +273,5 @@ void rasterizeScaledLine(SDL_Renderer* renderer, const State& st, int x1, int y1
     }
     RenderScale::renderPoints(renderer, st, points.data(), static_cast<int>(points.size()));
 }
+
+} // namespace kx1

@@ -1,5 +1,7 @@
 #include "render/Shaders.h"
 
+namespace kx1 {
+
 namespace Shaders {
 
 const std::vector<ShaderMod>& all() {
@@ -22,3 +24,5 @@ SDL_Texture* spriteTexture(SDL_Renderer*, SDL_Surface*, int, int) {
 void applyFrame(SDL_Renderer*) {}
 
 } // namespace Shaders
+
+} // namespace kx1

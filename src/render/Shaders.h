@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace kx1 {
+
 namespace Shaders {
 
 struct ShaderMod {
@@ -20,3 +22,5 @@ SDL_Texture* spriteTexture(SDL_Renderer* renderer, SDL_Surface* surface, int art
 void applyFrame(SDL_Renderer* renderer);
 
 } // namespace Shaders
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace kx1 {
+
 namespace {
 
 constexpr int startLimit = 6000; // quieter than this is not started
@@ -169,3 +171,5 @@ void SoundManager::clear() {
     cache_.clear();
     paused_ = false;
 }
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+namespace kx1 {
+
 class ResourceManager;
 
 class SoundManager {
@@ -53,3 +55,5 @@ private:
     std::map<std::string, Audio::Sound*> cache_;
     bool paused_ = false;
 };
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 namespace {
 
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -83,3 +85,5 @@ SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int n
 SDL_Surface* loadHdArtSurface(const std::string& frame) {
     return HdArt::loadSurface(frame);
 }
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 // The upload hook's texture when it applies (set, and the renderer is the frame renderer), else SDL's.
 SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 // As createTexture; a factor above 1 tags the texture, blends it and samples it linearly.
@@ -19,3 +21,5 @@ SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int n
                              const std::string& name);
 // The high-definition picture of a frame name, or null; the caller frees it.
 SDL_Surface* loadHdArtSurface(const std::string& frame);
+
+} // namespace kx1

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 static_assert(sizeof(void*) >= sizeof(uint64_t), "the tag is kept in the texture's user-data pointer");
 
 namespace {
@@ -136,3 +138,5 @@ int queryTexture(SDL_Texture* texture, uint32_t* format, int* access, int* w, in
         *h = th;
     return 0;
 }
+
+} // namespace kx1

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+namespace kx1 {
+
 constexpr uint8_t textureFlagCompressed = 1;
 
 // -1 for a null texture, else stores the tag and answers 0.
@@ -36,3 +38,5 @@ SDL_Rect* scaleRectByFactor(SDL_Rect* out, SDL_Texture* texture, const SDL_Rect*
 // Graphics-memory estimate: 4 bytes per pixel, 1 when held compressed.
 int64_t textureBytes(SDL_Texture* texture);
 int queryTexture(SDL_Texture* texture, uint32_t* format, int* access, int* w, int* h);
+
+} // namespace kx1

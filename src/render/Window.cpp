@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace kx1 {
+
 std::function<void(SDL_Renderer*)> Window::overlay;
 std::function<uint32_t()> Window::clock;
 
@@ -180,3 +182,5 @@ std::string Window::hdrStatusText() const {
     return "Now: Windows' HDR is off for this monitor (Windows Settings > System > Display > Use HDR), so the picture "
            "is an ordinary one.";
 }
+
+} // namespace kx1

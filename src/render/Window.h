@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+namespace kx1 {
+
 class Window {
 public:
     // Ends the process with exit code 1 to 5 when SDL, SDL_ttf, the mixer, the window or the renderer
@@ -63,3 +65,5 @@ SDL_Rect usableDisplayArea(SDL_Window* window);
 SDL_DisplayMode currentDisplayMode(SDL_Window* window);
 // A saved window position (x, y) of a window w wide is shown on a display whose usable area is `area`.
 bool positionFitsDisplay(int x, int y, int w, const SDL_Rect& area);
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 
 #include <climits>
 
+namespace kx1 {
+
 namespace {
 
 constexpr int unset = INT_MIN;
@@ -125,3 +127,5 @@ SDL_DisplayMode currentDisplayMode(SDL_Window* window) {
         mode = SDL_DisplayMode{};
     return mode;
 }
+
+} // namespace kx1

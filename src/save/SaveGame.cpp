@@ -2,6 +2,8 @@
 
 #include "foundation/Settings.h"
 
+namespace kx1 {
+
 namespace SaveGame {
 
 namespace {
@@ -25,3 +27,5 @@ const std::string& lastError() {
 }
 
 } // namespace SaveGame
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 namespace SaveGame {
 
 // The remembered file (section "user", key "lastfile" of zoo.ini); empty when none.
@@ -15,3 +17,5 @@ std::string askLoadPath();
 const std::string& lastError();
 
 } // namespace SaveGame
+
+} // namespace kx1

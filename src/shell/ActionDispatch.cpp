@@ -11,6 +11,8 @@
 #include "ui/UiLayout.h"
 #include "world/World.h"
 
+namespace kx1 {
+
 void FrameLoop::dispatch(int action, bool queued) {
     ResourceManager* rm = &resources;
     bool inGame = screenState == ScreenState::Game;
@@ -136,3 +138,5 @@ void FrameLoop::dispatch(int action, bool queued) {
         break;
     }
 }
+
+} // namespace kx1

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace kx1 {
+
 CommandLine::CommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
@@ -102,3 +104,5 @@ std::optional<CommandLine::MapTool> CommandLine::mapTool() const {
 long decimal(const std::string& text) {
     return std::strtol(text.c_str(), nullptr, 10);
 }
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class CommandLine {
 public:
     CommandLine(int argc, char** argv);
@@ -55,3 +57,5 @@ private:
 
 // The C library's decimal conversion: leading blanks and a sign, then digits; 0 without a number.
 long decimal(const std::string& text);
+
+} // namespace kx1

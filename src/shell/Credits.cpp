@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace kx1 {
+
 std::vector<int> creditPages;
 uint64_t creditPageIndex = 0;
 uint32_t nextCreditPageTime = 0;
@@ -42,3 +44,5 @@ void showCreditsPage(UiLayout* credits, uint64_t index) {
         if (UiElement* page = credits->findElement(creditPages[i]))
             page->hidden = i != index;
 }
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiLayout;
 
@@ -18,3 +20,5 @@ extern uint32_t creditPageInterval; // milliseconds a page stays up
 void setupCredits(UiLayout* credits, ResourceManager* resources);
 // Shows the page of that index and hides the others; an index past the end hides them all.
 void showCreditsPage(UiLayout* credits, uint64_t index);
+
+} // namespace kx1

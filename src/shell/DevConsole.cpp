@@ -2,6 +2,8 @@
 
 #include "shell/ShellState.h"
 
+namespace kx1 {
+
 DevConsole devConsole;
 
 bool DevConsole::handleInput(std::vector<Input>&) {
@@ -15,3 +17,5 @@ std::string handleCommand(const std::vector<std::string>& words, ResourceManager
         return "No game running.";
     return "Unknown command '" + (words.empty() ? std::string() : words[0]) + "' - try 'help'.";
 }
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 
 class DevConsole {
@@ -28,3 +30,5 @@ extern DevConsole devConsole;
 
 // Answers one command line that the caller has split into words.
 std::string handleCommand(const std::vector<std::string>& words, ResourceManager* resources);
+
+} // namespace kx1

@@ -27,6 +27,8 @@
 #include "world/World.h"
 #include "zoo/ScenarioManager.h"
 
+namespace kx1 {
+
 namespace {
 
 constexpr int keyF1 = SDLK_F1;
@@ -303,3 +305,5 @@ void FrameLoop::drawScreen() {
         drawAtUiScale(renderer, &resources, t.scale,
                       [&](SDL_Renderer* r) { drawInCentredArea(r, t, [&] { update.draw(r, currentLayout); }); });
 }
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiElement;
 class UiUpdate;
@@ -60,3 +62,5 @@ private:
     bool polled = false;
     std::string modsSignature;
 };
+
+} // namespace kx1

@@ -26,6 +26,8 @@
 #include <cmath>
 #include <sstream>
 
+namespace kx1 {
+
 void FrameLoop::gameKey(const Input& in) {
     World* world = gameWorld;
     SDL_Keymod mods = SDL_GetModState();
@@ -215,3 +217,5 @@ void FrameLoop::gameFrame(float realDt) {
     }
     devConsole.draw(renderer, &resources, w, h);
 }
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace kx1 {
+
 GameClock gameClock;
 
 namespace {
@@ -72,3 +74,5 @@ GameClock::Result GameClock::advance(double realDt, float newSpeed, bool paused,
     result.backlog = result.backlog || accumulator + tolerance >= stepDecrement;
     return result;
 }
+
+} // namespace kx1

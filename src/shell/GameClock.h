@@ -3,6 +3,8 @@
 
 #include <functional>
 
+namespace kx1 {
+
 struct GameClock {
     // The simulation step: the step's game time and the real time accounted to it, both in seconds.
     // Answers whether the simulation may go on (false when the world is paused after the step).
@@ -29,3 +31,5 @@ struct GameClock {
 
 // The program-wide clock that the frame loop drives.
 extern GameClock gameClock;
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace kx1 {
+
 int startingCash = 50000;
 int startingCashIncrement = 5000;
 int startingCashMinimum = 10000;
@@ -86,3 +88,5 @@ std::string formatMoney(double amount, bool separators) {
 }
 
 void updateCashText() {}
+
+} // namespace kx1

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiLayout;
 class World;
@@ -54,3 +56,5 @@ std::vector<std::pair<int, int>> zooAdvice(const Guests::Census& census, int ani
 std::string formatMoney(double amount, bool separators);
 // Shows the cash and the rating on the game screen at once.
 void updateCashText();
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 InputHooks inputHooks;
 MousePosition lastMousePosition;
 
@@ -159,3 +161,5 @@ void dropKeyboardInput(std::vector<Input>& inputs) {
         }
     });
 }
+
+} // namespace kx1

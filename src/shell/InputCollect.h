@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace kx1 {
+
 // What collection does to the window and the diagnostic overlay, through their owners.
 struct InputHooks {
     std::function<void(SDL_Window*)> geometryChanged;         // the window moved, resized, maximized or restored
@@ -40,3 +42,5 @@ const Uint8* releasedKeys();
 // Takes the keyboard's events away while another part has the keyboard: only mouse presses, releases and
 // motion stay, and a quit request, which must never be lost.
 void dropKeyboardInput(std::vector<Input>& inputs);
+
+} // namespace kx1

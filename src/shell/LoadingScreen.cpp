@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+namespace kx1 {
+
 namespace {
 
 std::mutex preloadLock;
@@ -97,3 +99,5 @@ void waitForPreload() {
     std::unique_lock<std::mutex> hold(preloadLock);
     preloadDone.wait(hold, [] { return preloadsRunning == 0; });
 }
+
+} // namespace kx1

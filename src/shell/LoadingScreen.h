@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 class ResourceManager;
 class Window;
 
@@ -25,3 +27,5 @@ float showLoadingScreen(Window& window, const Config& config, ResourceManager& r
 void preloadThread(ResourceManager* resources);
 // Waits until no preload thread runs: the resources must outlive it.
 void waitForPreload();
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include "shell/StartScreen.h"
 #include "ui/UiLayout.h"
 
+namespace kx1 {
+
 void deleteCurrentLayout() {
     delete currentLayout;
     currentLayout = nullptr;
@@ -57,3 +59,5 @@ void showModsScreen(ResourceManager* resources) {
     currentLayout = buildModsScreen(resources, uiFile("scenario.lyt"));
     screenState = ScreenState::ModsScreen;
 }
+
+} // namespace kx1

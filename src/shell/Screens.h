@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiLayout;
 
@@ -21,3 +23,5 @@ void showScenarioPicker(ResourceManager* resources);
 void showFreeformPicker(ResourceManager* resources);
 void showCredits(ResourceManager* resources);
 void showModsScreen(ResourceManager* resources);
+
+} // namespace kx1

@@ -3,6 +3,8 @@
 #include "foundation/ResourceManager.h"
 #include "render/Window.h"
 
+namespace kx1 {
+
 namespace {
 
 ShellState state;
@@ -69,3 +71,5 @@ void releaseCursors() {
     arrowCursor = nullptr;
     cursorLoader = nullptr;
 }
+
+} // namespace kx1

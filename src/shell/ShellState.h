@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 class ScenarioManager;
 class UiGameScreen;
@@ -117,3 +119,5 @@ void releaseCursors();
 
 // Deletes the current layout (and its reader).
 void deleteCurrentLayout();
+
+} // namespace kx1

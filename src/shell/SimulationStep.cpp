@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kx1 {
+
 SimulationFrame simulationFrame;
 double adviceTimer = 0;
 double cashWarningTimer = 0;
@@ -216,3 +218,5 @@ bool simulationStep(float dt, float realDt) {
     bookKeeping();
     return !world->paused;
 }
+
+} // namespace kx1

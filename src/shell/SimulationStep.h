@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+namespace kx1 {
+
 class ResourceManager;
 
 // What the frame loop hands the steps of one game frame.
@@ -24,3 +26,5 @@ extern double cashWarningTimer;
 // One step of `dt` seconds of game time and `realDt` of real time; true when the world is not paused after
 // it. Nothing without a world.
 bool simulationStep(float dt, float realDt);
+
+} // namespace kx1

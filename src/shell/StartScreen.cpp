@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace kx1 {
+
 std::string saveFirstPath;
 
 namespace {
@@ -93,3 +95,5 @@ UiTransform optionsTransform(SDL_Renderer* renderer) {
     }
     return t;
 }
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiLayout;
 
@@ -39,3 +41,5 @@ extern std::string saveFirstPath;
 // The options window's input transform outside the game: its drag scale while set, else the UI scale of the
 // output; no offsets.
 UiTransform optionsTransform(SDL_Renderer* renderer);
+
+} // namespace kx1

@@ -2,6 +2,8 @@
 
 #include "shell/StartScreen.h"
 
+namespace kx1 {
+
 std::string uiFile(const std::string& name) {
     return "ui/" + name;
 }
@@ -71,3 +73,5 @@ std::string patchStartupText(std::string text) {
     setLayoutKey(text, "ZooItems", "target", "0");
     return text;
 }
+
+} // namespace kx1

@@ -44,6 +44,8 @@
 #include <cstdlib>
 #include <exception>
 
+namespace kx1 {
+
 namespace {
 
 std::string versionSuffix() {
@@ -304,3 +306,5 @@ int runEngine(int argc, char** argv) {
         return 1;
     }
 }
+
+} // namespace kx1

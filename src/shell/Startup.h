@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace kx1 {
+
 class Config;
 class FrameLoop;
 class ResourceManager;
@@ -68,3 +70,5 @@ struct ModImport;
 std::string importModLine(const ModImport& result);
 // A JSON string of the text: quotes, backslashes and control characters escaped, invalid UTF-8 replaced.
 std::string jsonString(const std::string& text);
+
+} // namespace kx1

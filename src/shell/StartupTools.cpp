@@ -24,6 +24,8 @@
 #include <exception>
 #include <filesystem>
 
+namespace kx1 {
+
 namespace {
 
 // The length of the well-formed UTF-8 sequence at `i`, or 0.
@@ -196,3 +198,5 @@ std::optional<int> Engine::benchmark() {
         return code;
     return std::nullopt;
 }
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kx1 {
+
 float configuredUiScale = 0.0f;
 
 namespace {
@@ -71,3 +73,5 @@ bool needsFilteredScaling(float scale) {
         return true;
     return std::fabs(scale - std::round(scale)) >= 0.01f;
 }
+
+} // namespace kx1

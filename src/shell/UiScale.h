@@ -5,8 +5,11 @@
 
 #include <functional>
 
-class ResourceManager;
 struct SDL_Renderer;
+
+namespace kx1 {
+
+class ResourceManager;
 
 // The configured UI scale, copied from the settings at start-up and changed by the interface-size control.
 // 0 or below means automatic.
@@ -50,3 +53,5 @@ void drawAtUiScale(SDL_Renderer* renderer, ResourceManager* resources, float sca
 void drawInCentredArea(SDL_Renderer* renderer, const UiTransform& transform, const std::function<void()>& draw);
 // The cached offscreen texture of the smooth path; destroyed with the renderer's end.
 void releaseUiSmoothTarget();
+
+} // namespace kx1

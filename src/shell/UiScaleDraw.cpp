@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace kx1 {
+
 namespace {
 
 struct SmoothTarget {
@@ -126,3 +128,5 @@ void releaseUiSmoothTarget() {
         SDL_DestroyTexture(uiSmoothTarget.texture);
     uiSmoothTarget = {};
 }
+
+} // namespace kx1

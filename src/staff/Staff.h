@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace kx1 {
+
 struct Staff {
     struct Member {
         int id = 0;
@@ -14,3 +16,5 @@ struct Staff {
 
     std::vector<Member> members;
 };
+
+} // namespace kx1

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 bool fileExists(const std::string& path) {
@@ -289,3 +291,5 @@ void FontManager::installFactory() {
         return fonts;
     };
 }
+
+} // namespace kx1

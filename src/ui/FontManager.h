@@ -18,6 +18,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace kx1 {
+
 class FontManager {
 public:
     FontManager();
@@ -101,3 +103,5 @@ private:
 
 // A pixel value of the format (an SDL_PIXELFORMAT_* value without a palette) for the colour.
 uint32_t mapRGBA(uint32_t format, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+} // namespace kx1

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace kx1 {
+
 // The records that pass between the shell and every screen: one input event of a frame, the action ids
 // that screens answer, and which screen is showing.
 
@@ -84,3 +87,5 @@ enum class ScreenState : int {
     ModsScreen = 5,
     Game = 6,
 };
+
+} // namespace kx1

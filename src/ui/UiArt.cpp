@@ -5,6 +5,8 @@
 #include "assets/Animation.h"
 #include "foundation/ResourceManager.h"
 
+namespace kx1 {
+
 namespace UiArt {
 
 namespace {
@@ -132,3 +134,5 @@ void applyScaleMode(SDL_Texture* texture) {
 }
 
 } // namespace UiArt
+
+} // namespace kx1

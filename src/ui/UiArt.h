@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 class Animation;
 class ResourceManager;
 
@@ -66,3 +68,5 @@ SDL_Surface* frameSurface(Animation* animation, const std::string& direction, in
 void applyScaleMode(SDL_Texture* texture);
 
 } // namespace UiArt
+
+} // namespace kx1

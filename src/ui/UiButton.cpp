@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 std::function<void()> UiButton::clickHook;
 std::function<void(int)> UiButton::pressHook;
 std::unordered_set<std::string> UiButton::missingImages;
@@ -376,3 +378,5 @@ void UiButton::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
     bounds_ = box;
     drawChildren(renderer, box);
 }
+
+} // namespace kx1

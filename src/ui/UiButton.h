@@ -14,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace kx1 {
+
 class Animation;
 
 class UiButton : public UiElement {
@@ -98,3 +100,5 @@ private:
     // Names whose "_N" image is missing; never looked up again while the program runs.
     static std::unordered_set<std::string> missingImages;
 };
+
+} // namespace kx1

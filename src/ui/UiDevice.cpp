@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 namespace UiDevice {
 
 namespace {
@@ -30,3 +32,5 @@ uint32_t (*mouseButtons)() = sdlMouseButtons;
 bool (*anyKeyHeld)() = sdlAnyKeyHeld;
 
 } // namespace UiDevice
+
+} // namespace kx1

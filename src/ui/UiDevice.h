@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kx1 {
+
 namespace UiDevice {
 
 extern uint32_t (*ticks)();        // SDL_GetTicks
@@ -11,3 +13,5 @@ extern uint32_t (*mouseButtons)(); // the SDL_BUTTON masks of the buttons held n
 extern bool (*anyKeyHeld)();       // some entry of SDL's keyboard state is down
 
 } // namespace UiDevice
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 #include <climits>
 #include <stdexcept>
 
+namespace kx1 {
+
 UiElement::UiElement(IniReader* ini, ResourceManager* resources, const std::string& section)
     : ini(ini), resources(resources), name_(section) {}
 
@@ -178,3 +180,5 @@ uint32_t colourFromList(const std::string& list) {
     auto component = [](const std::string& v) { return static_cast<uint8_t>(UiElement::leadingNumber(v) & 0xFF); };
     return packColour(component(parts[0]), component(parts[1]), component(parts[2]));
 }
+
+} // namespace kx1

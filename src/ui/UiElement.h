@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class FontManager;
 class ResourceManager;
 
@@ -101,3 +103,5 @@ uint32_t colourFromList(const std::string& list);
 inline uint32_t packColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return r | (uint32_t{g} << 8) | (uint32_t{b} << 16) | (uint32_t{a} << 24);
 }
+
+} // namespace kx1

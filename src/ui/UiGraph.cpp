@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 
+namespace kx1 {
+
 namespace {
 
 // Layout numbers far outside any screen are kept where sums of a few of them stay exact.
@@ -210,3 +212,5 @@ void UiGraph::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
             drawLabel(renderer, p.label, xLabelColor, px, textRow, AlignCentre);
     }
 }
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class UiGraph : public UiElement {
 public:
     struct Point {
@@ -61,3 +63,5 @@ private:
     int number(const char* key, int def) const;
     Colour colour(const char* key, Colour def) const;
 };
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 namespace {
 
 bool isPreviewId(int id) {
@@ -276,3 +278,5 @@ void UiImage::drawTiled(SDL_Renderer* renderer, const SDL_Rect& strip) {
         }
     }
 }
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 class Animation;
 
 class UiImage : public UiElement {
@@ -59,3 +61,5 @@ private:
     void drawTexture(SDL_Renderer* renderer, const SDL_Rect& box);
     bool isBackground() const;
 };
+
+} // namespace kx1

@@ -16,6 +16,8 @@
 #include <climits>
 #include <unordered_set>
 
+namespace kx1 {
+
 namespace {
 
 using Children = std::vector<std::unique_ptr<UiElement>>;
@@ -395,3 +397,5 @@ void UiLayout::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
         e->draw(renderer, &entry.parent);
     }
 }
+
+} // namespace kx1

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 class UiButton;
 
 class UiLayout : public UiElement {
@@ -47,3 +49,5 @@ private:
 
     std::unique_ptr<IniReader> ownReader;
 };
+
+} // namespace kx1

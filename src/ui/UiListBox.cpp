@@ -11,6 +11,8 @@
 #include <climits>
 #include <sstream>
 
+namespace kx1 {
+
 std::function<void(int)> UiListBox::selectHook;
 
 namespace {
@@ -574,3 +576,5 @@ void UiListBox::drawFixed(SDL_Renderer* renderer, bool art, bool text) {
             drawFixedText(renderer, row, r == selectedRow, R, iconWidth, rowColour, text);
     }
 }
+
+} // namespace kx1

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kx1 {
+
 class Animation;
 
 class UiListBox : public UiElement, public UiScrollable {
@@ -123,3 +125,5 @@ private:
     // Texts already shortened for a width, so that a long row is cut once and not at every draw.
     std::unordered_map<std::string, std::string> shortCache;
 };
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kx1 {
+
 UiMiniMap::UiMiniMap(IniReader* ini, ResourceManager* resources, const std::string& section)
     : UiElement(ini, resources, section) {
     id = intKey("id", 0);
@@ -51,3 +53,5 @@ int UiMiniMap::input(const std::vector<Input>& events) {
     }
     return childrenInput(events);
 }
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace kx1 {
+
 class UiMiniMap : public UiElement {
 public:
     UiMiniMap(IniReader* ini, ResourceManager* resources, const std::string& section);
@@ -25,3 +27,5 @@ private:
     // The position as fractions of the rectangle; false with an empty rectangle.
     bool fractions(const Input& e, float* u, float* v) const;
 };
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 namespace {
 
 // Left and top edges included, right and bottom edges excluded.
@@ -169,3 +171,5 @@ void UiScrollBar::sliderInput(const std::vector<Input>& events) {
         }
     }
 }
+
+} // namespace kx1

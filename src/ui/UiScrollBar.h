@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace kx1 {
+
 class Animation;
 class UiScrollable;
 
@@ -45,3 +47,5 @@ private:
     void linkedInput(const std::vector<Input>& events);
     void sliderInput(const std::vector<Input>& events);
 };
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 class UiScrollable {
 public:
     virtual ~UiScrollable() = default;
@@ -17,3 +19,5 @@ public:
     // The screen rectangle of the scrolled area.
     virtual SDL_Rect scrollRect() = 0;
 };
+
+} // namespace kx1

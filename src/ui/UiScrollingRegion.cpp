@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 namespace {
 
 // Layout numbers far outside any screen are kept where sums of a few of them stay exact.
@@ -184,3 +186,5 @@ void UiScrollingRegion::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
         }
     }
 }
+
+} // namespace kx1

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class Animation;
 
 class UiScrollingRegion : public UiElement, public UiScrollable {
@@ -64,3 +66,5 @@ private:
     // The visible items: from `first` up to, not including, `end`.
     void visibleRange(int* first, int* end) const;
 };
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace kx1 {
+
 UiStatusImage::UiStatusImage(IniReader* ini, ResourceManager* resources, const std::string& section)
     : UiElement(ini, resources, section) {
     id = intKey("id", 0);
@@ -65,3 +67,5 @@ void UiStatusImage::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
     }
     drawChildren(renderer, box);
 }
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class UiStatusImage : public UiElement {
 public:
     UiStatusImage(IniReader* ini, ResourceManager* resources, const std::string& section);
@@ -26,3 +28,5 @@ public:
 private:
     bool loaded = false;
 };
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <unordered_map>
 
+namespace kx1 {
+
 namespace {
 
 // The pixel scroll offset of every text element; reading one makes its entry.
@@ -381,3 +383,5 @@ int UiText::wheelInput(const std::vector<Input>& events) {
     }
     return 0;
 }
+
+} // namespace kx1

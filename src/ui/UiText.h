@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class UiText : public UiElement, public UiScrollable {
 public:
     UiText(IniReader* ini, ResourceManager* resources, const std::string& section);
@@ -93,3 +95,5 @@ private:
     int sizeId() const;
     bool inBounds(const Input& e, const SDL_Rect& r) const;
 };
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace kx1 {
+
 UiText* UiText::edited = nullptr;
 
 namespace {
@@ -98,3 +100,5 @@ int UiText::editInput(const std::vector<Input>& events) {
     }
     return 0;
 }
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <map>
 #include <tuple>
 
+namespace kx1 {
+
 namespace WindowLock {
 
 namespace {
@@ -156,3 +158,5 @@ void draw(SDL_Renderer* renderer, ResourceManager* resources, const SDL_Rect* re
 }
 
 } // namespace WindowLock
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 class ResourceManager;
 class UiElement;
 
@@ -22,3 +24,5 @@ void draw(SDL_Renderer* renderer, ResourceManager* resources, const SDL_Rect* re
 SDL_Texture* glyphTexture(SDL_Renderer* renderer, ResourceManager* resources, bool locked, char letter);
 
 } // namespace WindowLock
+
+} // namespace kx1

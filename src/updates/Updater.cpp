@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace kx1 {
+
 namespace Updater {
 
 std::string version() {
@@ -27,3 +29,5 @@ bool handedOff() {
 void acknowledgeLaunch(int, char**) {}
 
 } // namespace Updater
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 namespace Updater {
 
 // The program's version text.
@@ -23,3 +25,5 @@ bool handedOff();
 void acknowledgeLaunch(int argc, char** argv);
 
 } // namespace Updater
+
+} // namespace kx1

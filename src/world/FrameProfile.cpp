@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace kx1 {
+
 void beginFrameProfile() {}
 void profileMark(const char*) {}
 void frameProfileReport() {}
@@ -9,3 +11,5 @@ void frameProfileReport() {}
 void startFrameProfile() {
     SDL_Log("[FrameProfile] recording 240 visible frames");
 }
+
+} // namespace kx1

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace kx1 {
+
 // The frame profile: named marks divide each frame; a recording of the next visible frames is reported.
 // This first form keeps no times.
 
@@ -7,3 +10,5 @@ void profileMark(const char* scope);
 void frameProfileReport();
 // Starts recording the next frames.
 void startFrameProfile();
+
+} // namespace kx1

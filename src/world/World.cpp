@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 World::World(ResourceManager* resources) : resources_(resources) {}
 
 World::~World() = default;
@@ -30,3 +32,5 @@ void World::cycleFenceMode(int) {}
 bool World::cancelPathDrag() {
     return false;
 }
+
+} // namespace kx1

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 
 class World {
@@ -64,3 +66,5 @@ public:
 private:
     ResourceManager* resources_;
 };
+
+} // namespace kx1

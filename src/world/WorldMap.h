@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace kx1 {
+
 struct WorldMap {
     struct Tile {
         int heights[4] = {};
@@ -20,3 +22,5 @@ struct WorldMap {
     int height = 0;
     std::vector<Tile> tiles;
 };
+
+} // namespace kx1

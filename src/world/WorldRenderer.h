@@ -1,4 +1,7 @@
 #pragma once
+
+namespace kx1 {
+
 // How a world is drawn: the view's zoom and the drawing settings that tools set.
 
 struct WorldRenderer {
@@ -6,3 +9,5 @@ struct WorldRenderer {
     int heightStep = 16;    // pixels per height step at a tile height of 32
     int terrainVariant = 0; // 0 normally
 };
+
+} // namespace kx1

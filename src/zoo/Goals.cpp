@@ -1,5 +1,7 @@
 #include "zoo/Goals.h"
 
+namespace kx1 {
+
 Goals goals;
 
 void Goals::load(ResourceManager*, const std::string&, bool) {
@@ -13,3 +15,5 @@ void Goals::poll() {
 }
 
 void Goals::markSeen(int) {}
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 class ResourceManager;
 
 class Goals {
@@ -22,3 +24,5 @@ public:
 
 // The program-wide goals of the running game.
 extern Goals goals;
+
+} // namespace kx1

@@ -1,5 +1,7 @@
 #include "zoo/Research.h"
 
+namespace kx1 {
+
 Research& Research::instance() {
     static Research research;
     return research;
@@ -22,3 +24,5 @@ bool Research::loaded() const {
     std::lock_guard<std::mutex> hold(lock_);
     return loaded_;
 }
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 
 struct ResearchProgram {
@@ -37,3 +39,5 @@ private:
     mutable std::mutex lock_;
     bool loaded_ = false;
 };
+
+} // namespace kx1

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace kx1 {
+
 bool ScenarioDatabase::loadState(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -28,3 +30,5 @@ const ScenarioManager::FreeformMap* ScenarioManager::getFreeform(int index) cons
         return nullptr;
     return &freeformMaps[index];
 }
+
+} // namespace kx1

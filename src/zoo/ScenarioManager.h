@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 
 // The player's locked, unlocked and completed state of the built-in scenarios.
@@ -49,3 +51,5 @@ public:
 private:
     ResourceManager* resources_;
 };
+
+} // namespace kx1

@@ -1,5 +1,7 @@
 #include "zoo/ZooSim.h"
 
+namespace kx1 {
+
 Economy economy;
 
 double ZooSim::Month::total() const {
@@ -64,3 +66,5 @@ bool ZooSim::takeChanged() {
 void ZooSim::loadEconomy(ResourceManager*, const std::string&) {
     economy = Economy{};
 }
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 class ResourceManager;
 
 // The tunable numbers of the money model that the shell reads, with their built-in defaults.
@@ -60,3 +62,5 @@ public:
 private:
     Month& current();
 };
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using animtest::animation;
@@ -141,3 +143,5 @@ TEST(AnimationBudgets, StatisticsLine) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using animtest::animation;
@@ -325,3 +327,5 @@ TEST(AnimationTextures, ScaleModesZoomedInLevelAndDeferral) {
 }
 
 } // namespace
+
+} // namespace kx1

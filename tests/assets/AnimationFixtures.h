@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 namespace animtest {
 
 // A palette of the colours (R in the low byte, as .pal files store them).
@@ -150,3 +152,5 @@ struct Canvas {
 };
 
 } // namespace animtest
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using animtest::animation;
@@ -113,3 +115,5 @@ TEST(AnimationShadows, LightingFramesAndWhenTheLitSetsApply) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using animtest::animation;
@@ -108,3 +110,5 @@ TEST(AnimationSources, ReadyMadeSurfacesArePackedWhenSuitable) {
 }
 
 } // namespace
+
+} // namespace kx1

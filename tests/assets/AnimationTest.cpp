@@ -6,6 +6,8 @@
 
 #include <map>
 
+namespace kx1 {
+
 namespace {
 
 using animtest::animation;
@@ -301,3 +303,5 @@ TEST(AnimationLifecycle, RegistrySerialsMovesAndDestruction) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -136,3 +138,5 @@ TEST(FramePacker, TwoHundredFiftySeventhColourWidensEveryFramePackedSoFar) {
 }
 
 } // namespace
+
+} // namespace kx1

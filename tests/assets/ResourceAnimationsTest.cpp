@@ -14,6 +14,8 @@
 #include <future>
 #include <thread>
 
+namespace kx1 {
+
 namespace {
 
 using testkit::ArtGame;
@@ -261,3 +263,5 @@ TEST(ResourceAnimationsAhead, ReloadAndDestructionWaitForARunningLoad) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using D = CompassDirection;
@@ -79,3 +81,5 @@ TEST(SampleAnimations, TheWalkingAnimalTheHutAndAButtonDraw) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+namespace kx1 {
+
 namespace {
 
 using testkit::ArtFile;
@@ -348,3 +350,5 @@ TEST_F(AniFiles, ReadDirectionLooksUpThePalette) {
 }
 
 } // namespace
+
+} // namespace kx1

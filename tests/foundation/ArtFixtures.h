@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 namespace testkit {
 
 struct ArtGame {
@@ -85,3 +87,5 @@ inline uint32_t opaque(uint32_t colour) {
 }
 
 } // namespace testkit
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+namespace kx1 {
+
 namespace {
 
 std::string readA(ResourceManager*) {
@@ -43,3 +45,5 @@ TEST(ConfigReaderRegistry, KeepsRegistrationOrderAndCopiesTheTexts) {
 }
 
 } // namespace
+
+} // namespace kx1

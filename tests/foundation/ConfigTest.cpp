@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 Config configOf(testkit::TempDir& dir, const std::string& text) {
@@ -81,3 +83,5 @@ TEST(Config, NonNumbersThrowButValueOrTakesTheDefault) {
 }
 
 } // namespace
+
+} // namespace kx1

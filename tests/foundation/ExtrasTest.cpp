@@ -9,6 +9,8 @@
 
 #include <map>
 
+namespace kx1 {
+
 namespace {
 
 // Flags are process-wide: each test starts from the built-in defaults and leaves them so.
@@ -105,3 +107,5 @@ TEST_F(Extras, FailedStorePutsTheFlagBack) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -11,6 +11,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using testkit::ArtFile;
@@ -388,3 +390,5 @@ TEST_F(Previews, SoundsLooseAndArchived) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace kx1 {
+
 namespace {
 
 IniReader parse(const std::string& text) {
@@ -103,3 +105,5 @@ TEST(IniReader, LowerCaseHelpersChangeOnlyAsciiLetters) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 
 #include <thread>
 
+namespace kx1 {
+
 namespace {
 
 using Item = ItemCatalog::Item;
@@ -335,3 +337,5 @@ TEST(ItemCatalogUnlocks, BuyMenuOrder) {
 }
 
 } // namespace
+
+} // namespace kx1

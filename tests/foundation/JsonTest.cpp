@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace kx1 {
+
 namespace {
 
 // A compact, unambiguous rendering of a value: numbers with 17 significant digits, string bytes outside
@@ -235,3 +237,5 @@ TEST(JsonValue, MoveLeavesKindAndNumberButEmptiesContainers) {
 }
 
 } // namespace
+
+} // namespace kx1

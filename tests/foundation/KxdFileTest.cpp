@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace kx1 {
+
 namespace {
 
 using testkit::ZipWriter;
@@ -337,3 +339,5 @@ TEST_F(OpenFailure, AModsArchiveOrOneMetDuringPlayAnswersNull) {
 }
 
 } // namespace
+
+} // namespace kx1

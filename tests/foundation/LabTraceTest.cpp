@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 // What a listener saw of one step.
@@ -147,3 +149,5 @@ TEST(LabTraceField, NumbersAndTexts) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kx1 {
+
 namespace {
 
 using testkit::PeWriter;
@@ -213,3 +215,5 @@ TEST(CursorPicture, EnlargedWithNearestSamplingAndItsHotSpot) {
 }
 
 } // namespace
+
+} // namespace kx1

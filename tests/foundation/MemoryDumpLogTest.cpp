@@ -7,6 +7,8 @@
 
 #include <regex>
 
+namespace kx1 {
+
 namespace {
 
 class MemoryDumpLogTest : public ::testing::Test {
@@ -147,3 +149,5 @@ TEST_F(MemoryDumpLogTest, ShutdownWritesOnlyWhenSwitchedOn) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -3,6 +3,8 @@
 
 #include "foundation/MemoryTracker.h"
 
+namespace kx1 {
+
 struct MemoryTrackerProbe {
     static void setStats(MemorySystem system, const MemoryTracker::SystemStats& stats) {
         MemoryTracker& t = MemoryTracker::instance();
@@ -27,3 +29,5 @@ struct MemoryTrackerProbe {
         t.scopes_.clear();
     }
 };
+
+} // namespace kx1

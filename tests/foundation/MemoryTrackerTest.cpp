@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace kx1 {
+
 namespace {
 
 std::string formatted(uint64_t bytes) {
@@ -135,3 +137,5 @@ TEST(OwnedBuffer, FreesOnlyWhatItOwns) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <thread>
 
+namespace kx1 {
+
 namespace {
 
 using testkit::palFile;
@@ -131,3 +133,5 @@ TEST_F(Pallets, ResetForgetsEverythingUntilRegisteredAgain) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 void makeGame(const std::filesystem::path& dir, std::initializer_list<const char*> names = {"animals.kxd", "ui.kxd"}) {
@@ -190,3 +192,5 @@ TEST_F(PathsInit, ConfigPathAndSavedGames) {
 }
 
 } // namespace
+
+} // namespace kx1

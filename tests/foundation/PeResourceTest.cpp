@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace kx1 {
+
 namespace {
 
 using testkit::PeWriter;
@@ -416,3 +418,5 @@ TEST(TextConversion, Windows1252) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace testkit {
 
 // Points mod management at `modsFolder` with the given mods switched on, for the object's lifetime.
@@ -55,3 +57,5 @@ inline std::string zooIni(const std::string& paths) {
 }
 
 } // namespace testkit
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kx1 {
+
 namespace {
 
 using testkit::LoadedResources;
@@ -303,3 +305,5 @@ TEST(ResourceDebug, DumpsTerrainEntriesAndMaps) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 TEST(SampleArt, PicturesAndAnimationsLoad) {
@@ -64,3 +66,5 @@ TEST(SampleArt, PicturesAndAnimationsLoad) {
 }
 
 } // namespace
+
+} // namespace kx1

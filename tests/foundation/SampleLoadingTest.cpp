@@ -14,6 +14,8 @@
 #include <chrono>
 #include <future>
 
+namespace kx1 {
+
 namespace {
 
 // Each log line with the loading progress at the moment it was written.
@@ -209,3 +211,5 @@ TEST_F(SampleLoading, PalettesAreRegisteredByTheJobAndForgottenByReload) {
 }
 
 } // namespace
+
+} // namespace kx1

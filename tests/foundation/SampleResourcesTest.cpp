@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kx1 {
+
 namespace {
 
 struct SampleResources : ::testing::Test {
@@ -128,3 +130,5 @@ TEST_F(SampleResources, Provenance) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace kx1 {
+
 namespace {
 
 std::function<int()> hook = [] { return 1; };
@@ -39,3 +41,5 @@ TEST(ScopedHook, ThePreviousValueComesBackHoweverTheScopeEnds) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace kx1 {
+
 namespace {
 
 // Every test works on its own settings file through KX1_CONFIG_PATH.
@@ -104,3 +106,5 @@ TEST_F(Settings, UiAndScenarioFallBackToTheGamesOwnFile) {
 }
 
 } // namespace
+
+} // namespace kx1

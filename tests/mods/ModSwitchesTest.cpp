@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 class ModSwitchesFile : public ::testing::Test {
@@ -64,3 +66,5 @@ TEST_F(ModSwitchesFile, ListAndEnabledFolders) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 TEST(CaseLookup, ResolvesEveryComponentWithoutRegardToCase) {
@@ -67,3 +69,5 @@ TEST(Process, RunsWithArgumentsEnvironmentAndTimeLimit) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 TEST(Locale, LanguageIdsOfLocaleNames) {
@@ -40,3 +42,5 @@ TEST(Locale, FirstSetVariableDecides) {
 }
 
 } // namespace
+
+} // namespace kx1

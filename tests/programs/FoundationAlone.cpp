@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+using namespace kx1;
+
 namespace fs = std::filesystem;
 
 namespace {

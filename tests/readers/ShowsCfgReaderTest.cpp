@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 // A game folder whose one archive holds shows.cfg with the given text (none for nullptr).
@@ -81,3 +83,5 @@ TEST(ShowsCfgReader, SummariesAndSteps) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 // RGBA byte order in memory, as the art pipeline keeps it.
@@ -275,3 +277,5 @@ TEST_F(ArtScaling, SharpenSurface) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 // A PCM WAV file: `frames` frames of a square wave.
@@ -183,3 +185,5 @@ TEST_F(AudioMixer, PanToTheLeftOnly) {
 }
 
 } // namespace
+
+} // namespace kx1

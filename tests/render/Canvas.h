@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 namespace rendertest {
 
 struct Canvas {
@@ -61,3 +63,5 @@ struct Canvas {
 using PixelSet = std::set<std::pair<int, int>>;
 
 } // namespace rendertest
+
+} // namespace kx1

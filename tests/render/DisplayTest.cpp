@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace kx1 {
+
 namespace {
 
 // Each test works on a settings file of its own, without a window.
@@ -222,3 +224,5 @@ TEST(DisplayResolutions, OfferedSizesFollowTheWindowMode) {
 }
 
 } // namespace
+
+} // namespace kx1

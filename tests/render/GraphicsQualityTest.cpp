@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace kx1 {
+
 namespace {
 
 using GraphicsQuality::Settings;
@@ -203,3 +205,5 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::CaseName());
 
 } // namespace
+
+} // namespace kx1

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+namespace kx1 {
+
 namespace {
 
 // Each handle frees what it holds with the object's own call (the sanitizer build reports a leak or a wrong
@@ -39,3 +41,5 @@ TEST(Handles, FreeWhatTheyHoldWithTheObjectsOwnCall) {
 }
 
 } // namespace
+
+} // namespace kx1

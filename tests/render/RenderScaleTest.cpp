@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace kx1 {
+
 using rendertest::Canvas;
 using rendertest::PixelSet;
 
@@ -398,3 +400,5 @@ TEST(RenderScaleState, RendererInfoAndDestroy) {
 }
 
 } // namespace
+
+} // namespace kx1

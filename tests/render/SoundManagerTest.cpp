@@ -14,6 +14,8 @@
 #include <cstring>
 #include <map>
 
+namespace kx1 {
+
 namespace {
 
 // A second of 16-bit stereo silence at the mixer's rate, long enough to stay playing during a test.
@@ -212,3 +214,5 @@ TEST_F(SoundEffects, TheSampleGameSoundsPlay) {
 }
 
 } // namespace
+
+} // namespace kx1

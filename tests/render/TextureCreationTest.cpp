@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 class TextureCreation : public ::testing::Test {
@@ -116,3 +118,5 @@ TEST_F(TextureCreation, UploadHookOnlyForTheFrameRenderer) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 class TextureTags : public ::testing::Test {
@@ -117,3 +119,5 @@ TEST_F(TextureTags, DiesWithTheTexture) {
 }
 
 } // namespace
+
+} // namespace kx1

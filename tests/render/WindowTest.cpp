@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace kx1 {
+
 namespace {
 
 // A headless window (SDL's dummy video and audio: one 1024 x 768 display) on a settings file of its own,
@@ -214,3 +216,5 @@ TEST(WindowStartup, EndsTheProcessWhenSdlCannotStart) {
 }
 
 } // namespace
+
+} // namespace kx1

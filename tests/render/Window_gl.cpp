@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kx1 {
+
 namespace {
 
 // SDL unloads the X11 and OpenGL libraries when video stops, and the leak check at exit cannot name
@@ -131,3 +133,5 @@ TEST_F(WindowGl, FirstStartUnderASoftwareRasterizerChoosesLow) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -93,3 +95,5 @@ TEST(CommandLineOptions, MapTools) {
 }
 
 } // namespace
+
+} // namespace kx1

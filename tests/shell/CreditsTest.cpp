@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 class CreditPages : public ::testing::Test {
@@ -71,3 +73,5 @@ TEST_F(CreditPages, WithoutPagesNothingIsTouched) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -19,6 +19,8 @@
 
 extern char** environ;
 
+namespace kx1 {
+
 namespace testkit {
 
 // Runs the program with the environment changes in `cwd`; when `closeAfter` appears on standard error the
@@ -112,3 +114,5 @@ inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& ar
 }
 
 } // namespace testkit
+
+} // namespace kx1

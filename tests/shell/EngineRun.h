@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace kx1 {
+
 namespace testkit {
 
 class EngineRun {
@@ -113,3 +115,5 @@ private:
 };
 
 } // namespace testkit
+
+} // namespace kx1

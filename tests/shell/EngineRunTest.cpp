@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 class EngineOnTheSampleGame : public ::testing::Test {
@@ -179,3 +181,5 @@ TEST_F(EngineOnTheSampleGame, AGameFramePausesForAModalDialogAndResumesAfter) {
 }
 
 } // namespace
+
+} // namespace kx1

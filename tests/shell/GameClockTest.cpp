@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 struct Call {
@@ -134,3 +136,5 @@ TEST(GameClockSteps, OverflowGrowsUntilAScreenChange) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kx1 {
+
 namespace {
 
 TEST(ImportModLine, EveryTextIsOneValidJsonString) {
@@ -38,3 +40,5 @@ TEST(ImportModLine, EveryTextIsOneValidJsonString) {
 }
 
 } // namespace
+
+} // namespace kx1

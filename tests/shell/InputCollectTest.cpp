@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace kx1 {
+
 namespace {
 
 SDL_Event keyEvent(int code, bool repeat = false, Uint16 mod = 0, Uint32 window = 0) {
@@ -267,3 +269,5 @@ INSTANTIATE_TEST_SUITE_P(, InputLayoutMapping, ::testing::Values(
 // clang-format on
 
 } // namespace
+
+} // namespace kx1

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 TEST(LoadingScreenLayout, PictureCentredAndBarByProgress) {
@@ -59,3 +61,5 @@ TEST(LoadingScreenRun, TheSampleGameLoadsToOneHundredAndPreloads) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kx1 {
+
 namespace {
 
 using ProgramState = testkit::StateTest;
@@ -88,3 +90,5 @@ TEST(ProgramStateGuard, PutsEveryStructAndHookBack) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace kx1 {
+
 namespace testkit {
 
 class ShellGame {
@@ -33,3 +35,5 @@ public:
 };
 
 } // namespace testkit
+
+} // namespace kx1

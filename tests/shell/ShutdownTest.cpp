@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 TEST(Shutdown, PrintsTheMemoryTableAndWritesNoReport) {
@@ -42,3 +44,5 @@ TEST(Shutdown, PrintsTheMemoryTableAndWritesNoReport) {
 }
 
 } // namespace
+
+} // namespace kx1

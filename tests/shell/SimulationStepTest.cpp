@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 class SimulationSteps : public ::testing::Test {
@@ -162,3 +164,5 @@ TEST_F(SimulationSteps, CatalogueLevelFollowsTheMonthUnlessAllIsUnlocked) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 TEST(LayoutText, SetLayoutKey) {
@@ -88,3 +90,5 @@ TEST_F(StartupPatch, ZooItemsAsTheLastSection) {
 }
 
 } // namespace
+
+} // namespace kx1

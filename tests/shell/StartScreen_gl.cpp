@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+namespace kx1 {
+
 namespace {
 
 // SDL unloads the X11 and OpenGL libraries when video stops, and the leak check at exit cannot name the
@@ -51,3 +53,5 @@ TEST(StartScreenGl, TheStartScreenInARealWindow) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 class Startup : public ::testing::Test {
@@ -92,3 +94,5 @@ TEST_F(Startup, NoGameFolderEndsWithOne) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 struct ToolCase {
@@ -113,3 +115,5 @@ TEST(ImportModTool, PrintsOneLineOfJsonAndNoWindow) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 // What one call of the draw step saw.
@@ -121,3 +123,5 @@ TEST_F(UiScaleDrawing, CentredAreaIsTheViewportAtTheCurrentScale) {
 }
 
 } // namespace
+
+} // namespace kx1

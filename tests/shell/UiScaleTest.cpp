@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 // The scale settings are program-wide: each test leaves them as it found them.
@@ -117,3 +119,5 @@ TEST_F(UiScaleTest, FilteringByArtKind) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -1,5 +1,7 @@
 #include "ArtWriter.h"
 
+namespace kx1 {
+
 namespace testkit {
 
 namespace {
@@ -118,3 +120,5 @@ std::string aniFile(const AniDescription& description) {
 }
 
 } // namespace testkit
+
+} // namespace kx1

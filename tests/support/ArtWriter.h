@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace testkit {
 
 // A colour as the palette stores it: R, G, B, then a fourth byte.
@@ -71,3 +73,5 @@ struct AniDescription {
 std::string aniFile(const AniDescription& description);
 
 } // namespace testkit
+
+} // namespace kx1

@@ -1,5 +1,7 @@
 #include "LytWriter.h"
 
+namespace kx1 {
+
 namespace testkit {
 
 void LytWriter::section(const std::string& name, const Keys& keys) {
@@ -50,3 +52,5 @@ LytWriter::Keys LytWriter::box(int x, int y, int dx, int dy) {
 }
 
 } // namespace testkit
+
+} // namespace kx1

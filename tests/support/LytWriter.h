@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 namespace testkit {
 
 class LytWriter {
@@ -37,3 +39,5 @@ private:
 };
 
 } // namespace testkit
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace kx1 {
+
 namespace testkit {
 
 namespace {
@@ -311,3 +313,5 @@ std::string bitmapResource(int width, int height, uint32_t top, uint32_t bottom)
 }
 
 } // namespace testkit
+
+} // namespace kx1

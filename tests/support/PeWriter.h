@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace testkit {
 
 class PeWriter {
@@ -67,3 +69,5 @@ std::string cursorResource(uint16_t hotX, uint16_t hotY);
 std::string bitmapResource(int width, int height, uint32_t top, uint32_t bottom);
 
 } // namespace testkit
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace testkit {
 
 class StateTest : public ::testing::Test {
@@ -13,3 +15,5 @@ private:
 };
 
 } // namespace testkit
+
+} // namespace kx1

@@ -9,6 +9,8 @@
 #include "render/DrawState.h"
 #include "shell/ShellState.h"
 
+namespace kx1 {
+
 namespace testkit {
 
 class StateGuard {
@@ -35,3 +37,5 @@ private:
 };
 
 } // namespace testkit
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace kx1 {
+
 namespace testkit {
 
 TempDir::TempDir() {
@@ -105,3 +107,5 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 } // namespace testkit
+
+} // namespace kx1

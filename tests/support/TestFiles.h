@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace testkit {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
@@ -85,3 +87,5 @@ struct CaseName {
 };
 
 } // namespace testkit
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kx1 {
+
 namespace testkit {
 
 namespace {
@@ -126,3 +128,5 @@ ZipLayout zipLayout(const std::string& bytes) {
 }
 
 } // namespace testkit
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 
 typedef struct zip zip_t;
 
+namespace kx1 {
+
 namespace testkit {
 
 class ZipWriter {
@@ -51,3 +53,5 @@ uint32_t zipField(const std::string& bytes, size_t offset, int width);
 void setZipField(std::string& bytes, size_t offset, int width, uint32_t value);
 
 } // namespace testkit
+
+} // namespace kx1

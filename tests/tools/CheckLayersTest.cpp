@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace kx1 {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,3 +104,5 @@ TEST(CheckLayers, AFolderOutsideTheTableFails) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 std::map<std::string, std::string> snapshot(const std::filesystem::path& root) {
@@ -31,3 +33,5 @@ TEST(SampleGame, IsADeterministicGameFolder) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace uitest {
 
 struct FakeAnimation {
@@ -141,3 +143,5 @@ struct FakeArt {
 };
 
 } // namespace uitest
+
+} // namespace kx1

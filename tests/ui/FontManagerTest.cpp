@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace kx1 {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -234,3 +236,5 @@ TEST(FontManagerRendering, ForgetsTheTextsOfADestroyedRenderer) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+namespace kx1 {
+
 namespace {
 
 struct SampleLayouts : ::testing::Test {
@@ -201,3 +203,5 @@ TEST_F(SampleLayouts, ButtonsDrawTheirAnimationViews) {
 }
 
 } // namespace
+
+} // namespace kx1

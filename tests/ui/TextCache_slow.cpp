@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -37,3 +39,5 @@ TEST(FontManagerCache, StaysBoundedWhileAChangingTextIsDrawn) {
 }
 
 } // namespace
+
+} // namespace kx1

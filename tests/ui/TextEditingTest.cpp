@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -163,3 +165,5 @@ TEST(TextEditing, KeyHeldAtTheStartAndTheCaret) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -377,3 +379,5 @@ TEST(UiButtonLifetime, FreesItsImagesAndLeavesCaptionsToTheFontCache) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -105,3 +107,5 @@ TEST(UiElementBase, DisabledBitAndChildrenByLayer) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace kx1 {
+
 namespace uitest {
 
 // String ids of the test fonts: a face name at the id and its point size at the id + 1.
@@ -109,3 +111,5 @@ inline int blue(uint32_t p) {
 }
 
 } // namespace uitest
+
+} // namespace kx1

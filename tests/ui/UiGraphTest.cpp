@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -159,3 +161,5 @@ TEST(UiGraphDrawing, ScaleWithoutPointsAndForcedRanges) {
 }
 
 } // namespace
+
+} // namespace kx1

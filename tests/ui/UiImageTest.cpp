@@ -10,6 +10,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -200,3 +202,5 @@ TEST(UiStatusImageDraw, ThresholdsPickTheImageAndTheValueItsWidth) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -301,3 +303,5 @@ TEST(UiLayoutWiring, StretchedImagesAndScrollBarsAreLinked) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -325,3 +327,5 @@ TEST(UiListBoxDrawing, LongTextsSplitOrShorten) {
 }
 
 } // namespace
+
+} // namespace kx1

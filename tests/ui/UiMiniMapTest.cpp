@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -75,3 +77,5 @@ TEST(UiMiniMapInput, PressesInsideTheDiamondSteerAndDragsAreClamped) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -140,3 +142,5 @@ TEST(UiScrollBarSlider, PressAndDragSetTheValue) {
 }
 
 } // namespace
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -133,3 +135,5 @@ TEST(UiScrollingRegionDraw, PicturesLoadOnceAndTheFrameShowsTheState) {
 }
 
 } // namespace
+
+} // namespace kx1

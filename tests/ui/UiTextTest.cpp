@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <set>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -312,3 +314,5 @@ TEST(UiTextBasics, InitialTextColourAndFrame) {
 }
 
 } // namespace
+
+} // namespace kx1

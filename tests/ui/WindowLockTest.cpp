@@ -10,6 +10,8 @@
 
 #include <tuple>
 
+namespace kx1 {
+
 namespace {
 
 using namespace uitest;
@@ -115,3 +117,5 @@ TEST(WindowLockDraw, StatesUseTheCloseButtonsViewsWithAPadlockForTheCross) {
 }
 
 } // namespace
+
+} // namespace kx1

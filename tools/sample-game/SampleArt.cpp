@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace sample {
 
 namespace {
@@ -280,3 +282,5 @@ void addArt(SampleGameBuilder& b) {
 }
 
 } // namespace sample
+
+} // namespace kx1

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace sample {
 
 namespace {
@@ -197,3 +199,5 @@ void addCatalog(SampleGameBuilder& b) {
 }
 
 } // namespace sample
+
+} // namespace kx1

@@ -3,6 +3,8 @@
 #include "SampleGameParts.h"
 #include "foundation/Paths.h"
 
+namespace kx1 {
+
 namespace sample {
 
 void addFoundation(SampleGameBuilder& b) {
@@ -14,3 +16,5 @@ void addFoundation(SampleGameBuilder& b) {
 }
 
 } // namespace sample
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+namespace kx1 {
+
 namespace sample {
 
 void SampleGameBuilder::addToArchive(const std::string& archive, const std::string& name, const std::string& bytes,
@@ -84,3 +86,5 @@ bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {
 }
 
 } // namespace sample
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace sample {
 
 // Collects what the folder holds before it is written.
@@ -48,3 +50,5 @@ void buildSampleGame(SampleGameBuilder& builder);
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error);
 
 } // namespace sample
+
+} // namespace kx1

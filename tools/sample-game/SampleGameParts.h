@@ -3,6 +3,8 @@
 
 #include "SampleGame.h"
 
+namespace kx1 {
+
 namespace sample {
 
 // The archives that make a game folder and the base game's own zoo.ini.
@@ -22,3 +24,5 @@ void addArt(SampleGameBuilder& builder);
 void addLayouts(SampleGameBuilder& builder);
 
 } // namespace sample
+
+} // namespace kx1

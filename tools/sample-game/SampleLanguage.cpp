@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+namespace kx1 {
+
 namespace sample {
 
 namespace {
@@ -174,3 +176,5 @@ void addLanguage(SampleGameBuilder& b) {
 }
 
 } // namespace sample
+
+} // namespace kx1

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kx1 {
+
 namespace sample {
 
 namespace {
@@ -295,3 +297,5 @@ void addLayouts(SampleGameBuilder& b) {
 }
 
 } // namespace sample
+
+} // namespace kx1

@@ -4,6 +4,8 @@
 
 #include "SampleGameParts.h"
 
+namespace kx1 {
+
 namespace sample {
 
 namespace {
@@ -41,3 +43,5 @@ void addResources(SampleGameBuilder& b) {
 }
 
 } // namespace sample
+
+} // namespace kx1

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kx1 {
+
 namespace sample {
 
 namespace {
@@ -64,3 +66,5 @@ void addSounds(SampleGameBuilder& b) {
 }
 
 } // namespace sample
+
+} // namespace kx1

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace kx1;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: kx1-sample-game DIR\n");

@@ -2,6 +2,8 @@
 // other code references.
 #include "foundation/ConfigReader.h"
 
+namespace kx1 {
+
 namespace {
 
 std::string readProbe(ResourceManager*) {
@@ -11,3 +13,5 @@ std::string readProbe(ResourceManager*) {
 [[maybe_unused]] const int registration = (registerConfigReader(&registration, "probe.cfg", "ProbeCfg", readProbe), 0);
 
 } // namespace
+
+} // namespace kx1
