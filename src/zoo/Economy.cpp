@@ -1,15 +1,12 @@
 #include "zoo/Economy.h"
 
 #include "foundation/IniReader.h"
-#include "foundation/ResourceManager.h"
-#include "foundation/Settings.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
 namespace kx1 {
 
@@ -86,12 +83,21 @@ const char* const kGuestChanceKeys[5] = {"cCreateGuestChanceVeryLow", "cCreateGu
 
 const char* const kSection = "characteristics";
 
-// The value of a key with its blanks cut; empty when the key is missing.
-std::string value(const IniReader& ini, const char* section, const char* key) {
-    return trimBlanks(ini.get(section, key, ""));
+std::string trimmed(const std::string& text) {
+    const size_t b = text.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    return text.substr(b, text.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-void readFile(const IniReader& ini, Economy& out) {
+// The value of a key with its blanks cut; empty when the key is missing.
+std::string value(const IniReader& ini, const char* section, const char* key) {
+    return trimmed(ini.get(section, key, ""));
+}
+
+} // namespace
+
+void readEconomyText(const IniReader& ini, Economy& out) {
     for (const FloatKey& k : kFloatKeys)
         if (std::string v = value(ini, kSection, k.key); !v.empty())
             out.*k.field = economyFloat(v.c_str());
@@ -104,34 +110,12 @@ void readFile(const IniReader& ini, Economy& out) {
     std::vector<std::string> bands = ini.getList(kSection, "cAdultAdmission");
     if (bands.size() == 5)
         for (int i = 0; i < 5; ++i)
-            out.cAdultAdmission[i] = economyFloat(trimBlanks(bands[size_t(i)]).c_str());
+            out.cAdultAdmission[i] = economyFloat(trimmed(bands[size_t(i)]).c_str());
     if (std::string v = value(ini, "checks", "message"); !v.empty()) {
         float interval = economyFloat(v.c_str());
         if (interval > 0)
             out.adviceInterval = interval;
     }
-}
-
-} // namespace
-
-Economy readEconomy(ResourceManager* resources, const std::string& scenarioPath) {
-    Economy working;
-    if (!resources)
-        return working;
-    std::vector<std::string> files = {"economy.cfg"};
-    if (!scenarioPath.empty()) {
-        std::unique_ptr<IniReader> scenario(resources->getIniReader(scenarioPath));
-        if (scenario)
-            files.push_back(trimBlanks(scenario->get("start", "economy", "")));
-    }
-    for (const std::string& name : files) {
-        if (name.empty())
-            continue;
-        std::unique_ptr<IniReader> ini(resources->getIniReader(name));
-        if (ini)
-            readFile(*ini, working);
-    }
-    return working;
 }
 
 } // namespace kx1

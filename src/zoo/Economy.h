@@ -5,7 +5,7 @@
 // built-in defaults, "economy.cfg" and the scenario's own economy file by `ZooSim::loadEconomy`; every other
 // part only reads it.
 
-#include "foundation/ResourceManager.h"
+#include "foundation/IniReader.h"
 
 #include <string>
 
@@ -61,8 +61,7 @@ float clampAdmissionPrice(float price);
 int economyInt(const char* text);
 float economyFloat(const char* text);
 
-// The built-in defaults overridden key by key by "economy.cfg", then by the economy file that the scenario's
-// [start] "economy" names (when the path is not empty). Missing files and keys keep what came before.
-Economy readEconomy(ResourceManager* resources, const std::string& scenarioPath);
+// Replaces the fields whose keys the economy file sets (see `readEconomy`).
+void readEconomyText(const IniReader& ini, Economy& into);
 
 } // namespace kx1

@@ -2,6 +2,7 @@
 
 #include "foundation/IniReader.h"
 #include "foundation/Settings.h"
+#include "zoo/EconomyLoad.h"
 
 #include <algorithm>
 #include <cmath>
