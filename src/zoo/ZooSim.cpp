@@ -257,10 +257,17 @@ std::string ZooSim::groupedNumber(double value) {
         magnitude = std::numeric_limits<uint64_t>::max();
     else
         magnitude = static_cast<uint64_t>(size);
-    std::string digits = std::to_string(magnitude);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<size_t>(i), ",");
-    return (negative && magnitude != 0 ? "-" : "") + digits;
+    const std::string digits = std::to_string(magnitude);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    if (negative && magnitude != 0)
+        out.push_back('-');
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
 }
 
 std::string ZooSim::sellText(ResourceManager* resources, const std::string& name, float refund) {
