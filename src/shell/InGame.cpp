@@ -6,6 +6,7 @@
 #include "shell/ShellState.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kx1 {
@@ -17,6 +18,7 @@ int startingCashMinimum = 10000;
 void createHud(ResourceManager* resources, World*, int cash) {
     destroyHud();
     currentHud = new UiGameScreen(resources);
+    ZooSim::loadEconomy(resources, "");
     zooSim.start(cash, 0);
 }
 
@@ -79,12 +81,14 @@ std::vector<std::pair<int, int>> zooAdvice(const Guests::Census&, int, int) {
 }
 
 std::string formatMoney(double amount, bool separators) {
-    long long whole = std::llround(amount);
-    std::string digits = std::to_string(whole < 0 ? -whole : whole);
-    if (separators)
-        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-            digits.insert(static_cast<size_t>(i), ",");
-    return (whole < 0 ? "-$" : "$") + digits;
+    // Rounded to whole dollars and held to the 64-bit range, so a large zoo's money never wraps.
+    std::string digits = ZooSim::groupedNumber(std::round(amount));
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative)
+        digits.erase(0, 1);
+    if (!separators)
+        digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+    return (negative ? "-$" : "$") + digits;
 }
 
 void updateCashText() {}

@@ -13,6 +13,7 @@
 #include "zoo/Goals.h"
 #include "zoo/Research.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -36,25 +37,26 @@ void post(const std::string& message, int kind) {
 }
 
 void giftRoll() {
-    ZooSim::Gift gift = zooSim.endowment();
-    if (gift.textId == 0)
+    int amount = 0;
+    int textId = zooSim.endowment(amount);
+    if (textId == 0)
         return;
-    std::string message = text(gift.textId);
-    replaceFirst(message, "%s", formatMoney(gift.amount, true));
-    post(message, gift.textId == 15002 ? 4 : 5);
+    std::string message = text(textId);
+    replaceFirst(message, "%s", formatMoney(amount, true));
+    post(message, textId == 15002 ? 4 : 5);
     updateCashText();
 }
 
 void research(float dt) {
-    Research::Advance done =
-        Research::instance().advance(dt, [](int, double amount) { return zooSim.pay(10, 0, amount); });
+    Research::StepResult done =
+        Research::instance().advance(dt, [](int branch, double amount) { return zooSim.pay(10, branch, amount); });
     for (ResearchProgram* program : done.finished) {
         applyModifier(program);
         std::string message = text(23020);
         replaceFirst(message, "%r", program->name);
         post(message, 1);
     }
-    for (const std::string& line : done.messages) {
+    for (const std::string& line : done.exhausted) {
         std::string message = text(23021);
         replaceFirst(message, "%s", line);
         post(message, 0);
@@ -63,7 +65,7 @@ void research(float dt) {
 
 void advice(float dt) {
     adviceTimer += dt * 1000.0;
-    if (adviceTimer <= economy.adviceInterval)
+    if (adviceTimer <= kx1::economy.adviceInterval)
         return;
     adviceTimer = 0;
     Guests::Census census = gameWorld->guests.census();
@@ -77,10 +79,10 @@ void advice(float dt) {
 
 void cashWarnings(float dt) {
     cashWarningTimer += dt * 1000.0;
-    if (cashWarningTimer <= economy.adviceInterval || zooSim.unlimitedMoney)
+    if (cashWarningTimer <= kx1::economy.adviceInterval || zooSim.unlimitedMoney)
         return;
     cashWarningTimer = 0;
-    long long cash = std::llround(zooSim.cash);
+    long long cash = std::llround(std::clamp(zooSim.cash, -9.0e18, 9.0e18));
     if (cash <= 0)
         post(text(10019), 2);
     else if (cash <= 1000)
@@ -94,12 +96,12 @@ void membership() {
     int stayed = 0;
     int rating = static_cast<int>(zooSim.rating);
     for (int i = 0; i < members; ++i)
-        if (std::rand() % 101 - economy.cMembershipJoinFactor <= rating)
+        if (std::rand() % 101 - kx1::economy.cMembershipJoinFactor <= rating)
             ++stayed;
     members = stayed;
     if (members > 0) {
-        double each = (std::rand() % 101) * (economy.cEndowmentGiftHigh - economy.cEndowmentGiftLow) * 0.01 +
-                      economy.cEndowmentGiftLow;
+        double each = (std::rand() % 101) * (kx1::economy.cEndowmentGiftHigh - kx1::economy.cEndowmentGiftLow) * 0.01 +
+                      kx1::economy.cEndowmentGiftLow;
         zooSim.earn(2, each * members);
     }
 }
@@ -131,7 +133,7 @@ void objectUpkeep() {
             if (!programs.empty()) {
                 int last = static_cast<int>(programs.size()) - 1;
                 const ResearchProgram* p = programs[std::min(last, std::max(0, object.researchStage))];
-                upkeep = p->effects.empty() ? 0.0f : static_cast<float>(p->effects.front());
+                upkeep = static_cast<float>(p->effectValues[1]);
             }
         }
         if (upkeep > 0) {
@@ -144,7 +146,7 @@ void objectUpkeep() {
 void bookKeeping() {
     if (!zooSim.takeChanged())
         return;
-    int months = static_cast<int>(zooSim.ledger.size());
+    int months = static_cast<int>(zooSim.months.size());
     if (months != gameWorld->monthCount) {
         // The first count seen after a game starts is only recorded.
         if (gameWorld->monthCount > 0) {
@@ -159,8 +161,8 @@ void bookKeeping() {
         if (currentHud)
             currentHud->monthCount = months;
     }
-    if (!zooSim.ledger.empty()) {
-        const ZooSim::Month& last = zooSim.ledger.back();
+    if (!zooSim.months.empty()) {
+        const ZooSim::Month& last = zooSim.months.back();
         bool all = ExtraFlags::allunlocked || currentGameName.rfind("scenario:", 0) == 0;
         int level = all ? 1000 : 12 * last.year + last.month - 11;
         ItemCatalog* catalogue = ItemCatalog::instance();
@@ -184,7 +186,7 @@ bool simulationStep(float dt, float realDt) {
     World* world = gameWorld;
     if (!world)
         return false;
-    world->gameDay = world->gameDayClock = zooSim.wholeDays + (zooSim.dayClock - std::floor(zooSim.dayClock));
+    world->gameDay = world->gameDayClock = zooSim.dayClock();
 
     // The keys act once per frame however many steps it runs.
     const Uint8* keys = simulationFrame.keysUsed || !simulationFrame.keys ? releasedKeys() : simulationFrame.keys;

@@ -55,7 +55,7 @@ TEST(LoadingScreenRun, TheSampleGameLoadsToOneHundredAndPreloads) {
         preloadThread(&resources);
         waitForPreload();
         EXPECT_GT(ItemCatalog::instance()->size(), 0u);
-        EXPECT_TRUE(Research::instance().loaded());
+        EXPECT_TRUE(Research::instance().loaded);
     }
     window.reset();
 }

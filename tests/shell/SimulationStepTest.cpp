@@ -34,8 +34,8 @@ protected:
         currentHud = new UiGameScreen(&resources->resources);
         simulationFrame = {false, nullptr, &resources->resources};
         zooSim = ZooSim{};
-        zooSim.ledger.assign(1, ZooSim::Month{});
-        economy = Economy{};
+        zooSim.months.assign(1, ZooSim::Month{});
+        kx1::economy = kx1::Economy{};
         cashWarningTimer = adviceTimer = 0;
         currentGameName = "freeform.zoo";
     }
@@ -105,7 +105,7 @@ TEST_F(SimulationSteps, PausedOrWithoutGameTimeOnlyTheBooksAreKept) {
 
     // The month's book-keeping runs whatever the pause.
     gameWorld->paused = true;
-    zooSim.ledger = {month(0, 0), month(1, 0)};
+    zooSim.months = {month(0, 0), month(1, 0)};
     gameWorld->monthCount = 1;
     zooSim.changed = true;
     simulationStep(0.0f, 0.1f);
@@ -121,23 +121,23 @@ TEST_F(SimulationSteps, MonthlyWorkFromTheSecondMonthOn) {
     gameWorld->objects.objects = {hut, PlacedObjects::Object{}};
     gameWorld->guests.members = 5;
     zooSim.rating = 100;
-    economy.cEndowmentGiftLow = economy.cEndowmentGiftHigh = 10;
+    kx1::economy.cEndowmentGiftLow = kx1::economy.cEndowmentGiftHigh = 10;
 
     // The first count seen is only recorded.
     zooSim.changed = true;
     simulationStep(0.0f, 0.0f);
     EXPECT_EQ(gameWorld->monthCount, 1);
-    EXPECT_EQ(zooSim.ledger.back().income[2], 0);
+    EXPECT_EQ(zooSim.months.back().amounts[2], 0);
     EXPECT_EQ(gameWorld->objects.objects[0].thisMonth, 7);
 
     // A new month: every member stays at the top rating and pays 10; the hut costs its upkeep.
-    zooSim.ledger.push_back(month(1, 0));
+    zooSim.months.push_back(month(1, 0));
     zooSim.changed = true;
     simulationStep(0.0f, 0.0f);
     EXPECT_EQ(gameWorld->monthCount, 2);
-    const ZooSim::Month& now = zooSim.ledger.back();
-    EXPECT_EQ(now.income[2], 50);
-    EXPECT_EQ(now.expense[8], 12.5);
+    const ZooSim::Month& now = zooSim.months.back();
+    EXPECT_EQ(now.amounts[2], 50);
+    EXPECT_EQ(now.amounts[8], -12.5);
     EXPECT_EQ(gameWorld->objects.objects[0].lastMonth, 7);
     EXPECT_EQ(gameWorld->objects.objects[0].thisMonth, 0);
     EXPECT_EQ(gameWorld->objects.objects[0].totalCost, 12.5);
@@ -146,7 +146,7 @@ TEST_F(SimulationSteps, MonthlyWorkFromTheSecondMonthOn) {
 
 TEST_F(SimulationSteps, CatalogueLevelFollowsTheMonthUnlessAllIsUnlocked) {
     ExtraFlags::allunlocked = false;
-    zooSim.ledger = {month(3, 2)};
+    zooSim.months = {month(3, 2)};
     zooSim.changed = true;
     simulationStep(0.0f, 0.0f);
     EXPECT_EQ(ItemCatalog::instance()->unlockLevel, 12 * 2 + 3 - 11);

@@ -77,6 +77,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addCatalog(builder);
     addArt(builder);
     addLayouts(builder);
+    addEconomy(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -22,6 +22,8 @@ void addArt(SampleGameBuilder& builder);
 
 // The layouts of the start screen, the credits and the pickers, and the pictures behind them.
 void addLayouts(SampleGameBuilder& builder);
+// economy.cfg, the research tree and the flyer types with their art and sounds.
+void addEconomy(SampleGameBuilder& builder);
 
 } // namespace sample
 
