@@ -140,6 +140,7 @@ bool Goals::load(ResourceManager* resources, const std::string& file, bool resum
     deciding_ = false;
     loadFailed = false;
     freeform = false;
+    nodeBudget_ = kMaxGoalEntries;
     this->resources = resources;
 
     std::unique_ptr<IniReader> reader = openReader(resources, file);
@@ -186,6 +187,10 @@ void Goals::loadFile(const std::string& file, bool primary) {
     if (!reader)
         return;
     for (const std::string& entry : listOf(*reader, "goals", "goal")) {
+        if (nodeBudget_ <= 0) {
+            SDL_Log("[Goals] %s: the goal tree is cut at %d entries", file.c_str(), kMaxGoalEntries);
+            break;
+        }
         size_t n = goalList.size();
         nodes_.push_back(buildNode(*reader, file, entry, 0));
         int rtype = readInt(*reader, entry, "rtype");
@@ -196,6 +201,7 @@ void Goals::loadFile(const std::string& file, bool primary) {
 
 Goals::Node Goals::buildNode(IniReader& reader, const std::string& file, const std::string& section, int depth) {
     Node node;
+    --nodeBudget_;
     node.optional = readInt(reader, section, "optional") != 0;
     node.file = file;
     node.section = section;
@@ -203,8 +209,11 @@ Goals::Node Goals::buildNode(IniReader& reader, const std::string& file, const s
     if (rtype == 1 || rtype == 2) {
         node.kind = rtype;
         if (depth < kMaxDepth)
-            for (const std::string& child : listOf(reader, section, "child"))
+            for (const std::string& child : listOf(reader, section, "child")) {
+                if (nodeBudget_ <= 0)
+                    break;
                 node.children.push_back(buildNode(reader, file, child, depth + 1));
+            }
     } else {
         node.goal = static_cast<int32_t>(goalList.size());
         goalList.push_back(parseGoal(reader, file, section));

@@ -180,6 +180,7 @@ private:
     std::vector<Node> nodes_;
     Hooks hooks_;
     bool deciding_ = false;
+    int nodeBudget_ = 0; // entries the tree may still take in this load
 };
 
 // Trims spaces, tabs, carriage returns and line feeds at both ends.
@@ -193,6 +194,10 @@ int readInt(IniReader& reader, const std::string& section, const std::string& ke
 std::vector<std::string> matchingFiles(ResourceManager* resources, const std::string& pattern);
 // The goal comes from the slot's file and section (both compared without case).
 bool slotMatches(const Goals::Goal& goal, const Goals::Slot& slot);
+
+// The most entries a goal tree (or the base game's order) takes: a few lines that list a group many times
+// over would otherwise unfold into billions of entries.
+constexpr int kMaxGoalEntries = 4096;
 
 // The program-wide goals of the running game.
 extern Goals goals;

@@ -15,6 +15,8 @@ constexpr int kMaxDepth = 16;
 
 void walkSlots(IniReader& reader, Goals& parser, const std::string& file, const std::string& section, int depth,
                std::vector<Goals::Slot>& slots) {
+    if (slots.size() > static_cast<size_t>(kMaxGoalEntries))
+        return;
     Goals::Slot slot;
     slot.file = file;
     slot.section = section;

@@ -114,8 +114,10 @@ struct Recorder {
         h.goalsChanged = [this](int id) { record("award " + std::to_string(id)); };
         h.itemsAvailable = [this](int kind, const std::vector<int>& ids, bool on) {
             std::string line = "items " + std::to_string(kind);
-            for (int id : ids)
-                line += " " + std::to_string(id);
+            for (int id : ids) {
+                line.push_back(' ');
+                line.append(std::to_string(id));
+            }
             record(line + (on ? " on" : " off"));
             return available;
         };

@@ -86,6 +86,23 @@ TEST(GoalsLoad, AChainOfGroupsIsCutAtDepthSixteen) {
     EXPECT_TRUE(g.goalList.empty());
 }
 
+int countNodes(const std::vector<Goals::Node>& nodes) {
+    int n = 0;
+    for (const Goals::Node& node : nodes)
+        n += 1 + countNodes(node.children);
+    return n;
+}
+
+TEST(GoalsLoad, AGroupListedManyTimesOverDoesNotUnfoldWithoutEnd) {
+    GoalGame game({{"wide.scn", "[goals]\r\ngoal=g;g\r\n[g]\r\nrtype=1\r\nchild=g;g;g;g;g;g;g;g;x\r\n[x]\r\n"}});
+    Goals g;
+    testkit::LogCapture log;
+    ASSERT_TRUE(g.load(game.resources(), "wide.scn", false));
+    EXPECT_EQ(countNodes(g.nodes()), kMaxGoalEntries);
+    EXPECT_TRUE(log.contains("[Goals] wide.scn: the goal tree is cut at 4096 entries"));
+    EXPECT_LE(Goals::originalOrder(game.resources(), "wide.scn").size(), static_cast<size_t>(kMaxGoalEntries) + 1);
+}
+
 TEST(GoalsLoad, StartAndResumeTriggersRunAlone) {
     GoalGame game({{"t.scn", "[start]\r\ntriggers=a;b\r\n[resume]\r\ntriggers=c\r\n[goals]\r\n"
                              "[a]\r\ntrulea=1\r\ntarga=100\r\n[b]\r\ntrulea=3\r\ntruleb=1\r\ntarga=50\r\n"

@@ -82,8 +82,10 @@ struct FakeZoo {
         };
         z.rubbleObjects = [this](const std::vector<int>& ids) {
             std::string line = "rubble";
-            for (int id : ids)
-                line += " " + std::to_string(id);
+            for (int id : ids) {
+                line.push_back(' ');
+                line.append(std::to_string(id));
+            }
             record(line);
             return static_cast<int>(ids.size());
         };

@@ -117,11 +117,10 @@ TEST_F(RenameCheatsTriggers, EachNameFiresItsTriggerWhenItsConditionsHold) {
         RenameCheats::setHooks(fake.hooks());
         EXPECT_EQ(rename(fake, t.on, t.unit, t.name), t.tag);
         EXPECT_EQ(fake.take(), t.log);
-        if (t.flag)
+        if (t.flag) {
             EXPECT_EQ(RenameCheats::flags().*t.flag, 1);
-        RenameCheats::Flags& flags = RenameCheats::flags();
-        if (t.flag)
-            flags.*t.flag = 0;
+            RenameCheats::flags().*t.flag = 0;
+        }
         EXPECT_TRUE(noFlags());
     }
 }
@@ -133,7 +132,11 @@ TEST_F(RenameCheatsTriggers, ACaseChangeOrABlankFiresNothing) {
         std::string lowered = t.name;
         for (char& c : lowered)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const std::string& name : {lowered, " " + std::string(t.name), std::string(t.name) + " "}) {
+        std::string leading = t.name;
+        leading.insert(leading.begin(), ' ');
+        std::string trailing = t.name;
+        trailing.push_back(' ');
+        for (const std::string& name : {lowered, leading, trailing}) {
             SCOPED_TRACE("[" + name + "]");
             FakeZoo fake = sampleZoo();
             RenameCheats::setHooks(fake.hooks());
