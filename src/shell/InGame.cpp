@@ -5,6 +5,7 @@
 #include "shell/GameClock.h"
 #include "shell/ShellState.h"
 #include "world/World.h"
+#include "zoo/Goals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,16 @@ bool saveRunningZoo(const std::string&) {
 
 void saveFromMenu() {}
 void startScenario(ResourceManager*, const ScenarioManager::Scenario&) {}
-void startGoals(ResourceManager*, const std::string&, bool) {}
+void startGoals(ResourceManager* resources, const std::string& name, bool resume) {
+    Goals::Hooks hooks;
+    hooks.dialogOpen = [] { return currentHud && currentHud->dialog; };
+    hooks.scenarioOver = [](int result) {
+        SDL_Log("[Goals] the scenario is over: %s", result == 1 ? "won" : "lost");
+        scenarioResult = result;
+    };
+    goals.setHooks(std::move(hooks));
+    goals.load(resources, name, resume);
+}
 void scenarioComplete(ResourceManager*, int) {}
 void applyModifier(ResearchProgram*) {}
 void applyLiveMods(ResourceManager*) {}

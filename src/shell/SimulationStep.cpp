@@ -208,7 +208,7 @@ bool simulationStep(float dt, float realDt) {
         cashWarnings(dt);
     }
 
-    if (goals.popupPending && currentHud && !currentHud->dialog)
+    if (goals.followPending && currentHud && !currentHud->dialog)
         goals.poll();
     if (pausedByPopup && currentHud && !(currentHud->dialog && currentHud->dialog->modal) &&
         !currentHud->isPanelOpen(38)) {

@@ -3,7 +3,7 @@
 
 #include "zoo/Ambient.h"
 
-#include "../foundation/AnimationFixtures.h"
+#include "../assets/AnimationFixtures.h"
 #include "TestFiles.h"
 #include "ZooFixtures.h"
 #include "foundation/Extras.h"

@@ -3,7 +3,7 @@
 
 #include "zoo/Celebrations.h"
 
-#include "../foundation/AnimationFixtures.h"
+#include "../assets/AnimationFixtures.h"
 #include "foundation/Extras.h"
 #include "zoo/Ambient.h"
 #include "zoo/ZooSim.h"

@@ -78,6 +78,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addArt(builder);
     addLayouts(builder);
     addEconomy(builder);
+    addGoals(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

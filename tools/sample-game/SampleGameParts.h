@@ -20,6 +20,9 @@ void addCatalog(SampleGameBuilder& builder);
 // Palettes, interface pictures and buttons, a hut, a fountain and a walking animal, drawn by code.
 void addArt(SampleGameBuilder& builder);
 
+// Scenario goal files with their panels' texts, and a rename-cheat name table.
+void addGoals(SampleGameBuilder& builder);
+
 // The layouts of the start screen, the credits and the pickers, and the pictures behind them.
 void addLayouts(SampleGameBuilder& builder);
 // economy.cfg, the research tree and the flyer types with their art and sounds.

@@ -1,0 +1,118 @@
+// Scenario goal files of the sample game, their panels' texts and a rename-cheat name table, all written
+// here. The panels take their texts from files beside the scenarios, so no language library changes.
+
+#include "SampleGameParts.h"
+
+namespace kx1 {
+
+namespace sample {
+
+namespace {
+
+// Reach 40 guests and keep a rating of 60, then open a pond and a snack stand in that order; the extra file
+// adds an optional goal. A welcome panel pauses the zoo at the start and a second panel follows the win.
+const char kLakeside[] = "[duration]\r\n"
+                         "nummonths=24\r\n"
+                         "[desc]\r\n"
+                         "iconp=ui/scenario/pending\r\n"
+                         "iconc=ui/scenario/done\r\n"
+                         "iconf=ui/scenario/failed\r\n"
+                         "[start]\r\n"
+                         "extragoals=scenario/sample/lakeside_more.scn\r\n"
+                         "triggers=hello\r\n"
+                         "[resume]\r\n"
+                         "triggers=again\r\n"
+                         "[goals]\r\n"
+                         "goal=guests;rating;build\r\n"
+                         "[hello]\r\n"
+                         "trulea=2\r\n"
+                         "targa=1\r\n"
+                         "[again]\r\n"
+                         "trulea=2\r\n"
+                         "truleb=12\r\n"
+                         "targa=10\r\n"
+                         "[guests]\r\n"
+                         "rulea=1\r\n"
+                         "ruleb=3\r\n"
+                         "value=40\r\n"
+                         "[rating]\r\n"
+                         "rulea=1\r\n"
+                         "ruleb=2\r\n"
+                         "type=6\r\n"
+                         "value=60\r\n"
+                         "sticky=1\r\n"
+                         "[build]\r\n"
+                         "rtype=2\r\n"
+                         "child=pond;stand\r\n"
+                         "[pond]\r\n"
+                         "rulea=2\r\n"
+                         "arga=5203\r\n"
+                         "value=1\r\n"
+                         "trulea=3\r\n"
+                         "targa=2500\r\n"
+                         "[stand]\r\n"
+                         "rulea=2\r\n"
+                         "arga=5201\r\n"
+                         "value=1\r\n"
+                         "trulea=2\r\n"
+                         "targa=2\r\n"
+                         "[default]\r\n"
+                         "layout=1\r\n"
+                         "background=ui/scenario/back\r\n"
+                         "ok=1\r\n"
+                         "[1]\r\n"
+                         "longtext1=lakeside_welcome\r\n"
+                         "pause=1\r\n"
+                         "[2]\r\n"
+                         "longtext1=lakeside_wellplayed\r\n"
+                         "[10]\r\n"
+                         "id=3111\r\n";
+
+const char kLakesideMore[] = "[goals]\r\n"
+                             "goal=otters\r\n"
+                             "[otters]\r\n"
+                             "rulea=2\r\n"
+                             "arga=5005\r\n"
+                             "value=2\r\n"
+                             "optional=1\r\n"
+                             "trulea=6\r\n"
+                             "targa=1\r\n";
+
+// Keep the zoo open for six months: a time limit and no goals.
+const char kMeadow[] = "[duration]\r\n"
+                       "nummonths=6\r\n"
+                       "[goals]\r\n"
+                       "goal=\r\n";
+
+const char kWelcome[] = "Welcome to Lakeside.\r\n"
+                        "Bring in forty guests, keep them happy, then dig a pond and open a snack stand.\r\n";
+const char kWellPlayed[] = "The snack stand is open: Lakeside is a real zoo now.\r\n";
+
+// Names that give a unit a bonus: any unit, a female keeper, and a guest whose clothes change, every time.
+const char kNameTable[] = "[Founder]\r\n"
+                          "bonuscash=1000\r\n"
+                          "addresearch=7001\r\n"
+                          "[Marigold]\r\n"
+                          "type=keeper\r\n"
+                          "subtype=f\r\n"
+                          "bonuscash=250\r\n"
+                          "[Patchwork]\r\n"
+                          "color0=4\r\n"
+                          "color1=9\r\n"
+                          "color2=2\r\n"
+                          "onetimebonus=0\r\n";
+
+} // namespace
+
+void addGoals(SampleGameBuilder& b) {
+    b.addToArchive("goals.kxd", "scenario/sample/lakeside.scn", kLakeside);
+    b.addToArchive("goals.kxd", "scenario/sample/lakeside_more.scn", kLakesideMore);
+    b.addToArchive("goals.kxd", "scenario/sample/welcome.txt", kWelcome);
+    b.addToArchive("goals.kxd", "scenario/sample/wellplayed.txt", kWellPlayed);
+    b.addToArchive("goals.kxd", "scenario/sample/meadow.scn", kMeadow);
+    b.addToArchive("goals.kxd", "skeepr01.cfg", kNameTable);
+}
+
+} // namespace sample
+
+} // namespace kx1
