@@ -75,6 +75,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addCatalog(builder);
     addArt(builder);
     addLayouts(builder);
+    addMaps(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

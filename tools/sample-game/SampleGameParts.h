@@ -21,4 +21,7 @@ void addArt(SampleGameBuilder& builder);
 // The layouts of the start screen, the credits and the pickers, and the pictures behind them.
 void addLayouts(SampleGameBuilder& builder);
 
+// Maps in the base game's archive format, each written at several format versions.
+void addMaps(SampleGameBuilder& builder);
+
 } // namespace sample
