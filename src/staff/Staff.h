@@ -7,7 +7,16 @@ struct Staff {
     struct Member {
         int id = 0;
         int typeIndex = -1;
+        float x = 0, y = 0; // position in tiles
     };
+
+    // The member with that id, or null.
+    Member* member(int id) {
+        for (Member& m : members)
+            if (m.id == id)
+                return &m;
+        return nullptr;
+    }
 
     // The staff members' monthly costs in whole dollars.
     int monthlyCost() const { return 0; }
