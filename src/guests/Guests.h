@@ -1,6 +1,7 @@
 #pragma once
 // The guests of a zoo. This first form has none.
 
+#include <random>
 #include <vector>
 
 class Research;
@@ -28,5 +29,6 @@ struct Guests {
     };
 
     std::vector<Guest> guests;
-    int members = 0; // the zoo's membership
+    std::mt19937 rng{1977}; // the guests' own generator, fixed seed
+    int members = 0;        // the zoo's membership
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The zoo's staff. This first form employs nobody.
 
+#include <random>
 #include <vector>
 
 struct Staff {
@@ -22,4 +23,5 @@ struct Staff {
     int monthlyCost() const { return 0; }
 
     std::vector<Member> members;
+    std::mt19937 rng{2001}; // the staff's own generator, fixed seed
 };
