@@ -1,6 +1,7 @@
 #pragma once
 // The guests of a zoo. This first form has none.
 
+#include <random>
 #include <vector>
 
 namespace kx1 {
@@ -30,7 +31,8 @@ struct Guests {
     };
 
     std::vector<Guest> guests;
-    int members = 0; // the zoo's membership
+    std::mt19937 rng{1977}; // the guests' own generator, fixed seed
+    int members = 0;        // the zoo's membership
 };
 
 } // namespace kx1

@@ -1,6 +1,7 @@
 #pragma once
 // The buildings and scenery placed in a zoo. This first form has the list and nothing placed in it.
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct PlacedObjects {
     static void useSpritePruning(bool on) { spritePruning = on; }
 
     std::vector<Object> objects;
+    std::mt19937 rng{2001}; // the placed objects' own generator, fixed seed
     static inline bool spritePruning = true;
 };
 

@@ -1,16 +1,75 @@
 #include "world/World.h"
 
+#include "assets/Animation.h"
+#include "foundation/MemoryTracker.h"
+#include "render/SoundManager.h"
+#include "world/FrameProfile.h"
+#include "world/WorldSprites.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace kx1 {
 
-World::World(ResourceManager* resources) : resources_(resources) {}
+float& programZoom() {
+    static float zoom = 1.0f;
+    return zoom;
+}
 
-World::~World() = default;
+World::World(ResourceManager* resources) : resources(resources) {
+    MemoryTracker::instance().pushScope(MemorySystem::World, "World");
+    shows.continuousShowInterval = 65;
+    shows.frequentShowInterval = 90;
+    shows.infrequentShowInterval = 120;
+    shows.returnToKeeperThreshold = 5;
+    shows.maxLength = 20;
+    shows.minIdealLength = 5;
+    shows.maxIdealLength = 7;
+    shows.badTrick = 0;
+    shows.goodTrick = 4;
+    shows.greatTrick = 8;
+    shows.badShow = 33;
+    shows.goodShow = 66;
+    shows.greatShow = 100;
+    shows.defaultShowAdmission = 5.5;
+    shows.minShowAdmission = 0;
+    shows.maxShowAdmission = 12.0;
+    shows.showAdmissionIncrement = 0.25;
+    shows.maxDistToGoToShow = 150;
+    kx1::SpriteDatabase::instance().initialise(resources);
+    kx1::SpriteDatabase::instance().loadTerrainTypes();
+    kx1::SpriteManager::instance().initialise(resources);
+    // Installed under this World as owner: a World destroyed after a newer one was built leaves the newer
+    // World's hook in place.
+    Animation::setReleaseHook(this, [this](SDL_Surface* surface) { lighting.forgetSurface(surface); });
+    SDL_Log("[World] World systems initialized");
+    MemoryTracker::instance().popScope();
+}
 
-void World::update(const Uint8*, float, float) {}
+World::~World() {
+    Animation::setReleaseHook(this, {});
+    SoundManager& sounds = SoundManager::instance();
+    sounds.stop(worldLoopChannel);
+    for (const auto& [object, track] : ambientLoops)
+        sounds.stop(track);
+    for (const auto& [filter, track] : filterSounds)
+        sounds.stop(track);
+}
 
-void World::draw(SDL_Renderer*) {}
+void World::update(const Uint8*, float dt, float) {
+    renderer.zoom = programZoom();
+    if (paused)
+        return;
+    entities.update(dt);
+}
+
+void World::draw(SDL_Renderer* target) {
+    renderer.refreshExtents();
+    profileCameraSample(renderer.camX, renderer.camY, paused);
+    const float z = renderer.effectiveZoom();
+    entities.draw(target, renderer.camX, renderer.camY, int(float(renderer.halfWidth) / z),
+                  int(float(renderer.halfHeight) / z));
+}
 
 bool World::loadFreeform(const std::string&) {
     return false;
@@ -20,11 +79,92 @@ std::string World::customContentInUse(const std::string&) const {
     return {};
 }
 
-void World::stepZoom(int direction) {
-    renderer.zoom = std::clamp(direction > 0 ? renderer.zoom * 2 : renderer.zoom / 2, 0.5f, 2.0f);
+void World::setViewport(const SDL_Rect& rect, float scale) {
+    viewport = rect;
+    viewportScale = scale > 0 ? scale : 1.0f;
 }
 
-void World::rotateView(int) {}
+WorldRenderer World::scaledView() const {
+    WorldRenderer view = renderer;
+    view.zoom = pickScale();
+    return view;
+}
+
+WorldRenderer::Pick World::screenToWorld(int px, int py) const {
+    const float m = pickScale();
+    return scaledView().pickGround(float(px - viewport.x) / m, float(py - viewport.y) / m, map);
+}
+
+WorldRenderer::Pick World::centreTile() const {
+    if (wholeOutput())
+        return screenToWorld(viewW / 2, viewH / 2);
+    return screenToWorld(viewport.x + viewport.w / 2, viewport.y + viewport.h / 2);
+}
+
+World::ScreenPoint World::worldToScreen(float x, float y, float h) const {
+    const float m = pickScale();
+    WorldRenderer::Screen s = scaledView().worldToScreen(x, y, h);
+    return {true, int(std::lround(float(viewport.x) + m * s.x)), int(std::lround(float(viewport.y) + m * s.y))};
+}
+
+World::ScreenPoint World::tileToScreen(int x, int y) const {
+    // The grid point's height from the tiles sharing it; the last existing one wins.
+    int h = 0;
+    const int sharers[4][3] = {{x - 1, y - 1, 2}, {x, y - 1, 3}, {x - 1, y, 1}, {x, y, 0}};
+    for (const auto& s : sharers)
+        if (const WorldMap::Tile* t = map.tile(s[0], s[1]))
+            h = t->corner[size_t(s[2])];
+    return worldToScreen(float(x), float(y), float(h));
+}
+
+void World::centerOn(float x, float y) {
+    const WorldMap::Tile* t = map.tile(int(std::floor(x)), int(std::floor(y)));
+    renderer.centerOn(x, y, t ? float(t->height) : 0.0f);
+}
+
+void World::centerOnStaff(int id) {
+    if (const Staff::Member* m = staff.member(id))
+        centerOn(m->x, m->y);
+}
+
+void World::rotateView(int direction) {
+    const float m = pickScale();
+    int w = wholeOutput() ? viewW : viewport.w;
+    int h = wholeOutput() ? viewH : viewport.h;
+    WorldRenderer::Pick centre = scaledView().pickGround(float(w / 2) / m, float(h / 2) / m, map);
+    float x = centre.x, y = centre.y;
+    if (!centre.found) {
+        WorldRenderer::Point c = renderer.viewCentre();
+        float a = std::floor(c.x), b = std::floor(c.y);
+        WorldRenderer::Cell p0 = renderer.viewPointToWorld(int(a), int(b));
+        WorldRenderer::Cell p1 = renderer.viewPointToWorld(int(a) + 1, int(b));
+        WorldRenderer::Cell p2 = renderer.viewPointToWorld(int(a), int(b) + 1);
+        x = float(p0.x) + float(p1.x - p0.x) * (c.x - a) + float(p2.x - p0.x) * (c.y - b);
+        y = float(p0.y) + float(p1.y - p0.y) * (c.x - a) + float(p2.y - p0.y) * (c.y - b);
+    }
+    x = std::clamp(x, 0.5f, std::max(0.5f, float(map.width) - 0.5f));
+    y = std::clamp(y, 0.5f, std::max(0.5f, float(map.height) - 0.5f));
+    renderer.rotate(direction);
+    centerOn(x, y);
+}
+
+void World::stepZoom(int direction) {
+    float z = direction >= 1 ? renderer.zoom * 2 : renderer.zoom / 2;
+    renderer.zoom = std::clamp(z, 0.5f, 2.0f);
+    programZoom() = renderer.zoom;
+}
+
+int World::directionForFacing(int facing) const {
+    const int target = (((facing % 4) + 4) % 4 + 1) % 4;
+    for (int i : {0, 2, 4, 6}) {
+        double angle = i * 45.0 * M_PI / 180.0;
+        float dx = float(std::sin(angle)), dy = float(-std::cos(angle));
+        if (renderer.facing(dx, dy) == target)
+            return i;
+    }
+    return 4;
+}
+
 void World::stepPathHeight(int) {}
 void World::cyclePathShape(int) {}
 void World::cycleFenceMode(int) {}

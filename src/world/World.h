@@ -1,27 +1,41 @@
 #pragma once
-// The zoo of one game: the map and every zoo system. One world is made at start-up from the resources.
-// This first form is an empty world: no map loads into it yet, its steps move nothing and it draws nothing.
+// The zoo of one game: it owns every zoo system by value, in a fixed order, wires them together with hooks,
+// and offers the shell its entries (map loading, one simulation step, one frame) and the view's conversions.
 
 #include "animals/Animals.h"
 #include "guests/Guests.h"
+#include "lighting/DayNightLighting.h"
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
 #include "staff/Shows.h"
 #include "staff/Staff.h"
+#include "world/EntityManager.h"
 #include "world/WorldMap.h"
 #include "world/WorldRenderer.h"
+#include "world/ZooReader.h"
 
 #include <SDL.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kx1 {
 
 class ResourceManager;
 
+// The program-wide zoom: one value that outlives every World, set by stepping the zoom and copied into the
+// renderer by every world step.
+float& programZoom();
+
 class World {
 public:
+    struct ScreenPoint {
+        bool ok = false;
+        int x = 0, y = 0;
+    };
+
     explicit World(ResourceManager* resources);
     ~World();
     World(const World&) = delete;
@@ -35,36 +49,106 @@ public:
     // Why the mod's content cannot be switched off while this zoo runs; empty when it may.
     std::string customContentInUse(const std::string& mod) const;
 
-    void stepZoom(int direction);
+    // The view.
+    void setViewport(const SDL_Rect& rect, float scale);
+    // The ground point under a window pixel; false, with the height-0 point, when no ground lies under it.
+    WorldRenderer::Pick screenToWorld(int px, int py) const;
+    WorldRenderer::Pick screenToTile(int px, int py) const { return screenToWorld(px, py); }
+    WorldRenderer::Pick centreTile() const;
+    ScreenPoint worldToScreen(float x, float y, float h) const;
+    ScreenPoint tileToScreen(int x, int y) const;
+    void centerOn(float x, float y);
+    // Centres on a staff member; nothing when there is none with that id.
+    void centerOnStaff(int id);
+    std::pair<int, int> getCamera() const { return {renderer.camX, renderer.camY}; }
+    void setCamera(int x, int y) {
+        renderer.camX = x;
+        renderer.camY = y;
+    }
+    // Turns the view by quarter steps, keeping the ground point at the viewport's centre.
     void rotateView(int direction);
+    void stepZoom(int direction);
+    // The direction of the eight-direction scheme (0, 2, 4 or 6) that looks like a screen facing.
+    int directionForFacing(int facing) const;
+    double& lightingHour() { return lighting.hourOverride; }
+    bool assigningStaff() const { return assignStaff >= 0; }
+    void setGuestParams(int a, double b) {
+        guestParamA = a;
+        guestParamB = b;
+    }
+
     void stepPathHeight(int direction);
     void cyclePathShape(int direction);
     void cycleFenceMode(int direction);
     // Ends a path drag; true when one was under way.
     bool cancelPathDrag();
 
+    int lastMouseX = -1, lastMouseY = -1;
+    int fitMessage = 0;
+    bool pathDebug = false;
+    bool footprintOutlines = false;
+    double toolCash = 1e300;
+    bool edgeScrollAllowed = true;
+    float keyScrollX = 0, keyScrollY = 0;
+    int pendingBlankW = 0, pendingBlankH = 0;
+    std::vector<int> undoList;
+    bool newUndoGroup = false;
+    ResourceManager* resources; // borrowed; outlives the World
+
+    WorldMap map;
+    WorldRenderer renderer;
+    kx1::EntityManager entities;
+    PlacedObjects objects;
+    std::vector<int> scenarioFlyerIds;
+    Staff staff;
+    Animals animals;
+    Shows shows;
+    bool gateTool = false;
+    Guests guests;
+    int guestParamA = 50;
+    double guestParamB = 22.0;
+
+    // World sounds.
+    int worldLoopChannel = -1;
+    float randomSoundClock = 0;
+    float viewingTimer = 0;
+    int randomChance = 0;
+    std::vector<std::pair<std::string, int>> randomSounds;
+    std::map<int, int> ambientLoops; // placed object -> its loop's track
+    std::map<int, int> filterSounds; // filter -> its sound's track
+
+    std::vector<std::string> mapSources;
+    PlacedObjects::Object* ghost = nullptr; // the object being placed, null when none
+    int animalType = -1;
+    uint8_t animalSex = 0;
+    int animalFacing = 0;
+    double worldClock = 0;
+    kx1::DayNightLighting lighting;
+    std::vector<int> tankGrid;
+    float indexCountdown = 0;
+    int staffType = -1;
+    int assignStaff = -1;
+    int followStaff = -1;
+    int fenceType = -1;   // the fence type selected for building, -1 none
+    std::string pathType; // the path type selected for laying, empty none
+    Fences fences;
+    kx1::ZooReader reader;
     bool paused = false;
+    int viewW = 1280, viewH = 720;
+    SDL_Rect viewport{0, 0, 0, 0};
+    float viewportScale = 1.0f;
+
     double gameDay = 0;      // whole days plus the fraction of the current day
     double gameDayClock = 0; // the same, for the lighting
     int monthCount = 0;      // the month count of the last monthly update
     SDL_Rect uiRect{0, 0, 800, 600};
     float uiScale = 1.0f;
-    int fenceType = -1;   // the fence type selected for building, -1 none
-    std::string pathType; // the path type selected for laying, empty none
-    std::vector<int> undoList;
-    PlacedObjects::Object* ghost = nullptr; // the object being placed, null when none
-
-    WorldMap map;
-    WorldRenderer renderer;
-    PlacedObjects objects;
-    Fences fences;
-    Staff staff;
-    Shows shows;
-    Animals animals;
-    Guests guests;
 
 private:
-    ResourceManager* resources_;
+    // The scale from logical to window pixels, and the renderer under it.
+    float pickScale() const { return renderer.effectiveZoom() * viewportScale; }
+    WorldRenderer scaledView() const;
+    bool wholeOutput() const { return viewport.w < 1 || viewport.h < 1; }
 };
 
 } // namespace kx1

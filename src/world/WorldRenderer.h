@@ -1,13 +1,80 @@
 #pragma once
+// The isometric view of a world: camera, zoom, rotation and tile size, and the conversions between world
+// points (tiles with fractions), view coordinates and screen points that every drawer and hit test uses.
+
+#include "world/WorldMap.h"
 
 namespace kx1 {
 
-// How a world is drawn: the view's zoom and the drawing settings that tools set.
+class WorldRenderer {
+public:
+    struct Screen {
+        float x = 0, y = 0, depth = 0;
+    };
+    struct Point {
+        float x = 0, y = 0;
+    };
+    struct Pick {
+        bool found = false;
+        float x = 0, y = 0;
+    };
+    struct Cell {
+        bool inside = false;
+        int x = 0, y = 0;
+    };
 
-struct WorldRenderer {
+    float effectiveZoom() const { return zoom > 0 ? zoom : 1.0f; }
+    float heightScale() const;
+    // View coordinates (u, v) of a world point under the rotation, and back.
+    Point toView(float x, float y) const;
+    Point fromView(float u, float v) const;
+
+    Screen worldToScreen(float x, float y, float h) const;
+    Point screenToWorld(float sx, float sy, float h) const;
+    // The ground point under a screen point; the height-0 point and false when no tile lies under it.
+    Pick pickGround(float sx, float sy, const WorldMap& map) const;
+    // The screen direction (0 NE, 1 SE, 2 SW, 3 NW) in which a world direction points.
+    int facing(float dx, float dy) const;
+    void centerOn(float x, float y, float h);
+    void centerOnView(float u, float v);
+    Point viewCentre() const;
+    Point viewExtents() const;
+    Cell viewCellToTile(int ui, int vi) const;
+    Cell viewPointToWorld(int u, int v) const;
+    void rotate(int step);
+    void setTileSize(int w, int h);
+    // The view of a new game: the rotation that puts the map edge nearest the tile in front.
+    void startView(const WorldMap& map, int tx, int ty);
+    // A view stored by the base game; false, with nothing changed, for a rotation or zoom step it never stores.
+    bool setView(const WorldMap& map, int rot, int x, int y, int step);
+    // Turns a pending stored view into a camera at the current half view size.
+    void refreshExtents();
+
+    int camX = 0;
+    int camY = 0;
     float zoom = 1.0f;
-    int heightStep = 16;    // pixels per height step at a tile height of 32
+    int halfWidth = 640;
+    int halfHeight = 360;
+    int tileWidth = 64;
+    int tileHeight = 32;
+    int heightStep = 16; // pixels per height step at a tile height of 32
+    bool heightsOn = true;
+    int rotation = 0;
+    int drawRadius = 0;
+    bool gridOn = false;
+    bool gridForced = false;
+    int groundMode = 0;
+    int mapWidth = 0;
+    bool storedViewPending = false;
+    int storedX = 0;
+    int storedY = 0;
+    int mapHeight = 0;
+    bool terrainIds = false;
     int terrainVariant = 0; // 0 normally
 };
+
+// The program-wide switch that lets the ground drawing skip what lies outside the screen.
+void setGroundCulling(bool on);
+bool groundCulling();
 
 } // namespace kx1

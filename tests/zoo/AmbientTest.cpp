@@ -21,9 +21,7 @@ using kx1::Ambient;
 
 WorldMap mapOf(int w, int h) {
     WorldMap map;
-    map.width = w;
-    map.height = h;
-    map.tiles.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    map.makeBlank(w, h, 0);
     return map;
 }
 

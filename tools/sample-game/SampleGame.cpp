@@ -79,6 +79,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLayouts(builder);
     addEconomy(builder);
     addGoals(builder);
+    addMaps(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

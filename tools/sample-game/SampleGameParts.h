@@ -28,6 +28,9 @@ void addLayouts(SampleGameBuilder& builder);
 // economy.cfg, the research tree and the flyer types with their art and sounds.
 void addEconomy(SampleGameBuilder& builder);
 
+// Maps in the base game's archive format, each written at several format versions.
+void addMaps(SampleGameBuilder& builder);
+
 } // namespace sample
 
 } // namespace kx1

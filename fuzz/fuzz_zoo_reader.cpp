@@ -1,0 +1,32 @@
+// Map and saved-zoo archives come from the game folder, from mods and from players' saved files.
+
+#include "world/WorldMap.h"
+#include "world/ZooReader.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace kx1;
+
+namespace {
+
+void quiet(void*, int, SDL_LogPriority, const char*) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SDL_LogSetOutputFunction(quiet, nullptr);
+    kx1::ZooReader reader;
+    if (!reader.read({data, size}))
+        return 0;
+    WorldMap map;
+    if (map.load(reader))
+        for (int y = 0; y < map.height; ++y)
+            for (int x = 0; x < map.width; ++x)
+                map.updateCliffs(x, y);
+    // A second read over the first keeps the reader whole.
+    reader.read({data, size / 2});
+    return 0;
+}
