@@ -1,0 +1,47 @@
+#pragma once
+// The shape of a map tile as the animal code reads it from its corner heights.
+
+#include "world/WorldMap.h"
+
+#include <algorithm>
+
+namespace kx1 {
+
+inline bool isWaterTerrain(int terrain) {
+    return terrain == 9 || terrain == 10;
+}
+
+// The tile's height: its lowest corner.
+inline int tileHeight(const WorldMap::Tile& tile) {
+    return std::min(std::min(tile.heights[0], tile.heights[1]), std::min(tile.heights[2], tile.heights[3]));
+}
+
+// The highest corner minus the lowest.
+inline int cornerSpread(const WorldMap::Tile& tile) {
+    int high = std::max(std::max(tile.heights[0], tile.heights[1]), std::max(tile.heights[2], tile.heights[3]));
+    return high - tileHeight(tile);
+}
+
+inline bool isFlat(const WorldMap::Tile& tile) {
+    return cornerSpread(tile) == 0;
+}
+
+// Flat, or a plain one-step ramp: two neighbouring corners one step above the other two.
+inline bool isPlain(const WorldMap::Tile& tile) {
+    if (isFlat(tile))
+        return true;
+    if (cornerSpread(tile) != 1)
+        return false;
+    int base = tileHeight(tile);
+    for (int c = 0; c < 4; ++c) {
+        int next = (c + 1) % 4;
+        int high = 0;
+        for (int k = 0; k < 4; ++k)
+            high += tile.heights[k] > base ? 1 : 0;
+        if (high == 2 && tile.heights[c] > base && tile.heights[next] > base)
+            return true;
+    }
+    return false;
+}
+
+} // namespace kx1
