@@ -309,7 +309,7 @@ void readAnimations(const SpeciesFile& f, ResourceManager* resources, Animals::T
                 continue;
             std::string path =
                 value.find('/') == std::string::npos ? folder + "/" + value + "/" + value : stripAni(value);
-            if (ExtraFlags::misnamedart && !resources->exists(path + ".ani"))
+            if (ExtraFlags::misnamedart && resources && !resources->exists(path + ".ani"))
                 path = misnamedArt(path, resources);
             type.animations[i][lowerAscii(key)] = path;
         }
@@ -443,6 +443,8 @@ void readSounds(const SpeciesFile& f, Animals::Type& type) {
 
 // Whether the catalogue has a food of that name supplied by a switched-on mod.
 bool isModFood(ResourceManager* resources, const std::string& food) {
+    if (!resources)
+        return false;
     for (const ItemCatalog::Item& item : ItemCatalog::instance()->items) {
         if (item.category != "food")
             continue;
@@ -454,8 +456,10 @@ bool isModFood(ResourceManager* resources, const std::string& food) {
     return false;
 }
 
-Animals::Type readType(const ItemCatalog::Item& item, const IniReader& ini, ResourceManager* resources,
-                       int arrivesDefault, int arrivesAmphibiousDefault) {
+} // namespace
+
+Animals::Type readSpecies(const ItemCatalog::Item& item, const IniReader& ini, ResourceManager* resources,
+                          int arrivesDefault, int arrivesAmphibiousDefault) {
     Animals::Type type;
     type.file = item.file;
     type.species = item.type;
@@ -563,8 +567,6 @@ Animals::Type readType(const ItemCatalog::Item& item, const IniReader& ini, Reso
     type.ambientSurface = readBands(ini, "ambientanimssurface");
     return type;
 }
-
-} // namespace
 
 std::string lowerAscii(const std::string& text) {
     std::string out = text;
@@ -739,7 +741,7 @@ void Animals::loadTypes(ResourceManager* manager) {
         std::unique_ptr<IniReader> ini(manager->getIniReader(item->file));
         if (!ini)
             continue;
-        types.push_back(readType(*item, *ini, manager, arrives, arrivesAmphibious));
+        types.push_back(readSpecies(*item, *ini, manager, arrives, arrivesAmphibious));
     }
     SDL_Log("[Animals] %zu animal types", types.size());
 }

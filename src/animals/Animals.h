@@ -8,6 +8,8 @@
 #include "animals/FenceQueries.h"
 #include "animals/Pathfinder.h"
 #include "foundation/Animation.h"
+#include "foundation/IniReader.h"
+#include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
@@ -605,6 +607,11 @@ public:
 private:
     const Type* typeOf(const Member& member) const;
 };
+
+// One species from its catalogue item and its file, with the zoo-wide keeper defaults. Without resources no
+// art name is checked or repaired.
+Animals::Type readSpecies(const ItemCatalog::Item& item, const IniReader& ini, ResourceManager* resources,
+                          int arrivesDefault, int arrivesAmphibiousDefault);
 
 // Commands of a behaviour-set line: "fPlay(walk, 2)" gives the word "fplay" and the arguments "walk" and "2".
 bool parseList(const std::string& text, Animals::Command& out);

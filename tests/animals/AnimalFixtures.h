@@ -3,12 +3,27 @@
 
 #include "animals/Animals.h"
 #include "animals/FenceQueries.h"
+#include "foundation/ItemCatalog.h"
 #include "world/WorldMap.h"
 
 #include <map>
 #include <utility>
 
 namespace kx1::animaltest {
+
+// Puts the program-wide catalogue back as it was when the test ends.
+class SavedCatalog {
+public:
+    SavedCatalog() : items_(ItemCatalog::instance()->items), built_(ItemCatalog::instance()->built) {}
+    ~SavedCatalog() {
+        ItemCatalog::instance()->items = items_;
+        ItemCatalog::instance()->built = built_;
+    }
+
+private:
+    std::vector<ItemCatalog::Item> items_;
+    bool built_;
+};
 
 // A map of flat land tiles at one height.
 inline WorldMap flatMap(int width, int height, int level = 0) {

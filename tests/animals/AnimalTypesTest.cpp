@@ -2,6 +2,7 @@
 // sounds, prey and bands; what objects offer animals; behaviour-set lines and their command codes.
 
 #include "../foundation/ResourceFixtures.h"
+#include "AnimalFixtures.h"
 #include "ZipWriter.h"
 #include "animals/Animals.h"
 #include "foundation/Extras.h"
@@ -13,20 +14,6 @@
 
 namespace kx1 {
 namespace {
-
-// Puts the program-wide catalogue back as it was when the test ends.
-class SavedCatalog {
-public:
-    SavedCatalog() : items_(ItemCatalog::instance()->items), built_(ItemCatalog::instance()->built) {}
-    ~SavedCatalog() {
-        ItemCatalog::instance()->items = items_;
-        ItemCatalog::instance()->built = built_;
-    }
-
-private:
-    std::vector<ItemCatalog::Item> items_;
-    bool built_;
-};
 
 std::string species(const std::string& body) {
     return "[Global]\r\nType = animal\r\n[Member]\r\nanimals\r\n" + body;
@@ -57,7 +44,7 @@ struct SpeciesGame : ::testing::Test {
         return index < 0 ? none : animals.types[static_cast<size_t>(index)];
     }
 
-    SavedCatalog savedCatalog;
+    animaltest::SavedCatalog savedCatalog;
     testkit::TempDir dir;
     std::filesystem::path game = dir / "game";
     testkit::ScopedCwd cwd{(std::filesystem::create_directories(dir / "game"), dir / "game")};

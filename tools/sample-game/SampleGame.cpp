@@ -74,6 +74,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLanguage(builder);
     addCatalog(builder);
     addArt(builder);
+    addAnimals(builder);
     addLayouts(builder);
 }
 

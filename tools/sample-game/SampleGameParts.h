@@ -18,6 +18,9 @@ void addCatalog(SampleGameBuilder& builder);
 // Palettes, interface pictures and buttons, a hut, a fountain and a walking animal, drawn by code.
 void addArt(SampleGameBuilder& builder);
 
+// Three species of their own (one walks, one swims, one lays eggs) with their files, behaviour sets and art.
+void addAnimals(SampleGameBuilder& builder);
+
 // The layouts of the start screen, the credits and the pickers, and the pictures behind them.
 void addLayouts(SampleGameBuilder& builder);
 
