@@ -73,8 +73,12 @@ void run(benchmark::State& state, const Map& map, int toX, int toY, int limit) {
     Pathfinder::CanStep step = [](int, int, int, int) { return true; };
     Pathfinder::Route route;
     Pathfinder::Search record;
-    // Once untimed, for the counters: the tiles looked at and the allocations of a warm search.
+    // Untimed, for the counters: the allocations of the thread's first search and of a warm one, and the tiles
+    // looked at. A search on another grid size first makes the next one remake its arrays.
+    Pathfinder::astar(2, 2, 0, 0, 1, 1, enter, step, route, limit, {}, nullptr);
+    uint64_t first = allocations.load();
     Pathfinder::astar(kSize, kSize, 1, 1, toX, toY, enter, step, route, limit, {}, nullptr);
+    first = allocations.load() - first;
     uint64_t before = allocations.load();
     Pathfinder::astar(kSize, kSize, 1, 1, toX, toY, enter, step, route, limit, {}, nullptr);
     uint64_t perSearch = allocations.load() - before;
@@ -86,6 +90,7 @@ void run(benchmark::State& state, const Map& map, int toX, int toY, int limit) {
     state.counters["tiles looked at"] = static_cast<double>(record.looked.size());
     state.counters["route tiles"] = static_cast<double>(route.size());
     state.counters["allocations"] = static_cast<double>(perSearch);
+    state.counters["first allocations"] = static_cast<double>(first);
     state.counters["ns per tile"] =
         benchmark::Counter(static_cast<double>(record.looked.size()) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

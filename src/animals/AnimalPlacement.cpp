@@ -96,11 +96,8 @@ int Animals::canPlace(int typeIndex, double x, double y, const WorldMap& map, co
         sx = type.cfootprintx;
         sy = type.cfootprinty;
     }
-    if (sx * sy > 3) {
-        const WorldMap::Tile* tile = map.tile(tx, ty);
-        if (!tile || !isPlain(*tile))
-            return 2;
-    }
+    if (sx * sy > 3 && !isPlainTile(map, tx, ty))
+        return 2;
     for (const Member& m : members)
         if (m.id != held && std::fabs(m.x - x) < 0.5 && std::fabs(m.y - y) < 0.5)
             return 2;
