@@ -1,10 +1,9 @@
 #pragma once
-
-namespace kx1 {
-
 // The fences, exhibits, tanks and water filters of a zoo. This first form has none of them.
 
 #include <random>
+
+namespace kx1 {
 
 struct Fences {
     // Moves each exhibit's month figures to last month.

@@ -282,7 +282,7 @@ void Engine::checkPreviews() {
     Animals& animals = gameWorld->animals;
     animals.loadTypes(resources_.get());
     for (size_t i = 0; i < animals.types.size(); ++i) {
-        const char* name = animals.types[i].name.c_str();
+        const char* name = animals.types[i].file.c_str();
         if (!animals.previewArt(static_cast<int>(i), 0))
             SDL_Log("[PREVIEW] none: %s %s", name, "male");
         if (!animals.previewArt(static_cast<int>(i), 1))

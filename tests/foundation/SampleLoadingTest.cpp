@@ -156,13 +156,14 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 19 items from 8 registry files, 1 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 22 items from 9 registry files, 2 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
             dumped.push_back(line);
     EXPECT_EQ(dumped, (std::vector<std::string>{
-                          "[CATALOG] animals: animals/fox/fox.ai animals/heron/heron.ai animals/otter/otter.uca "
+                          "[CATALOG] animals: animals/dunehen/dunehen.ai animals/ambler/ambler.ai "
+                          "animals/glider/glider.ai animals/fox/fox.ai animals/heron/heron.ai animals/otter/otter.uca "
                           "animals/seal/seal.ai",
                           "[CATALOG] shelters: scenery/building/snack.ai",
                           "[CATALOG] toys: scenery/toys/ball.ai",

@@ -76,6 +76,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLanguage(builder);
     addCatalog(builder);
     addArt(builder);
+    addAnimals(builder);
     addLayouts(builder);
     addEconomy(builder);
     addGoals(builder);

@@ -22,6 +22,8 @@ void addArt(SampleGameBuilder& builder);
 
 // Scenario goal files with their panels' texts, and a rename-cheat name table.
 void addGoals(SampleGameBuilder& builder);
+// Three species of their own (one walks, one swims, one lays eggs) with their files, behaviour sets and art.
+void addAnimals(SampleGameBuilder& builder);
 
 // The layouts of the start screen, the credits and the pickers, and the pictures behind them.
 void addLayouts(SampleGameBuilder& builder);
