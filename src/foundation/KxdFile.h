@@ -62,7 +62,8 @@ public:
     void readEntries(const std::set<std::string>& names,
                      const std::function<void(const std::string&, const char*, int)>& sink) const;
     IniReader* loadIni(const std::string& name) const;
-    // The entry decoded as a sound (null while the mixer is closed); the caller frees it.
+    // The entry decoded as a sound (null while the mixer is closed); the caller frees it with Audio::freeSound.
+    // Defined with the sound code (src/assets/), above the archives.
     Mix_Chunk* loadSound(const std::string& name) const;
     SDL_Surface* loadSurface(const std::string& name) const;
     SDL_Surface* loadImage(const std::string& name) const;

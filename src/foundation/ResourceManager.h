@@ -147,7 +147,8 @@ public:
     // A switched-on mod supplies the resource.
     bool isModResource(const std::string& name) const;
 
-    // Pictures and sounds, on the renderer's thread; the caller owns every texture and sound answered.
+    // Pictures and sounds, on the renderer's thread; the caller owns every texture and sound answered. These,
+    // the animations, the loading-screen picture and the cursors are defined in src/assets/.
     // A one-frame graphic of the game's own format drawn with its own palette; x and y (may be null)
     // receive the anchor offsets. With `hd`, high-definition art of the name replaces it when present.
     SDL_Texture* getGraphic(SDL_Renderer* renderer, const std::string& name, int* x, int* y, bool hd);
