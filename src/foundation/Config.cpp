@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 Config::Config(std::string path) : ini_(std::make_unique<IniReader>(path)) {}
+Config::Config(std::unique_ptr<IniReader> reader) : ini_(reader ? std::move(reader) : std::make_unique<IniReader>()) {}
 Config::~Config() = default;
 
 int Config::screenWidth() const {

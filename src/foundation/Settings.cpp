@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 std::string trimBlanks(const std::string& text) {
@@ -48,9 +49,21 @@ bool writeSetting(const std::string& section, const std::string& key, const std:
     const std::string path = Paths::configFile();
     std::vector<std::string> lines;
     {
-        std::ifstream in(path, std::ios::binary);
+        // A file that is there but cannot be read, or may not be written, is never replaced: what it holds
+        // would be lost.
+        std::string text;
+        platform::ReadStatus status = platform::readRegularFile(path, IniReader::kMaxFileBytes, &text);
+        if (status != platform::ReadStatus::Ok && status != platform::ReadStatus::Missing)
+            return false;
+        if (status == platform::ReadStatus::Ok && platform::existsReadOnly(path))
+            return false;
+        // Nor is a file that holds no settings at all: it may be anything but a settings file.
+        if (status == platform::ReadStatus::Ok && !text.empty() &&
+            IniReader(text.data(), text.size()).getSections().empty())
+            return false;
+        std::istringstream in(text);
         std::string line;
-        while (in && std::getline(in, line)) {
+        while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             lines.push_back(line);
