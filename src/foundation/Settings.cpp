@@ -22,6 +22,20 @@ std::string trimBlanks(const std::string& text) {
     return text.substr(b, e - b);
 }
 
+bool hasSectionHeader(const std::string& text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = trimBlanks(text.substr(pos, end - pos));
+        if (!line.empty() && line[0] == '[' && line.find(']') != std::string::npos)
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
 std::string readSetting(const std::string& section, const std::string& key, const std::string& def) {
     std::string value = IniReader(Paths::configFile()).get(section, key, "");
     std::string sec = asciiLower(section);
@@ -58,8 +72,7 @@ bool writeSetting(const std::string& section, const std::string& key, const std:
         if (status == platform::ReadStatus::Ok && platform::existsReadOnly(path))
             return false;
         // Nor is a file that holds no settings at all: it may be anything but a settings file.
-        if (status == platform::ReadStatus::Ok && !text.empty() &&
-            IniReader(text.data(), text.size()).getSections().empty())
+        if (status == platform::ReadStatus::Ok && !text.empty() && !hasSectionHeader(text))
             return false;
         std::istringstream in(text);
         std::string line;

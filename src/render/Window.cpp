@@ -35,7 +35,7 @@ constexpr const char* kSilentHint =
 
 // Whether presenting waits for the display. Without vsync (a virtual X server, a driver that ignores it)
 // the frame loop would run as fast as it can; after a run of presents that came back well within one
-// refresh, frames are paced to the display's refresh rate.
+// refresh (a present that waits takes a whole one), frames are paced to the display's refresh rate.
 bool presentWaits = true;
 int quickPresents = 0;
 constexpr int kQuickPresentsToPace = 30;
@@ -217,7 +217,7 @@ void Window::present() {
     lastPresentTicks = now();
     // Headless drivers show nothing: their frames run as fast as the caller drives them.
     if (presentWaits && !headlessVideo()) {
-        quickPresents = static_cast<float>(lastPresentTicks - previous) < refresh / 2 ? quickPresents + 1 : 0;
+        quickPresents = static_cast<float>(lastPresentTicks - previous) < refresh * 0.75f ? quickPresents + 1 : 0;
         if (quickPresents >= kQuickPresentsToPace) {
             presentWaits = false;
             SDL_Log("[Window] presenting doesn't wait for the display: frames paced to %.0f a second",

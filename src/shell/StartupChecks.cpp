@@ -3,6 +3,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/KxdFile.h"
 #include "foundation/Paths.h"
+#include "foundation/Settings.h"
 #include "platform/CaseLookup.h"
 #include "platform/FileReplace.h"
 #include "shell/StartScreen.h"
@@ -19,7 +20,7 @@ std::unique_ptr<Config> readRunSettings(const std::string& path, std::string* pr
     const std::string& defaults = Paths::defaultSettingsText();
     if (status == platform::ReadStatus::Ok) {
         auto reader = std::make_unique<IniReader>(bytes.data(), bytes.size());
-        if (!reader->getSections().empty()) {
+        if (hasSectionHeader(bytes)) {
             // Without its list of resource folders the game finds none of its screens: the default list serves.
             if (reader->get("resource", "path", "").empty())
                 reader->set("resource", "path",

@@ -58,8 +58,9 @@ TEST_P(DamagedSettings, AreNeverReplaced) {
     EXPECT_TRUE(IniReader(path.string()).getSections().empty());
 
     ASSERT_EQ(fs::is_directory(path, ec), folder);
-    if (!folder)
+    if (!folder) {
         EXPECT_EQ(testkit::readFile(path), before);
+    }
     // No temporary file stays behind.
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
