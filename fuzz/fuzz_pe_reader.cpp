@@ -4,6 +4,7 @@
 
 #include "foundation/PeResource.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -56,6 +57,13 @@ void readLibrary(const uint8_t* data, size_t size) {
         }
         std::free(ids);
     }
+    peStringTablesInFile(h);
+    // Cursor groups lead to the images they name.
+    size_t groups = 0;
+    uint32_t* groupIds = peListResources(h, kPeCursorGroup, &groups);
+    for (size_t i = 0; i < groups && i < 4; ++i)
+        SDL_FreeSurface(PeResource::loadCursor(h, groupIds[i]));
+    std::free(groupIds);
     PeResource::readResource(h, "TEXT", "STORY");
     PeResource::readResource(h, "TEXT", "story1");
     PeResource::close(h);

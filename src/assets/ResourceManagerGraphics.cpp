@@ -144,8 +144,10 @@ SDL_Texture* ResourceManager::getTexture(SDL_Renderer* renderer, const std::stri
         Bytes bytes;
         bytes.data = readLooseFile(location, &bytes.size);
         if (bytes.data) {
+            // The extension names the formats without a signature (TGA); the others are known by content.
+            const std::string type = upperExtension(location);
             if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, bytes.size))
-                surface = IMG_Load_RW(rw, 1);
+                surface = IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());
         } else {
             SDL_SetError("the file cannot be read");
         }

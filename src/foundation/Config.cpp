@@ -9,6 +9,7 @@
 namespace kx1 {
 
 Config::Config(std::string path) : ini_(std::make_unique<IniReader>(path)) {}
+Config::Config(std::unique_ptr<IniReader> reader) : ini_(reader ? std::move(reader) : std::make_unique<IniReader>()) {}
 Config::~Config() = default;
 
 int Config::screenWidth() const {

@@ -21,6 +21,8 @@ public:
     };
 
     explicit Config(std::string path);
+    // A view of settings already parsed (the default settings when the file holds none).
+    explicit Config(std::unique_ptr<IniReader> reader);
     ~Config();
     Config(const Config&) = delete;
     Config& operator=(const Config&) = delete;

@@ -1,5 +1,7 @@
 #include "foundation/IniReader.h"
 
+#include "platform/FileReplace.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -23,18 +25,11 @@ std::string lower(std::string text) {
 }
 
 IniReader::IniReader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size <= 0)
-        return;
-    in.seekg(0, std::ios::beg);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    text.resize(static_cast<size_t>(in.gcount()));
-    parse(text.data(), text.size());
+    // Regular files only, and none larger than any settings or layout text: a folder or a device named like
+    // one reads as empty.
+    std::string text;
+    if (platform::readRegularFile(path, kMaxFileBytes, &text) == platform::ReadStatus::Ok && !text.empty())
+        parse(text.data(), text.size());
 }
 
 IniReader::IniReader(const char* text, size_t length) {

@@ -18,6 +18,9 @@ class IniReader {
 public:
     using Section = std::map<std::string, std::string>;
 
+    // The largest file the path constructor reads; a larger one gives an empty reader.
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+
     IniReader() = default;
     // Reads and parses a whole file; a missing or empty file gives an empty reader.
     explicit IniReader(const std::string& path);

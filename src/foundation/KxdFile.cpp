@@ -347,6 +347,14 @@ bool KxdFile::unreadable() const {
     return (index.zipTried && !index.zip) || (index.names.empty() && !index.zip);
 }
 
+void KxdFile::forgetIndexes() {
+    std::lock_guard<std::mutex> lock(archiveLock());
+    for (auto& [path, index] : archives())
+        if (index.zip)
+            zip_discard(index.zip);
+    archives().clear();
+}
+
 void KxdFile::setEndOnOpenFailure(bool end) {
     endOnOpenFailure = end;
 }

@@ -84,6 +84,9 @@ public:
     // While start-up lasts, an archive of the game's own data that libzip cannot open ends the program;
     // afterwards such an archive answers nothing, so that play never ends over one file.
     static void setEndOnOpenFailure(bool end);
+    // Forgets every archive's index and closes its handles, so that archives replaced on disk (or another
+    // game folder's under the same relative names) are read afresh. Only while no archive is being read.
+    static void forgetIndexes();
 
 private:
     std::string path_;

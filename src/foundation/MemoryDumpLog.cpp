@@ -202,7 +202,9 @@ std::string MemoryDumpLog::writeReport(const std::string& reason) {
 void MemoryDumpLog::shutdown() {
     if (!dumpOnShutdown)
         return;
-    writeReport("shutdown");
+    // A report that could not be written was logged as such; an older path is no answer.
+    if (writeReport("shutdown").empty())
+        return;
     SDL_Log("MemoryDumpLog: Shutdown complete, dump written to: %s", lastPath.c_str());
 }
 

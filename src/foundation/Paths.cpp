@@ -183,16 +183,40 @@ bool init() {
     portableFlag = false;
     gameDir.clear();
     fs::path user = knownFolder() / "kx1-engine";
-    fs::create_directories(user / "saves", ec);
-    fs::create_directories(user / "mods", ec);
+    std::error_code made;
+    fs::create_directories(user / "saves", made);
+    if (!made)
+        fs::create_directories(user / "mods", made);
+    if (made)
+        SDL_Log("[Paths] couldn't make the folder %s for our things (%s): settings and saves of this run can't be "
+                "kept",
+                user.string().c_str(), made.message().c_str());
     userDir = folderString(user);
+
+    // A folder named by KX1_GAME_DIR that fails the test is passed over; the player is told why.
+    std::string envNote;
+    bool envSet = false;
+    std::string envDir = envValue("KX1_GAME_DIR", &envSet);
+    if (envSet && !isGameFolder(envDir)) {
+        SDL_Log("[Paths] KX1_GAME_DIR names %s, which isn't Kestrelia's folder (it needs two of animals.kxd, ui.kxd "
+                "and scenery.kxd)",
+                envDir.c_str());
+        envNote = "\n\nKX1_GAME_DIR names \"" + envDir +
+                  "\", which isn't Kestrelia's folder: it needs two of "
+                  "animals.kxd, ui.kxd and scenery.kxd.";
+    }
+    const std::string envHint = "\n\nYou can also set the environment variable KX1_GAME_DIR to Kestrelia's folder.";
 
     fs::path remembered = user / "game-folder.txt";
     fs::path game = findGameFolder(remembered);
-    if (game.empty()) {
+    if (game.empty() && !platform::canPickFolder())
+        SDL_Log("[Paths] no folder picker can run here (it needs a display and zenity): set KX1_GAME_DIR to "
+                "Kestrelia's folder");
+    else if (game.empty()) {
         messageBox("KX1-Engine plays your own copy of Kestrelia, and it couldn't find it.\n\nNext, pick the folder "
                    "Kestrelia is installed in: the one with animals.kxd and zoo.exe. If you installed Bonegrove and "
-                   "Tidewell over the base game, pick that same folder.",
+                   "Tidewell over the base game, pick that same folder." +
+                       envNote + envHint,
                    platform::kBoxIconInformation);
         for (;;) {
             fs::path picked = pickGameFolder();
@@ -211,7 +235,8 @@ bool init() {
     }
     if (game.empty()) {
         messageBox("KX1-Engine needs Kestrelia to play: it uses the game's own art, sounds and maps, and comes with "
-                   "none of them.\n\nInstall Kestrelia, or start KX1-Engine again and pick its folder.",
+                   "none of them.\n\nInstall Kestrelia, or start KX1-Engine again and pick its folder." +
+                       envNote + envHint,
                    platform::kBoxIconError);
         return false;
     }
@@ -223,8 +248,18 @@ bool init() {
 
     fs::path settings = user / "zoo.ini";
     std::error_code st;
-    if (!fs::exists(fs::symlink_status(settings, st)) || st)
-        platform::replaceFileContents(settings, defaultSettingsText());
+    bool settingsWritten = true;
+    if ((!fs::exists(fs::symlink_status(settings, st)) || st) &&
+        !(settingsWritten = platform::replaceFileContents(settings, defaultSettingsText())))
+        SDL_Log("[Paths] couldn't write the default settings to %s: this run uses the defaults and keeps no "
+                "settings",
+                settings.string().c_str());
+    if (made || !settingsWritten)
+        messageBox("KX1-Engine couldn't make its folder " + user.string() +
+                       (made ? " (" + made.message() + ")" : std::string()) +
+                       ", so it plays on its default settings and can't keep settings or saved games this time."
+                       "\n\nCheck that your home folder can be written to.",
+                   platform::kBoxIconWarning);
 
     SDL_Log("[Paths] installed: the game in %s, our things in %s", gameDir.c_str(), userDir.c_str());
     return true;

@@ -372,6 +372,34 @@ uint32_t* peListResources(PeResource* handle, uint32_t type, size_t* count) {
     return ids;
 }
 
+bool peStringTablesInFile(PeResource* handle) {
+    if (!handle)
+        return false;
+    PeDirectoryEntry* typeEntry = peFindEntry(handle, 0, kPeStringTable);
+    if (!typeEntry)
+        return true;
+    uint16_t blocks = 0;
+    PeDirectoryEntry* blockEntries = peReadDirectory(handle, typeEntry->offset, &blocks);
+    std::free(typeEntry);
+    bool whole = true;
+    for (uint16_t b = 0; b < blocks && whole; ++b) {
+        uint16_t languages = 0;
+        PeDirectoryEntry* languageEntries = peReadDirectory(handle, blockEntries[b].offset, &languages);
+        whole = languageEntries != nullptr;
+        for (uint16_t l = 0; l < languages && whole; ++l) {
+            uint8_t dataEntry[16];
+            whole = readAt(handle, inSection(handle, languageEntries[l].offset), dataEntry, sizeof dataEntry);
+            const int64_t at = int64_t{le32(dataEntry)} + handle->rsrcFileOffset - handle->rsrcVirtualAddress;
+            const uint64_t size = le32(dataEntry + 4);
+            whole = whole && at >= 0 && static_cast<uint64_t>(at) <= handle->fileSize &&
+                    size <= handle->fileSize - static_cast<uint64_t>(at);
+        }
+        std::free(languageEntries);
+    }
+    std::free(blockEntries);
+    return whole;
+}
+
 void* peConvertResource(uint32_t type, void* data, size_t* size, uint32_t stringId) {
     if (!data)
         return nullptr;
@@ -411,6 +439,18 @@ void PeResource::close(PeResource* handle) {
 SDL_Surface* PeResource::loadCursor(PeResource* handle, uint32_t id) {
     size_t size = 0;
     void* data = peGetResource(handle, kPeCursor, 0, id, &size);
+    if (!data) {
+        // A resource compiler stores cursor `id` as a cursor group whose entries name the cursor images by
+        // ids of their own, in the library's language: the first image stands for the cursor.
+        size_t groupSize = 0;
+        if (auto* group =
+                static_cast<uint8_t*>(peGetResource(handle, kPeCursorGroup, kPeAnyLanguage, id, &groupSize))) {
+            // A 6-byte header (reserved, type 2, entry count), then 14-byte entries ending in the image's id.
+            if (groupSize >= 6 + 14 && le16(group + 2) == 2 && le16(group + 4) >= 1)
+                data = peGetResource(handle, kPeCursor, kPeAnyLanguage, le16(group + 6 + 12), &size);
+            std::free(group);
+        }
+    }
     if (!data) {
         SDL_Log("Could not load content of cursor");
         return nullptr;

@@ -42,6 +42,7 @@ constexpr uint32_t kPeCursor = 1;
 constexpr uint32_t kPeBitmap = 2;
 constexpr uint32_t kPeIcon = 3;
 constexpr uint32_t kPeStringTable = 6;
+constexpr uint32_t kPeCursorGroup = 12;
 
 // Language to pass for a resource asked by name alone, as a module's resource lookup does: the neutral language
 // when the resource has it, else US English, else the first language listed.
@@ -58,7 +59,8 @@ struct PeResource {
     static PeResource* open(const std::string& path);
     // Nothing for a null handle.
     static void close(PeResource* handle);
-    // The cursor `id` (language 0) as a surface the caller frees, or null.
+    // The cursor `id` (language 0) as a surface the caller frees, or null. Without such a cursor, the first
+    // image of the cursor group `id` (any language).
     static SDL_Surface* loadCursor(PeResource* handle, uint32_t id);
     // The bitmap `id` (language 1033) as a surface the caller frees, or null.
     static SDL_Surface* loadBitmap(PeResource* handle, uint32_t id);
@@ -90,6 +92,8 @@ PeDirectoryEntry* peFindEntry(PeResource* handle, uint32_t offset, const PeName&
 void* peGetResource(PeResource* handle, const PeName& type, uint32_t language, const PeName& id, size_t* outSize);
 // Resource ids of a type as a new array the caller frees; for string tables every string id of every block.
 uint32_t* peListResources(PeResource* handle, uint32_t type, size_t* count);
+// True when the data of every string-table block lies inside the file (and its directory can be read).
+bool peStringTablesInFile(PeResource* handle);
 // Turns raw resource data (taken over) into what the type's users read: a .cur, .bmp or .ico file image, the
 // UTF-8 text of string `stringId` of a string-table block, or the raw data for other types. `size` is the
 // data's size in and the answer's size out. Null when the data cannot be converted (a cursor shorter than its

@@ -42,13 +42,21 @@ void ResourceManager::loadStrings(float* progress, float target) {
             if (!library) {
                 SDL_Log("Warning: Could not load strings from %s", path.c_str());
             } else {
+                // A library that gives no text, or whose tables run past its end (a truncated file whose
+                // headers still parse), is reported as one that could not be read whole.
+                const bool damaged = !peStringTablesInFile(library);
+                size_t found = 0;
                 for (uint32_t id : PeResource::listStrings(library)) {
                     std::string text = PeResource::getString(library, id);
                     // A later library overrides an earlier one id by id, but never with an empty string.
-                    if (!text.empty())
+                    if (!text.empty()) {
                         strings[id] = std::move(text);
+                        ++found;
+                    }
                 }
                 PeResource::close(library);
+                if (found == 0 || damaged)
+                    SDL_Log("Warning: Could not load strings from %s", path.c_str());
             }
         } catch (const std::exception&) {
             SDL_Log("Warning: Could not load strings from %s", path.c_str());

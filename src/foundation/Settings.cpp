@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace kx1 {
@@ -21,6 +22,20 @@ std::string trimBlanks(const std::string& text) {
     while (e > b && blank(text[e - 1]))
         --e;
     return text.substr(b, e - b);
+}
+
+bool hasSectionHeader(const std::string& text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = trimBlanks(text.substr(pos, end - pos));
+        if (!line.empty() && line[0] == '[' && line.find(']') != std::string::npos)
+            return true;
+        pos = end + 1;
+    }
+    return false;
 }
 
 std::string readSetting(const std::string& section, const std::string& key, const std::string& def) {
@@ -50,9 +65,20 @@ bool writeSetting(const std::string& section, const std::string& key, const std:
     const std::string path = Paths::configFile();
     std::vector<std::string> lines;
     {
-        std::ifstream in(path, std::ios::binary);
+        // A file that is there but cannot be read, or may not be written, is never replaced: what it holds
+        // would be lost.
+        std::string text;
+        platform::ReadStatus status = platform::readRegularFile(path, IniReader::kMaxFileBytes, &text);
+        if (status != platform::ReadStatus::Ok && status != platform::ReadStatus::Missing)
+            return false;
+        if (status == platform::ReadStatus::Ok && platform::existsReadOnly(path))
+            return false;
+        // Nor is a file that holds no settings at all: it may be anything but a settings file.
+        if (status == platform::ReadStatus::Ok && !text.empty() && !hasSectionHeader(text))
+            return false;
+        std::istringstream in(text);
         std::string line;
-        while (in && std::getline(in, line)) {
+        while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             lines.push_back(line);

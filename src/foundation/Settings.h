@@ -12,9 +12,13 @@ std::string readSetting(const std::string& section, const std::string& key, cons
 // The base-10 number at the start of the value; the default for anything that is not a 32-bit number.
 int readSettingInt(const std::string& section, const std::string& key, int def);
 // Sets one key, keeping the file's other lines; the file is replaced whole through a temporary file.
-// Answers false when it could not be written (the old file is then unchanged).
+// Answers false when it could not be written (the old file is then unchanged), and also when the file is
+// there but cannot be read, is no regular file, is read-only or is text without a section header: such a
+// file is never replaced.
 bool writeSetting(const std::string& section, const std::string& key, const std::string& value);
 bool writeSettingInt(const std::string& section, const std::string& key, int value);
+// True when the text has a line that is a section header; a text without any holds no settings.
+bool hasSectionHeader(const std::string& text);
 // The text without leading and trailing spaces, tabs and carriage returns.
 std::string trimBlanks(const std::string& text);
 

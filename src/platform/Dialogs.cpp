@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,9 @@ std::optional<DialogHandler>& handlerSlot() {
     static std::optional<DialogHandler> slot;
     return slot;
 }
+
+// Characters in a line of a box: about 500 pixels of the box's font, narrow enough for any screen.
+constexpr size_t kBoxLineWidth = 72;
 
 bool headlessDriver() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -61,7 +65,8 @@ int messageBox(const std::string& title, const std::string& text, unsigned flags
         SDL_MessageBoxData data{};
         data.flags = kind;
         data.title = title.c_str();
-        data.message = text.c_str();
+        const std::string wrapped = wrapLines(text, kBoxLineWidth);
+        data.message = wrapped.c_str();
         data.numbuttons = question ? 2 : 1;
         data.buttons = question ? yesNo : ok;
         int pressed = -1;
@@ -85,6 +90,52 @@ std::string pickFolder(const std::string& title) {
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
         path.pop_back();
     return path;
+}
+
+bool canPickFolder() {
+    if (auto& h = handlerSlot(); h && h->pickFolder)
+        return true;
+    if (!hasDisplay())
+        return false;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && access((dir + "/zenity").c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string wrapLines(const std::string& text, size_t width) {
+    std::string out;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        bool last = end == std::string::npos;
+        std::string line = text.substr(pos, last ? std::string::npos : end - pos);
+        while (line.size() > width) {
+            size_t cut = line.rfind(' ', width);
+            if (cut == std::string::npos || cut == 0)
+                cut = line.find(' ', width);
+            if (cut == std::string::npos)
+                break;
+            out += line.substr(0, cut);
+            out += '\n';
+            line.erase(0, cut + 1);
+        }
+        out += line;
+        if (last)
+            break;
+        out += '\n';
+        pos = end + 1;
+    }
+    return out;
 }
 
 } // namespace platform

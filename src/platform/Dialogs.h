@@ -29,6 +29,12 @@ int messageBox(const std::string& title, const std::string& text, unsigned flags
 
 // Lets the user pick a folder; empty when cancelled or when no picker is available.
 std::string pickFolder(const std::string& title);
+// True when pickFolder can show a picker: a display and zenity on the PATH (or a test's handler).
+bool canPickFolder();
+
+// The text with each line longer than `width` characters broken at its last blank within the width (a
+// word longer than that stays whole), so that a box fits the screen; line breaks already there stay.
+std::string wrapLines(const std::string& text, size_t width);
 
 // A stand-in for the user, for tests: when set, it answers every box and picker instead.
 struct DialogHandler {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <string>
 
 namespace kx1 {
 
@@ -62,6 +63,81 @@ bool replaceFileContents(const std::filesystem::path& target, const std::string&
         close(dfd);
     }
     return true;
+}
+
+namespace {
+std::function<bool(const std::string&)>& readFailureStandIn() {
+    static std::function<bool(const std::string&)> fails;
+    return fails;
+}
+} // namespace
+
+void setReadFailureStandIn(std::function<bool(const std::string& path)> fails) {
+    readFailureStandIn() = std::move(fails);
+}
+
+ReadStatus readRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string* bytes) {
+    bytes->clear();
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return ReadStatus::NotRegular;
+    if (auto& fails = readFailureStandIn(); fails && fails(path.string()))
+        return ReadStatus::Unreadable;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    // The file may have been swapped between the two looks: what is open counts.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ReadStatus::NotRegular;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        close(fd);
+        return ReadStatus::TooLarge;
+    }
+    std::string text(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0)
+            break; // the file got shorter: what arrived is the text
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    text.resize(got);
+    *bytes = std::move(text);
+    return ReadStatus::Ok;
+}
+
+const char* readStatusText(ReadStatus status) {
+    switch (status) {
+    case ReadStatus::Ok:
+        return "was read";
+    case ReadStatus::Missing:
+        return "is missing";
+    case ReadStatus::NotRegular:
+        return "is a folder or device, not a file";
+    case ReadStatus::Unreadable:
+        return "can't be read";
+    case ReadStatus::TooLarge:
+        return "is far too large";
+    }
+    return "can't be read";
+}
+
+bool existsReadOnly(const std::filesystem::path& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
 }
 
 } // namespace platform

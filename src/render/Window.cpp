@@ -7,6 +7,7 @@
 #include "render/Window.h"
 
 #include "foundation/Settings.h"
+#include "platform/Dialogs.h"
 #include "platform/FileReplace.h"
 #include "render/Audio.h"
 #include "render/Display.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace kx1 {
@@ -29,6 +31,26 @@ std::function<uint32_t()> Window::clock;
 namespace {
 
 SDL_Window* statusWindow = nullptr;
+
+constexpr const char* kSilentHint =
+    "it can play silently: start it with the environment variable SDL_AUDIODRIVER=dummy.";
+
+// Whether presenting waits for the display. Without vsync (a virtual X server, a driver that ignores it)
+// the frame loop would run as fast as it can; after a run of presents that came back well within one
+// refresh (a present that waits takes a whole one), frames are paced to the display's refresh rate.
+bool presentWaits = true;
+int quickPresents = 0;
+constexpr int kQuickPresentsToPace = 30;
+
+bool headlessVideo() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+float refreshIntervalMs(SDL_Window* window) {
+    SDL_DisplayMode mode = currentDisplayMode(window);
+    return 1000.0f / static_cast<float>(mode.refresh_rate > 0 ? mode.refresh_rate : 60);
+}
 
 [[noreturn]] void fail(const char* what, int code) {
     SDL_LogCritical(SDL_LOG_CATEGORY_APPLICATION, what, SDL_GetError());
@@ -77,12 +99,24 @@ uint32_t Window::pacingDelay(float interval, float elapsed) {
 
 Window::Window(const std::string& title, int width, int height) {
     cursor = nullptr;
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
-        fail("couldn't init SDL: %s", 1);
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        const std::string why = SDL_GetError();
+        SDL_LogCritical(SDL_LOG_CATEGORY_APPLICATION, "couldn't init SDL: %s", why.c_str());
+        platform::messageBox(
+            title, "KX1-Engine couldn't start: " + why + "\n\nWhen it is the sound that fails, " + kSilentHint,
+            platform::kBoxIconError);
+        std::exit(1);
+    }
     if (TTF_Init() != 0)
         fail("couldn't init SDL_ttf: %s", 2);
-    if (!Audio::open())
-        fail("couldn't init SDL_mixer: %s", 3);
+    if (!Audio::open()) {
+        const std::string why = SDL_GetError();
+        SDL_LogCritical(SDL_LOG_CATEGORY_APPLICATION, "couldn't init SDL_mixer: %s", why.c_str());
+        platform::messageBox(
+            title, "KX1-Engine couldn't start the sound: " + why + "\n\nWithout a sound device " + kSilentHint,
+            platform::kBoxIconError);
+        std::exit(3);
+    }
     Audio::setMusicVolume(128);
 
     int frequency = 0, channels = 0;
@@ -98,9 +132,12 @@ Window::Window(const std::string& title, int width, int height) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_Rect usable;
     bool usableKnown = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    // A size from damaged settings (0 or less) is taken as the default one.
+    width = width > 0 ? width : 800;
+    height = height > 0 ? height : 600;
     if (usableKnown) {
-        width = std::min(width, usable.w - 16);
-        height = std::min(height, usable.h - 48);
+        width = std::max(std::min(width, usable.w - 16), 1);
+        height = std::max(std::min(height, usable.h - 48), 1);
     }
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                               SDL_WINDOW_RESIZABLE);
@@ -134,6 +171,8 @@ Window::Window(const std::string& title, int width, int height) {
     // Textures scale nearest-neighbour unless they say otherwise.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    presentWaits = true;
+    quickPresents = 0;
     lastPresentTicks = now();
 }
 
@@ -159,7 +198,11 @@ void Window::present() {
     saveGeometryWhenDue();
 
     float elapsed = static_cast<float>(static_cast<uint32_t>(now() - lastPresentTicks));
-    if (uint32_t delay = pacingDelay(Display::frameIntervalMs(), elapsed))
+    float interval = Display::frameIntervalMs();
+    const float refresh = refreshIntervalMs(window);
+    if (interval <= 0 && !presentWaits)
+        interval = refresh;
+    if (uint32_t delay = pacingDelay(interval, elapsed))
         SDL_Delay(delay);
 
     if (overlay)
@@ -172,7 +215,17 @@ void Window::present() {
             writeShot(renderer, path);
     }
     RenderScale::renderPresent(renderer);
+    const uint32_t previous = lastPresentTicks;
     lastPresentTicks = now();
+    // Headless drivers show nothing: their frames run as fast as the caller drives them.
+    if (presentWaits && !headlessVideo()) {
+        quickPresents = static_cast<float>(lastPresentTicks - previous) < refresh * 0.75f ? quickPresents + 1 : 0;
+        if (quickPresents >= kQuickPresentsToPace) {
+            presentWaits = false;
+            SDL_Log("[Window] presenting doesn't wait for the display: frames paced to %.0f a second",
+                    1000.0f / refresh);
+        }
+    }
 }
 
 std::string Window::hdrStatusText() const {

@@ -90,6 +90,7 @@ void Window::restoreGeometry(SDL_Window** windowRef) {
 
     int x = readSettingInt("UI", "lastWindowX", unset);
     int y = readSettingInt("UI", "lastWindowY", unset);
+    bool placed = false;
     if (x != unset && y != unset) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
@@ -100,10 +101,14 @@ void Window::restoreGeometry(SDL_Window** windowRef) {
                 continue;
             if (positionFitsDisplay(x, y, w, u)) {
                 SDL_SetWindowPosition(window, x, y);
+                placed = true;
                 break;
             }
         }
     }
+    // The minimum size may have grown the window from its top left corner: centred again.
+    if (!placed)
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     if (readSettingInt("user", "maximized", 0) != 0)
         SDL_MaximizeWindow(window);
     if (readSettingInt("user", "fullscreen", 0) != 0)

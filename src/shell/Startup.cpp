@@ -15,6 +15,8 @@
 #include "gamescreen/UiUpdate.h"
 #include "lab/Lab.h"
 #include "mods/Mods.h"
+#include "platform/Dialogs.h"
+#include "platform/FileReplace.h"
 #include "render/ArtScaler.h"
 #include "render/D3D11.h"
 #include "render/Display.h"
@@ -30,6 +32,7 @@
 #include "shell/Screens.h"
 #include "shell/ShellState.h"
 #include "shell/StartScreen.h"
+#include "shell/StartupChecks.h"
 #include "shell/UiScale.h"
 #include "ui/FontManager.h"
 #include "ui/UiButton.h"
@@ -113,8 +116,20 @@ std::optional<int> Engine::startUp() {
     if (!Paths::init())
         return 1;
 
-    config_ = std::make_unique<Config>(Paths::configFile());
+    const std::string settingsPath = Paths::configFile();
+    std::string settingsProblem;
+    config_ = kx1::readRunSettings(settingsPath, &settingsProblem);
     const Config& config = *config_;
+    if (!settingsProblem.empty()) {
+        SDL_Log("[Settings] %s %s: this run uses the default settings and leaves the file as it is",
+                settingsPath.c_str(), settingsProblem.c_str());
+        Paths::messageBox("Your settings file " + settingsPath + " " + settingsProblem +
+                              ", so KX1-Engine plays on its default settings this time and leaves the file as it "
+                              "is.\n\nSettings changed in this run are not kept.",
+                          platform::kBoxIconWarning);
+    } else if (platform::existsReadOnly(settingsPath)) {
+        SDL_Log("[Settings] %s is read-only: settings changed in this run are not kept", settingsPath.c_str());
+    }
     SDL_Log("KX1-Engine %s%s", Updater::version().c_str(), versionSuffix().c_str());
 
     if (cl.checkUpdate())
@@ -260,6 +275,21 @@ std::optional<int> Engine::startUp() {
     bench_ = std::make_unique<GameBench>();
     if (auto code = benchmark())
         return code;
+
+    // Without its start screen the window would stay black: the player is told what is missing instead.
+    if (screenState == ScreenState::Menu) {
+        std::string problem = kx1::startScreenProblem(rm);
+        if (!problem.empty()) {
+            SDL_Log("[Startup] can't build the start screen: %s", problem.c_str());
+            Paths::messageBox("KX1-Engine can't show its start screen: " + problem + ".\n\nThe game's files in " +
+                                  Paths::gameFolder() +
+                                  " look damaged or incomplete: repair or reinstall Kestrelia, or name another copy "
+                                  "in the environment variable KX1_GAME_DIR.",
+                              platform::kBoxIconError);
+            deleteCurrentLayout();
+            return 1;
+        }
+    }
 
     SampleProfiler::start();
     loop_ = std::make_unique<FrameLoop>(*w, *rm, *update, *bench_, argc_, argv_);

@@ -146,7 +146,9 @@ TTF_Font* FontManager::getFont(int fontId, int sizeId, float atScale) {
     if (!font) {
         std::string file = fallbackFile(face);
         font = TTF_OpenFontDPI((fontFolder + file).c_str(), pt, dpi, dpi);
-        SDL_Log("[FontManager] '%s' not found, using %s", face.c_str(), file.c_str());
+        // Each size of a face opens on its own; the player needs to hear of the face once.
+        if (reportedFallbacks.insert(face).second)
+            SDL_Log("[FontManager] '%s' not found, using %s", face.c_str(), file.c_str());
     }
     if (font)
         TTF_SetFontHinting(font, dpi == 96 ? TTF_HINTING_MONO : TTF_HINTING_NORMAL);

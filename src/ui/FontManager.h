@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,7 @@ public:
     // Where the program's own fonts are; empty until the first font is opened, then the engine folder's
     // "fonts/".
     std::string fontFolder;
+    std::set<std::string> reportedFallbacks; // faces whose fallback was logged: once each
 
     // The font for a face and a size string id at a scale (96 dpi times the scale), opened once per key; a
     // face that failed stays null without another try.

@@ -125,7 +125,8 @@ void UiImage::load(SDL_Renderer* renderer) {
         std::string ext = asciiLower(upperExtension(imageName));
         if (ext == "png" || ext == "bmp" || ext == "tga") {
             texture = UiArt::loadTexture(resources, renderer, imageName);
-            if (isBackground())
+            // A line for those tracing the art (with its texture's address), not for every screen change.
+            if (isBackground() && debugResources())
                 SDL_Log("UiImage DEBUG: name='%s' path='%s' image=%p", name_.c_str(), imageName.c_str(),
                         static_cast<void*>(texture));
         } else if (!ext.empty() && ext != "ani") {

@@ -212,7 +212,8 @@ int UiListBox::maxScroll() {
         space -= rowHeightOf(rows[n - 1]);
         --n;
     }
-    return n;
+    // A last row taller than the list is shown alone.
+    return std::min(n, count - 1);
 }
 
 int UiListBox::visibleRows() {

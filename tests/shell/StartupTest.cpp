@@ -87,6 +87,7 @@ TEST_F(Startup, NoGameFolderEndsWithOne) {
     EXPECT_NE(r.err.find("Memory tracking initialized"), std::string::npos);
     const std::string last = "KX1-Engine needs Kestrelia to play: it uses the game's own art, sounds and maps, and "
                              "comes with none of them.\n\nInstall Kestrelia, or start KX1-Engine again and pick its "
+                             "folder.\n\nYou can also set the environment variable KX1_GAME_DIR to Kestrelia's "
                              "folder.\n";
     ASSERT_GE(r.err.size(), last.size());
     EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last);
