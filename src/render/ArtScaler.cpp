@@ -3,13 +3,15 @@
 
 #include "render/ArtScaler.h"
 
+#include "foundation/UnclearedSurface.h"
+#include "render/ArtScalerWorkers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -79,28 +81,16 @@ void setHardwareThreads(int threads) {
 
 namespace {
 
-// Thread i takes rows i, i + n, i + 2n, ...: neighbouring rows cost alike, so interleaving balances.
+// Share i takes rows i, i + n, i + 2n, ...: neighbouring rows cost alike, so interleaving balances. The
+// shares run on the persistent row workers.
 void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
     const int n = ArtScaler::rowThreads(rows);
-    auto share = [&job, rows, n](int t) {
+    kx1::RowWorkers::run(n, [&job, rows, n](int t) {
         for (int row = t; row < rows; row += n)
             job(row);
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<size_t>(n));
-    int started = 0;
-    try {
-        for (; started < n; ++started)
-            threads.emplace_back(share, started);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the calling thread does the shares that did not start.
-    }
-    for (int t = started; t < n; ++t)
-        share(t);
-    for (std::thread& t : threads)
-        t.join();
+    });
 }
 
 int edgeIndex(int v, int size, bool wrap) {
@@ -111,24 +101,38 @@ int edgeIndex(int v, int size, bool wrap) {
     return std::clamp(v, 0, size - 1);
 }
 
+// Copies w pixels, every fully transparent one made 0.
+void copyClearingTransparent(uint32_t* out, const uint32_t* in, int w) {
+    for (int x = 0; x < w; ++x) {
+        uint32_t p = in[x];
+        out[x] = (p >> 24) == 0 ? 0 : p;
+    }
+}
+
 // The surface's pixels as R, G, B, A bytes (little-endian 32-bit), every fully transparent pixel made 0.
+// Surfaces already in that format (no colour key, not run-length coded) are read directly, as the
+// conversion would copy them; others go through SDL's conversion first.
 bool readPixels(SDL_Surface* surface, std::vector<uint32_t>& pixels, int& w, int& h) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-    if (!rgba)
-        return false;
+    SDL_Surface* rgba = surface;
+    if (!surface->format || surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) ||
+        SDL_HasColorKey(surface)) {
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+        if (!rgba)
+            return false;
+    }
     w = rgba->w;
     h = rgba->h;
     bool locked = SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) == 0;
     pixels.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * w,
-                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(w) * 4);
+        copyClearingTransparent(pixels.data() + static_cast<size_t>(y) * w,
+                                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
+                                                                  static_cast<size_t>(y) * rgba->pitch),
+                                w);
     if (locked)
         SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    for (uint32_t& p : pixels)
-        if ((p >> 24) == 0)
-            p = 0;
+    if (rgba != surface)
+        SDL_FreeSurface(rgba);
     return true;
 }
 
@@ -194,8 +198,11 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         scale = std::max(factor, 1);
     }
     const int ow = w * scale, oh = h * scale;
+    // Every pixel of the output is written below, so it need not be cleared first.
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> holder(
-        SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface);
+        ow > 0 && oh > 0 ? kx1::createUnclearedSurface(ow, oh)
+                         : SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ABGR8888),
+        SDL_FreeSurface);
     SDL_Surface* out = holder.get();
     if (!out)
         return nullptr;

@@ -3,8 +3,8 @@
 // and the surface operations that enlarge art once when it is loaded.
 //
 // Pixels are 32-bit RGBA with the bytes R, G, B, A in memory (SDL_PIXELFORMAT_ABGR8888); the FSR path
-// works on premultiplied float RGBA. Rows are spread over up to 16 threads that start and join inside
-// one call.
+// works on premultiplied float RGBA. Rows are spread over up to 16 threads: the caller and the persistent
+// row workers, which sleep between calls.
 
 #include <SDL.h>
 
