@@ -147,8 +147,14 @@ void toPremultiplied(const uint32_t* pixels, size_t count, float* out) {
     }
 }
 
+// lround(v x 255) for v in 0..1: the whole part and one more when the fraction is a half or above (the
+// fraction of a float below 256 is exact), without the library call; anything else goes to lround.
 uint32_t roundByte(float v) {
-    return static_cast<uint32_t>(std::lround(v * 255.0f));
+    const float x = v * 255.0f;
+    if (!(x >= 0.0f && x < 256.0f))
+        return static_cast<uint32_t>(std::lround(x));
+    const uint32_t whole = static_cast<uint32_t>(x);
+    return whole + (x - static_cast<float>(whole) >= 0.5f ? 1u : 0u);
 }
 
 uint32_t fromPremultiplied(const float* c) {

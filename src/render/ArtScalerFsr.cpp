@@ -54,6 +54,10 @@ inline Rgba vmax(Rgba a, Rgba b) {
     return a > b ? a : b;
 }
 
+inline bool same(const Rgba& a, const Rgba& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 inline float lumaOf(const Rgba& c) {
     return c[2] * 0.5f + (c[0] * 0.5f + c[1]);
 }
@@ -132,6 +136,14 @@ void easuKernel(const EasuImage& image, int y) {
         Rgba e = at(-1, 0), f = at(0, 0), g = at(1, 0), hh = at(2, 0);
         Rgba i = at(-1, 1), j = at(0, 1), k = at(1, 1), l = at(2, 1);
         Rgba n = at(0, 2), o = at(1, 2);
+
+        // Where all twelve taps are one colour the filter gives that colour (the weights sum to it and the
+        // clamp to the four nearest pins it), so flat and transparent areas skip the arithmetic.
+        if (same(f, b) && same(f, c) && same(f, e) && same(f, g) && same(f, hh) && same(f, i) && same(f, j) &&
+            same(f, k) && same(f, l) && same(f, n) && same(f, o)) {
+            std::memcpy(out + static_cast<size_t>(x) * 4, &f, sizeof f);
+            continue;
+        }
 
         float bL = lumaOf(b), cL = lumaOf(c), eL = lumaOf(e), fL = lumaOf(f), gL = lumaOf(g), hL = lumaOf(hh);
         float iL = lumaOf(i), jL = lumaOf(j), kL = lumaOf(k), lL = lumaOf(l), nL = lumaOf(n), oL = lumaOf(o);

@@ -2,6 +2,7 @@
 // edge rule and factor; and the row workers' own guarantees.
 
 #include "ReferencePaths.h"
+#include "foundation/Fnv1a.h"
 #include "render/ArtScaler.h"
 #include "render/ArtScalerWorkers.h"
 
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -125,6 +127,33 @@ TEST_F(MmpxWorkers, ConvertedInputsMatchTheReference) {
     EXPECT_TRUE(pixelsOf(out) == expected(keyed, 1, false));
     SDL_FreeSurface(out);
     SDL_FreeSurface(in);
+}
+
+// FSR's output bytes, pinned by their hashes as the straightforward kernels gave them: flat areas and
+// transparent ones take a shortcut, which must not change a byte.
+TEST_F(MmpxWorkers, FsrBytesAsBefore) {
+    struct Pinned {
+        int picture, factor;
+        bool wrap;
+        uint64_t hash;
+    };
+    const Pinned pinned[] = {
+        {0, 2, false, 11349234818564634977ull}, {0, 3, true, 9519658124111479859ull},
+        {1, 2, true, 16260745399755071108ull},  {2, 3, false, 10286664149136502262ull},
+        {3, 4, false, 17639684864865513237ull},
+    };
+    for (const Pinned& p : pinned) {
+        ArtScaler::init(ArtScaler::Fsr, p.factor, 0.2f);
+        ArtScaler::setHardwareThreads(p.picture == 2 ? 3 : 8);
+        SDL_Surface* in = surfaceOf(pictures[p.picture]);
+        SDL_Surface* out = upscaleSurface(in, p.factor, p.wrap);
+        const std::vector<uint32_t> pixels = pixelsOf(out);
+        const uint64_t hash =
+            Fnv1aHash()(std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4));
+        EXPECT_EQ(hash, p.hash) << pictures[p.picture].name << " x" << p.factor << " wrap " << p.wrap;
+        SDL_FreeSurface(out);
+        SDL_FreeSurface(in);
+    }
 }
 
 TEST(RowWorkers, EveryShareRunsOnceFromConcurrentAndNestedCalls) {
