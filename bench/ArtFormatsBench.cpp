@@ -146,4 +146,9 @@ void BM_MemcpyPixels(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPixels)->ArgNames({"size", "frames"})->Args({48, 16})->Args({128, 8})->Args({256, 4});
 
+KX1_BENCH_PAIR("direction decode 48 px x 16 vs memcpy", "BM_DecodeDirection/size:48/frames:16",
+               "BM_MemcpyPixels/size:48/frames:16");
+KX1_BENCH_PAIR("direction decode 256 px x 4 vs memcpy", "BM_DecodeDirection/size:256/frames:4",
+               "BM_MemcpyPixels/size:256/frames:4");
+
 } // namespace
