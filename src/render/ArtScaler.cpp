@@ -83,13 +83,22 @@ namespace {
 
 // Share i takes rows i, i + n, i + 2n, ...: neighbouring rows cost alike, so interleaving balances. The
 // shares run on the persistent row workers.
+// The share whose rows the calling thread runs now (0 to 15), for jobs that keep a buffer per share.
+thread_local int rowShare = 0;
+constexpr int kMaxShares = 16;
+// Rows of one band of the FSR passes: enough for every share of the row workers in each pass.
+constexpr int kBand = 256;
+
 void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
     const int n = ArtScaler::rowThreads(rows);
     kx1::RowWorkers::run(n, [&job, rows, n](int t) {
+        const int outer = rowShare;
+        rowShare = t;
         for (int row = t; row < rows; row += n)
             job(row);
+        rowShare = outer;
     });
 }
 
@@ -239,22 +248,44 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         return holder.release();
     }
 
-    const size_t outCount = static_cast<size_t>(ow) * oh;
     auto source = uninitialised<float>(pixels.size() * 4);
     toPremultiplied(pixels.data(), pixels.size(), source.get());
-    auto easu = uninitialised<float>(outCount * 4);
-    auto rcas = uninitialised<float>(outCount * 4);
-    EasuImage e{source.get(), w, h, easu.get(), ow, oh, wrap};
-    runEasuRows(oh, [&e](int row) { easuKernel(e, row); });
-    RcasImage r{easu.get(), rcas.get(), ow, oh, wrap, std::exp2(-ArtScaler::sharpness())};
-    // Each row is turned back into bytes by the thread that sharpened it.
-    runRcasRows(oh, [&r, out, ow](int row) {
-        rcasKernel(r, row);
-        uint32_t* dst = surfaceRow(out, row);
-        const float* c = r.dst + static_cast<size_t>(row) * ow * 4;
-        for (int x = 0; x < ow; ++x)
-            dst[x] = fromPremultiplied(c + x * 4);
-    });
+    // EASU and RCAS go band by band: a band's rows and the rows just above and below it are enlarged, then
+    // the band is sharpened, each row into the row buffer of its share (a share runs its rows one after
+    // another) and turned back into bytes at once. Neither full-size float picture exists whole.
+    const size_t rowFloats = static_cast<size_t>(ow) * 4;
+    auto bandRows = uninitialised<float>(rowFloats * (kBand + 2));
+    auto lines = uninitialised<float>(rowFloats * kMaxShares);
+    std::vector<float*> rowAt(static_cast<size_t>(oh), nullptr);
+    EasuImage e{source.get(), w, h, nullptr, ow, oh, wrap, rowAt.data()};
+    RcasImage r{nullptr, nullptr, ow, oh, wrap, std::exp2(-ArtScaler::sharpness())};
+    r.srcRows = rowAt.data();
+    std::vector<int> needed;
+    for (int first = 0; first < oh; first += kBand) {
+        const int last = std::min(first + kBand, oh);
+        for (int y : needed)
+            rowAt[static_cast<size_t>(y)] = nullptr;
+        needed.clear();
+        for (int y = first - 1; y <= last; ++y) {
+            const int row = edgeIndex(y, oh, wrap);
+            if (!rowAt[static_cast<size_t>(row)]) {
+                rowAt[static_cast<size_t>(row)] = bandRows.get() + needed.size() * rowFloats;
+                needed.push_back(row);
+            }
+        }
+        runEasuRows(static_cast<int>(needed.size()),
+                    [&e, &needed](int i) { easuKernel(e, needed[static_cast<size_t>(i)]); });
+        runRcasRows(last - first, [&r, &lines, out, ow, rowFloats, first](int i) {
+            const int row = first + i;
+            RcasImage line = r;
+            line.dst = lines.get() + static_cast<size_t>(rowShare) * rowFloats;
+            line.rowOnly = true;
+            rcasKernel(line, row);
+            uint32_t* dst = surfaceRow(out, row);
+            for (int x = 0; x < ow; ++x)
+                dst[x] = fromPremultiplied(line.dst + x * 4);
+        });
+    }
     return holder.release();
 }
 

@@ -63,6 +63,7 @@ struct EasuImage {
     float* dst = nullptr;
     int ow = 0, oh = 0;
     bool wrap = false;
+    float* const* dstRows = nullptr; // when set, output row y goes to dstRows[y] instead of into dst
 };
 void easuKernel(const EasuImage& image, int row);
 
@@ -73,5 +74,7 @@ struct RcasImage {
     int w = 0, h = 0;
     bool wrap = false;
     float sharpen = 1.0f;
+    bool rowOnly = false;                  // dst holds the one row asked for, not the whole picture
+    const float* const* srcRows = nullptr; // when set, source row y is read from srcRows[y] instead of src
 };
 void rcasKernel(const RcasImage& image, int row);

@@ -117,7 +117,7 @@ void easuKernel(const EasuImage& image, int y) {
     for (int k = 0; k < 4; ++k)
         ry[k] = edge(static_cast<int>(fpY) - 1 + k, h, image.wrap);
 
-    float* out = image.dst + static_cast<size_t>(y) * image.ow * 4;
+    float* out = image.dstRows ? image.dstRows[y] : image.dst + static_cast<size_t>(y) * image.ow * 4;
     for (int x = 0; x < image.ow; ++x) {
         const float ppX = (static_cast<float>(x) + 0.5f) * scaleX - 0.5f;
         const float fpX = std::floor(ppX);
@@ -200,17 +200,20 @@ void rcasKernel(const RcasImage& image, int y) {
     constexpr float limit = 0.25f - 1.0f / 16.0f;
     const int w = image.w, h = image.h;
     const int yUp = edge(y - 1, h, image.wrap), yDown = edge(y + 1, h, image.wrap);
-    float* out = image.dst + static_cast<size_t>(y) * w * 4;
+    float* out = image.dst + (image.rowOnly ? 0 : static_cast<size_t>(y) * w * 4);
+    const float* up = image.srcRows ? image.srcRows[yUp] : image.src + static_cast<size_t>(yUp) * w * 4;
+    const float* mid = image.srcRows ? image.srcRows[y] : image.src + static_cast<size_t>(y) * w * 4;
+    const float* down = image.srcRows ? image.srcRows[yDown] : image.src + static_cast<size_t>(yDown) * w * 4;
     for (int x = 0; x < w; ++x) {
         const int xLeft = edge(x - 1, w, image.wrap), xRight = edge(x + 1, w, image.wrap);
         //    b
         //  d e f
         //    h
-        Rgba b = load(image.src, w, x, yUp);
-        Rgba d = load(image.src, w, xLeft, y);
-        Rgba e = load(image.src, w, x, y);
-        Rgba f = load(image.src, w, xRight, y);
-        Rgba hh = load(image.src, w, x, yDown);
+        Rgba b = load(up, w, x, 0);
+        Rgba d = load(mid, w, xLeft, 0);
+        Rgba e = load(mid, w, x, 0);
+        Rgba f = load(mid, w, xRight, 0);
+        Rgba hh = load(down, w, x, 0);
         const Rgba& pb = b;
         const Rgba& pd = d;
         const Rgba& pe = e;
