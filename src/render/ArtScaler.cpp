@@ -87,7 +87,7 @@ namespace {
 thread_local int rowShare = 0;
 constexpr int kMaxShares = 16;
 // Rows of one band of the FSR passes: enough for every share of the row workers in each pass.
-constexpr int kBand = 256;
+constexpr int kBand = 128;
 
 void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
@@ -248,31 +248,72 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         return holder.release();
     }
 
-    auto source = uninitialised<float>(pixels.size() * 4);
-    toPremultiplied(pixels.data(), pixels.size(), source.get());
-    // EASU and RCAS go band by band: a band's rows and the rows just above and below it are enlarged, then
-    // the band is sharpened, each row into the row buffer of its share (a share runs its rows one after
-    // another) and turned back into bytes at once. Neither full-size float picture exists whole.
-    const size_t rowFloats = static_cast<size_t>(ow) * 4;
-    auto bandRows = uninitialised<float>(rowFloats * (kBand + 2));
-    auto lines = uninitialised<float>(rowFloats * kMaxShares);
-    std::vector<float*> rowAt(static_cast<size_t>(oh), nullptr);
-    EasuImage e{source.get(), w, h, nullptr, ow, oh, wrap, rowAt.data()};
+    // EASU and RCAS go band by band: the source rows a band reads are made premultiplied floats, the band's
+    // rows and the rows just above and below it are enlarged, then the band is sharpened, each row into the
+    // row buffer of its share (a share runs its rows one after another) and turned back into bytes at
+    // once. None of the float pictures exists whole.
+    const size_t rowFloats = static_cast<size_t>(ow) * 4, sourceFloats = static_cast<size_t>(w) * 4;
+    EasuImage e{nullptr, w, h, nullptr, ow, oh, wrap};
     RcasImage r{nullptr, nullptr, ow, oh, wrap, std::exp2(-ArtScaler::sharpness())};
-    r.srcRows = rowAt.data();
-    std::vector<int> needed;
-    for (int first = 0; first < oh; first += kBand) {
-        const int last = std::min(first + kBand, oh);
-        for (int y : needed)
-            rowAt[static_cast<size_t>(y)] = nullptr;
-        needed.clear();
-        for (int y = first - 1; y <= last; ++y) {
-            const int row = edgeIndex(y, oh, wrap);
-            if (!rowAt[static_cast<size_t>(row)]) {
-                rowAt[static_cast<size_t>(row)] = bandRows.get() + needed.size() * rowFloats;
-                needed.push_back(row);
+    std::vector<float*> rowAt(static_cast<size_t>(oh), nullptr);
+    std::vector<const float*> sourceAt(static_cast<size_t>(h), nullptr);
+    std::vector<char> sourceSeen(static_cast<size_t>(h), 0);
+    // The rows each band enlarges, and the most source rows any band reads.
+    std::vector<std::vector<int>> bands, bandSources;
+    size_t mostRows = 0, mostSources = 0;
+    {
+        std::vector<char> taken(static_cast<size_t>(oh), 0);
+        for (int first = 0; first < oh; first += kBand) {
+            const int last = std::min(first + kBand, oh);
+            std::vector<int> rows, sources;
+            for (int y = first - 1; y <= last; ++y) {
+                const int row = edgeIndex(y, oh, wrap);
+                if (taken[static_cast<size_t>(row)])
+                    continue;
+                taken[static_cast<size_t>(row)] = 1;
+                rows.push_back(row);
+                int four[4];
+                easuSourceRows(e, row, four);
+                for (int s : four)
+                    if (!sourceSeen[static_cast<size_t>(s)]) {
+                        sourceSeen[static_cast<size_t>(s)] = 1;
+                        sources.push_back(s);
+                    }
             }
+            for (int y : rows)
+                taken[static_cast<size_t>(y)] = 0;
+            for (int s : sources)
+                sourceSeen[static_cast<size_t>(s)] = 0;
+            mostRows = std::max(mostRows, rows.size());
+            mostSources = std::max(mostSources, sources.size());
+            bands.push_back(std::move(rows));
+            bandSources.push_back(std::move(sources));
         }
+    }
+    auto sourceRows = uninitialised<float>(sourceFloats * mostSources);
+    auto bandRows = uninitialised<float>(rowFloats * mostRows);
+    auto lines = uninitialised<float>(rowFloats * kMaxShares);
+    e.dstRows = rowAt.data();
+    e.srcRows = sourceAt.data();
+    r.srcRows = rowAt.data();
+    for (size_t b = 0; b < bands.size(); ++b) {
+        const int first = static_cast<int>(b) * kBand;
+        const int last = std::min(first + kBand, oh);
+        if (b > 0) {
+            for (int y : bands[b - 1])
+                rowAt[static_cast<size_t>(y)] = nullptr;
+            for (int s : bandSources[b - 1])
+                sourceAt[static_cast<size_t>(s)] = nullptr;
+        }
+        for (size_t i = 0; i < bandSources[b].size(); ++i) {
+            const int s = bandSources[b][i];
+            float* row = sourceRows.get() + i * sourceFloats;
+            toPremultiplied(pixels.data() + static_cast<size_t>(s) * w, static_cast<size_t>(w), row);
+            sourceAt[static_cast<size_t>(s)] = row;
+        }
+        for (size_t i = 0; i < bands[b].size(); ++i)
+            rowAt[static_cast<size_t>(bands[b][i])] = bandRows.get() + i * rowFloats;
+        const std::vector<int>& needed = bands[b];
         runEasuRows(static_cast<int>(needed.size()),
                     [&e, &needed](int i) { easuKernel(e, needed[static_cast<size_t>(i)]); });
         runRcasRows(last - first, [&r, &lines, out, ow, rowFloats, first](int i) {

@@ -63,9 +63,12 @@ struct EasuImage {
     float* dst = nullptr;
     int ow = 0, oh = 0;
     bool wrap = false;
-    float* const* dstRows = nullptr; // when set, output row y goes to dstRows[y] instead of into dst
+    float* const* dstRows = nullptr;       // when set, output row y goes to dstRows[y] instead of into dst
+    const float* const* srcRows = nullptr; // when set, source row y is read from srcRows[y] instead of src
 };
 void easuKernel(const EasuImage& image, int row);
+// The four source rows that EASU output row `row` reads, under the edge rule.
+void easuSourceRows(const EasuImage& image, int row, int rows[4]);
 
 // RCAS over w x h premultiplied RGBA floats; `sharpen` is exp2(-sharpness).
 struct RcasImage {

@@ -192,13 +192,14 @@ inline void easuTap4(F4* acc, F4& accW, F4 offX, float offY, F4 dirX, F4 dirY, F
 }
 
 // Pixels x to x + 3 of the row: `fx` their fractions, `rx` their four source columns each.
-void easu4(const EasuImage& image, const int (*rx)[4], const float* fxs, const int* ry, float fy, float* out) {
+void easu4(const EasuImage& image, const int (*rx)[4], const float* fxs, const float* const* rowAt, float fy,
+           float* out) {
     const int w = image.w;
     int cols[4][4]; // [tap column][pixel]
     for (int k = 0; k < 4; ++k)
         for (int p = 0; p < 4; ++p)
             cols[k][p] = rx[p][k];
-    auto at = [&](int dx, int dy) { return load4(image.src, w, cols[dx + 1], ry[dy + 1]); };
+    auto at = [&](int dx, int dy) { return load4(rowAt[dy + 1], w, cols[dx + 1], 0); };
     Taps4 b = at(0, -1), c = at(1, -1);
     Taps4 e = at(-1, 0), f = at(0, 0), g = at(1, 0), hh = at(2, 0);
     Taps4 i = at(-1, 1), j = at(0, 1), k = at(1, 1), l = at(2, 1);
@@ -277,6 +278,14 @@ void easu4(const EasuImage& image, const int (*rx)[4], const float* fxs, const i
 
 } // namespace
 
+void easuSourceRows(const EasuImage& image, int y, int rows[4]) {
+    const float scaleY = static_cast<float>(image.h) / static_cast<float>(image.oh);
+    const float ppY = (static_cast<float>(y) + 0.5f) * scaleY - 0.5f;
+    const float fpY = std::floor(ppY);
+    for (int k = 0; k < 4; ++k)
+        rows[k] = edge(static_cast<int>(fpY) - 1 + k, image.h, image.wrap);
+}
+
 void easuKernel(const EasuImage& image, int y) {
     const int w = image.w, h = image.h;
     const float scaleX = static_cast<float>(w) / static_cast<float>(image.ow);
@@ -285,8 +294,11 @@ void easuKernel(const EasuImage& image, int y) {
     const float fpY = std::floor(ppY);
     const float fy = ppY - fpY;
     int ry[4];
+    easuSourceRows(image, y, ry);
+    // The four source rows, wherever they are held.
+    const float* rowAt[4];
     for (int k = 0; k < 4; ++k)
-        ry[k] = edge(static_cast<int>(fpY) - 1 + k, h, image.wrap);
+        rowAt[k] = image.srcRows ? image.srcRows[ry[k]] : image.src + static_cast<size_t>(ry[k]) * w * 4;
 
     float* out = image.dstRows ? image.dstRows[y] : image.dst + static_cast<size_t>(y) * image.ow * 4;
     int x = 0;
@@ -301,7 +313,7 @@ void easuKernel(const EasuImage& image, int y) {
             for (int k = 0; k < 4; ++k)
                 rx[p][k] = edge(static_cast<int>(fpX) - 1 + k, w, image.wrap);
         }
-        easu4(image, rx, fxs, ry, fy, out + static_cast<size_t>(x) * 4);
+        easu4(image, rx, fxs, rowAt, fy, out + static_cast<size_t>(x) * 4);
     }
 #endif
     for (; x < image.ow; ++x) {
@@ -317,7 +329,7 @@ void easuKernel(const EasuImage& image, int y) {
         //   e f g h
         //   i j k l
         //     n o
-        auto at = [&](int dx, int dy) { return load(image.src, w, rx[dx + 1], ry[dy + 1]); };
+        auto at = [&](int dx, int dy) { return load(rowAt[dy + 1], w, rx[dx + 1], 0); };
         Rgba b = at(0, -1), c = at(1, -1);
         Rgba e = at(-1, 0), f = at(0, 0), g = at(1, 0), hh = at(2, 0);
         Rgba i = at(-1, 1), j = at(0, 1), k = at(1, 1), l = at(2, 1);
