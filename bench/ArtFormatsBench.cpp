@@ -1,8 +1,10 @@
-// Decoding the game's art: direction files into AniFile records, and a one-frame graphic into a surface,
-// each measured in MB/s of file bytes and in pixels placed per second, against memcpy of the same pixel
-// count (the limit of any decoder that writes 32-bit pixels).
+// Decoding the game's art: direction files into AniFile records, measured in MB/s of file bytes and in
+// pixels placed per second against memcpy of the same pixel count, and a one-frame graphic into a
+// surface, against memcpy of the whole picture and against the plain decoder.
 
 #include "ArtWriter.h"
+#include "BenchPairs.h"
+#include "ReferencePaths.h"
 #include "foundation/AniFile.h"
 #include "foundation/GraphicFile.h"
 #include "foundation/Pallet.h"
@@ -77,35 +79,63 @@ Pallet benchPallet() {
     return p;
 }
 
-// One frame of `size` x `size` into a fresh surface.
-void BM_DecodeGraphic(benchmark::State& state) {
+using DecodeRows = SDL_Surface* (*)(const char*, size_t, size_t, int, int, const Pallet&, bool);
+
+// One frame of `size` x `size` into a fresh surface, as the picture loader asks for it.
+void decodeGraphic(benchmark::State& state, DecodeRows decode) {
     int size = static_cast<int>(state.range(0));
     Art art = direction(size, 1);
     Pallet pallet = benchPallet();
     GraphicFile::Header header;
     GraphicFile::readHeader(art.bytes.data(), art.bytes.size(), &header);
     for (auto _ : state) {
-        SDL_Surface* s = GraphicFile::decodeRows(art.bytes.data(), art.bytes.size(), header.rows, header.width,
-                                                 header.height, pallet, false);
+        SDL_Surface* s =
+            decode(art.bytes.data(), art.bytes.size(), header.rows, header.width, header.height, pallet, false);
         benchmark::DoNotOptimize(s->pixels);
         SDL_FreeSurface(s);
     }
-    report(state, art);
+    state.SetBytesProcessed(state.iterations() * int64_t{4} * size * size);
+}
+
+void BM_DecodeGraphic(benchmark::State& state) {
+    decodeGraphic(state, GraphicFile::decodeRows);
 }
 BENCHMARK(BM_DecodeGraphic)->ArgName("size")->Arg(64)->Arg(256)->Arg(1024);
 
-// The surface alone, as the decoder makes it (zero-filled by SDL), no rows decoded.
-void BM_GraphicSurfaceOnly(benchmark::State& state) {
-    int size = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ABGR8888);
-        benchmark::DoNotOptimize(s->pixels);
-        SDL_FreeSurface(s);
-    }
+// The plain decoder: a zero-filled surface and the lookups as the compiler vectorises them.
+void BM_DecodeGraphicReference(benchmark::State& state) {
+    decodeGraphic(state, kx1::reference::decodeRows);
 }
-BENCHMARK(BM_GraphicSurfaceOnly)->ArgName("size")->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK(BM_DecodeGraphicReference)->ArgName("size")->Arg(64)->Arg(256)->Arg(1024);
 
-// The limit: memcpy of as many 32-bit pixels as the decoders place.
+// The limit of any decoder of that picture: memcpy of its size x size 32-bit pixels into a warm surface.
+// 64 px fits the first-level cache, 256 px the second, 1024 px neither.
+void BM_MemcpyPicture(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ABGR8888);
+    const size_t bytes = static_cast<size_t>(to->pitch) * static_cast<size_t>(size);
+    std::vector<uint32_t> from(bytes / 4, 0x11223344u);
+    for (auto _ : state) {
+        std::memcpy(to->pixels, from.data(), bytes);
+        benchmark::DoNotOptimize(to->pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    SDL_FreeSurface(to);
+}
+BENCHMARK(BM_MemcpyPicture)->ArgName("size")->Arg(64)->Arg(256)->Arg(1024);
+
+KX1_BENCH_PAIR("graphic decode 64 px vs memcpy", "BM_DecodeGraphic/size:64", "BM_MemcpyPicture/size:64");
+KX1_BENCH_PAIR("graphic decode 256 px vs memcpy", "BM_DecodeGraphic/size:256", "BM_MemcpyPicture/size:256");
+KX1_BENCH_PAIR("graphic decode 1024 px vs memcpy", "BM_DecodeGraphic/size:1024", "BM_MemcpyPicture/size:1024");
+KX1_BENCH_PAIR("graphic decode 64 px vs plain decoder", "BM_DecodeGraphic/size:64",
+               "BM_DecodeGraphicReference/size:64");
+KX1_BENCH_PAIR("graphic decode 256 px vs plain decoder", "BM_DecodeGraphic/size:256",
+               "BM_DecodeGraphicReference/size:256");
+KX1_BENCH_PAIR("graphic decode 1024 px vs plain decoder", "BM_DecodeGraphic/size:1024",
+               "BM_DecodeGraphicReference/size:1024");
+
+// The limit of the direction decoder: memcpy of as many 32-bit pixels as it places.
 void BM_MemcpyPixels(benchmark::State& state) {
     Art art = direction(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<uint32_t> from(static_cast<size_t>(art.pixels), 0x11223344u), to(from.size());
@@ -116,14 +146,12 @@ void BM_MemcpyPixels(benchmark::State& state) {
     }
     report(state, art);
 }
-BENCHMARK(BM_MemcpyPixels)
-    ->ArgNames({"size", "frames"})
-    ->Args({48, 16})
-    ->Args({128, 8})
-    ->Args({256, 4})
-    ->Args({64, 1})
-    ->Args({256, 1})
-    ->Args({1024, 1});
+BENCHMARK(BM_MemcpyPixels)->ArgNames({"size", "frames"})->Args({48, 16})->Args({128, 8})->Args({256, 4});
+
+KX1_BENCH_PAIR("direction decode 48 px x 16 vs memcpy", "BM_DecodeDirection/size:48/frames:16",
+               "BM_MemcpyPixels/size:48/frames:16");
+KX1_BENCH_PAIR("direction decode 256 px x 4 vs memcpy", "BM_DecodeDirection/size:256/frames:4",
+               "BM_MemcpyPixels/size:256/frames:4");
 
 } // namespace
 

@@ -1,5 +1,7 @@
 // Art upscaling at load time and the render-scale layer's cost per texture draw.
 
+#include "BenchPairs.h"
+#include "ReferencePaths.h"
 #include "render/ArtScaler.h"
 #include "render/RenderScale.h"
 
@@ -7,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace kx1 {
 
@@ -58,6 +61,27 @@ BENCHMARK(BM_UpscaleSurface)
     ->Args({ArtScaler::Fsr, 3, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+KX1_BENCH_PAIR("mmpx x2 256 px, 8 threads vs 1", "BM_UpscaleSurface/mode:1/factor:2/threads:8/real_time",
+               "BM_UpscaleSurface/mode:1/factor:2/threads:1/real_time");
+KX1_BENCH_PAIR("mmpx x4 256 px, 8 threads vs 1", "BM_UpscaleSurface/mode:1/factor:4/threads:8/real_time",
+               "BM_UpscaleSurface/mode:1/factor:4/threads:1/real_time");
+KX1_BENCH_PAIR("fsr x2 256 px, 8 threads vs 1", "BM_UpscaleSurface/mode:2/factor:2/threads:8/real_time",
+               "BM_UpscaleSurface/mode:2/factor:2/threads:1/real_time");
+KX1_BENCH_PAIR("mmpx x2 256 px, 1 thread vs plain kernel", "BM_UpscaleSurface/mode:1/factor:2/threads:1/real_time",
+               "BM_MmpxReference/real_time");
+
+// The plain MMPX pass on the calling thread, over pixels already read: the kernel's cost alone.
+void BM_MmpxReference(benchmark::State& state) {
+    SDL_Surface* sheet = spriteSheet();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(sheet->pixels),
+                                 static_cast<const uint32_t*>(sheet->pixels) + 256 * 256);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kx1::reference::mmpx2x(pixels, 256, 256, false));
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+    SDL_FreeSurface(sheet);
+}
+BENCHMARK(BM_MmpxReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One small sprite drawn over and over on the software renderer, at the scale given.
 struct DrawFixture {

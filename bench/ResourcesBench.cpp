@@ -1,7 +1,8 @@
 // Finding and reading game data: building the resource map over many archives, resolving names, reading
 // entries while threads contend for the archive lock, and listing one archive with the own central-
-// directory reader against libzip.
+// directory reader against libzip, for archives of the test kit's writer and of Info-ZIP's zip.
 
+#include "BenchPairs.h"
 #include "TestFiles.h"
 #include "ZipWriter.h"
 #include "foundation/Config.h"
@@ -10,6 +11,9 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -158,19 +162,60 @@ void BM_GetFileContended(benchmark::State& state) {
 }
 BENCHMARK(BM_GetFileContended)->Threads(1)->Threads(3)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The same 5,000 names in an archive made by Info-ZIP's zip (its extra fields on every entry), when the
+// tool is installed; empty otherwise.
+std::string infoZipListing() {
+    static const std::string path = [] {
+        std::filesystem::path folder = tree().dir / "infozip";
+        for (int e = 0; e < 5000; ++e) {
+            std::filesystem::path file = folder / entryName(0, e);
+            std::filesystem::create_directories(file.parent_path());
+            testkit::writeFile(file, "x");
+        }
+        const std::string archive = (tree().dir / "listing-infozip.kxd").string();
+        std::vector<std::string> args = {"zip", "-q", "-0", "-r", "-D", archive, "animals"}; // -D: no folder entries
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        pid_t pid = 0;
+        int status = 0;
+        const bool made = posix_spawnp(&pid, "zip", &actions, nullptr, argv.data(), environ) == 0 &&
+                          waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return made ? archive : std::string();
+    }();
+    return path;
+}
+
 void BM_IndexOwnReader(benchmark::State& state) {
-    KxdFile archive((tree().dir / "listing.kxd").string());
+    const std::string path = state.range(0) ? infoZipListing() : (tree().dir / "listing.kxd").string();
+    if (path.empty()) {
+        state.SkipWithError("Info-ZIP's zip is not installed");
+        return;
+    }
+    KxdFile archive(path);
     std::vector<std::string> names;
+    bool ok = false;
     for (auto _ : state) {
-        bool ok = archive.readCentralDirectory(names);
+        ok = archive.readCentralDirectory(names);
         benchmark::DoNotOptimize(ok);
     }
+    if (!ok || names.size() != 5000)
+        state.SkipWithError("the own reader did not list the 5,000 names");
     state.SetItemsProcessed(state.iterations() * 5000);
 }
-BENCHMARK(BM_IndexOwnReader)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexOwnReader)->ArgName("infozip")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_IndexLibzip(benchmark::State& state) {
-    std::string path = (tree().dir / "listing.kxd").string();
+    const std::string path = state.range(0) ? infoZipListing() : (tree().dir / "listing.kxd").string();
+    if (path.empty()) {
+        state.SkipWithError("Info-ZIP's zip is not installed");
+        return;
+    }
     std::vector<std::string> names;
     for (auto _ : state) {
         int error = 0;
@@ -187,7 +232,10 @@ void BM_IndexLibzip(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 5000);
 }
-BENCHMARK(BM_IndexLibzip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexLibzip)->ArgName("infozip")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+KX1_BENCH_PAIR("archive index, own reader vs libzip", "BM_IndexOwnReader/infozip:0", "BM_IndexLibzip/infozip:0");
+KX1_BENCH_PAIR("archive index (Info-ZIP), own vs libzip", "BM_IndexOwnReader/infozip:1", "BM_IndexLibzip/infozip:1");
 
 } // namespace
 

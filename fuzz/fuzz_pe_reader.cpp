@@ -1,15 +1,12 @@
 // Resource libraries come from the game folder and from mods. The seeds are small libraries written by the
 // test kit's PeWriter (string tables, a named text, a cursor, a bitmap and an icon). Each input is read as a
-// library file, and its bytes are also fed straight to the resource converters.
+// library from memory (the file form reads the file into the same reader), and its bytes are also fed
+// straight to the resource converters.
 
 #include "foundation/PeResource.h"
 
-#include <SDL.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,28 +15,8 @@ using namespace kx1;
 
 namespace {
 
-// The file each input is written to, removed when the fuzzer exits.
-struct LibraryFile {
-    std::string path;
-    LibraryFile() {
-        const char* tmp = std::getenv("TMPDIR");
-        path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_pe_reader." + std::to_string(getpid()) + ".dll";
-    }
-    ~LibraryFile() { unlink(path.c_str()); }
-};
-
-const std::string& libraryPath() {
-    static const LibraryFile file;
-    return file.path;
-}
-
 void readLibrary(const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(libraryPath().c_str(), "wb");
-    if (!f)
-        return;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    PeResource* h = PeResource::open(libraryPath());
+    PeResource* h = PeResource::openMemory(data, size);
     if (!h)
         return;
     size_t n = 0;

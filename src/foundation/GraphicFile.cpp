@@ -2,8 +2,10 @@
 
 #include "foundation/ByteRead.h"
 #include "foundation/Pallet.h"
+#include "foundation/UnclearedSurface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kx1 {
@@ -15,6 +17,22 @@ bool isFormB(const char* data, size_t size) {
 }
 
 constexpr uint32_t kMagenta = 0x00FF00FF; // R 255, G 0, B 255
+
+inline void clear(uint32_t* pixels, size_t count) {
+    std::memset(pixels, 0, count * 4);
+}
+
+// One load of the index, one of its colour and one store a pixel. The empty statement keeps the
+// vectoriser from turning the loop into an emulated gather, which costs several times more per pixel
+// (and the hardware gather of the processors at hand is no faster than this loop).
+inline void place(uint32_t* out, const unsigned char* in, size_t n, const uint32_t* table) {
+#pragma GCC unroll 8
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t colour = table[in[i]];
+        __asm__("" : "+r"(colour));
+        out[i] = colour;
+    }
+}
 
 } // namespace
 
@@ -48,12 +66,10 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
                         bool magentaTransparent) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = kx1::createUnclearedSurface(width, height);
     if (!surface)
         return nullptr;
-    // New surfaces come zero-filled: transparent black.
-    // Each index's pixel, opaque; magenta left as transparent black where asked (the surface's own value,
-    // and x only grows along a row, so writing it is the same as leaving the pixel alone).
+    // Each index's pixel, opaque; magenta as transparent black where asked.
     uint32_t table[256];
     for (int i = 0; i < 256; ++i) {
         uint32_t colour = pallet.colors[i] & 0x00FFFFFF;
@@ -61,13 +77,15 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
     }
     const unsigned char* d = reinterpret_cast<const unsigned char*>(data);
     uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
-    size_t stride = static_cast<size_t>(surface->pitch) / 4;
-    size_t w = static_cast<size_t>(width);
+    const size_t stride = static_cast<size_t>(surface->pitch) / 4;
+    const size_t w = static_cast<size_t>(width);
     size_t c = rows;
-    for (int r = 0; r < height && c < size; ++r) {
+    int r = 0;
+    for (; r < height && c < size; ++r) {
         uint32_t* row = pixels + static_cast<size_t>(r) * stride;
         unsigned runs = d[c++];
-        size_t x = 0;
+        size_t x = 0;      // where the next index lands
+        size_t filled = 0; // pixels of the row written so far
         for (unsigned k = 0; k < runs; ++k) {
             if (c + 2 > size) {
                 c = size;
@@ -79,14 +97,19 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
             // Indices beyond the data end the decode; those beyond the width are passed over.
             size_t available = std::min(count, size - c);
             if (x < w) {
+                clear(row + filled, x - filled);
                 size_t placed = std::min(available, w - x);
-                for (size_t i = 0; i < placed; ++i)
-                    row[x + i] = table[d[c + i]];
+                place(row + x, d + c, placed, table);
+                filled = x + placed;
             }
             x += available;
             c += available;
         }
+        clear(row + filled, w - filled);
     }
+    // Rows the data does not reach stay transparent.
+    if (r < height)
+        std::memset(pixels + static_cast<size_t>(r) * stride, 0, static_cast<size_t>(height - r) * stride * 4);
     return surface;
 }
 

@@ -5,7 +5,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace kx1 {
 
@@ -120,6 +122,174 @@ void skipContainer(const std::string& text, size_t& pos) {
     }
 }
 
+void readValue(const std::string& text, size_t& pos, Json& out, int depth);
+
+using Member = std::pair<std::string, Json>;
+
+// Values of the open containers on this thread, in the order read: a container's own begin where its
+// parent's end, and each container takes its values out when it closes, so they end up in blocks of their
+// exact size. Values are read into a fresh value beside the stack and moved onto it, so nothing read
+// holds a reference into a stack that grows.
+struct Stacks {
+    std::vector<Json> items;
+    std::vector<Member> members;
+};
+
+Stacks& stacks() {
+    thread_local Stacks s;
+    return s;
+}
+
+// Objects with more members than this find repeated keys through a hash index instead of a scan.
+constexpr size_t kScanMembers = 16;
+
+void readArray(const std::string& text, size_t& pos, Json& out, int depth) {
+    const size_t n = text.size();
+    std::vector<Json>& stack = stacks().items;
+    const size_t base = stack.size();
+    ++pos;
+    for (;;) {
+        Json::skipSpace(text, pos);
+        if (pos >= n)
+            break;
+        char c = text[pos];
+        if (c == ']') {
+            ++pos;
+            break;
+        }
+        if (c == ',') {
+            ++pos;
+            continue;
+        }
+        const size_t start = pos;
+        Json item;
+        readValue(text, pos, item, depth + 1);
+        if (pos == start) {
+            // A character that begins no value: step over it rather than read it again.
+            ++pos;
+            continue;
+        }
+        stack.push_back(std::move(item));
+    }
+    std::vector<Json>& items = out.items;
+    items.reserve(items.size() + (stack.size() - base));
+    for (size_t i = base; i < stack.size(); ++i)
+        items.push_back(std::move(stack[i]));
+    stack.resize(base);
+}
+
+} // namespace
+
+// Reads an object's members; a key read before, in this text or (for a repeated key of the enclosing
+// object) in an earlier one, reads its value into the member already there.
+struct JsonObjectReader {
+    static std::vector<Member>& entries(Json& value) { return value.members.entries_; }
+
+    static void read(const std::string& text, size_t& pos, Json& out, int depth) {
+        const size_t n = text.size();
+        std::vector<Member>& earlier = entries(out); // sorted, not touched while this object is read
+        std::vector<Member>& stack = stacks().members;
+        const size_t base = stack.size();
+        std::unordered_map<std::string, size_t> index; // key -> place on the stack, for large objects
+        ++pos;
+        std::string key;
+        for (;;) {
+            Json::skipSpace(text, pos);
+            if (pos >= n)
+                break;
+            char c = text[pos];
+            if (c == '}') {
+                ++pos;
+                break;
+            }
+            if (c == ',') {
+                ++pos;
+                continue;
+            }
+            key.clear();
+            Json::readString(text, pos, key);
+            Json::skipSpace(text, pos);
+            if (pos < n)
+                ++pos; // the separator, whatever it is
+            if (!earlier.empty()) {
+                auto it = std::lower_bound(earlier.begin(), earlier.end(), key,
+                                           [](const Member& m, const std::string& k) { return m.first < k; });
+                if (it != earlier.end() && it->first == key) {
+                    readValue(text, pos, it->second, depth + 1);
+                    continue;
+                }
+            }
+            size_t at = stack.size();
+            if (index.empty()) {
+                for (size_t i = base; i < stack.size(); ++i)
+                    if (stack[i].first == key) {
+                        at = i;
+                        break;
+                    }
+            } else if (auto it = index.find(key); it != index.end()) {
+                at = it->second;
+            }
+            // The value is read beside the stack and moved into place.
+            Json value;
+            if (at < stack.size())
+                value = std::move(stack[at].second);
+            readValue(text, pos, value, depth + 1);
+            if (at < stack.size()) {
+                stack[at].second = std::move(value);
+                continue;
+            }
+            if (!index.empty())
+                index.emplace(key, at);
+            stack.emplace_back(std::move(key), std::move(value));
+            if (index.empty() && stack.size() - base > kScanMembers)
+                for (size_t i = base; i < stack.size(); ++i)
+                    index.emplace(stack[i].first, i);
+        }
+        close(earlier, stack, base);
+    }
+
+private:
+    // Moves the members read into the object in key order: one block of the exact size.
+    static void close(std::vector<Member>& earlier, std::vector<Member>& stack, size_t base) {
+        const size_t added = stack.size() - base;
+        if (added == 0)
+            return;
+        // The places of the members read, sorted by key (keys are unique by now).
+        uint32_t few[64];
+        std::vector<uint32_t> many;
+        uint32_t* order = few;
+        if (added > 64) {
+            many.resize(added);
+            order = many.data();
+        }
+        for (size_t i = 0; i < added; ++i)
+            order[i] = static_cast<uint32_t>(base + i);
+        auto byKey = [&stack](uint32_t a, uint32_t b) { return stack[a].first < stack[b].first; };
+        if (added > 16) {
+            std::sort(order, order + added, byKey);
+        } else {
+            for (size_t i = 1; i < added; ++i)
+                for (size_t j = i; j > 0 && byKey(order[j], order[j - 1]); --j)
+                    std::swap(order[j], order[j - 1]);
+        }
+        std::vector<Member> merged;
+        merged.reserve(earlier.size() + added);
+        size_t e = 0;
+        for (size_t k = 0; k < added; ++k) {
+            const uint32_t i = order[k];
+            while (e < earlier.size() && earlier[e].first < stack[i].first)
+                merged.push_back(std::move(earlier[e++]));
+            merged.push_back(std::move(stack[i]));
+        }
+        while (e < earlier.size())
+            merged.push_back(std::move(earlier[e++]));
+        earlier.swap(merged);
+        stack.resize(base);
+    }
+};
+
+namespace {
+
 void readValue(const std::string& text, size_t& pos, Json& out, int depth) {
     const size_t n = text.size();
     Json::skipSpace(text, pos);
@@ -136,60 +306,16 @@ void readValue(const std::string& text, size_t& pos, Json& out, int depth) {
             skipContainer(text, pos);
             return;
         }
-        ++pos;
-        for (;;) {
-            Json::skipSpace(text, pos);
-            if (pos >= n)
-                return;
-            char c = text[pos];
-            if (c == ']') {
-                ++pos;
-                return;
-            }
-            if (c == ',') {
-                ++pos;
-                continue;
-            }
-            const size_t start = pos;
-            out.items.emplace_back();
-            readValue(text, pos, out.items.back(), depth + 1);
-            if (pos == start) {
-                // A character that begins no value: step over it rather than read it again.
-                out.items.pop_back();
-                ++pos;
-            }
-        }
-    case '{': {
+        readArray(text, pos, out, depth);
+        return;
+    case '{':
         out.kind = 5;
         if (depth >= kMaxDepth) {
             skipContainer(text, pos);
             return;
         }
-        ++pos;
-        std::string key;
-        for (;;) {
-            Json::skipSpace(text, pos);
-            if (pos >= n)
-                return;
-            char c = text[pos];
-            if (c == '}') {
-                ++pos;
-                return;
-            }
-            if (c == ',') {
-                ++pos;
-                continue;
-            }
-            key.clear();
-            Json::readString(text, pos, key);
-            Json::skipSpace(text, pos);
-            if (pos < n)
-                ++pos; // the separator, whatever it is
-            // try_emplace leaves the key alone when the member exists: a repeated key reads into it.
-            Json& member = out.members.try_emplace(std::move(key)).first->second;
-            readValue(text, pos, member, depth + 1);
-        }
-    }
+        JsonObjectReader::read(text, pos, out, depth);
+        return;
     case 't':
         out.kind = 1;
         out.boolean = true;
@@ -281,7 +407,17 @@ Json Json::parse(const std::string& text) {
 }
 
 void Json::read(const std::string& text, size_t& pos, Json& out) {
+    // No other read runs on this thread now: what the stacks hold is left over from one that a failed
+    // allocation ended.
+    Stacks& s = stacks();
+    s.items.clear();
+    s.members.clear();
     readValue(text, pos, out, 0);
+    // Keep the stacks' memory for the next text unless a large one made them grow.
+    if (s.items.capacity() > 4096)
+        std::vector<Json>().swap(s.items);
+    if (s.members.capacity() > 4096)
+        std::vector<Member>().swap(s.members);
 }
 
 void Json::skipSpace(const std::string& text, size_t& pos) {

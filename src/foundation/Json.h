@@ -3,13 +3,41 @@
 // truncated text gives whatever was read up to that point, and the accessors answer a fallback (or a shared
 // null value) for anything missing or of another kind. There is no writer.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kx1 {
+
+// The members of an object: pairs of key and value in one block, keys in byte order, each key once. Read
+// like a map (iteration in key order, size, find); only the reader fills it.
+template <class Value> class JsonMembers {
+public:
+    using value_type = std::pair<std::string, Value>;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using iterator = const_iterator;
+
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
+
+    const_iterator find(const std::string& key) const {
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                   [](const value_type& e, const std::string& k) { return e.first < k; });
+        return it != entries_.end() && it->first == key ? it : entries_.end();
+    }
+    size_t count(const std::string& key) const { return find(key) != end() ? 1 : 0; }
+
+private:
+    friend struct Json;
+    friend struct JsonObjectReader;
+    std::vector<value_type> entries_;
+};
 
 struct Json {
     // Every member is present; only the one that matches `kind` carries meaning.
@@ -18,7 +46,7 @@ struct Json {
     double number = 0.0;
     std::string text; // UTF-8 after escapes are resolved
     std::vector<Json> items;
-    std::map<std::string, Json> members; // keys in byte order
+    JsonMembers<Json> members; // keys in byte order
 
     Json() = default;
     // A moved-from value keeps its kind, boolean and number but is left with empty containers.

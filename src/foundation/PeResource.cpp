@@ -19,6 +19,8 @@ constexpr uint16_t kMachineI386 = 0x14C;
 constexpr uint16_t kMachineAmd64 = 0x8664;
 constexpr uint32_t kHighBit = 0x80000000u;
 constexpr uint32_t kUsEnglish = 1033;
+// Larger files are refused: no library of the game comes near this.
+constexpr uint64_t kMaxLibraryBytes = uint64_t{1} << 30;
 
 // The file headers put in front of resource data so that an image decoder reads it. Their fields are fixed.
 constexpr uint8_t kCursorHeader[22] = {0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x20, 0x20, 0x00, 0x00, 0x01,
@@ -41,16 +43,25 @@ uint32_t le32(const uint8_t* p) {
 bool readAt(PeResource* h, uint64_t offset, void* dest, size_t length) {
     if (offset > h->fileSize || length > h->fileSize - offset)
         return false;
-    auto* out = static_cast<uint8_t*>(dest);
-    while (length > 0) {
-        const ssize_t n = pread(h->fd, out, length, static_cast<off_t>(offset));
+    if (length > 0)
+        std::memcpy(dest, h->bytes.data() + offset, length);
+    return true;
+}
+
+// Reads the whole file into `out`; false on any failure.
+bool readWhole(int fd, uint64_t size, std::vector<uint8_t>& out) {
+    if (size > kMaxLibraryBytes)
+        return false;
+    out.resize(static_cast<size_t>(size));
+    uint64_t offset = 0;
+    while (offset < size) {
+        const ssize_t n =
+            pread(fd, out.data() + offset, static_cast<size_t>(size - offset), static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        out += n;
         offset += static_cast<uint64_t>(n);
-        length -= static_cast<size_t>(n);
     }
     return true;
 }
@@ -197,21 +208,10 @@ bool sameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-} // namespace
-
-PeResource* peOpen(const char* path) {
-    if (!path)
-        return nullptr;
-    // Non-blocking so that a FIFO under a library's name cannot stall the open; it is refused below.
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return nullptr;
-    auto* h = new PeResource;
-    h->fd = fd;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    h->fileSize = ok ? static_cast<uint64_t>(st.st_size) : 0;
-
+// Checks the headers of the bytes in the handle and finds the resource section; frees the handle and answers
+// null when they are not those of a PE image with one.
+PeResource* checkHeaders(PeResource* h) {
+    bool ok = true;
     uint8_t dos[64];
     uint8_t signature[4];
     uint8_t coff[20];
@@ -254,11 +254,41 @@ PeResource* peOpen(const char* path) {
     return h;
 }
 
+} // namespace
+
+PeResource* peOpen(const char* path) {
+    if (!path)
+        return nullptr;
+    // Non-blocking so that a FIFO under a library's name cannot stall the open; it is refused below.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    auto* h = new PeResource;
+    struct stat st {};
+    uint8_t mz[2];
+    // Only a file that starts as a PE image does is read whole.
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && pread(fd, mz, 2, 0) == 2 && mz[0] == 'M' && mz[1] == 'Z' &&
+              readWhole(fd, static_cast<uint64_t>(st.st_size), h->bytes);
+    ::close(fd);
+    if (!ok) {
+        peClose(h);
+        return nullptr;
+    }
+    h->fileSize = h->bytes.size();
+    return checkHeaders(h);
+}
+
+PeResource* peOpenMemory(const void* data, size_t size) {
+    if (!data && size > 0)
+        return nullptr;
+    auto* h = new PeResource;
+    if (size > 0)
+        h->bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    h->fileSize = size;
+    return checkHeaders(h);
+}
+
 void peClose(PeResource* handle) {
-    if (!handle)
-        return;
-    if (handle->fd >= 0)
-        ::close(handle->fd);
     delete handle;
 }
 
@@ -430,6 +460,10 @@ void* peConvertResource(uint32_t type, void* data, size_t* size, uint32_t string
 
 PeResource* PeResource::open(const std::string& path) {
     return peOpen(path.c_str());
+}
+
+PeResource* PeResource::openMemory(const void* data, size_t size) {
+    return peOpenMemory(data, size);
 }
 
 void PeResource::close(PeResource* handle) {

@@ -48,15 +48,18 @@ constexpr uint32_t kPeCursorGroup = 12;
 // when the resource has it, else US English, else the first language listed.
 constexpr uint32_t kPeAnyLanguage = 0xFFFFFFFFu;
 
-// The open library. Allocated by peOpen or PeResource::open, freed by peClose or PeResource::close.
+// The open library: its bytes, read whole when it is opened. Allocated by peOpen, peOpenMemory or
+// PeResource::open, freed by peClose or PeResource::close.
 struct PeResource {
-    int fd = -1; // opened read-only
-    uint64_t fileSize = 0;
+    std::vector<uint8_t> bytes;
+    uint64_t fileSize = 0; // the number of bytes
     uint32_t rsrcVirtualAddress = 0;
     uint32_t rsrcFileOffset = 0;
 
     // A handle on the file, or null when it is not a PE image with a resource section.
     static PeResource* open(const std::string& path);
+    // A handle on a copy of the bytes of such a file, or null as for open.
+    static PeResource* openMemory(const void* data, size_t size);
     // Nothing for a null handle.
     static void close(PeResource* handle);
     // The cursor `id` (language 0) as a surface the caller frees, or null. Without such a cursor, the first
@@ -77,6 +80,8 @@ struct PeResource {
 // Opens and checks the file; null when it is not a PE32 (i386) or PE32+ (x86-64) image whose first ".rsrc"
 // section has a non-zero address and file offset.
 PeResource* peOpen(const char* path);
+// The same over a copy of the `size` bytes at `data`.
+PeResource* peOpenMemory(const void* data, size_t size);
 // Closes the file and frees the handle (nothing for null).
 void peClose(PeResource* handle);
 

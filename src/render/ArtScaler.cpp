@@ -3,13 +3,15 @@
 
 #include "render/ArtScaler.h"
 
+#include "foundation/UnclearedSurface.h"
+#include "render/ArtScalerWorkers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -81,28 +83,25 @@ void setHardwareThreads(int threads) {
 
 namespace {
 
-// Thread i takes rows i, i + n, i + 2n, ...: neighbouring rows cost alike, so interleaving balances.
+// Share i takes rows i, i + n, i + 2n, ...: neighbouring rows cost alike, so interleaving balances. The
+// shares run on the persistent row workers.
+// The share whose rows the calling thread runs now (0 to 15), for jobs that keep a buffer per share.
+thread_local int rowShare = 0;
+constexpr int kMaxShares = 16;
+// Rows of one band of the FSR passes: enough for every share of the row workers in each pass.
+constexpr int kBand = 128;
+
 void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
     const int n = ArtScaler::rowThreads(rows);
-    auto share = [&job, rows, n](int t) {
+    kx1::RowWorkers::run(n, [&job, rows, n](int t) {
+        const int outer = rowShare;
+        rowShare = t;
         for (int row = t; row < rows; row += n)
             job(row);
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<size_t>(n));
-    int started = 0;
-    try {
-        for (; started < n; ++started)
-            threads.emplace_back(share, started);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the calling thread does the shares that did not start.
-    }
-    for (int t = started; t < n; ++t)
-        share(t);
-    for (std::thread& t : threads)
-        t.join();
+        rowShare = outer;
+    });
 }
 
 int edgeIndex(int v, int size, bool wrap) {
@@ -113,24 +112,38 @@ int edgeIndex(int v, int size, bool wrap) {
     return std::clamp(v, 0, size - 1);
 }
 
+// Copies w pixels, every fully transparent one made 0.
+void copyClearingTransparent(uint32_t* out, const uint32_t* in, int w) {
+    for (int x = 0; x < w; ++x) {
+        uint32_t p = in[x];
+        out[x] = (p >> 24) == 0 ? 0 : p;
+    }
+}
+
 // The surface's pixels as R, G, B, A bytes (little-endian 32-bit), every fully transparent pixel made 0.
+// Surfaces already in that format (no colour key, not run-length coded) are read directly, as the
+// conversion would copy them; others go through SDL's conversion first.
 bool readPixels(SDL_Surface* surface, std::vector<uint32_t>& pixels, int& w, int& h) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-    if (!rgba)
-        return false;
+    SDL_Surface* rgba = surface;
+    if (!surface->format || surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) ||
+        SDL_HasColorKey(surface)) {
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+        if (!rgba)
+            return false;
+    }
     w = rgba->w;
     h = rgba->h;
     bool locked = SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) == 0;
     pixels.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * w,
-                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(w) * 4);
+        copyClearingTransparent(pixels.data() + static_cast<size_t>(y) * w,
+                                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
+                                                                  static_cast<size_t>(y) * rgba->pitch),
+                                w);
     if (locked)
         SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    for (uint32_t& p : pixels)
-        if ((p >> 24) == 0)
-            p = 0;
+    if (rgba != surface)
+        SDL_FreeSurface(rgba);
     return true;
 }
 
@@ -145,8 +158,14 @@ void toPremultiplied(const uint32_t* pixels, size_t count, float* out) {
     }
 }
 
+// lround(v x 255) for v in 0..1: the whole part and one more when the fraction is a half or above (the
+// fraction of a float below 256 is exact), without the library call; anything else goes to lround.
 uint32_t roundByte(float v) {
-    return static_cast<uint32_t>(std::lround(v * 255.0f));
+    const float x = v * 255.0f;
+    if (!(x >= 0.0f && x < 256.0f))
+        return static_cast<uint32_t>(std::lround(x));
+    const uint32_t whole = static_cast<uint32_t>(x);
+    return whole + (x - static_cast<float>(whole) >= 0.5f ? 1u : 0u);
 }
 
 uint32_t fromPremultiplied(const float* c) {
@@ -196,8 +215,11 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         scale = std::max(factor, 1);
     }
     const int ow = w * scale, oh = h * scale;
+    // Every pixel of the output is written below, so it need not be cleared first.
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> holder(
-        SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface);
+        ow > 0 && oh > 0 ? kx1::createUnclearedSurface(ow, oh)
+                         : SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ABGR8888),
+        SDL_FreeSurface);
     SDL_Surface* out = holder.get();
     if (!out)
         return nullptr;
@@ -228,22 +250,85 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         return holder.release();
     }
 
-    const size_t outCount = static_cast<size_t>(ow) * oh;
-    auto source = uninitialised<float>(pixels.size() * 4);
-    toPremultiplied(pixels.data(), pixels.size(), source.get());
-    auto easu = uninitialised<float>(outCount * 4);
-    auto rcas = uninitialised<float>(outCount * 4);
-    EasuImage e{source.get(), w, h, easu.get(), ow, oh, wrap};
-    runEasuRows(oh, [&e](int row) { easuKernel(e, row); });
-    RcasImage r{easu.get(), rcas.get(), ow, oh, wrap, std::exp2(-ArtScaler::sharpness())};
-    // Each row is turned back into bytes by the thread that sharpened it.
-    runRcasRows(oh, [&r, out, ow](int row) {
-        rcasKernel(r, row);
-        uint32_t* dst = surfaceRow(out, row);
-        const float* c = r.dst + static_cast<size_t>(row) * ow * 4;
-        for (int x = 0; x < ow; ++x)
-            dst[x] = fromPremultiplied(c + x * 4);
-    });
+    // EASU and RCAS go band by band: the source rows a band reads are made premultiplied floats, the band's
+    // rows and the rows just above and below it are enlarged, then the band is sharpened, each row into the
+    // row buffer of its share (a share runs its rows one after another) and turned back into bytes at
+    // once. None of the float pictures exists whole.
+    const size_t rowFloats = static_cast<size_t>(ow) * 4, sourceFloats = static_cast<size_t>(w) * 4;
+    EasuImage e{nullptr, w, h, nullptr, ow, oh, wrap};
+    RcasImage r{nullptr, nullptr, ow, oh, wrap, std::exp2(-ArtScaler::sharpness())};
+    std::vector<float*> rowAt(static_cast<size_t>(oh), nullptr);
+    std::vector<const float*> sourceAt(static_cast<size_t>(h), nullptr);
+    std::vector<char> sourceSeen(static_cast<size_t>(h), 0);
+    // The rows each band enlarges, and the most source rows any band reads.
+    std::vector<std::vector<int>> bands, bandSources;
+    size_t mostRows = 0, mostSources = 0;
+    {
+        std::vector<char> taken(static_cast<size_t>(oh), 0);
+        for (int first = 0; first < oh; first += kBand) {
+            const int last = std::min(first + kBand, oh);
+            std::vector<int> rows, sources;
+            for (int y = first - 1; y <= last; ++y) {
+                const int row = edgeIndex(y, oh, wrap);
+                if (taken[static_cast<size_t>(row)])
+                    continue;
+                taken[static_cast<size_t>(row)] = 1;
+                rows.push_back(row);
+                int four[4];
+                easuSourceRows(e, row, four);
+                for (int s : four)
+                    if (!sourceSeen[static_cast<size_t>(s)]) {
+                        sourceSeen[static_cast<size_t>(s)] = 1;
+                        sources.push_back(s);
+                    }
+            }
+            for (int y : rows)
+                taken[static_cast<size_t>(y)] = 0;
+            for (int s : sources)
+                sourceSeen[static_cast<size_t>(s)] = 0;
+            mostRows = std::max(mostRows, rows.size());
+            mostSources = std::max(mostSources, sources.size());
+            bands.push_back(std::move(rows));
+            bandSources.push_back(std::move(sources));
+        }
+    }
+    auto sourceRows = uninitialised<float>(sourceFloats * mostSources);
+    auto bandRows = uninitialised<float>(rowFloats * mostRows);
+    auto lines = uninitialised<float>(rowFloats * kMaxShares);
+    e.dstRows = rowAt.data();
+    e.srcRows = sourceAt.data();
+    r.srcRows = rowAt.data();
+    for (size_t b = 0; b < bands.size(); ++b) {
+        const int first = static_cast<int>(b) * kBand;
+        const int last = std::min(first + kBand, oh);
+        if (b > 0) {
+            for (int y : bands[b - 1])
+                rowAt[static_cast<size_t>(y)] = nullptr;
+            for (int s : bandSources[b - 1])
+                sourceAt[static_cast<size_t>(s)] = nullptr;
+        }
+        for (size_t i = 0; i < bandSources[b].size(); ++i) {
+            const int s = bandSources[b][i];
+            float* row = sourceRows.get() + i * sourceFloats;
+            toPremultiplied(pixels.data() + static_cast<size_t>(s) * w, static_cast<size_t>(w), row);
+            sourceAt[static_cast<size_t>(s)] = row;
+        }
+        for (size_t i = 0; i < bands[b].size(); ++i)
+            rowAt[static_cast<size_t>(bands[b][i])] = bandRows.get() + i * rowFloats;
+        const std::vector<int>& needed = bands[b];
+        runEasuRows(static_cast<int>(needed.size()),
+                    [&e, &needed](int i) { easuKernel(e, needed[static_cast<size_t>(i)]); });
+        runRcasRows(last - first, [&r, &lines, out, ow, rowFloats, first](int i) {
+            const int row = first + i;
+            RcasImage line = r;
+            line.dst = lines.get() + static_cast<size_t>(rowShare) * rowFloats;
+            line.rowOnly = true;
+            rcasKernel(line, row);
+            uint32_t* dst = surfaceRow(out, row);
+            for (int x = 0; x < ow; ++x)
+                dst[x] = fromPremultiplied(line.dst + x * 4);
+        });
+    }
     return holder.release();
 }
 

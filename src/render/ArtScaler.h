@@ -3,8 +3,8 @@
 // and the surface operations that enlarge art once when it is loaded.
 //
 // Pixels are 32-bit RGBA with the bytes R, G, B, A in memory (SDL_PIXELFORMAT_ABGR8888); the FSR path
-// works on premultiplied float RGBA. Rows are spread over up to 16 threads that start and join inside
-// one call.
+// works on premultiplied float RGBA. Rows are spread over up to 16 threads: the caller and the persistent
+// row workers, which sleep between calls.
 
 #include <SDL.h>
 
@@ -65,8 +65,12 @@ struct EasuImage {
     float* dst = nullptr;
     int ow = 0, oh = 0;
     bool wrap = false;
+    float* const* dstRows = nullptr;       // when set, output row y goes to dstRows[y] instead of into dst
+    const float* const* srcRows = nullptr; // when set, source row y is read from srcRows[y] instead of src
 };
 void easuKernel(const EasuImage& image, int row);
+// The four source rows that EASU output row `row` reads, under the edge rule.
+void easuSourceRows(const EasuImage& image, int row, int rows[4]);
 
 // RCAS over w x h premultiplied RGBA floats; `sharpen` is exp2(-sharpness).
 struct RcasImage {
@@ -75,6 +79,8 @@ struct RcasImage {
     int w = 0, h = 0;
     bool wrap = false;
     float sharpen = 1.0f;
+    bool rowOnly = false;                  // dst holds the one row asked for, not the whole picture
+    const float* const* srcRows = nullptr; // when set, source row y is read from srcRows[y] instead of src
 };
 void rcasKernel(const RcasImage& image, int row);
 

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace kx1 {
 
 namespace {
@@ -56,6 +60,10 @@ inline Rgba vmax(Rgba a, Rgba b) {
     return a > b ? a : b;
 }
 
+inline bool same(const Rgba& a, const Rgba& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 inline float lumaOf(const Rgba& c) {
     return c[2] * 0.5f + (c[0] * 0.5f + c[1]);
 }
@@ -102,7 +110,183 @@ inline void easuTap(Rgba& acc, float& accW, float offX, float offY, float dirX, 
     accW += w;
 }
 
+#if defined(__SSE2__)
+// Four output pixels at once, one per lane: the same operations in the same order as the one-pixel path,
+// so every lane gives the bits that path gives.
+typedef float F4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef uint32_t U4 __attribute__((vector_size(16)));
+
+inline F4 maxOf(F4 a, F4 b) { // std::max
+    return a < b ? b : a;
+}
+inline F4 minOf(F4 a, F4 b) { // std::min
+    return b < a ? b : a;
+}
+inline F4 absOf(F4 a) {
+    return (F4)((U4)a & 0x7FFFFFFFu);
+}
+inline F4 rcpOf(F4 a) {
+    return (F4)(0x7ef07ebbu - (U4)a);
+}
+inline F4 rsqOf(F4 a) {
+    return (F4)(0x5f347d74u - ((U4)a >> 1));
+}
+inline F4 saturateOf(F4 a) { // std::clamp(a, 0, 1)
+    const F4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    return a < zero ? zero : (one < a ? one : a);
+}
+
+struct Taps4 {
+    F4 ch[4]; // R, G, B, A of the four pixels
+};
+
+// The same tap of four pixels, read at their own columns.
+inline Taps4 load4(const float* src, int w, const int* cols, int y) {
+    __m128 p0 = _mm_loadu_ps(src + (static_cast<size_t>(y) * w + cols[0]) * 4);
+    __m128 p1 = _mm_loadu_ps(src + (static_cast<size_t>(y) * w + cols[1]) * 4);
+    __m128 p2 = _mm_loadu_ps(src + (static_cast<size_t>(y) * w + cols[2]) * 4);
+    __m128 p3 = _mm_loadu_ps(src + (static_cast<size_t>(y) * w + cols[3]) * 4);
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    return {{(F4)p0, (F4)p1, (F4)p2, (F4)p3}};
+}
+
+inline F4 luma4(const Taps4& t) {
+    return t.ch[2] * 0.5f + (t.ch[0] * 0.5f + t.ch[1]);
+}
+
+inline void easuSet4(F4& dirX, F4& dirY, F4& len, F4 w, F4 lA, F4 lB, F4 lC, F4 lD, F4 lE) {
+    F4 dc = lD - lC;
+    F4 cb = lC - lB;
+    F4 lenX = rcpOf(maxOf(absOf(dc), absOf(cb)));
+    F4 dx = lD - lB;
+    dirX += dx * w;
+    lenX = saturateOf(absOf(dx) * lenX);
+    lenX *= lenX;
+    len += lenX * w;
+
+    F4 ec = lE - lC;
+    F4 ca = lC - lA;
+    F4 lenY = rcpOf(maxOf(absOf(ec), absOf(ca)));
+    F4 dy = lE - lA;
+    dirY += dy * w;
+    lenY = saturateOf(absOf(dy) * lenY);
+    lenY *= lenY;
+    len += lenY * w;
+}
+
+inline void easuTap4(F4* acc, F4& accW, F4 offX, float offY, F4 dirX, F4 dirY, F4 len2X, F4 len2Y, F4 lob, F4 clp,
+                     const Taps4& c) {
+    F4 vx = offX * dirX + offY * dirY;
+    F4 vy = offX * (-dirY) + offY * dirX;
+    vx *= len2X;
+    vy *= len2Y;
+    F4 d2 = minOf(vx * vx + vy * vy, clp);
+    F4 wB = 2.0f / 5.0f * d2 - 1.0f;
+    F4 wA = lob * d2 - 1.0f;
+    wB *= wB;
+    wA *= wA;
+    wB = 25.0f / 16.0f * wB - (25.0f / 16.0f - 1.0f);
+    F4 w = wB * wA;
+    for (int ch = 0; ch < 4; ++ch)
+        acc[ch] += c.ch[ch] * w;
+    accW += w;
+}
+
+// Pixels x to x + 3 of the row: `fx` their fractions, `rx` their four source columns each.
+void easu4(const EasuImage& image, const int (*rx)[4], const float* fxs, const float* const* rowAt, float fy,
+           float* out) {
+    const int w = image.w;
+    int cols[4][4]; // [tap column][pixel]
+    for (int k = 0; k < 4; ++k)
+        for (int p = 0; p < 4; ++p)
+            cols[k][p] = rx[p][k];
+    auto at = [&](int dx, int dy) { return load4(rowAt[dy + 1], w, cols[dx + 1], 0); };
+    Taps4 b = at(0, -1), c = at(1, -1);
+    Taps4 e = at(-1, 0), f = at(0, 0), g = at(1, 0), hh = at(2, 0);
+    Taps4 i = at(-1, 1), j = at(0, 1), k = at(1, 1), l = at(2, 1);
+    Taps4 n = at(0, 2), o = at(1, 2);
+    const F4 fx = {fxs[0], fxs[1], fxs[2], fxs[3]};
+
+    // Four flat pixels (each with twelve taps of its own one colour) come out as that colour, as one
+    // pixel does.
+    I4 flat = {-1, -1, -1, -1};
+    for (const Taps4* t : {&b, &c, &e, &g, &hh, &i, &j, &k, &l, &n, &o})
+        for (int ch = 0; ch < 4; ++ch)
+            flat &= (I4)t->ch[ch] == (I4)f.ch[ch];
+    if (_mm_movemask_ps((__m128)flat) == 0xF) {
+        __m128 pix[4] = {(__m128)f.ch[0], (__m128)f.ch[1], (__m128)f.ch[2], (__m128)f.ch[3]};
+        _MM_TRANSPOSE4_PS(pix[0], pix[1], pix[2], pix[3]);
+        for (int p = 0; p < 4; ++p)
+            _mm_storeu_ps(out + static_cast<size_t>(p) * 4, pix[p]);
+        return;
+    }
+
+    F4 bL = luma4(b), cL = luma4(c), eL = luma4(e), fL = luma4(f), gL = luma4(g), hL = luma4(hh);
+    F4 iL = luma4(i), jL = luma4(j), kL = luma4(k), lL = luma4(l), nL = luma4(n), oL = luma4(o);
+
+    F4 dirX = {0, 0, 0, 0}, dirY = dirX, len = dirX;
+    easuSet4(dirX, dirY, len, (1.0f - fx) * (1.0f - fy), bL, eL, fL, gL, jL);
+    easuSet4(dirX, dirY, len, fx * (1.0f - fy), cL, fL, gL, hL, kL);
+    easuSet4(dirX, dirY, len, (1.0f - fx) * fy, fL, iL, jL, kL, nL);
+    easuSet4(dirX, dirY, len, fx * fy, gL, jL, kL, lL, oL);
+
+    const F4 one = {1, 1, 1, 1};
+    F4 dirR = dirX * dirX + dirY * dirY;
+    I4 zero = dirR < 1.0f / 32768.0f;
+    dirR = zero ? one : rsqOf(dirR);
+    dirX = zero ? one : dirX;
+    dirX *= dirR;
+    dirY *= dirR;
+    len = len * 0.5f;
+    len *= len;
+    F4 stretch = (dirX * dirX + dirY * dirY) * rcpOf(maxOf(absOf(dirX), absOf(dirY)));
+    F4 len2X = 1.0f + (stretch - 1.0f) * len;
+    F4 len2Y = 1.0f + -0.5f * len;
+    F4 lob = 0.5f + ((1.0f / 4.0f - 0.04f) - 0.5f) * len;
+    F4 clp = rcpOf(lob);
+
+    F4 acc[4] = {};
+    F4 accW = {0, 0, 0, 0};
+    easuTap4(acc, accW, 0.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, b);
+    easuTap4(acc, accW, 1.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, c);
+    easuTap4(acc, accW, -1.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, i);
+    easuTap4(acc, accW, 0.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, j);
+    easuTap4(acc, accW, 0.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, f);
+    easuTap4(acc, accW, -1.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, e);
+    easuTap4(acc, accW, 1.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, k);
+    easuTap4(acc, accW, 2.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, l);
+    easuTap4(acc, accW, 2.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, hh);
+    easuTap4(acc, accW, 1.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, g);
+    easuTap4(acc, accW, 1.0f - fx, 2.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, o);
+    easuTap4(acc, accW, 0.0f - fx, 2.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, n);
+
+    const F4 zeros = {0, 0, 0, 0};
+    F4 inv = accW != zeros ? 1.0f / accW : zeros;
+    __m128 pix[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        // The one-pixel path's vmin (a < b ? a : b) and vmax (a > b ? a : b).
+        auto lo = [](F4 a, F4 b2) { return a < b2 ? a : b2; };
+        auto hi = [](F4 a, F4 b2) { return a > b2 ? a : b2; };
+        F4 mn = lo(lo(f.ch[ch], g.ch[ch]), lo(j.ch[ch], k.ch[ch]));
+        F4 mx = hi(hi(f.ch[ch], g.ch[ch]), hi(j.ch[ch], k.ch[ch]));
+        pix[ch] = (__m128)lo(mx, hi(mn, acc[ch] * inv));
+    }
+    _MM_TRANSPOSE4_PS(pix[0], pix[1], pix[2], pix[3]);
+    for (int p = 0; p < 4; ++p)
+        _mm_storeu_ps(out + static_cast<size_t>(p) * 4, pix[p]);
+}
+#endif
+
 } // namespace
+
+void easuSourceRows(const EasuImage& image, int y, int rows[4]) {
+    const float scaleY = static_cast<float>(image.h) / static_cast<float>(image.oh);
+    const float ppY = (static_cast<float>(y) + 0.5f) * scaleY - 0.5f;
+    const float fpY = std::floor(ppY);
+    for (int k = 0; k < 4; ++k)
+        rows[k] = edge(static_cast<int>(fpY) - 1 + k, image.h, image.wrap);
+}
 
 void easuKernel(const EasuImage& image, int y) {
     const int w = image.w, h = image.h;
@@ -112,11 +296,29 @@ void easuKernel(const EasuImage& image, int y) {
     const float fpY = std::floor(ppY);
     const float fy = ppY - fpY;
     int ry[4];
+    easuSourceRows(image, y, ry);
+    // The four source rows, wherever they are held.
+    const float* rowAt[4];
     for (int k = 0; k < 4; ++k)
-        ry[k] = edge(static_cast<int>(fpY) - 1 + k, h, image.wrap);
+        rowAt[k] = image.srcRows ? image.srcRows[ry[k]] : image.src + static_cast<size_t>(ry[k]) * w * 4;
 
-    float* out = image.dst + static_cast<size_t>(y) * image.ow * 4;
-    for (int x = 0; x < image.ow; ++x) {
+    float* out = image.dstRows ? image.dstRows[y] : image.dst + static_cast<size_t>(y) * image.ow * 4;
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= image.ow; x += 4) {
+        int rx[4][4];
+        float fxs[4];
+        for (int p = 0; p < 4; ++p) {
+            const float ppX = (static_cast<float>(x + p) + 0.5f) * scaleX - 0.5f;
+            const float fpX = std::floor(ppX);
+            fxs[p] = ppX - fpX;
+            for (int k = 0; k < 4; ++k)
+                rx[p][k] = edge(static_cast<int>(fpX) - 1 + k, w, image.wrap);
+        }
+        easu4(image, rx, fxs, rowAt, fy, out + static_cast<size_t>(x) * 4);
+    }
+#endif
+    for (; x < image.ow; ++x) {
         const float ppX = (static_cast<float>(x) + 0.5f) * scaleX - 0.5f;
         const float fpX = std::floor(ppX);
         const float fx = ppX - fpX;
@@ -129,11 +331,19 @@ void easuKernel(const EasuImage& image, int y) {
         //   e f g h
         //   i j k l
         //     n o
-        auto at = [&](int dx, int dy) { return load(image.src, w, rx[dx + 1], ry[dy + 1]); };
+        auto at = [&](int dx, int dy) { return load(rowAt[dy + 1], w, rx[dx + 1], 0); };
         Rgba b = at(0, -1), c = at(1, -1);
         Rgba e = at(-1, 0), f = at(0, 0), g = at(1, 0), hh = at(2, 0);
         Rgba i = at(-1, 1), j = at(0, 1), k = at(1, 1), l = at(2, 1);
         Rgba n = at(0, 2), o = at(1, 2);
+
+        // Where all twelve taps are one colour the filter gives that colour (the weights sum to it and the
+        // clamp to the four nearest pins it), so flat and transparent areas skip the arithmetic.
+        if (same(f, b) && same(f, c) && same(f, e) && same(f, g) && same(f, hh) && same(f, i) && same(f, j) &&
+            same(f, k) && same(f, l) && same(f, n) && same(f, o)) {
+            std::memcpy(out + static_cast<size_t>(x) * 4, &f, sizeof f);
+            continue;
+        }
 
         float bL = lumaOf(b), cL = lumaOf(c), eL = lumaOf(e), fL = lumaOf(f), gL = lumaOf(g), hL = lumaOf(hh);
         float iL = lumaOf(i), jL = lumaOf(j), kL = lumaOf(k), lL = lumaOf(l), nL = lumaOf(n), oL = lumaOf(o);
@@ -190,17 +400,20 @@ void rcasKernel(const RcasImage& image, int y) {
     constexpr float limit = 0.25f - 1.0f / 16.0f;
     const int w = image.w, h = image.h;
     const int yUp = edge(y - 1, h, image.wrap), yDown = edge(y + 1, h, image.wrap);
-    float* out = image.dst + static_cast<size_t>(y) * w * 4;
+    float* out = image.dst + (image.rowOnly ? 0 : static_cast<size_t>(y) * w * 4);
+    const float* up = image.srcRows ? image.srcRows[yUp] : image.src + static_cast<size_t>(yUp) * w * 4;
+    const float* mid = image.srcRows ? image.srcRows[y] : image.src + static_cast<size_t>(y) * w * 4;
+    const float* down = image.srcRows ? image.srcRows[yDown] : image.src + static_cast<size_t>(yDown) * w * 4;
     for (int x = 0; x < w; ++x) {
         const int xLeft = edge(x - 1, w, image.wrap), xRight = edge(x + 1, w, image.wrap);
         //    b
         //  d e f
         //    h
-        Rgba b = load(image.src, w, x, yUp);
-        Rgba d = load(image.src, w, xLeft, y);
-        Rgba e = load(image.src, w, x, y);
-        Rgba f = load(image.src, w, xRight, y);
-        Rgba hh = load(image.src, w, x, yDown);
+        Rgba b = load(up, w, x, 0);
+        Rgba d = load(mid, w, xLeft, 0);
+        Rgba e = load(mid, w, x, 0);
+        Rgba f = load(mid, w, xRight, 0);
+        Rgba hh = load(down, w, x, 0);
         const Rgba& pb = b;
         const Rgba& pd = d;
         const Rgba& pe = e;

@@ -2,6 +2,12 @@
 
 #include "render/ArtScaler.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kx1 {
 
 namespace {
@@ -33,6 +39,32 @@ inline bool noneEq4(Pixel b, Pixel a0, Pixel a1, Pixel a2, Pixel a3) {
     return b != a0 && b != a1 && b != a2 && b != a3;
 }
 
+// True when the 4 pixels at x to x + 3 of row `mid` and their neighbours (columns x - 1 to x + 4 of
+// rows `up`, `mid` and `down`, all inside the picture) are one colour: MMPX leaves such pixels as they are.
+inline bool flat4(const Pixel* up, const Pixel* mid, const Pixel* down, int x) {
+#if defined(__SSE2__)
+    const __m128i e = _mm_set1_epi32(static_cast<int>(mid[x]));
+    auto same = [&e](const Pixel* p) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), e);
+    };
+    __m128i all = _mm_and_si128(_mm_and_si128(same(up + x - 1), same(up + x + 1)),
+                                _mm_and_si128(same(mid + x - 1), same(mid + x + 1)));
+    all = _mm_and_si128(all, _mm_and_si128(same(down + x - 1), same(down + x + 1)));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    const Pixel e = mid[x];
+    Pixel diff = 0;
+    for (int k = -1; k <= 4; ++k)
+        diff |= (up[x + k] ^ e) | (mid[x + k] ^ e) | (down[x + k] ^ e);
+    return diff == 0;
+#endif
+}
+
+inline void fill8(Pixel* out, Pixel value) {
+    const Pixel block[8] = {value, value, value, value, value, value, value, value};
+    std::memcpy(out, block, sizeof block);
+}
+
 } // namespace
 
 void mmpxKernel(const MmpxImage& image, int y) {
@@ -47,7 +79,8 @@ void mmpxKernel(const MmpxImage& image, int y) {
     Pixel* out0 = image.dst + static_cast<size_t>(2 * y) * (2 * w);
     Pixel* out1 = out0 + 2 * w;
 
-    for (int x = 0; x < w; ++x) {
+    // Every rule of one pixel.
+    auto rules = [&](int x) {
         Pixel A = src(x - 1, -1), B = src(x, -1), C = src(x + 1, -1);
         Pixel D = src(x - 1, 0), E = src(x, 0), F = src(x + 1, 0);
         Pixel G = src(x - 1, 1), H = src(x, 1), I = src(x + 1, 1);
@@ -128,6 +161,22 @@ void mmpxKernel(const MmpxImage& image, int y) {
         out0[2 * x + 1] = K;
         out1[2 * x] = L;
         out1[2 * x + 1] = M;
+    };
+
+    // Flat stretches inside the picture go four pixels at a time; the rules take the edges and, four pixels
+    // at a time, whatever is not flat.
+    int x = 0;
+    if (w > 0)
+        rules(x++);
+    while (x < w) {
+        if (x + 5 <= w && flat4(rows[2], rows[3], rows[4], x)) {
+            fill8(out0 + 2 * x, rows[3][x]);
+            fill8(out1 + 2 * x, rows[3][x]);
+            x += 4;
+            continue;
+        }
+        for (int end = x + 4 < w ? x + 4 : w; x < end; ++x)
+            rules(x);
     }
 }
 

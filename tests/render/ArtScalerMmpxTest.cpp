@@ -1,0 +1,188 @@
+// MMPX on the row workers against the plain one-thread reference: identical pixels at any thread count,
+// edge rule and factor; and the row workers' own guarantees.
+
+#include "ReferencePaths.h"
+#include "foundation/Fnv1a.h"
+#include "render/ArtScaler.h"
+#include "render/ArtScalerWorkers.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace kx1 {
+namespace {
+
+std::vector<uint32_t> pixelsOf(SDL_Surface* s) {
+    std::vector<uint32_t> out;
+    for (int y = 0; s && y < s->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        out.insert(out.end(), row, row + s->w);
+    }
+    return out;
+}
+
+struct Picture {
+    const char* name;
+    int w, h;
+    std::function<uint32_t(int, int)> pixel;
+};
+
+uint32_t hashOf(int x, int y) {
+    uint32_t v = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+    return v ^ (v >> 13);
+}
+
+// Flat areas with edges, slopes and single pixels (the kernel's early exit and every rule family), noise
+// of few colours, and transparent pixels whose colour bytes are not 0.
+const Picture pictures[] = {
+    {"sprites", 131, 97,
+     [](int x, int y) -> uint32_t {
+         int cx = x % 40 - 20, cy = y % 40 - 20, d = cx * cx + cy * cy;
+         if (d > 361)
+             return 0x00123456u; // transparent with colour bytes
+         if (x == y || x + 2 * y == 120)
+             return 0xFF202020u;
+         return d > 300 ? 0xFF2040C0u : (cx > cy ? 0xFF30A050u : 0x80E0D060u);
+     }},
+    {"noise", 70, 66, [](int x, int y) -> uint32_t { return 0xFF000000u | (hashOf(x, y) >> 9) % 3 * 0x404040u; }},
+    {"flat with dots", 200, 64,
+     [](int x, int y) -> uint32_t { return hashOf(x, y) % 97 == 0 ? 0xFFFFFFFFu : 0xFF102030u; }},
+    {"one column", 1, 80, [](int, int y) -> uint32_t { return y % 3 ? 0xFF0000FFu : 0xFF00FF00u; }},
+};
+
+SDL_Surface* surfaceOf(const Picture& p) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_ABGR8888);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = p.pixel(x, y);
+    return s;
+}
+
+// The reference of upscaleSurface in MMPX mode: transparent pixels made 0, then 2x passes.
+std::vector<uint32_t> expected(const Picture& p, int passes, bool wrap) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            uint32_t v = p.pixel(x, y);
+            pixels.push_back((v >> 24) == 0 ? 0 : v);
+        }
+    int w = p.w, h = p.h;
+    for (int i = 0; i < passes; ++i, w *= 2, h *= 2)
+        pixels = reference::mmpx2x(pixels, w, h, wrap);
+    return pixels;
+}
+
+class MmpxWorkers : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ArtScaler::setHardwareThreads(0);
+        ArtScaler::init(ArtScaler::Off, 1, 0.2f);
+    }
+};
+
+TEST_F(MmpxWorkers, SameAsTheReferenceAtEveryThreadCount) {
+    ArtScaler::init(ArtScaler::Mmpx, 2, 0.2f);
+    for (const Picture& p : pictures) {
+        SDL_Surface* in = surfaceOf(p);
+        for (int factor : {2, 4})
+            for (bool wrap : {false, true}) {
+                const std::vector<uint32_t> want = expected(p, factor == 2 ? 1 : 2, wrap);
+                for (int threads : {1, 2, 3, 8, 16}) {
+                    ArtScaler::setHardwareThreads(threads);
+                    SDL_Surface* out = upscaleSurface(in, factor, wrap);
+                    ASSERT_NE(out, nullptr);
+                    EXPECT_EQ(out->w, p.w * factor);
+                    EXPECT_TRUE(pixelsOf(out) == want)
+                        << p.name << " x" << factor << " wrap " << wrap << " threads " << threads;
+                    SDL_FreeSurface(out);
+                }
+            }
+        SDL_FreeSurface(in);
+    }
+}
+
+// A surface in another format, and one with a colour key, take SDL's conversion first: the key becomes
+// transparent black as before.
+TEST_F(MmpxWorkers, ConvertedInputsMatchTheReference) {
+    ArtScaler::init(ArtScaler::Mmpx, 2, 0.2f);
+    const Picture& p = pictures[0];
+    SDL_Surface* in = surfaceOf(p);
+    const std::vector<uint32_t> want = expected(p, 1, false);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* out = upscaleSurface(argb, 2, false);
+    EXPECT_TRUE(pixelsOf(out) == want);
+    SDL_FreeSurface(out);
+    SDL_FreeSurface(argb);
+
+    SDL_SetColorKey(in, SDL_TRUE, 0xFF202020u);
+    out = upscaleSurface(in, 2, false);
+    Picture keyed = p;
+    keyed.pixel = [&p](int x, int y) { return p.pixel(x, y) == 0xFF202020u ? 0u : p.pixel(x, y); };
+    EXPECT_TRUE(pixelsOf(out) == expected(keyed, 1, false));
+    SDL_FreeSurface(out);
+    SDL_FreeSurface(in);
+}
+
+// FSR's output bytes, pinned by their hashes as the straightforward kernels gave them: flat areas and
+// transparent ones take a shortcut, which must not change a byte.
+TEST_F(MmpxWorkers, FsrBytesAsBefore) {
+    struct Pinned {
+        int picture, factor;
+        bool wrap;
+        uint64_t hash;
+    };
+    const Pinned pinned[] = {
+        {0, 2, false, 11349234818564634977ull}, {0, 3, true, 9519658124111479859ull},
+        {1, 2, true, 16260745399755071108ull},  {2, 3, false, 10286664149136502262ull},
+        {3, 4, false, 17639684864865513237ull},
+    };
+    for (const Pinned& p : pinned) {
+        ArtScaler::init(ArtScaler::Fsr, p.factor, 0.2f);
+        ArtScaler::setHardwareThreads(p.picture == 2 ? 3 : 8);
+        SDL_Surface* in = surfaceOf(pictures[p.picture]);
+        SDL_Surface* out = upscaleSurface(in, p.factor, p.wrap);
+        const std::vector<uint32_t> pixels = pixelsOf(out);
+        const uint64_t hash =
+            Fnv1aHash()(std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4));
+        EXPECT_EQ(hash, p.hash) << pictures[p.picture].name << " x" << p.factor << " wrap " << p.wrap;
+        SDL_FreeSurface(out);
+        SDL_FreeSurface(in);
+    }
+}
+
+TEST(RowWorkers, EveryShareRunsOnceFromConcurrentAndNestedCalls) {
+    constexpr int kCallers = 4, kShares = 16;
+    std::vector<std::atomic<int>> counts(kCallers * kShares * kShares);
+    auto call = [&](int caller) {
+        for (int round = 0; round < 50; ++round)
+            RowWorkers::run(kShares, [&, caller](int share) {
+                // Each share splits again: those run on threads of their own, never deadlocking the pool.
+                if (round == 0)
+                    RowWorkers::run(kShares, [&, caller, share](int inner) {
+                        counts[(caller * kShares + share) * kShares + inner].fetch_add(1);
+                    });
+                else
+                    counts[(caller * kShares + share) * kShares].fetch_add(1);
+            });
+    };
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c)
+        callers.emplace_back(call, c);
+    for (std::thread& t : callers)
+        t.join();
+    for (int c = 0; c < kCallers; ++c)
+        for (int s = 0; s < kShares; ++s)
+            for (int i = 0; i < kShares; ++i)
+                EXPECT_EQ(counts[(c * kShares + s) * kShares + i].load(), i == 0 ? 50 : 1) << c << " " << s << " " << i;
+    EXPECT_GE(RowWorkers::started(), 1);
+    EXPECT_LE(RowWorkers::started(), 15);
+}
+
+} // namespace
+} // namespace kx1
