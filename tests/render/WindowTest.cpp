@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "foundation/Settings.h"
+#include "platform/Dialogs.h"
 #include "render/Display.h"
 #include "render/Embed.h"
 
@@ -210,6 +211,8 @@ TEST(WindowStartup, EndsTheProcessWhenSdlCannotStart) {
     EXPECT_EXIT(
         {
             SDL_setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            // Under a virtual display the error box would wait for a click.
+            platform::setDialogHandler({[](const std::string&, unsigned) { return platform::kAnswerOk; }, {}});
             Window window("KX1-Engine", 800, 600);
         },
         ::testing::ExitedWithCode(1), "couldn't init SDL");
