@@ -5,6 +5,8 @@
 
 #include "foundation/PeResource.h"
 
+#include <SDL.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
