@@ -600,8 +600,7 @@ public:
     Extent bodyExtent(const Member& member);
     float bodyRadius(const Member& member);
     float levelAt(const Member& member, float x, float y, float height) const;
-    float overlap(const Member& a, float x, float y, float levelA, const Member& b, float bx, float by,
-                  float levelB);
+    float overlap(const Member& a, float x, float y, float levelA, const Member& b, float bx, float by, float levelB);
     float wallClearance(const Member& member, float x, float y, const FenceQueries& fences, bool portalsOpen) const;
     bool spotFree(const Member& member, float x, float y, float height, bool goals);
     // Moves an idle animal that stands on another one aside; twice a second at most.

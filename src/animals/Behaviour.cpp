@@ -243,7 +243,8 @@ void Animals::chooseBehaviour(Member& m) {
     if (m.rampaging && exists(rampageSet)) {
         queue(m, rampageSet);
         if (tracing)
-            chose("0x438514", "Chooses: rampaging", {{"behaviour", std::string(rampageSet)}, {"happiness", m.happiness}});
+            chose("0x438514", "Chooses: rampaging",
+                  {{"behaviour", std::string(rampageSet)}, {"happiness", m.happiness}});
         return;
     }
     bool mayRestHere = mayRest(m);
@@ -314,7 +315,8 @@ std::vector<std::string> Animals::setNames(int id) const {
         names.push_back(name);
     size_t own = names.size();
     for (const auto& [name, lines] : type->behaviourSets[0])
-        if (std::find(names.begin(), names.begin() + static_cast<long>(own), name) == names.begin() + static_cast<long>(own))
+        if (std::find(names.begin(), names.begin() + static_cast<long>(own), name) ==
+            names.begin() + static_cast<long>(own))
             names.push_back(name);
     return names;
 }

@@ -40,7 +40,7 @@ public:
         bool isShowTank = false;
         bool enclosed = false;
         bool provisional = false;
-        float wallTop = 0; // a tank's wall top in height steps
+        float wallTop = 0;  // a tank's wall top in height steps
         int waterDepth = 0; // a tank's water depth in half height units, 0 when empty
     };
     struct Piece {

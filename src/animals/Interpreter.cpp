@@ -22,18 +22,59 @@ void trace(const char* address, const char* sentence, std::initializer_list<LabT
 }
 
 const std::unordered_set<std::string>& knownWords() {
-    static const std::unordered_set<std::string> kWords = {
-        "fwalk",           "fswim",           "ftrot",           "frun",          "fspray",
-        "fkeeperroutine",  "fguestroutine",   "fguideroutine",   "fmaintroutine", "ffacetowardfood",
-        "ffacetowardtarget", "fshowpredator", "fhidepredator",   "fenterbuilding", "fexitbuilding",
-        "fdustball",       "fkillprey",       "fcaughtprey",     "fdie",          "ftargetbuilding",
-        "fhatch",          "fendtrick",       "freturntobuilding", "fplaysettank", "fplay",
-        "fsetbase",        "fplaywithbase",   "fmoveentitydelta", "fmoveentityspecial", "fplaytime",
-        "fplaysound",      "fplayspecial",    "fplaysp",         "fplaysetprob",  "fplaysetterrain",
-        "fplayreverse",    "fplaypingpong",   "fpingpong",       "fplaywithsound", "fplaysfx",
-        "fplaystopatend",  "fplayset",        "fmoveslow",       "fmovemedium",   "fmovefast",
-        "fmove",           "fmovereverse",    "fmovewithsound",  "ffacedirection", "ffly",
-        "fflyreverse",     "fkeepcontrol",    "fhalt"};
+    static const std::unordered_set<std::string> kWords = {"fwalk",
+                                                           "fswim",
+                                                           "ftrot",
+                                                           "frun",
+                                                           "fspray",
+                                                           "fkeeperroutine",
+                                                           "fguestroutine",
+                                                           "fguideroutine",
+                                                           "fmaintroutine",
+                                                           "ffacetowardfood",
+                                                           "ffacetowardtarget",
+                                                           "fshowpredator",
+                                                           "fhidepredator",
+                                                           "fenterbuilding",
+                                                           "fexitbuilding",
+                                                           "fdustball",
+                                                           "fkillprey",
+                                                           "fcaughtprey",
+                                                           "fdie",
+                                                           "ftargetbuilding",
+                                                           "fhatch",
+                                                           "fendtrick",
+                                                           "freturntobuilding",
+                                                           "fplaysettank",
+                                                           "fplay",
+                                                           "fsetbase",
+                                                           "fplaywithbase",
+                                                           "fmoveentitydelta",
+                                                           "fmoveentityspecial",
+                                                           "fplaytime",
+                                                           "fplaysound",
+                                                           "fplayspecial",
+                                                           "fplaysp",
+                                                           "fplaysetprob",
+                                                           "fplaysetterrain",
+                                                           "fplayreverse",
+                                                           "fplaypingpong",
+                                                           "fpingpong",
+                                                           "fplaywithsound",
+                                                           "fplaysfx",
+                                                           "fplaystopatend",
+                                                           "fplayset",
+                                                           "fmoveslow",
+                                                           "fmovemedium",
+                                                           "fmovefast",
+                                                           "fmove",
+                                                           "fmovereverse",
+                                                           "fmovewithsound",
+                                                           "ffacedirection",
+                                                           "ffly",
+                                                           "fflyreverse",
+                                                           "fkeepcontrol",
+                                                           "fhalt"};
     return kWords;
 }
 
@@ -48,22 +89,38 @@ const std::unordered_set<std::string>& idleWords() {
 
 const char* failureAddress(int kind, const std::string& word) {
     switch (kind) {
-    case 2: return "0x440b92";
-    case 3: return "0x4383bb";
-    case 4: return "0x424e7f";
-    case 5: return "0x42631a";
-    case 6: return "0x440c82";
-    case 11: return "0x426dd4";
-    case 12: return "0x5b2be5";
-    case 13: return "0x43df67";
-    case 15: return "0x436606";
-    case 16: return "0x425533";
-    case 17: return "0x4a5310";
-    case 18: return "0x4a31de";
-    case 19: return "0x4248fa";
-    case 20: return "0x425533";
-    case 28: return "0x5a55a9";
-    default: break;
+    case 2:
+        return "0x440b92";
+    case 3:
+        return "0x4383bb";
+    case 4:
+        return "0x424e7f";
+    case 5:
+        return "0x42631a";
+    case 6:
+        return "0x440c82";
+    case 11:
+        return "0x426dd4";
+    case 12:
+        return "0x5b2be5";
+    case 13:
+        return "0x43df67";
+    case 15:
+        return "0x436606";
+    case 16:
+        return "0x425533";
+    case 17:
+        return "0x4a5310";
+    case 18:
+        return "0x4a31de";
+    case 19:
+        return "0x4248fa";
+    case 20:
+        return "0x425533";
+    case 28:
+        return "0x5a55a9";
+    default:
+        break;
     }
     if (word == "ffacedirection")
         return "0x601dbc";
@@ -225,8 +282,8 @@ void Animals::nextStep(Member& m, const WorldMap& map, const FenceQueries& fence
     auto walkingLine = [&](const Command& line, int kind) -> Outcome {
         size_t n = line.args.size();
         bool countOk = (kind == 15 || kind == 17 || kind == 18) ? n == 2
-                       : (kind == 16 || kind == 20)               ? (n == 4 || n == 5)
-                                                                  : (n == 5 || n == 6);
+                       : (kind == 16 || kind == 20)             ? (n == 4 || n == 5)
+                                                                : (n == 5 || n == 6);
         if (!countOk || line.args[0].empty())
             return Outcome::Fail;
         if (kind == 17)
@@ -282,8 +339,8 @@ void Animals::nextStep(Member& m, const WorldMap& map, const FenceQueries& fence
             walked = walkTo(m, m.approachX, m.approachY, map, fences);
         } else if (target == "keeperfood" || target == "otherfood") {
             return walkToFood(target, true);
-        } else if ((target == "level" || target == "floor") && arg(line, 1) == "1" && m.foodPile >= 0 &&
-                   findPile && [&] {
+        } else if ((target == "level" || target == "floor") && arg(line, 1) == "1" && m.foodPile >= 0 && findPile &&
+                   [&] {
                        PileInfo p;
                        return findPile(m.foodPile, p);
                    }() &&
@@ -519,8 +576,7 @@ void Animals::nextStep(Member& m, const WorldMap& map, const FenceQueries& fence
         }
         if (word == "fkillprey") {
             for (int candidate : {m.caughtPrey, m.target}) {
-                if (candidate < 0 ||
-                    std::find(removeNext.begin(), removeNext.end(), candidate) != removeNext.end())
+                if (candidate < 0 || std::find(removeNext.begin(), removeNext.end(), candidate) != removeNext.end())
                     continue;
                 Member* prey = member(candidate);
                 if (!prey || prey->takenAway)

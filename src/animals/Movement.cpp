@@ -374,9 +374,9 @@ void Animals::testFence(Member& m, const FenceQueries& fences) {
     if (--m.fenceTestCountdown >= 0)
         return;
     m.fenceTestCountdown = 4;
-    if (m.fenceChanceLeft <= 0 || chance <= 0 || m.exhibit < 0 || m.escaped || m.crated || m.tranquilised ||
-        m.dying || m.sleeping || m.building >= 0 || m.target >= 0 || m.fleeingFrom >= 0 || m.caughtBy >= 0 ||
-        m.crossing.x >= 0 || !set(m, "btestfence"))
+    if (m.fenceChanceLeft <= 0 || chance <= 0 || m.exhibit < 0 || m.escaped || m.crated || m.tranquilised || m.dying ||
+        m.sleeping || m.building >= 0 || m.target >= 0 || m.fleeingFrom >= 0 || m.caughtBy >= 0 || m.crossing.x >= 0 ||
+        !set(m, "btestfence"))
         return;
     LabTrace::Scope scope(kTraceFile, __LINE__, "Animals::testFence", "0x438ebc", "Tests an electric fence");
     int roll = randomInt(0, 99);
@@ -516,7 +516,10 @@ void Animals::update(float dt, double gameTime, WorldMap& map, const FenceQuerie
                 m.rattleTimer -= 2;
                 if (inExhibit || !type)
                     continue;
-                bool hasBox = type->animations[m.baby ? 2 : m.female ? 1 : 0].count("box_used") ||
+                bool hasBox = type->animations[m.baby     ? 2
+                                               : m.female ? 1
+                                                          : 0]
+                                  .count("box_used") ||
                               type->animations[0].count("box_used");
                 if (randomInt(0, 99) < 20 && hasBox) {
                     float length = animLength(m, "box_used");
@@ -623,7 +626,10 @@ void Animals::update(float dt, double gameTime, WorldMap& map, const FenceQuerie
 
         if (m.tranquilised) {
             if (m.animElapsed >= m.animDuration && m.animation != "sleep" && m.animation != "lie_idle") {
-                bool hasSleep = type && (type->animations[m.baby ? 2 : m.female ? 1 : 0].count("sleep") ||
+                bool hasSleep = type && (type->animations[m.baby     ? 2
+                                                          : m.female ? 1
+                                                                     : 0]
+                                             .count("sleep") ||
                                          type->animations[0].count("sleep"));
                 play(m, hasSleep ? "sleep" : "lie_idle", 1, 3600.0f);
             }
@@ -688,8 +694,11 @@ std::string Animals::ballAnimation(const Member& m) const {
     else
         name = onWater(m) ? "waterball" : "dustball";
     const Type* type = typeOf(m);
-    if (name != "dustball" &&
-        !(type && (type->animations[m.baby ? 2 : m.female ? 1 : 0].count(name) || type->animations[0].count(name))))
+    if (name != "dustball" && !(type && (type->animations[m.baby     ? 2
+                                                          : m.female ? 1
+                                                                     : 0]
+                                             .count(name) ||
+                                         type->animations[0].count(name))))
         name = "dustball";
     return name;
 }
