@@ -714,7 +714,7 @@ private:
     void crossedFence(Member& member);
     void catchPrey(Member& hunter, Member& prey);
     std::string ballAnimation(const Member& member) const;
-    void followRoute(Member& member, float dt, const FenceQueries& fences);
+    void followRoute(Member& member, float dt);
 };
 
 // One species from its catalogue item and its file, with the zoo-wide keeper defaults. Without resources no

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace kx1 {
 
@@ -183,7 +184,7 @@ void Animals::moveStyle(const Member& m, const std::string& setName, std::string
             std::string named = lowerAscii(trimQuotes(line.args[2]));
             if (!named.empty())
                 anim = named;
-            long long rate = std::atoll(line.args[3].c_str());
+            long long rate = std::clamp(std::strtoll(line.args[3].c_str(), nullptr, 10), 0LL, 1000000000LL);
             if (rate > 0)
                 speed = static_cast<float>(std::max<long long>(1, rate * 67 / 1000)) * 1000.0f / 67.0f / 64.0f;
             return;

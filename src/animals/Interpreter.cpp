@@ -137,9 +137,10 @@ const char* failureAddress(int kind, const std::string& word) {
     return "0x437ccd";
 }
 
-// A whole number from a script word; 0 when it holds none.
+// A whole number from a script word; 0 when it holds none. Held within a billion either way, so that the
+// arithmetic on it cannot overflow whatever a file says.
 long long wholeNumber(const std::string& text) {
-    return std::strtoll(text.c_str(), nullptr, 10);
+    return std::clamp(std::strtoll(text.c_str(), nullptr, 10), -1000000000LL, 1000000000LL);
 }
 
 float speedOfRate(long long rate) {

@@ -640,7 +640,7 @@ void Animals::update(float dt, double gameTime, WorldMap& map, const FenceQuerie
             crossedFence(m);
         walkStep(m, dt, map, fences);
         if (m.routeIndex < m.route.size())
-            followRoute(m, dt, fences);
+            followRoute(m, dt);
         else if (!(m.stepRunning && m.animElapsed < m.animDuration)) {
             if (m.stepRunning && isEating(m.animation) && consumeFood)
                 consumeFood(m);
@@ -703,7 +703,7 @@ std::string Animals::ballAnimation(const Member& m) const {
     return name;
 }
 
-void Animals::followRoute(Member& m, float dt, const FenceQueries& fences) {
+void Animals::followRoute(Member& m, float dt) {
     const Type* type = typeOf(m);
     Pathfinder::Point p = m.route[m.routeIndex];
     float d = std::hypot(p.x - m.x, p.y - m.y);
@@ -782,9 +782,11 @@ void Animals::followRoute(Member& m, float dt, const FenceQueries& fences) {
         m.routeIndex = 0;
         m.stepRunning = false;
         if (m.building >= 0 && !m.inside) {
-            // Entering needs the building's placed object; while none is known the animal gives it up.
-            if (!objectById(m.building) && leaveBuilding)
-                leaveBuilding(m);
+            // A building that no placed object carries is gone: the animal forgets it.
+            if (!objectById(m.building)) {
+                m.building = -1;
+                m.buildingSlot = -1;
+            }
         }
         if (m.crossing.x >= 0) {
             if (m.crossingBreaks)
@@ -793,7 +795,6 @@ void Animals::followRoute(Member& m, float dt, const FenceQueries& fences) {
             m.crossingBreaks = false;
         }
     }
-    (void)fences;
 }
 
 } // namespace kx1

@@ -205,6 +205,27 @@ TEST(AnimalMovement, CrateRattlesOnlyOutsideAnExhibit) {
     }
 }
 
+TEST(AnimalMovement, UnknownIdsAreForgotten) {
+    BehaviourZoo zoo;
+    zoo.add(5.5f, 5.5f);
+    zoo.add(7.5f, 7.5f);
+    zoo.add(9.5f, 9.5f);
+    Animals::Member& walker = zoo.animals.members[0];
+    walker.building = 77;
+    walker.route = {{5.6f, 5.5f}};
+    walker.moveSpeed = 1;
+    Animals::Member& caught = zoo.animals.members[1];
+    caught.caughtBy = 99;
+    Animals::Member& hunter = zoo.animals.members[2];
+    hunter.target = 98;
+    zoo.animals.update(0.5f, 0, zoo.map, zoo.fences);
+    EXPECT_EQ(walker.building, -1);
+    EXPECT_EQ(caught.caughtBy, -1);
+    zoo.animals.chase(hunter, zoo.map, zoo.fences);
+    EXPECT_EQ(hunter.target, -1);
+    EXPECT_TRUE(hunter.route.empty());
+}
+
 TEST(AnimalMovement, TankHeights) {
     BehaviourZoo zoo;
     zoo.type().cdepth = 1;
