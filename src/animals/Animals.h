@@ -539,6 +539,110 @@ public:
     std::pair<int, int> footprint(const Member& member, bool mapSize) const;
     void mapFootprint(std::vector<TilePoint>& out, const Member& member) const;
 
+    // --- Behaviour sets and the plan ---
+    // The set of that name for the animal's sex and age, else the adult male's; null when neither has it.
+    const BehaviourSet* set(const Member& member, const std::string& name) const;
+    // Pushes the set onto the plan; refused silently for a trick set outside the show, a full plan (8
+    // entries) or a set the type lacks.
+    void queue(Member& member, const std::string& name);
+    // Leaves a set to be taken up when the plan runs dry; false when one is waiting or it already runs.
+    bool requestSet(Member& member, const std::string& name);
+    // Queues the next set for an animal whose plan is empty, starts a walk to a building or a short wait.
+    void chooseBehaviour(Member& member);
+    // Starts an animation step: mode 0 once, 1 loop for the seconds, 2 ping-pong, 3 reverse.
+    void play(Member& member, const std::string& name, int mode, float seconds);
+    // The animation of an action for the animal; loaded on first use and cached by resource name.
+    Animation* animation(const Member& member, const std::string& action, bool fallback);
+    // Seconds of one play of the action's animation (with fallback); 1 when there is none.
+    float animLength(const Member& member, const std::string& action);
+    void playSound(const Member& member, const std::string& event);
+    // The species' sound of a lower-case event; null when none.
+    const Sound* sound(const Member& member, const std::string& event) const;
+    std::vector<std::string> setNames(int id) const;
+    std::vector<std::string> animationNames(int id) const;
+    void forceSet(int id, const std::string& name);
+    void hold(int id, const std::string& animation, float seconds);
+    // Whether the animal is under its tank's water surface.
+    bool submerged(const Member& member) const;
+    // The gait of a set: its first "fmove" line (4 arguments or more, before any "frun") gives the animation
+    // and the rate; otherwise "run" at the fast speed.
+    void moveStyle(const Member& member, const std::string& setName, std::string& animation, float& speed) const;
+
+    // --- The behaviour-line interpreter ---
+    // Runs the animal's lines until one starts a step (an animation or a walk).
+    void nextStep(Member& member, const WorldMap& map, const FenceQueries& fences);
+
+    // --- Per-frame update and movement ---
+    void update(float dt, double gameTime, WorldMap& map, const FenceQueries& fences);
+    bool walkTo(Member& member, float x, float y, const WorldMap& map, const FenceQueries& fences);
+    bool testRoute(int id, int goalX, int goalY, const WorldMap& map, const FenceQueries& fences,
+                   Pathfinder::Route& tiles) const;
+    bool walkSomewhere(Member& member, const WorldMap& map, const FenceQueries& fences);
+    bool breakOut(Member& member, const WorldMap& map, const FenceQueries& fences);
+    void chase(Member& member, const WorldMap& map, const FenceQueries& fences);
+    void testFence(Member& member, const FenceQueries& fences);
+    float tankTargetHeight(Member& member, const std::string& where);
+    float preferredDepth(int type, int tank) const;
+    void setGait(Member& member, int gait, int rate);
+    float face(Member& member, float x, float y) const;
+    bool busy(const Member& member) const;
+    bool buildingHasRoom(int building, const ObjectInfo& info, const Member& member) const;
+    int shelterCount(int building) const;
+    // Takes the animal out of the zoo.
+    void remove(int id);
+
+    // --- Awareness ---
+    struct Extent {
+        float x = 0; // half size across the facing, tiles
+        float y = 0; // half size along the facing, tiles
+        float z = 0; // vertical size, height units
+    };
+    Extent bodyExtent(const Member& member);
+    float bodyRadius(const Member& member);
+    float levelAt(const Member& member, float x, float y, float height) const;
+    float overlap(const Member& a, float x, float y, float levelA, const Member& b, float bx, float by, float levelB);
+    float wallClearance(const Member& member, float x, float y, const FenceQueries& fences, bool portalsOpen) const;
+    bool spotFree(const Member& member, float x, float y, float height, bool goals);
+    // Moves an idle animal that stands on another one aside; twice a second at most.
+    void walkStep(Member& member, float dt, const WorldMap& map, const FenceQueries& fences);
+    bool walkNear(Member& member, float x, float y, const WorldMap& map, const FenceQueries& fences);
+    // One line per animal and a summary of the overlapping pairs.
+    std::string awarenessText();
+    // The smallest overlap of the animal at a point with the animals it can meet; 1000 when none.
+    float clearance(const Member& member, float x, float y);
+    bool canMeet(const Member& a, const Member& b) const;
+
+    // What the animal code asks of the systems not reached above; every caller takes a fixed fallback while
+    // one is empty.
+    // The once-a-second status tick of one animal; unset, nothing is ticked.
+    std::function<void(Member& member)> statusTick;
+    // Eating from the animal's food pile; unset, nothing is eaten.
+    std::function<void(Member& member)> consumeFood;
+    // The nearest pile the animal may eat from, -1 none; unset, none.
+    std::function<int(const Member& member)> nearestFood;
+    // Picks a food pile for the animal, -1 none; unset, none.
+    std::function<int(Member& member)> chooseFood;
+    // A pile's position, amount and exhibit; false when no such pile exists.
+    struct PileInfo {
+        float x = 0;
+        float y = 0;
+        float amount = 0;
+        int exhibit = -1;
+    };
+    std::function<bool(int pile, PileInfo& out)> findPile;
+    // The walk toward the animal's building goal; unset, false.
+    std::function<bool(Member& member)> goToBuilding;
+    std::function<void(Member& member)> leaveBuilding;
+    std::function<bool(int building, const ObjectInfo::Slot& slot, const Member& member)> hasRoom;
+    std::function<void(Member& member)> tirednessCheck;
+    // Plays a sound once at a point relative to the view's centre; unset, nothing plays.
+    std::function<void(const std::string& path, float dx, float dy, int attenuation)> playSoundAt;
+
+    // Draws a whole number in lo..hi, both included, from the animals' generator; lo when hi < lo.
+    int randomInt(int lo, int hi);
+    // A fraction in [0, 1) from the top 24 bits of one draw.
+    float randomFraction();
+
     // The least forms the shell and the World use until the drawing arrives.
     Animation* previewArt(int type, bool female) { return nullptr; }
     bool warmArt() { return false; }
@@ -606,6 +710,11 @@ public:
 
 private:
     const Type* typeOf(const Member& member) const;
+    // Parts of the per-frame pass.
+    void crossedFence(Member& member);
+    void catchPrey(Member& hunter, Member& prey);
+    std::string ballAnimation(const Member& member) const;
+    void followRoute(Member& member, float dt);
 };
 
 // One species from its catalogue item and its file, with the zoo-wide keeper defaults. Without resources no

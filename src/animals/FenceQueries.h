@@ -40,7 +40,8 @@ public:
         bool isShowTank = false;
         bool enclosed = false;
         bool provisional = false;
-        float wallTop = 0; // a tank's wall top in height steps
+        float wallTop = 0;  // a tank's wall top in height steps
+        int waterDepth = 0; // a tank's water depth in half height units, 0 when empty
     };
     struct Piece {
         bool gate = false;
@@ -60,6 +61,15 @@ public:
     virtual bool insideZoo(int x, int y) const = 0;
     // The edges of every piece whose first or second tank is the tank.
     virtual std::vector<FenceEdge> wallsOf(int tank) const = 0;
+    // Whether an animal gets over or through what stands on the edge; an edge without a standing piece lets
+    // everyone through.
+    virtual bool passable(const FenceEdge& edge, bool /*climber*/, bool /*jumper*/, int /*bashStrength*/,
+                          int /*crushes*/) const {
+        std::optional<Piece> piece = at(edge);
+        return !piece || piece->broken;
+    }
+    // Whether the piece on the edge is electrified and working.
+    virtual bool live(const FenceEdge&) const { return false; }
 };
 
 } // namespace kx1

@@ -156,7 +156,7 @@ const char kAmbler[] = "cSlowRate = 30\r\ncMediumRate = 45\r\ncFastRate = 66\r\n
                        "\r\n[m]\r\nanimPath = animals/ambler/m\r\n"
                        "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
                        "\r\n[sounds]\r\ncall = call;-200\r\n"
-                       "\r\n[m\\BehaviorSet\\bWalkAbout]\r\nf = fWalk(walk, 4)\r\nf = fPlay(stand, 2)\r\n"
+                       "\r\n[m\\BehaviorSet\\bWalkAbout]\r\nf = fWalk(0, 4)\r\nf = fPlay(stand, 2)\r\n"
                        "\r\n[m\\BehaviorSet\\bRest]\r\nf = fPlayTime(stand, 5)\r\n"
                        "\r\n[AmbientAnims]\r\na = -100;-1;0;100\r\nb = bRest;bWalkAbout\r\n";
 
@@ -172,7 +172,7 @@ const char kDuneHen[] = "cLaysEggs = 1\r\ncTimeToHatch = 30\r\ncEggFootprintX = 
                         "cPrey = 0\r\n"
                         "\r\n[m]\r\nanimPath = animals/dunehen/m\r\n"
                         "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\negg_idle = egg\r\n"
-                        "\r\n[m\\BehaviorSet\\bPeck]\r\nf = fWalk(walk, 2)\r\nf = fPlay(stand, 1)\r\n"
+                        "\r\n[m\\BehaviorSet\\bPeck]\r\nf = fWalk(0, 2)\r\nf = fPlay(stand, 1)\r\n"
                         "\r\n[m\\BehaviorSet\\bHatch]\r\nf = fPlay(egg_idle)\r\nf = fHatch()\r\n"
                         "\r\n[AmbientAnims]\r\na = -100;100\r\nb = bPeck\r\n";
 

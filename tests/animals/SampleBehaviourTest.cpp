@@ -1,0 +1,131 @@
+// The sample zoo's animals living an hour of steps in their fenced exhibit.
+
+#include "../foundation/ResourceFixtures.h"
+#include "AnimalFixtures.h"
+#include "SampleGame.h"
+#include "SampleMaps.h"
+#include "animals/Animals.h"
+#include "foundation/Paths.h"
+#include "world/WorldMap.h"
+#include "world/ZooReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+namespace kx1 {
+namespace {
+
+// The map's fence pieces as edges, and the exhibit as the tiles reachable from a start tile without crossing one.
+animaltest::TableFences fencesOf(const ZooReader& reader, const WorldMap& map, int startX, int startY) {
+    animaltest::TableFences fences;
+    for (const ZooReader::Entity& e : reader.entities) {
+        if (e.className != "fences")
+            continue;
+        float x = static_cast<float>(e.x) / 64.0f, y = static_cast<float>(e.y) / 64.0f;
+        if (std::floor(y) == y)
+            fences.wall({1, static_cast<int>(std::floor(x)), static_cast<int>(y)});
+        else
+            fences.wall({0, static_cast<int>(x), static_cast<int>(std::floor(y))});
+    }
+    fences.land(1);
+    std::deque<std::pair<int, int>> open{{startX, startY}};
+    fences.tiles[{startX, startY}] = 1;
+    while (!open.empty()) {
+        auto [x, y] = open.front();
+        open.pop_front();
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& s : steps) {
+            int nx = x + s[0], ny = y + s[1];
+            if (!map.tile(nx, ny) || fences.tiles.count({nx, ny}) || fences.pieces.count(edgeBetween(x, y, nx, ny)))
+                continue;
+            fences.tiles[{nx, ny}] = 1;
+            open.push_back({nx, ny});
+        }
+    }
+    return fences;
+}
+
+TEST(SampleBehaviour, TheSampleZoosAnimalsWalkAboutInsideTheirExhibit) {
+    testkit::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    testkit::TempDir user;
+    testkit::ScopedCwd cwd(dir / "game");
+    testkit::SwitchedOnMods mods(user / "mods.cfg", dir / "game" / "mods", {});
+    testkit::ScopedEnv configPath("KX1_CONFIG_PATH", std::nullopt);
+    ASSERT_TRUE(Paths::init());
+    forgetLooseFiles();
+    animaltest::SavedCatalog saved;
+    Config config("zoo.ini");
+    ResourceManager resources(&config);
+    float progress = 0;
+    resources.load(&progress, nullptr);
+    ItemCatalog::instance()->build(&resources, true);
+    Animals loaded;
+    loaded.loadTypes(&resources);
+    int ambler = loaded.typeIndex("animals/ambler/ambler.ai");
+    ASSERT_GE(ambler, 0);
+
+    std::string bytes = testkit::zooFile(sample::smallMap(106));
+    ZooReader reader;
+    ASSERT_TRUE(reader.read({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+    WorldMap map;
+    ASSERT_TRUE(map.load(reader));
+    std::vector<std::pair<float, float>> starts;
+    for (const ZooReader::Entity& e : reader.entities)
+        if (e.className == "animals")
+            starts.emplace_back(static_cast<float>(e.x) / 64.0f, static_cast<float>(e.y) / 64.0f);
+    ASSERT_EQ(starts.size(), 2u);
+    animaltest::TableFences fences =
+        fencesOf(reader, map, static_cast<int>(starts[0].first), static_cast<int>(starts[0].second));
+    ASSERT_LT(fences.tiles.size(), 200u); // the fence closes the exhibit
+
+    auto run = [&](std::vector<float>& moved) {
+        Animals animals;
+        animals.types = loaded.types;
+        animals.resources = &resources;
+        animals.worldMap = &map;
+        animals.fenceQueries = &fences;
+        for (size_t i = 0; i < starts.size(); ++i) {
+            Animals::Member m;
+            m.id = animals.nextId++;
+            m.type = ambler;
+            m.female = i == 1;
+            m.exhibit = 1;
+            m.x = starts[i].first;
+            m.y = starts[i].second;
+            m.happiness = static_cast<float>(animals.types[static_cast<size_t>(ambler)].cinitialhappiness);
+            animals.members.push_back(m);
+        }
+        moved.assign(starts.size(), 0);
+        for (int step = 0; step < 3600; ++step) {
+            animals.update(1.0f / 60.0f, step / 60.0, map, fences);
+            for (size_t i = 0; i < animals.members.size(); ++i) {
+                const Animals::Member& m = animals.members[i];
+                EXPECT_EQ(fences.exhibitAt(static_cast<int>(std::floor(m.x)), static_cast<int>(std::floor(m.y))), 1)
+                    << "step " << step;
+                moved[i] = std::max(moved[i], std::hypot(m.x - starts[i].first, m.y - starts[i].second));
+            }
+        }
+        uint64_t hash = 1469598103934665603ull;
+        for (const Animals::Member& m : animals.members)
+            for (float v : {m.x, m.y, m.facingX, m.facingY}) {
+                uint32_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                hash = (hash ^ bits) * 1099511628211ull;
+            }
+        return hash;
+    };
+    std::vector<float> moved;
+    uint64_t first = run(moved);
+    for (float distance : moved)
+        EXPECT_GT(distance, 1.0f);
+    std::vector<float> again;
+    EXPECT_EQ(run(again), first);
+}
+
+} // namespace
+} // namespace kx1
