@@ -210,8 +210,7 @@ bool simulationStep(float dt, float realDt) {
 
     if (goals.followPending && currentHud && !currentHud->dialogOpen())
         goals.poll();
-    if (pausedByPopup && currentHud && !currentHud->dialogPauses() &&
-        !currentHud->isPanelOpen(38)) {
+    if (pausedByPopup && currentHud && !currentHud->dialogPauses() && !currentHud->isPanelOpen(38)) {
         pausedByPopup = false;
         world->paused = false;
     }
