@@ -41,11 +41,25 @@ int gameInput(SDL_Renderer* renderer, ResourceManager*, const std::vector<Input>
     return action == 0 ? UiAction::Nothing : action;
 }
 
-void drawHud(SDL_Renderer* renderer, ResourceManager*) {
+void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
     if (!currentHud)
         return;
-    currentHud->draw(renderer);
-    currentHud->drawDialog(renderer, SDL_Rect{0, 0, 800, 600});
+    // The game screen and its dialog in the layouts' space, as the dialog over the options window is drawn.
+    UiTransform t = uiTransform(renderer);
+    int w = 0, h = 0;
+    uiOutputSize(renderer, w, h);
+    drawAtUiScale(renderer, resources, t.scale, [&](SDL_Renderer* r) {
+        if (widescreen) {
+            SDL_Rect area{0, 0, static_cast<int>(std::lround(w / t.scale)), static_cast<int>(std::lround(h / t.scale))};
+            currentHud->draw(r, &area);
+            currentHud->drawDialog(r, area);
+        } else {
+            drawInCentredArea(r, t, [&] {
+                currentHud->draw(r);
+                currentHud->drawDialog(r, SDL_Rect{0, 0, 800, 600});
+            });
+        }
+    });
 }
 void drawBuildModeStatus(SDL_Renderer*) {}
 void updateZoomButtons(World*) {}

@@ -72,7 +72,7 @@ Keys hudToggle(int id, int target, int x) {
 std::string hud() {
     LytWriter lyt;
     lyt.layoutInfo({{"id", "1"}, {"layer", "2"}});
-    lyt.element("bar", "UIImage", {{"normal", "ui/gamescrn/bar.bmp"}, {"x", "0"}, {"y", "bottom"}})
+    lyt.element("bar", "UIImage", {{"normal", "ui/gamescrn/bar.bmp"}, {"x", "0"}, {"y", "552"}})
         .element("adopt", "UIButton", hudToggle(1003, 3, 8))
         .element("buildings", "UIButton", hudToggle(1004, 4, 80))
         .element("hire", "UIButton", hudToggle(1010, 10, 152))
