@@ -3,6 +3,7 @@
 #include "foundation/Extras.h"
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
+#include "foundation/Settings.h"
 #include "gamescreen/UiOptions.h"
 #include "ui/UiButton.h"
 #include "ui/UiDevice.h"
@@ -60,13 +61,6 @@ IniReader* readLayoutFile(ResourceManager* resources, const std::string& name) {
         return nullptr;
     }
     return reader;
-}
-
-std::string fillText(const std::string& text, const std::string& marker, const std::string& value) {
-    std::string out = text;
-    if (size_t at = out.find(marker); at != std::string::npos)
-        out.replace(at, marker.size(), value);
-    return out;
 }
 
 UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFile, const std::string& panelsFile)
@@ -166,7 +160,16 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
                 asciiLower(animation->second).rfind("ui/sharedui/close/close", 0) == 0)
                 panel.closeId = ini.getIntOr(name, "id", 0);
         }
-        panel.locked = true;
+        // A window's lock and the place the player gave it; a missing lock counts as locked.
+        std::string key = std::to_string(panel.id);
+        panel.locked = readSetting("Windows", "l" + key, "") != "0";
+        int x = 0, y = 0;
+        if (ExtraFlags::dragwindows &&
+            std::sscanf(readSetting("Windows", "w" + key, "").c_str(), "%d,%d", &x, &y) == 2) {
+            panel.hasPosition = true;
+            panel.posX = x;
+            panel.posY = y;
+        }
     }
 
     if (auto* bulldozer = dynamic_cast<UiButton*>(find(1028)))
@@ -533,6 +536,8 @@ void UiGameScreen::bulldozerOff() {
 }
 
 void UiGameScreen::rotateSelection(int) {}
+
+void UiGameScreen::dropSelection() {}
 
 void UiGameScreen::refreshBuyLists() {}
 

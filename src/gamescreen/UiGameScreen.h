@@ -140,6 +140,8 @@ public:
     bool bulldozerOn() const;
     void bulldozerOff();
     void rotateSelection(int direction);
+    // Drops the chosen item and every list selection.
+    void dropSelection();
     void refreshBuyLists();
 
     ResourceManager* resourceManager = nullptr;
@@ -203,7 +205,5 @@ private:
 
 // The layout file's reader; null when the file is missing or empty.
 IniReader* readLayoutFile(ResourceManager* resources, const std::string& name);
-// Fills the first "%s" (or "%d") of a text from data by plain replacement; the text is never a format.
-std::string fillText(const std::string& text, const std::string& marker, const std::string& value);
 
 } // namespace kx1

@@ -21,6 +21,13 @@ int startingCashMinimum = 10000;
 void setPaused(bool paused) {
     if (gameWorld)
         gameWorld->paused = paused;
+    // The pause and resume buttons swap.
+    if (currentHud) {
+        if (UiElement* pause = currentHud->find(UiAction::Pause))
+            pause->hidden = paused;
+        if (UiElement* resume = currentHud->find(UiAction::Resume))
+            resume->hidden = !paused;
+    }
 }
 
 float syncGameSpeed() {

@@ -365,6 +365,7 @@ TEST(HudWiring, ASaleRefundsEightyPercentOnceAndAStrokeNeedsTheCash) {
     sim.start(100, 37);
     EXPECT_DOUBLE_EQ(bookBuildingSale(sim, catalog, "hut"), 800);
     EXPECT_DOUBLE_EQ(sim.cash, 900);
+    EXPECT_DOUBLE_EQ(sim.months.back().amounts[5], 800); // sales
     EXPECT_DOUBLE_EQ(bookBuildingSale(sim, catalog, "none"), 0);
     EXPECT_DOUBLE_EQ(sim.cash, 900);
 
