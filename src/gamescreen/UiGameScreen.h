@@ -1,83 +1,209 @@
 #pragma once
-// The in-game screen: HUD, panels, dialogs and tool choices, one per game. This first form has no panels
-// and no dialogs; it keeps the message history and the few values the shell reads and writes.
+// The in-game screen: the HUD layout and the windows its toggle buttons open, the modal dialog with its
+// queue, the message line and its history, and the game speed shown on the HUD. One per running game.
 
 #include "ui/Input.h"
+#include "ui/UiElement.h"
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace kx1 {
 
+class IniReader;
 class ResourceManager;
-class UiElement;
+class UiButton;
+class UiImage;
 class UiLayout;
 class UiOptions;
+class UiText;
 
-class UiGameScreen {
+class UiGameScreen : public UiElement {
 public:
-    struct Dialog {
-        bool modal = false;
-    };
+    // One loaded layout: the HUD record (window false, always open) or a window.
     struct Panel {
-        UiLayout* layout = nullptr;
+        UiLayout* layout = nullptr; // owned by the screen
         int id = 0;
-        bool opensAndCloses = false;
+        int layer = 0;
+        bool window = false;
         bool open = false;
+        uint32_t raiseOrder = 0;
+        SDL_Rect rect{};
+        int titleId = 0;
+        bool hasPosition = false;
+        int posX = 0, posY = 0;
+        int closeId = 0;
+        bool locked = false;
+        SDL_Rect lockRect{};
+    };
+    struct DialogState {
+        UiLayout* layout = nullptr; // owned; null when no dialog is open
+        int editId = 0;
+        std::string text;
+        std::function<void(const std::string&)> onText;
+        std::function<void()> onYes;
+        std::function<void()> onNo;
+        bool yesPressed = false, noPressed = false, cancelPressed = false;
+        bool pausesGame = true;
+        bool isAlert = false;
+        uint32_t closeAt = 0;
+    };
+    struct ScenarioPopup {
+        int layout = 0;
+        std::string background, icon, image1, image2, text;
     };
     struct Message {
         std::string text;
         int kind = 0;
         int targetKind = 0;
         int targetId = -1;
+        uint32_t time = 0;
     };
     // The zoo-status record of the zoo-status panel.
     struct ScenarioPage {
         std::string name;
+        double admission = 0;
+        double cash = 0;
+        double objectsValue = 0;
+        double zooValue = 0;
+        int rating = 0;
+        std::string month;
+        int counts[6] = {};
         int staff = 0;
     };
 
-    explicit UiGameScreen(ResourceManager* resources);
-    ~UiGameScreen();
-    UiGameScreen(const UiGameScreen&) = delete;
-    UiGameScreen& operator=(const UiGameScreen&) = delete;
+    static constexpr size_t MaxMessages = 25;
+    static constexpr uint32_t MessageShowMs = 4000;
+    static constexpr uint32_t AlertShowMs = 10000;
 
-    // The element with that id in any panel, or null.
-    UiElement* find(int id) const;
-    bool isPanelOpen(int panel) const;
-    void openHelp(int topic);
-    // Closes the dialog or the topmost open panel; true when something closed.
-    bool closeTopmost();
-    void toggleGameMenu();
-    bool bulldozerOn() const;
-    void bulldozerOff();
-    bool optionsOpen() const;
-    void rotateSelection(int direction);
-    // Asks the question with Yes, No and Cancel; Cancel calls nothing.
-    void askYesNoCancel(const std::string& question, std::function<void()> yes, std::function<void()> no);
-    // A line on the message line and in the message history.
-    void postMessage(const std::string& text, int kind, int targetKind, int targetId);
-    void setGameSpeed(int speed);
-    void refreshBuyLists();
-    ScenarioPage scenarioPage() const { return page; }
-    void setScenarioPage(const ScenarioPage& record) { page = record; }
-    void drawDialog(SDL_Renderer* renderer, const SDL_Rect& parent);
+    // Builds the HUD from `hudFile` and the windows named by `panelsFile`; a missing HUD gives a screen with
+    // no panels that still takes input and draws.
+    explicit UiGameScreen(ResourceManager* resources, const std::string& hudFile = "ui/gamescrn.lyt",
+                          const std::string& panelsFile = "ui/main.lyt");
+    ~UiGameScreen() override;
+
+    int input(const std::vector<Input>& events) override;
+    void draw(SDL_Renderer* renderer, const SDL_Rect* screen) override;
+    // The whole output as the screen rectangle.
     void draw(SDL_Renderer* renderer);
 
-    Dialog* dialog = nullptr; // the open dialog, null when none
-    UiOptions* options = nullptr;
+    // The element with that id: the own date line for 1030 while it stands in, else the first hit over the
+    // panels in their order.
+    UiElement* find(int id) const;
+    bool isPanelOpen(int panel) const;
+    void setPanel(int panel, bool open);
+    // Escape: closes the topmost thing; true when the key was used.
+    bool closeTopmost();
+    bool isOverUi(int x, int y) const;
+    bool isOverWindow(int x, int y) const;
+    // Presses an element by program; answers the action its press queued, or 0.
+    int click(int id);
+    bool optionsOpen() const;
+    void runGoalsHook();
+    // Opens or closes the in-game menu as its toggle does.
+    void toggleGameMenu();
+
+    // Dialogs.
+    void askConfirm(const std::string& text, std::function<void()> onYes);
+    void askYesNoCancel(const std::string& text, std::function<void()> onYes, std::function<void()> onNo);
+    void askName(const std::string& prompt, const std::string& initialText,
+                 std::function<void(const std::string&)> onName);
+    void popup(const ScenarioPopup& popup);
+    void popupYesNo(const std::string& text, std::function<void()> onYes, std::function<void()> onNo,
+                    const std::string& image);
+    void tell(const std::string& text);
+    void alert(const std::string& text);
+    void answerDialog(bool yes);
+    void cancelDialog();
+    void closeDialog();
+    void drawDialog(SDL_Renderer* renderer, const SDL_Rect& parent);
+    UiElement* dialogElement(int id) const;
+    std::string dialogText() const;
+    bool dialogOpen() const { return dialog.layout != nullptr; }
+    // A dialog that stops the simulation is up.
+    bool dialogPauses() const { return dialog.layout && dialog.pausesGame; }
+
+    // The message line and its history.
+    void postMessage(const std::string& text, int kind, int targetKind, int targetId);
+    void showStatus(const std::string& text, uint32_t colour, int milliseconds);
+
+    void setGameSpeed(int speed);
+    ScenarioPage scenarioPage() const { return page; }
+    void setScenarioPage(const ScenarioPage& record) { page = record; }
+
+    // Parts of the screen that other windows fill in; they keep the shell's calls working meanwhile.
+    void openHelp(int topic);
+    bool bulldozerOn() const;
+    void bulldozerOff();
+    void rotateSelection(int direction);
+    // Drops the chosen item and every list selection.
+    void dropSelection();
+    void refreshBuyLists();
+
+    ResourceManager* resourceManager = nullptr;
+    std::vector<Panel> panels;
+    UiLayout* hudLayout = nullptr;
+    std::vector<UiButton*> toggles;
+    UiOptions* optionsWindow = nullptr;
+    UiImage* messageImage = nullptr;
+    IniReader* dateConfig = nullptr;
+    UiText* dateText = nullptr;
+    std::string clockText;
+    SDL_Rect clockBox{};
+    int hudSpeed = 1;
+    bool speedPressed = false;
+    uint32_t speedPressedUntil = 0;
+    SDL_Rect speedBox{};
+    int raiseCounter = 0;
+    bool windowOpened = false;
+    int queuedAction = 0;
+    int lastMouseX = -1, lastMouseY = -1;
+    uint32_t lastMouseMove = 0;
+    std::function<void(int)> onSpeedChange;
+    std::function<void()> onScenarioButton;
+    std::function<void()> onDialogsDone;
+    std::function<bool()> fenceToolHook;
+    std::function<void(int)> onSellObject;     // a building is sold (its object id)
+    std::function<void(bool)> onTerrainStroke; // the terrain stroke is confirmed (true) or cancelled
+
+    DialogState dialog;
+    std::vector<std::function<void()>> pendingDialogs;
+    std::string pendingAlertText;
+    bool alertQueued = false;
+
+    std::vector<Message> messages; // newest first
+    int messageCount = 0;
+    std::string statusText;
+    uint32_t statusColour = 0;
+    uint32_t statusUntil = 0;
+    int minimumMessageInterval = 60; // seconds; repeats of kinds 0 to 2 within it are dropped
+
     int monthCount = 0;
     bool snapshot = false;
-    int shownSpeed = 1;
-    std::vector<Panel> panels;
-    std::vector<Message> messages;
 
 private:
-    ResourceManager* resources_;
+    void syncToggleButtons(int toggled);
+    void releaseToggles(int panel);
+    void placeWindows(SDL_Renderer* renderer, const SDL_Rect& screen);
+    // Opens a dialog layout (queues `replay` while one is open); false when nothing opened.
+    bool openDialog(const std::string& file, bool moveToAlt, const std::function<void()>& replay);
+    void setDialogText(int id, const std::string& text, bool wrapped);
+    void setDialogImage(int id, const std::string& name);
+    void hideDialogElement(int id);
+    void answerButton(int id, bool DialogState::*flag);
+    void dialogInput(const std::vector<Input>& events);
+    void runNextPending();
+    void drawStatusLine(SDL_Renderer* renderer);
+
     ScenarioPage page;
+    IniReader* panelsReader = nullptr; // kept while messageImage uses it
 };
+
+// The layout file's reader; null when the file is missing or empty.
+IniReader* readLayoutFile(ResourceManager* resources, const std::string& name);
 
 } // namespace kx1

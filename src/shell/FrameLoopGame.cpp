@@ -99,7 +99,7 @@ void FrameLoop::gameFrame(float realDt) {
     World* world = gameWorld;
     const Uint8* keys = Embed::keyboardState();
 
-    bool modalDialog = currentHud && currentHud->dialog && currentHud->dialog->modal;
+    bool modalDialog = currentHud && currentHud->dialogPauses();
     bool help = currentHud && currentHud->isPanelOpen(38);
     bool modal = modalDialog || help;
     if (modal) {
@@ -190,16 +190,16 @@ void FrameLoop::gameFrame(float realDt) {
         if (widescreen)
             t.offsetX = t.offsetY = 0;
         for (const UiGameScreen::Panel& panel : currentHud->panels)
-            if (panel.layout && (!panel.opensAndCloses || panel.open))
+            if (panel.layout && panel.open)
                 dumpElement(panel.layout, 0, t);
         SDL_Log("[Elements] end");
     }
 
     drawHud(renderer, &resources);
     drawBuildModeStatus(renderer);
-    if (currentHud && currentHud->options) {
-        currentHud->options->draw(renderer);
-        if (currentHud->options->isOpen() && currentHud->dialog) {
+    if (currentHud && currentHud->optionsWindow) {
+        currentHud->optionsWindow->draw(renderer);
+        if (currentHud->optionsWindow->isOpen() && currentHud->dialogOpen()) {
             UiTransform t = uiTransform(renderer);
             drawAtUiScale(renderer, &resources, t.scale, [&](SDL_Renderer* r) {
                 if (widescreen) {

@@ -3,7 +3,9 @@
 #include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
 #include "shell/GameClock.h"
+#include "shell/InputCollect.h"
 #include "shell/ShellState.h"
+#include "shell/UiScale.h"
 #include "world/World.h"
 #include "zoo/Goals.h"
 
@@ -16,21 +18,16 @@ int startingCash = 50000;
 int startingCashIncrement = 5000;
 int startingCashMinimum = 10000;
 
-void createHud(ResourceManager* resources, World*, int cash) {
-    destroyHud();
-    currentHud = new UiGameScreen(resources);
-    ZooSim::loadEconomy(resources, "");
-    zooSim.start(cash, 0);
-}
-
-void destroyHud() {
-    delete currentHud;
-    currentHud = nullptr;
-}
-
 void setPaused(bool paused) {
     if (gameWorld)
         gameWorld->paused = paused;
+    // The pause and resume buttons swap.
+    if (currentHud) {
+        if (UiElement* pause = currentHud->find(UiAction::Pause))
+            pause->hidden = paused;
+        if (UiElement* resume = currentHud->find(UiAction::Resume))
+            resume->hidden = !paused;
+    }
 }
 
 float syncGameSpeed() {
@@ -44,11 +41,33 @@ float syncGameSpeed() {
     return simSpeed;
 }
 
-int gameInput(SDL_Renderer*, ResourceManager*, const std::vector<Input>&) {
-    return UiAction::Nothing;
+int gameInput(SDL_Renderer* renderer, ResourceManager*, const std::vector<Input>& inputs) {
+    if (!currentHud)
+        return UiAction::Nothing;
+    int action = currentHud->input(toLayoutSpace(inputs, uiTransform(renderer)));
+    return action == 0 ? UiAction::Nothing : action;
 }
 
-void drawHud(SDL_Renderer*, ResourceManager*) {}
+void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
+    if (!currentHud)
+        return;
+    // The game screen and its dialog in the layouts' space, as the dialog over the options window is drawn.
+    UiTransform t = uiTransform(renderer);
+    int w = 0, h = 0;
+    uiOutputSize(renderer, w, h);
+    drawAtUiScale(renderer, resources, t.scale, [&](SDL_Renderer* r) {
+        if (widescreen) {
+            SDL_Rect area{0, 0, static_cast<int>(std::lround(w / t.scale)), static_cast<int>(std::lround(h / t.scale))};
+            currentHud->draw(r, &area);
+            currentHud->drawDialog(r, area);
+        } else {
+            drawInCentredArea(r, t, [&] {
+                currentHud->draw(r);
+                currentHud->drawDialog(r, SDL_Rect{0, 0, 800, 600});
+            });
+        }
+    });
+}
 void drawBuildModeStatus(SDL_Renderer*) {}
 void updateZoomButtons(World*) {}
 void takeScreenshot(SDL_Renderer*, bool) {}
@@ -66,7 +85,7 @@ void saveFromMenu() {}
 void startScenario(ResourceManager*, const ScenarioManager::Scenario&) {}
 void startGoals(ResourceManager* resources, const std::string& name, bool resume) {
     Goals::Hooks hooks;
-    hooks.dialogOpen = [] { return currentHud && currentHud->dialog; };
+    hooks.dialogOpen = [] { return currentHud && currentHud->dialogOpen(); };
     hooks.scenarioOver = [](int result) {
         SDL_Log("[Goals] the scenario is over: %s", result == 1 ? "won" : "lost");
         scenarioResult = result;

@@ -208,10 +208,9 @@ bool simulationStep(float dt, float realDt) {
         cashWarnings(dt);
     }
 
-    if (goals.followPending && currentHud && !currentHud->dialog)
+    if (goals.followPending && currentHud && !currentHud->dialogOpen())
         goals.poll();
-    if (pausedByPopup && currentHud && !(currentHud->dialog && currentHud->dialog->modal) &&
-        !currentHud->isPanelOpen(38)) {
+    if (pausedByPopup && currentHud && !currentHud->dialogPauses() && !currentHud->isPanelOpen(38)) {
         pausedByPopup = false;
         world->paused = false;
     }

@@ -153,12 +153,13 @@ TEST_F(EngineOnTheSampleGame, AGameFramePausesForAModalDialogAndResumesAfter) {
     ASSERT_TRUE(run.frame());
     EXPECT_FALSE(gameWorld->paused);
 
-    UiGameScreen::Dialog question{true};
-    currentHud->dialog = &question;
+    run.engine->resources().setTextHook("ui/confirm.lyt",
+                                        [](ResourceManager*) { return std::string("[layoutinfo]\nid=45000\n"); });
+    currentHud->askConfirm("Go on?", {});
     ASSERT_TRUE(run.frame());
     EXPECT_TRUE(gameWorld->paused);
     EXPECT_TRUE(dialogPaused);
-    currentHud->dialog = nullptr;
+    currentHud->answerDialog(false);
     ASSERT_TRUE(run.frame());
     EXPECT_FALSE(gameWorld->paused);
     EXPECT_FALSE(dialogPaused);

@@ -50,7 +50,9 @@ protected:
     }
     std::vector<std::string> posted() {
         std::vector<std::string> texts;
-        for (const UiGameScreen::Message& m : currentHud->messages) {
+        // The history is newest first; the texts are listed in posting order.
+        for (auto it = currentHud->messages.rbegin(); it != currentHud->messages.rend(); ++it) {
+            const UiGameScreen::Message& m = *it;
             EXPECT_EQ(m.targetKind, 0);
             EXPECT_EQ(m.targetId, -1);
             texts.push_back(m.text + "/" + std::to_string(m.kind));

@@ -32,6 +32,8 @@ void addEconomy(SampleGameBuilder& builder);
 
 // Maps in the base game's archive format, each written at several format versions.
 void addMaps(SampleGameBuilder& builder);
+// The game screen's HUD, its windows and dialogs.
+void addGameScreen(SampleGameBuilder& builder);
 
 } // namespace sample
 
