@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+// A program of its own, built from none of the engine's code (no namespace kx1).
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0)
         return 1;
