@@ -75,7 +75,7 @@ TEST(ScenarioLocks, NamesChooseTheTextAndProgressKeysTheLock) {
 }
 
 TEST(ScenarioLocks, StoryFallsThroughToTheTextsBesideTheScenario) {
-    ScenarioGame game({
+    ScenarioGame game(testscenarios::Files{
         {"scenario/a/a.scn", "[desc]\nstory=kx1-no-such-story\n"},
         {"scenario/a/p01.txt", "Second\r\nchoice"},
         {"scenario/a/desc.txt", "Last choice"},
