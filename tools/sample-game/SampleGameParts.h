@@ -32,6 +32,8 @@ void addEconomy(SampleGameBuilder& builder);
 
 // Maps in the base game's archive format, each written at several format versions.
 void addMaps(SampleGameBuilder& builder);
+// Scenario lists, two scenarios, the freeform map list with previews and descriptions, and lock pictures.
+void addScenarios(SampleGameBuilder& builder);
 
 } // namespace sample
 
