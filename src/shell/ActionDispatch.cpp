@@ -5,6 +5,7 @@
 #include "save/SaveGame.h"
 #include "shell/FrameLoop.h"
 #include "shell/InGame.h"
+#include "shell/Pickers.h"
 #include "shell/Screens.h"
 #include "shell/ShellState.h"
 #include "shell/StartScreen.h"
@@ -12,6 +13,16 @@
 #include "world/World.h"
 
 namespace kx1 {
+
+namespace {
+
+// The picker's layout goes and the game state begins.
+void enterGame() {
+    deleteCurrentLayout();
+    screenState = ScreenState::Game;
+}
+
+} // namespace
 
 void FrameLoop::dispatch(int action, bool queued) {
     ResourceManager* rm = &resources;
@@ -65,6 +76,20 @@ void FrameLoop::dispatch(int action, bool queued) {
     case UiAction::StartScenario:
         if (onMods)
             modsScreenAction(currentLayout, rm);
+        else if (screenState == ScreenState::Scenarios && startChosenScenario(rm))
+            enterGame();
+        break;
+    case UiAction::RefreshScenarioPage:
+        if (screenState == ScreenState::Scenarios)
+            chooseScenarioRow(rm);
+        break;
+    case UiAction::RefreshFreeformPage:
+        if (screenState == ScreenState::FreeformPicker)
+            chooseFreeformRow(rm);
+        break;
+    case UiAction::StartFreeform:
+        if (screenState == ScreenState::FreeformPicker && startChosenFreeform(rm))
+            enterGame();
         break;
     case UiAction::ZoomIn:
     case UiAction::ZoomOut:
@@ -125,14 +150,7 @@ void FrameLoop::dispatch(int action, bool queued) {
         stepStartingCash(currentLayout, 1);
         break;
     case UiAction::StartingCashDown:
-        if (currentLayout)
-            if (UiElement* up = currentLayout->findElement(UiAction::StartingCashUp))
-                up->setDisabled(false);
-        setStartingCash(startingCash - startingCashIncrement);
-        if (currentLayout)
-            if (UiElement* down = currentLayout->findElement(UiAction::StartingCashDown);
-                down && startingCash <= startingCashMinimum)
-                down->setDisabled(true);
+        stepStartingCash(currentLayout, -1);
         break;
     default:
         break;

@@ -14,9 +14,6 @@
 
 namespace kx1 {
 
-int startingCash = 50000;
-int startingCashIncrement = 5000;
-int startingCashMinimum = 10000;
 
 void setPaused(bool paused) {
     if (gameWorld)
@@ -82,28 +79,9 @@ bool saveRunningZoo(const std::string&) {
 }
 
 void saveFromMenu() {}
-void startScenario(ResourceManager*, const ScenarioManager::Scenario&) {}
-void startGoals(ResourceManager* resources, const std::string& name, bool resume) {
-    Goals::Hooks hooks;
-    hooks.dialogOpen = [] { return currentHud && currentHud->dialogOpen(); };
-    hooks.scenarioOver = [](int result) {
-        SDL_Log("[Goals] the scenario is over: %s", result == 1 ? "won" : "lost");
-        scenarioResult = result;
-    };
-    goals.setHooks(std::move(hooks));
-    goals.load(resources, name, resume);
-}
 void scenarioComplete(ResourceManager*, int) {}
 void applyModifier(ResearchProgram*) {}
 void applyLiveMods(ResourceManager*) {}
-
-void stepStartingCash(UiLayout*, int direction) {
-    setStartingCash(startingCash + direction * startingCashIncrement);
-}
-
-void setStartingCash(int cash) {
-    startingCash = cash < startingCashMinimum ? startingCashMinimum : cash;
-}
 
 std::vector<std::pair<int, int>> zooAdvice(const Guests::Census&, int, int) {
     return {};

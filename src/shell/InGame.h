@@ -5,6 +5,7 @@
 // nothing to work on.
 
 #include "guests/Guests.h"
+#include "shell/StartingCash.h"
 #include "ui/Input.h"
 #include "zoo/ScenarioManager.h"
 
@@ -36,19 +37,22 @@ void takeScreenshot(SDL_Renderer* renderer, bool withHud);
 bool loadSavedZoo(ResourceManager* resources, const std::string& path);
 bool saveRunningZoo(const std::string& path);
 void saveFromMenu();
-void startScenario(ResourceManager* resources, const ScenarioManager::Scenario& scenario);
+// Loads a scenario's map, builds the game screen with the scenario's cash and starts its goals; answers
+// whether the map loaded.
+bool startScenario(ResourceManager* resources, const ScenarioManager::Scenario& scenario);
+// The same for a freeform map, with the chosen starting cash.
+bool startFreeform(ResourceManager* resources, const ScenarioManager::FreeformMap& map);
+// The last step of every game start: the per-game catalogue state, the goal callbacks and the goals.
 void startGoals(ResourceManager* resources, const std::string& name, bool resume);
+void setupGoals(ResourceManager* resources);
+// The starting cash of a scenario file: its "setcash" of section "start", else 75000.
+int scenarioStartingCash(ResourceManager* resources, const std::string& file);
+// Filter 15's value for a scenario's "expansion": 0 to 3 as given, anything else 0.
+int expansionFilter(int expansion);
 void scenarioComplete(ResourceManager* resources, int result);
 void applyModifier(ResearchProgram* program);
 // Reloads the game's data after the mod switches changed; may replace the current layout.
 void applyLiveMods(ResourceManager* resources);
-
-// The freeform picker's starting cash.
-void stepStartingCash(UiLayout* layout, int direction);
-void setStartingCash(int cash);
-extern int startingCash;
-extern int startingCashIncrement;
-extern int startingCashMinimum;
 
 // The advice of the census and the animal counts: (text id, kind) pairs in posting order.
 std::vector<std::pair<int, int>> zooAdvice(const Guests::Census& census, int animals, int sick);

@@ -5,6 +5,7 @@
 #include "gamescreen/UiOptions.h"
 #include "mods/ModsScreen.h"
 #include "shell/Credits.h"
+#include "shell/Pickers.h"
 #include "shell/ShellState.h"
 #include "shell/StartScreen.h"
 #include "ui/UiLayout.h"
@@ -12,6 +13,7 @@
 namespace kx1 {
 
 void deleteCurrentLayout() {
+    forgetPickerElements();
     delete currentLayout;
     currentLayout = nullptr;
 }
@@ -42,10 +44,12 @@ void showStartScreen(ResourceManager* resources) {
 
 void showScenarioPicker(ResourceManager* resources) {
     replaceScreen(ScreenState::Scenarios, "scenario.lyt", resources);
+    openScenarioPicker(resources);
 }
 
 void showFreeformPicker(ResourceManager* resources) {
     replaceScreen(ScreenState::FreeformPicker, "mapselec.lyt", resources);
+    openFreeformPicker(resources);
 }
 
 void showCredits(ResourceManager* resources) {

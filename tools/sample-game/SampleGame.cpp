@@ -82,6 +82,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addGoals(builder);
     addMaps(builder);
     addGameScreen(builder);
+    addScenarios(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

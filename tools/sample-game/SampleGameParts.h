@@ -34,6 +34,8 @@ void addEconomy(SampleGameBuilder& builder);
 void addMaps(SampleGameBuilder& builder);
 // The game screen's HUD, its windows and dialogs.
 void addGameScreen(SampleGameBuilder& builder);
+// Scenario lists, two scenarios, the freeform map list with previews and descriptions, and lock pictures.
+void addScenarios(SampleGameBuilder& builder);
 
 } // namespace sample
 

@@ -52,6 +52,15 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {4137, u"10"},
     {14002, u"Arial"},
     {14003, u"10"},
+    // Names and texts of the sample scenarios and freeform maps.
+    {18001, u"Lakeside Zoo (Beginner)"},
+    {18002, u"Ridge Zoo (Intermediate)"},
+    {18003, u"Isle Zoo"},
+    {18004, u"Tidewell: Isle Zoo (Advanced)"},
+    {18005, u"Meadow"},
+    {18006, u"Valley"},
+    {18010, u"Hold %d dollars"},
+    {18012, u"Win the lakeside zoo to open the ridge."},
     // Credits pages.
     {7200, u"Credits"},
     {7201, u"KX1-Engine sample game"},

@@ -1,0 +1,61 @@
+// The sample game's scenario and freeform lists read as the start-up reads them.
+
+#include "../shell/ShellFixture.h"
+#include "foundation/Settings.h"
+#include "zoo/ScenarioManager.h"
+
+#include <gtest/gtest.h>
+
+namespace kx1 {
+namespace {
+
+TEST(SampleScenarios, ListsLocksAndMaps) {
+    testkit::ShellGame shell;
+    ASSERT_TRUE(shell.init());
+    testkit::LoadedResources loaded(Paths::configFile());
+    float progress = 33;
+    loaded.resources.loadStrings(&progress, 66);
+    testkit::LogCapture log;
+    ScenarioManager m(&loaded.resources);
+    m.loadScenarios();
+    m.loadFreeformMaps();
+    for (const char* line :
+         {"Loading scenarios from scenar01.cfg", "Loading scenarios from scenar02.cfg", "Loaded 3 scenarios total",
+          "Loading freeform maps from freeform1.cfg...", "Loading freeform maps from freeform2.cfg...",
+          "Loading freeform maps from freeform.cfg...", "Loaded 2 freeform maps"})
+        EXPECT_TRUE(log.contains(line)) << line;
+    m.syncWithDatabase();
+    m.sortScenarios();
+    ASSERT_EQ(m.scenarios.size(), 3u);
+    EXPECT_EQ(m.scenarios[0].name, "Lakeside Zoo (Beginner)");
+    EXPECT_FALSE(m.scenarios[0].locked);
+    EXPECT_EQ(m.scenarios[1].name, "Ridge Zoo (Intermediate)");
+    EXPECT_TRUE(m.scenarios[1].locked);
+    EXPECT_EQ(m.scenarios[1].lockText,
+              "You must complete all of the Kestrelia beginner scenarios to unlock this scenario.");
+    EXPECT_EQ(m.scenarios[2].name, "Tidewell: Isle Zoo (Advanced)"); // the later list file wins
+    EXPECT_EQ(m.scenarios[2].icon, "ui/scenario/iconf/iconf");
+
+    // Winning the lakeside zoo opens the ridge and marks the lakeside completed.
+    ASSERT_TRUE(writeSettingInt("scenario", "samplelake", 1));
+    m.syncWithDatabase();
+    EXPECT_EQ(m.scenarios[0].icon, "ui/scenario/iconc/iconc");
+    EXPECT_FALSE(m.scenarios[1].locked);
+    EXPECT_TRUE(m.scenarios[2].locked);
+    EXPECT_EQ(m.loadStory(m.scenarios[1].file), "A zoo on a windy ridge waits for its keeper.\n");
+    EXPECT_EQ(m.loadGoals(m.scenarios[1].file), (std::vector<std::string>{" - Hold 60000 dollars"}));
+    EXPECT_EQ(m.loadGoals(m.scenarios[2].file), (std::vector<std::string>{" - Build a bridge to the island",
+                                                                          " - Show the island's birds to the guests"}));
+
+    ASSERT_EQ(m.freeformMaps.size(), 2u);
+    EXPECT_EQ(m.freeformMaps[0].title, "Meadow");
+    EXPECT_EQ(m.freeformMaps[0].size, "Small");
+    EXPECT_EQ(m.freeformMaps[0].description, "A small meadow crossed by one path.");
+    EXPECT_EQ(m.freeformMaps[0].icon, "freeform/samplesmall/samplesmall");
+    EXPECT_EQ(m.freeformMaps[1].title, "Valley");
+    EXPECT_EQ(m.freeformMaps[1].size, "Large");
+    EXPECT_TRUE(loaded.resources.exists("freeform/samplelarge/N"));
+}
+
+} // namespace
+} // namespace kx1

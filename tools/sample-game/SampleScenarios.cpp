@@ -1,0 +1,142 @@
+// The sample game's scenario lists, two scenarios of its own beside the goal files, the freeform map list
+// with a preview picture and a description for each map, and the pictures of a locked scenario.
+
+#include "ArtWriter.h"
+#include "SampleGameParts.h"
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace kx1 {
+
+namespace sample {
+
+namespace {
+
+using testkit::rgb;
+
+// Three scenarios: the lakeside one open from the start, the ridge one opened by winning it, and an island
+// one that needs the second expansion and the ridge.
+const char kScenarioList[] = "[ba]\r\n"
+                             "scenario=scenario/sample/lakeside.scn\r\n"
+                             "name=18001\r\n"
+                             "unlocks=samplelake\r\n"
+                             "[ca]\r\n"
+                             "scenario=scenario/sample/ridge.scn\r\n"
+                             "name=18002\r\n"
+                             "locks=samplelake\r\n"
+                             "unlocks=sampleridge\r\n"
+                             "[sampleisle]\r\n"
+                             "scenario=scenario/sample/isle.scn\r\n"
+                             "name=18003\r\n"
+                             "expansion=2\r\n"
+                             "locks=samplelake;sampleridge\r\n"
+                             "unlocks=sampleisle\r\n";
+
+// A later list file: it renames the island scenario and adds nothing else.
+const char kScenarioListMore[] = "[sampleisle]\r\n"
+                                 "scenario=scenario/sample/isle.scn\r\n"
+                                 "name=18004\r\n"
+                                 "expansion=2\r\n"
+                                 "locks=samplelake;sampleridge\r\n"
+                                 "unlocks=sampleisle\r\n";
+
+const char kRidge[] = "; Keep the ridge zoo running for two years\r\n"
+                      "[desc]\r\n"
+                      "lockedstory=18012\r\n"
+                      "lockedpicture=ui/scenario/samplelock/samplelock\r\n"
+                      "expansion=0\r\n"
+                      "[start]\r\n"
+                      "setcash=20000\r\n"
+                      "[goals]\r\n"
+                      "goal=money\r\n"
+                      "[money]\r\n"
+                      "rulea=1\r\n"
+                      "ruleb=7\r\n"
+                      "value=60000\r\n"
+                      "text=18010\r\n";
+
+const char kIsle[] = "; $Id: isle.scn 3 $\r\n"
+                     "; Build a bridge to the island\r\n"
+                     "; \"Show the island's birds to the guests\"\r\n"
+                     "[desc]\r\n"
+                     "expansion=2\r\n"
+                     "[start]\r\n"
+                     "setcash=0\r\n";
+
+const char kFreeformList[] = "; Small maps\r\n"
+                             "[freeform]\r\n"
+                             "freeform=freeform/samplesmall.scn\r\n"
+                             "; Large maps\r\n"
+                             "freeform=freeform/samplelarge.scn\r\n";
+
+// One map of the list: its title string and its preview.
+std::string freeformFile(int nameId, const std::string& stem) {
+    return "[freeform]\r\nname=" + std::to_string(nameId) + "\r\nicon=freeform/" + stem + "/" + stem + "\r\n";
+}
+
+// Grass, water, path and a light frame, as a small top view of the map.
+const std::vector<uint32_t> kPreviewColours = {rgb(0, 0, 0),       rgb(70, 150, 60),   rgb(40, 90, 200),
+                                               rgb(150, 140, 120), rgb(230, 230, 210), rgb(255, 0, 255)};
+
+std::string preview(const std::string& stem, bool river) {
+    testkit::ArtFile f;
+    f.palette = "freeform/" + stem + "/" + stem + ".pal";
+    f.frames = {testkit::frameFromPicture(96, 72, [river](int x, int y) {
+        if (x < 2 || y < 2 || x >= 94 || y >= 70)
+            return 4;
+        if (river ? (x + y / 2) % 48 < 6 : (x - 60) * (x - 60) + (y - 24) * (y - 24) < 120)
+            return 2;
+        if (y >= 34 && y < 38)
+            return 3;
+        return 1;
+    })};
+    return testkit::graphicFile(f);
+}
+
+// A padlock on grey: the picture of a locked scenario of the sample's own family.
+std::string lockPicture(const std::string& palette) {
+    testkit::ArtFile f;
+    f.palette = palette;
+    f.frames = {testkit::frameFromPicture(64, 64, [](int x, int y) {
+        const int dx = x - 32, dy = y - 24;
+        const bool shackle = y < 30 && dx * dx + dy * dy < 196 && dx * dx + dy * dy >= 100;
+        const bool body = x >= 18 && x < 46 && y >= 30 && y < 54;
+        return shackle || body ? 0 : 4;
+    })};
+    return testkit::graphicFile(f);
+}
+
+} // namespace
+
+void addScenarios(SampleGameBuilder& b) {
+    const std::string archive = "scenarios.kxd";
+    b.addToArchive(archive, "scenar01.cfg", kScenarioList);
+    b.addToArchive(archive, "scenar02.cfg", kScenarioListMore);
+    b.addToArchive(archive, "scenario/sample/ridge.scn", kRidge);
+    b.addToArchive(archive, "scenario/sample/start.txt", "A zoo on a windy ridge waits for its keeper.\r\n");
+    b.addToArchive(archive, "scenario/sample/isle.scn", kIsle);
+
+    b.addToArchive(archive, "freeform.cfg", kFreeformList);
+    const std::string palette = testkit::palFile(kPreviewColours);
+    for (auto [stem, nameId, text, river] :
+         {std::tuple{"samplesmall", 18005, "A small meadow crossed by one path.", false},
+          std::tuple{"samplelarge", 18006, "A wide valley with a river and a long path.", true}}) {
+        const std::string s = stem;
+        b.addToArchive(archive, "freeform/" + s + ".scn", freeformFile(nameId, s));
+        b.addToArchive(archive, "freeform/" + s + ".txt", std::string(text) + "\r\n");
+        b.addToArchive(archive, "freeform/" + s + "/N", preview(s, river));
+        b.addToArchive(archive, "freeform/" + s + "/" + s + ".pal", palette);
+    }
+
+    for (const char* folder : {"lock", "samplelock"}) {
+        const std::string f = std::string("ui/scenario/") + folder;
+        b.addToArchive(archive, f + "/N", lockPicture(f + "/" + folder + ".pal"));
+        b.addToArchive(archive, f + "/" + folder + ".pal", palette);
+    }
+}
+
+} // namespace sample
+
+} // namespace kx1
