@@ -346,9 +346,7 @@ bool PlacedObjects::add(const std::string& typePath, float x, float y, int facin
     o.idleArt = art(typePath);
     if (!o.idleArt)
         return false;
-    o.id = nextId;
-    if (nextId < INT_MAX)
-        ++nextId;
+    o.id = freshId();
     o.placedAt = clock;
     loadType(o);
     std::unique_ptr<IniReader> ini(resources ? resources->getIniReader(o.definitionPath()) : nullptr);
@@ -366,6 +364,21 @@ bool PlacedObjects::add(const std::string& typePath, float x, float y, int facin
     }
     objects.push_back(std::move(o));
     return true;
+}
+
+int PlacedObjects::freshId() {
+    if (nextId < INT_MAX)
+        return nextId++;
+    // The ids above the largest are used up: the top id when it is free, else the lowest free one.
+    std::set<int> used;
+    for (const Object& o : objects)
+        used.insert(o.id);
+    if (!used.count(INT_MAX))
+        return INT_MAX;
+    int id = 1;
+    while (used.count(id))
+        ++id;
+    return id;
 }
 
 void PlacedObjects::remove(int index) {
@@ -396,6 +409,7 @@ void PlacedObjects::load(const ZooReader& zoo, ResourceManager* manager) {
         if (usable(e.id))
             used.insert(int(e.id));
     std::set<int> taken;
+    int64_t next = nextId;
     for (const ZooReader::Entity& e : zoo.entities) {
         if (kSkippedClasses.count(e.className) || e.itemName == "poo" || e.itemName == "dinopoo" ||
             e.itemName == "trash")
@@ -414,8 +428,8 @@ void PlacedObjects::load(const ZooReader& zoo, ResourceManager* manager) {
         o.facing = e.facing & 7;
         if (usable(e.id) && !taken.count(int(e.id))) {
             o.id = int(e.id);
-        } else if (nextId < INT_MAX) {
-            o.id = nextId++;
+        } else if (next <= INT_MAX) {
+            o.id = int(next++);
         } else {
             // Nothing is left above the largest id: the lowest id no entity holds.
             int id = 1;
@@ -430,6 +444,7 @@ void PlacedObjects::load(const ZooReader& zoo, ResourceManager* manager) {
         if (o.idleArt)
             objects.push_back(std::move(o));
     }
+    nextId = int(std::min<int64_t>(next, INT_MAX));
     SDL_Log("[PlacedObjects] %zu objects with art", objects.size());
 }
 

@@ -178,6 +178,8 @@ private:
     static float groundHeight(const Object& object, const WorldMap& map);
     bool leftOut(const Object& object) const;
     bool isHovered(int index) const;
+    // The next id to hand out; never above the largest int.
+    int freshId();
 
     uint32_t artGeneration = 0;
 };
