@@ -90,6 +90,7 @@ bool& Animation::hdDeferred = animationStatics.hdDeferred;
 double& Animation::hdBuildMs = animationStatics.hdBuildMs;
 float& Animation::zoom = animationStatics.zoom;
 bool& Animation::zoomedInAllowed = animationStatics.zoomedInAllowed;
+bool& Animation::layerDrawing = animationStatics.layerDrawing;
 SDL_ScaleMode& Animation::defaultScaleMode = animationStatics.defaultScaleMode;
 bool& Animation::lightingActive = animationStatics.lightingActive;
 bool& Animation::snapToPixels = animationStatics.snapToPixels;

@@ -187,6 +187,7 @@ public:
         bool lightingActive = false;
         bool snapToPixels = false;
         DrawObserver drawObserver;
+        bool layerDrawing = false; // drawing goes into an unscaled layer that is scaled up afterwards
 
         // Every value back to its start.
         void reset() { *this = Statics(); }
@@ -202,6 +203,7 @@ public:
     static SDL_ScaleMode& defaultScaleMode;
     static bool& lightingActive;
     static bool& snapToPixels;
+    static bool& layerDrawing;
     static DrawObserver& drawObserver;
 
     // Members, in this order.

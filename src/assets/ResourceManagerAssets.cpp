@@ -34,6 +34,7 @@ void ResourceManager::clearAnimations() {
         delete animation;
     }
     animationCache.clear();
+    ++animationGeneration_;
 }
 
 uint64_t ResourceManager::ownedAnimationBytes() const {

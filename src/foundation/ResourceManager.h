@@ -96,6 +96,8 @@ public:
     void releaseMenuMusic();
     // The bytes held by the textures of the owned animations.
     uint64_t ownedAnimationBytes() const;
+    // Counts the times the owned animations were deleted (reloads): caches of owned animations compare it.
+    uint32_t animationGeneration() const { return animationGeneration_; }
 
     // Animations by loose name: a folder of the art (animals/elephant/adult/walk) or an .ani name. The
     // caller owns what getAnimation answers; owned animations are deleted at a reload and at the end
@@ -201,6 +203,7 @@ private:
     std::unordered_set<Animation*> ownedAnimations;
     std::unordered_map<std::string, Animation*, Fnv1aHash> animationCache;
     bool mapLoaded = false;
+    uint32_t animationGeneration_ = 0;
     Mix_Chunk* menuMusic = nullptr;
     Config* config = nullptr;
     FontHandle fonts;

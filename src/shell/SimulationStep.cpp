@@ -123,22 +123,22 @@ float baseUpkeep(const std::string& definition) {
 
 void objectUpkeep() {
     for (PlacedObjects::Object& object : gameWorld->objects.objects) {
-        if (object.name.empty())
+        if (object.typeName.empty())
             continue;
-        object.lastMonth = object.thisMonth;
-        object.thisMonth = 0;
-        float upkeep = baseUpkeep(object.definitionFile);
-        if (object.typeId != 0) {
-            auto programs = gameWorld->guests.researchFor(Research::instance(), object.typeId);
+        object.usersLastMonth = unsigned(object.usersThisMonth);
+        object.usersThisMonth = 0;
+        float upkeep = baseUpkeep(object.definitionPath());
+        if (object.nameId != 0) {
+            auto programs = gameWorld->guests.researchFor(Research::instance(), object.nameId);
             if (!programs.empty()) {
                 int last = static_cast<int>(programs.size()) - 1;
-                const ResearchProgram* p = programs[std::min(last, std::max(0, object.researchStage))];
+                const ResearchProgram* p = programs[std::min(last, std::max(0, object.researchChoice))];
                 upkeep = static_cast<float>(p->effectValues[1]);
             }
         }
         if (upkeep > 0) {
             zooSim.spend(8, upkeep);
-            object.totalCost += upkeep;
+            object.upkeepPaid += upkeep;
         }
     }
 }

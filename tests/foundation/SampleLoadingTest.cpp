@@ -156,7 +156,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 22 items from 12 registry files, 2 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 26 items from 13 registry files, 3 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
@@ -169,10 +169,11 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "[CATALOG] toys: scenery/toys/ball.ai",
                           "[CATALOG] showtoys:",
                           "[CATALOG] structures: scenery/other/gate.ai",
-                          "[CATALOG] scenery: scenery/other/bench.ucs scenery/foliage/oak.ai",
+                          "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "
+                          "scenery/other/bench.ucs scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] fence: fences/tank/tank.ai fences/wood/wood.ai",
                           "[CATALOG] paths: paths/gravel/gravel.ai",
-                          "[CATALOG] foliage: scenery/foliage/oak.ai",
+                          "[CATALOG] foliage: scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
                           "[CATALOG] staff: staff/guide/guide.ai staff/keeper/keeper.ai",
                       }));

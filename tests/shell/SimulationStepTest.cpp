@@ -24,7 +24,7 @@ protected:
         texts.addStrings({{10018, u"Cash is low"}, {10019, u"No cash"}, {10020, u"In debt"}});
         testkit::writeFile(shell.game / "lang9.dll", texts.bytes());
         testkit::writeZip(shell.game / "extra.kxd",
-                          {{"objects/hut/hut.ai", "[characteristics/floats]\r\ncupkeep = 12.5\r\n"}});
+                          {{"scenery/building/hut.ai", "[characteristics/floats]\r\ncupkeep = 12.5\r\n"}});
         ASSERT_TRUE(shell.init());
         resources = std::make_unique<testkit::LoadedResources>(Paths::configFile());
         float progress = 0;
@@ -117,9 +117,9 @@ TEST_F(SimulationSteps, PausedOrWithoutGameTimeOnlyTheBooksAreKept) {
 
 TEST_F(SimulationSteps, MonthlyWorkFromTheSecondMonthOn) {
     PlacedObjects::Object hut;
-    hut.name = "hut";
-    hut.definitionFile = "objects/hut/hut.ai";
-    hut.thisMonth = 7;
+    hut.subtype = "building";
+    hut.typeName = "hut";
+    hut.usersThisMonth = 7;
     gameWorld->objects.objects = {hut, PlacedObjects::Object{}};
     gameWorld->guests.members = 5;
     zooSim.rating = 100;
@@ -130,7 +130,7 @@ TEST_F(SimulationSteps, MonthlyWorkFromTheSecondMonthOn) {
     simulationStep(0.0f, 0.0f);
     EXPECT_EQ(gameWorld->monthCount, 1);
     EXPECT_EQ(zooSim.months.back().amounts[2], 0);
-    EXPECT_EQ(gameWorld->objects.objects[0].thisMonth, 7);
+    EXPECT_EQ(gameWorld->objects.objects[0].usersThisMonth, 7);
 
     // A new month: every member stays at the top rating and pays 10; the hut costs its upkeep.
     zooSim.months.push_back(month(1, 0));
@@ -140,9 +140,9 @@ TEST_F(SimulationSteps, MonthlyWorkFromTheSecondMonthOn) {
     const ZooSim::Month& now = zooSim.months.back();
     EXPECT_EQ(now.amounts[2], 50);
     EXPECT_EQ(now.amounts[8], -12.5);
-    EXPECT_EQ(gameWorld->objects.objects[0].lastMonth, 7);
-    EXPECT_EQ(gameWorld->objects.objects[0].thisMonth, 0);
-    EXPECT_EQ(gameWorld->objects.objects[0].totalCost, 12.5);
+    EXPECT_EQ(gameWorld->objects.objects[0].usersLastMonth, 7u);
+    EXPECT_EQ(gameWorld->objects.objects[0].usersThisMonth, 0);
+    EXPECT_EQ(gameWorld->objects.objects[0].upkeepPaid, 12.5);
     EXPECT_EQ(gameWorld->guests.members, 5);
 }
 

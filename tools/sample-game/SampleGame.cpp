@@ -77,6 +77,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addCatalog(builder);
     addArt(builder);
     addAnimals(builder);
+    addObjects(builder);
     addLayouts(builder);
     addEconomy(builder);
     addGoals(builder);

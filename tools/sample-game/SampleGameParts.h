@@ -30,6 +30,9 @@ void addLayouts(SampleGameBuilder& builder);
 // economy.cfg, the research tree and the flyer types with their art and sounds.
 void addEconomy(SampleGameBuilder& builder);
 
+// A restaurant, a trash can, a tree and a bench with their definition files, registry and art.
+void addObjects(SampleGameBuilder& builder);
+
 // Maps in the base game's archive format, each written at several format versions.
 void addMaps(SampleGameBuilder& builder);
 // The game screen's HUD, its windows and dialogs.

@@ -1,0 +1,92 @@
+// Layered drawing on OpenGL (Mesa under Xvfb), where the layer can be composed.
+
+#include "StateFixture.h"
+#include "TestFiles.h"
+#include "objects/DrawList.h"
+#include "render/RenderScale.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace kx1 {
+
+namespace {
+
+// SDL unloads the X11 and OpenGL libraries when video stops; kept loaded, their own leaks match the
+// suppressions of the leak check.
+void keepDisplayLibrariesLoaded() {
+    for (const char* name : {"libX11.so.6", "libX11-xcb.so.1", "libxcb.so.1", "libXext.so.6", "libXcursor.so.1",
+                             "libXi.so.6", "libXrandr.so.2", "libXss.so.1", "libXfixes.so.3", "libXinerama.so.1",
+                             "libXrender.so.1", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
+                             "libglapi.so.0", "libdrm.so.2", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(name, RTLD_LAZY | RTLD_NODELETE);
+}
+
+class DrawLayeredGl : public testkit::StateTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        keepDisplayLibrariesLoaded();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("layers", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        ASSERT_TRUE(window) << SDL_GetError();
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        ASSERT_TRUE(renderer) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (renderer)
+            RenderScale::destroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    uint32_t at(int x, int y) {
+        uint32_t p = 0;
+        SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, &p, 4);
+        return p;
+    }
+
+    testkit::ScopedEnv video{"SDL_VIDEODRIVER", "x11"};
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(DrawLayeredGl, ComposesAboveScaleOneWithTheAutomaticFiltering) {
+    LayeredDrawStats& stats = layeredDrawStats();
+    auto square = [&] {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 200, 10, 10, 255);
+        SDL_Rect r{4, 4, 4, 4};
+        RenderScale::fillRect(renderer, &r);
+    };
+    struct Case {
+        float scale;
+        SDL_ScaleMode filter;
+    } cases[] = {{2, SDL_ScaleModeNearest}, {1.5f, SDL_ScaleModeLinear}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        RenderScale::setScale(renderer, c.scale, c.scale);
+        const uint64_t layered = stats.layered;
+        drawLayered(renderer, square);
+        EXPECT_EQ(stats.layered, layered + 1);
+        EXPECT_EQ(stats.lastFilter, c.filter);
+        // Back on the window at its scale: the square lands where it would have been drawn directly.
+        EXPECT_EQ(RenderScale::getRenderTarget(renderer), nullptr);
+        const int mid = int(6 * c.scale);
+        EXPECT_EQ(at(mid, mid) & 0xFFFFFFu, 0x0A0AC8u);
+        EXPECT_EQ(at(1, 1) & 0xFFFFFFu, 0u);
+    }
+    RenderScale::setScale(renderer, 1, 1);
+}
+
+} // namespace
+
+} // namespace kx1

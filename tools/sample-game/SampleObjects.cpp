@@ -1,0 +1,197 @@
+// Buildings and scenery of the sample game, drawn by code: a restaurant three tiles wide with a background
+// frame, a trash can that shows how full it is, a birch tree and a wooden bench, each seen from four sides,
+// with their definition files and a registry that puts them in the catalogue.
+
+#include "ArtWriter.h"
+#include "SampleGameParts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kx1 {
+
+namespace sample {
+
+namespace {
+
+using testkit::ArtFile;
+using testkit::rgb;
+
+// A picture of palette indices, -1 where nothing is drawn.
+struct Picture {
+    Picture(int w, int h) : w(w), h(h), px(static_cast<size_t>(w * h), -1) {}
+    void set(int x, int y, int index) {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            px[static_cast<size_t>(y * w + x)] = index;
+    }
+    void rect(int x0, int y0, int x1, int y1, int index) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                set(x, y, index);
+    }
+    void ellipse(int cx, int cy, int rx, int ry, int index) {
+        for (int y = cy - ry; y <= cy + ry; ++y)
+            for (int x = cx - rx; x <= cx + rx; ++x) {
+                long dx = x - cx, dy = y - cy;
+                if (dx * dx * ry * ry + dy * dy * rx * rx <= long(rx) * rx * ry * ry)
+                    set(x, y, index);
+            }
+    }
+    testkit::ArtFrame frame() const {
+        return testkit::frameFromPicture(
+            w, h, [this](int x, int y) { return px[static_cast<size_t>(y * w + x)]; }, int16_t(w / 2), int16_t(h - 4));
+    }
+    int w, h;
+    std::vector<int> px;
+};
+
+const char kPalette[] = "objects/sampleobjects/objects.pal";
+
+// 0 black, 1 the shadow, then eight shades each of brick red (2), wood brown (10), leaf green (18), metal
+// grey (26) and bark white (34).
+constexpr int kShadow = 1, kBrick = 2, kWood = 10, kLeaf = 18, kMetal = 26, kBark = 34;
+
+std::string palette() {
+    std::vector<uint32_t> colours = {rgb(0, 0, 0), rgb(0, 0, 0)};
+    const uint8_t bases[5][3] = {{170, 60, 40}, {130, 90, 50}, {60, 150, 60}, {140, 145, 150}, {225, 220, 205}};
+    for (const auto& c : bases)
+        for (int i = 0; i < 8; ++i)
+            colours.push_back(rgb(uint8_t(std::min(255, c[0] * (6 + i) / 10)),
+                                  uint8_t(std::min(255, c[1] * (6 + i) / 10)),
+                                  uint8_t(std::min(255, c[2] * (6 + i) / 10))));
+    return testkit::palFile(colours);
+}
+
+const char* const kViews[] = {"NE", "SE", "SW", "NW"};
+
+// One animation "objects/<type>/<name>/<name>.ani" in the four views, one frame each.
+void addArt(SampleGameBuilder& b, const std::string& type, const std::string& name, int w, int h,
+            const std::function<void(Picture&, int view)>& paint) {
+    const std::string folder = "objects/" + type + "/" + name;
+    b.addToArchive("objects.kxd", folder + "/" + name + ".ani",
+                   testkit::aniFile(
+                       {{"objects", type, name}, {std::begin(kViews), std::end(kViews)}, -w / 2, w / 2, -(h - 4), 4}));
+    for (int v = 0; v < 4; ++v) {
+        Picture p(w, h);
+        paint(p, v);
+        ArtFile f;
+        f.form = ArtFile::Form::B;
+        f.palette = kPalette;
+        f.frames = {p.frame()};
+        b.addToArchive("objects.kxd", folder + "/" + kViews[v], graphicFile(f));
+    }
+}
+
+// A long low hall of brick under a wooden roof, lit from the side the view turns to.
+void restaurant(Picture& p, int view) {
+    p.ellipse(96, 70, 90, 6, kShadow);
+    const bool leftLit = view % 2 == 0;
+    p.rect(16, 34, 96, 70, kBrick + (leftLit ? 6 : 3));
+    p.rect(96, 34, 176, 70, kBrick + (leftLit ? 3 : 6));
+    for (int y = 0; y < 20; ++y)
+        p.rect(12 + y, 14 + y, 180 - y, 15 + y, kWood + 2 + y / 4);
+    for (int x = 28; x < 168; x += 24)
+        p.rect(x, 46, x + 10, 58, kMetal + 7);
+    p.rect(90, 52, 102, 70, kWood);
+}
+
+// The open kitchen yard drawn just behind the hall.
+void yard(Picture& p, int) {
+    p.rect(30, 28, 162, 40, kMetal + 2);
+}
+
+// A metal can; `level` 0 empty, 1 half, 2 full of trash above its rim.
+void trashCan(Picture& p, int view, int level) {
+    p.ellipse(10, 26, 8, 2, kShadow);
+    p.rect(4, 8, 16, 26, kMetal + 3 + view % 2);
+    p.ellipse(10, 8, 6, 2, kMetal + 6);
+    if (level > 0)
+        p.ellipse(10, 8, 5, 1, kWood + 1);
+    if (level > 1)
+        p.ellipse(10, 6, 5, 3, kWood + 4);
+}
+
+void birch(Picture& p, int view) {
+    p.ellipse(20, 56, 12, 3, kShadow);
+    p.rect(18, 24, 22, 57, kBark + 6);
+    for (int y = 28; y < 56; y += 6)
+        p.rect(18 + view % 2, y, 20 + view % 2, y + 1, 0);
+    p.ellipse(20, 18, 16, 16, kLeaf + 3);
+    p.ellipse(14 + view * 3, 14, 6, 6, kLeaf + 6);
+}
+
+void bench(Picture& p, int view) {
+    p.ellipse(16, 18, 14, 2, kShadow);
+    const int slope = view % 2 == 0 ? 1 : -1;
+    for (int x = 2; x < 30; ++x) {
+        const int y = 10 + slope * (x - 16) / 4;
+        p.set(x, y, kWood + 5);
+        p.set(x, y + 1, kWood + 4);
+        p.set(x, y - 4, kWood + 6);
+    }
+    p.rect(4, 12, 6, 18, kMetal);
+    p.rect(26, 12, 28, 18, kMetal);
+}
+
+std::string definition(const std::string& type, int nameId, const std::string& integers, const std::string& extra,
+                       const std::string& name, const std::vector<const char*>& members) {
+    std::string out =
+        "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = " + type + "\r\n\r\n[Member]\r\n";
+    for (const char* m : members)
+        out += std::string(m) + "\r\n";
+    out += "\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) + "\r\n" + integers + extra +
+           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name + "\r\n";
+    return out;
+}
+
+const char kRegistry[] = "; The sample game's own buildings and scenery\r\n"
+                         "[building]\r\n"
+                         "restaurant = scenery/building/restrant.ai\r\n"
+                         "[other]\r\n"
+                         "trashcan = scenery/other/trshcan.ai\r\n"
+                         "woodbench = scenery/other/woodbench.ai\r\n"
+                         "[foliage]\r\n"
+                         "birch = scenery/foliage/birch.ai\r\n";
+
+const char kUnlocks[] = "[goals]\r\ngoal = objects\r\n\r\n[objects]\r\nvalue = 0\r\ntarga = objectItems\r\n\r\n"
+                        "[objectItems]\r\nid = 5401\r\nid = 5402\r\nid = 5403\r\nid = 5404\r\n";
+
+} // namespace
+
+void addObjects(SampleGameBuilder& b) {
+    b.addToArchive("objects.kxd", kPalette, palette());
+    b.addToArchive("items.kxd", "sampleobjects.cfg", kRegistry);
+    b.addToArchive("items.kxd", "freeform/unlockobjects.scn", kUnlocks);
+    b.addToArchive("scenery.kxd", "scenery/building/restrant.ai",
+                   definition("building", 5401,
+                              "cPurchaseCost = 2500\r\ncFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 8\r\n"
+                              "cUpkeep = 40\r\n",
+                              "\r\n[Characteristics/Floats]\r\ncDefaultCost = 6.5\r\n"
+                              "\r\n[Animations]\r\nidle = idle\r\nbg = bg\r\n",
+                              "Sample Restaurant", {"building"}));
+    b.addToArchive("scenery.kxd", "scenery/other/trshcan.ai",
+                   definition("scenery", 5402, "cPurchaseCost = 40\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n",
+                              "\r\n[Animations]\r\nidle = idle\r\nempty = idle\r\nhalf = half\r\nfull = full\r\n",
+                              "Trash Can", {"scenery"}));
+    b.addToArchive("scenery.kxd", "scenery/foliage/birch.ai",
+                   definition("scenery", 5403, "cPurchaseCost = 70\r\ncHabitat = 9412\r\ncHeight = 3\r\n", "", "Birch",
+                              {"foliage", "scenery"}));
+    b.addToArchive("scenery.kxd", "scenery/other/woodbench.ai",
+                   definition("scenery", 5404, "cPurchaseCost = 60\r\ncFootprintX = 2\r\ncFootprintY = 1\r\n", "",
+                              "Wooden Bench", {"scenery"}));
+
+    addArt(b, "restrant", "idle", 192, 76, restaurant);
+    addArt(b, "restrant", "bg", 192, 76, yard);
+    addArt(b, "trshcan", "idle", 20, 30, [](Picture& p, int v) { trashCan(p, v, 0); });
+    addArt(b, "trshcan", "half", 20, 30, [](Picture& p, int v) { trashCan(p, v, 1); });
+    addArt(b, "trshcan", "full", 20, 30, [](Picture& p, int v) { trashCan(p, v, 2); });
+    addArt(b, "birch", "idle", 40, 60, birch);
+    addArt(b, "woodbench", "idle", 32, 22, bench);
+}
+
+} // namespace sample
+
+} // namespace kx1
