@@ -4,7 +4,8 @@
 #include "foundation/MemoryTracker.h"
 #include "render/SoundManager.h"
 #include "world/FrameProfile.h"
-#include "world/WorldSprites.h"
+#include "world/SpriteDatabase.h"
+#include "world/SpriteManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -80,6 +80,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLayouts(builder);
     addEconomy(builder);
     addGoals(builder);
+    addGround(builder);
     addMaps(builder);
 }
 
