@@ -290,6 +290,8 @@ void WorldRenderer::drawTerrain(SDL_Renderer* renderer, const WorldMap& map, Spr
     recordedVertices.clear();
     recordedIndices.clear();
     drawGroundFrame(renderer, map, sprites);
+    // The first draw for a renderer makes the database start a new generation of its textures.
+    key.generation = sprites.generation;
     frameKey = key;
     cacheValid = true;
     cacheRecording = false;
