@@ -50,6 +50,13 @@ public:
     ~SpriteDatabase();
 
     void initialise(ResourceManager* resources);
+    // Forgets the resources when they are these; a null pointer changes nothing.
+    void release(ResourceManager* resources) {
+        if (resources && resources == this->resources) {
+            this->resources = nullptr;
+            initialised = false;
+        }
+    }
     void loadTerrainTypes();
     int loadTerrainFile(const std::string& path);
 

@@ -18,6 +18,13 @@ public:
     ~SpriteManager();
 
     void initialise(ResourceManager* resources);
+    // Forgets the resources when they are these; a null pointer changes nothing.
+    void release(ResourceManager* resources) {
+        if (resources && resources == this->resources) {
+            this->resources = nullptr;
+            initialised = false;
+        }
+    }
     void clearCache();
 
     ResourceManager* resources = nullptr;

@@ -565,8 +565,12 @@ void WorldRenderer::drawGroundFrame(SDL_Renderer* renderer, const WorldMap& map,
                     vc.a = alpha ? alpha[c.corner[k]] : 255;
                     float tu = 0, tv = 0;
                     if (texture) {
-                        tu = float(gx[k] - c.x) / f + float(c.x % g.repeat) / f + 1.0f / (64.0f * float(g.width));
-                        tv = float(gy[k] - c.y) / f + float(c.y % g.repeat) / f + 1.0f / (64.0f * float(g.height));
+                        // The nudge off the texel edge must not carry the far edge past 1: the renderer
+                        // refuses a whole submission with a coordinate outside the texture.
+                        tu = std::min(1.0f, float(gx[k] - c.x) / f + float(c.x % g.repeat) / f +
+                                                1.0f / (64.0f * float(g.width)));
+                        tv = std::min(1.0f, float(gy[k] - c.y) / f + float(c.y % g.repeat) / f +
+                                                1.0f / (64.0f * float(g.height)));
                     }
                     out[k] = vertex(pts[k].x, pts[k].y, vc, tu, tv);
                 }

@@ -134,6 +134,25 @@ TEST_F(TerrainDrawing, PathPiecesFollowSlopeAndNeighbours) {
     EXPECT_EQ(db.pathArtCache.size(), 7u);  // the four arms each have one open side
 }
 
+TEST_F(TerrainDrawing, TheSmallMapDrawsTheStoredPicture) {
+    loadSmallMap();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    testkit::LogCapture log;
+    view.drawTerrain(renderer, map, db);
+    SDL_RenderFlush(renderer);
+    EXPECT_FALSE(log.contains("SDL_RenderGeometry failed"));
+    const std::filesystem::path artifacts = std::filesystem::path(KX1_TEST_ARTIFACTS);
+    std::filesystem::create_directories(artifacts);
+    SDL_SaveBMP(surface, (artifacts / "terrain-small-map.bmp").string().c_str());
+    std::string_view pixels(static_cast<const char*>(surface->pixels), size_t(surface->pitch) * size_t(surface->h));
+    size_t black = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        black += pixels[i] == 0 && pixels[i + 1] == 0 && pixels[i + 2] == 0;
+    EXPECT_LT(black, pixels.size() / 4 / 10); // the map fills the screen
+    EXPECT_EQ(uint64_t(Fnv1aHash{}(pixels)), 12807802239817045832ull) << "picture changed";
+}
+
 } // namespace
 
 } // namespace kx1
