@@ -75,7 +75,7 @@ struct SpriteDatabaseSample : ::testing::Test {
             ++fringeReads;
             std::string text;
             for (const auto& [section, image] : images)
-                text += "[" + std::to_string(section) + "]\nimage=" + image + "\n";
+                text.append("[").append(std::to_string(section)).append("]\nimage=").append(image).append("\n");
             return text;
         });
     }
