@@ -18,6 +18,8 @@ SDL_Renderer* frameRenderer = nullptr;
 SDL_Texture* frameTexture = nullptr;
 std::function<bool(SDL_Renderer*)> presentHook;
 std::function<void()> readBackHook;
+bool zoomedInArt = false;
+float zoomedInZoom = 1.0f;
 
 namespace {
 

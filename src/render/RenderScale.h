@@ -36,6 +36,9 @@ extern SDL_Renderer* frameRenderer;
 extern SDL_Texture* frameTexture;
 extern std::function<bool(SDL_Renderer*)> presentHook;
 extern std::function<void()> readBackHook;
+// Set by the world's draw for one frame: zoomed-in art is in use (and at which zoom).
+extern bool zoomedInArt;
+extern float zoomedInZoom;
 
 State& state(SDL_Renderer* renderer);
 

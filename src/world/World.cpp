@@ -4,7 +4,8 @@
 #include "foundation/MemoryTracker.h"
 #include "render/SoundManager.h"
 #include "world/FrameProfile.h"
-#include "world/WorldSprites.h"
+#include "world/SpriteDatabase.h"
+#include "world/SpriteManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,9 @@ World::~World() {
         sounds.stop(track);
     for (const auto& [filter, track] : filterSounds)
         sounds.stop(track);
+    // The art stores outlive this World; they must not keep its resources once they may be gone.
+    SpriteDatabase::instance().release(resources);
+    SpriteManager::instance().release(resources);
 }
 
 void World::update(const Uint8*, float dt, float) {

@@ -10,6 +10,7 @@
 #include "staff/Shows.h"
 #include "staff/Staff.h"
 #include "world/EntityManager.h"
+#include "world/WorldIndex.h"
 #include "world/WorldMap.h"
 #include "world/WorldRenderer.h"
 #include "world/ZooReader.h"
@@ -143,6 +144,20 @@ public:
     int monthCount = 0;      // the month count of the last monthly update
     SDL_Rect uiRect{0, 0, 800, 600};
     float uiScale = 1.0f;
+
+    // Type characteristics and the occupancy index.
+    struct Characteristics {
+        bool cunderwater = false, csurface = false, cdeadonland = false;
+        int32_t cdepth = 0, cavoidedges = 0, cheight = 0;
+        bool walkable = false, walkablebytall = false, crubbleable = false, cshow = false, cswims = false,
+             conlyswims = false;
+    };
+    // The flags and numbers of a type's file, read once per exact path; all zero when the file is missing.
+    const Characteristics& characteristics(const std::string& typePath);
+    // Forgets what was read from type files, for a reload of the game's data or a change of mods.
+    void forgetTypeData();
+    std::map<std::string, Characteristics> characteristicsCache;
+    WorldIndex index;
 
 private:
     // The scale from logical to window pixels, and the renderer under it.

@@ -4,7 +4,15 @@
 
 #include "world/WorldMap.h"
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace kx1 {
+
+class SpriteDatabase;
 
 class WorldRenderer {
 public:
@@ -71,6 +79,68 @@ public:
     int mapHeight = 0;
     bool terrainIds = false;
     int terrainVariant = 0; // 0 normally
+
+    // Ground drawing: every visible tile as shaded, blended triangles with cliff faces, path pieces and the
+    // grid, sent per texture run. An unchanged frame is replayed from the geometry recorded when it was drawn.
+    using Vertex = SDL_Vertex;
+    using TileList = std::vector<std::pair<int, int>>; // sorted by x, then y
+
+    void drawTerrain(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites);
+    void drawTerrainTiles(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites, const TileList& tiles);
+    void prepareGround(const WorldMap& map, SpriteDatabase& sprites);
+    void batchTriangle(int layer, int key, SDL_Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
+    void queueTriangle(SDL_Renderer* renderer, SDL_Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
+    void flushGeometry(SDL_Renderer* renderer);
+
+    struct Batch {
+        int layer = 0, key = 0;
+        SDL_Texture* texture = nullptr;
+        std::vector<Vertex> vertices;
+    };
+    struct RecordedBatch {
+        SDL_Texture* texture = nullptr;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    struct BlendLayer {
+        uint8_t type = 0;
+        uint8_t alpha[4] = {};
+    };
+    struct FrameKey {
+        const WorldMap* map = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        uint32_t revision = 0, generation = 0;
+        int camX = 0, camY = 0, halfWidth = 0, halfHeight = 0;
+        float zoom = 0, heightScale = 0;
+        int tileWidth = 0, tileHeight = 0, rotation = 0, mapWidth = 0, mapHeight = 0, drawRadius = 0, groundMode = 0;
+        bool zoomedArt = false, heightsOn = false, terrainIds = false, gridOn = false, gridForced = false,
+             culling = false;
+        bool operator==(const FrameKey&) const = default;
+    };
+
+    std::vector<Vertex> queuedVertices;
+    std::vector<int> queuedIndices;
+    SDL_Texture* queuedTexture = nullptr;
+    const WorldMap* preparedMap = nullptr;
+    uint32_t preparedRevision = 0;
+    std::vector<float> cornerShades;  // per tile, then grid corner 0..3
+    std::vector<float> cornerNormals; // three per tile corner, unit length
+    std::vector<uint32_t> blendStarts;
+    std::vector<BlendLayer> blendLayers;
+    std::vector<Batch> batches;
+    size_t batchesInUse = 0;
+    const TileList* tileFilter = nullptr;
+    bool cacheValid = false;
+    bool cacheRecording = false;
+    uint32_t replayCount = 0;
+    uint64_t geometryCalls = 0; // every geometry submission of the ground, fresh or replayed
+    FrameKey frameKey;
+    std::vector<RecordedBatch> recordedBatches;
+    std::vector<Vertex> recordedVertices;
+    std::vector<int> recordedIndices;
+
+private:
+    void drawGroundFrame(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites);
+    void flushBatches(SDL_Renderer* renderer);
 };
 
 // The program-wide switch that lets the ground drawing skip what lies outside the screen.

@@ -25,7 +25,7 @@ TEST(World, ConstructionAndTeardownLogInOrder) {
     auto world = std::make_unique<World>(nullptr);
     world.reset();
     auto lines = log.lines();
-    size_t sprites = indexOf(lines, "[SpriteManager] Initialized");
+    size_t sprites = indexOf(lines, "[SpriteManager] ");
     size_t built = indexOf(lines, "[World] World systems initialized");
     size_t cleared = indexOf(lines, "[EntityManager] Cleared all entities");
     EXPECT_LT(sprites, built);

@@ -81,6 +81,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLayouts(builder);
     addEconomy(builder);
     addGoals(builder);
+    addGround(builder);
     addMaps(builder);
     addGameScreen(builder);
     addScenarios(builder);

@@ -3,6 +3,10 @@
 
 #include "SampleGame.h"
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 namespace kx1 {
 
 namespace sample {
@@ -32,6 +36,13 @@ void addEconomy(SampleGameBuilder& builder);
 
 // A restaurant, a trash can, a tree and a bench with their definition files, registry and art.
 void addObjects(SampleGameBuilder& builder);
+struct Rgb {
+    uint8_t r, g, b;
+};
+// An uncompressed 24-bit bottom-up BMP file of a picture given pixel by pixel.
+std::string bmpFile(int w, int h, const std::function<Rgb(int x, int y)>& pixel);
+// Ground art: terrain textures and their table, cliff fringe pieces and the sample path pieces.
+void addGround(SampleGameBuilder& builder);
 
 // Maps in the base game's archive format, each written at several format versions.
 void addMaps(SampleGameBuilder& builder);
