@@ -74,13 +74,19 @@ void createHud(ResourceManager* resources, World* world, int cash) {
     catalog->unlockLevel = ExtraFlags::allunlocked || currentGameName.rfind("scenario:", 0) == 0 ? 1000 : 0;
     hud.refreshBuyLists();
 
-    // A sale refunds its building once; the placed object with that index goes.
+    // A sale refunds its building once; the placed object with that id goes.
     hud.onSellObject = [world](int id) {
-        if (!world || id < 0 || id >= static_cast<int>(world->objects.objects.size()))
+        if (!world)
             return;
-        bookBuildingSale(zooSim, *ItemCatalog::instance(), world->objects.objects[id].name);
-        world->objects.objects.erase(world->objects.objects.begin() + id);
-        updateCashText();
+        auto& list = world->objects.objects;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].id != id)
+                continue;
+            bookBuildingSale(zooSim, *ItemCatalog::instance(), list[i].typeName);
+            world->objects.remove(static_cast<int>(i));
+            updateCashText();
+            return;
+        }
     };
     updateCashText();
 }
