@@ -80,6 +80,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLayouts(builder);
     addEconomy(builder);
     addGoals(builder);
+    addFences(builder);
     addMaps(builder);
 }
 

@@ -30,6 +30,9 @@ void addLayouts(SampleGameBuilder& builder);
 // economy.cfg, the research tree and the flyer types with their art and sounds.
 void addEconomy(SampleGameBuilder& builder);
 
+// Fence types of their own (a habitat fence with its gate, a tank wall, a zoo wall) with their art.
+void addFences(SampleGameBuilder& builder);
+
 // Maps in the base game's archive format, each written at several format versions.
 void addMaps(SampleGameBuilder& builder);
 
