@@ -37,8 +37,11 @@ const Fences::Exhibit* Fences::exhibit(int id) const {
 }
 
 int Fences::exhibitAt(int x, int y) const {
+    // The tiles are ordered by x first: the first and last tile bound the exhibit's columns, which rules most
+    // exhibits out before the set is searched.
     for (const Exhibit& e : exhibits)
-        if (e.enclosed && holds(e, x, y))
+        if (e.enclosed && !e.tiles.empty() && x >= e.tiles.begin()->first && x <= e.tiles.rbegin()->first &&
+            holds(e, x, y))
             return e.id;
     return -1;
 }
