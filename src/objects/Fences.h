@@ -1,17 +1,350 @@
 #pragma once
-// The fences, exhibits, tanks and water filters of a zoo. This first form has none of them.
+// The zoo's fence pieces on tile edges, the fence types read from the game's data, the exhibits and tanks the
+// pieces enclose, the water filters placed in tanks, the inside-zoo grid and the entrance area.
+//
+// One member of the World, owned by value. Other systems refer to its records by exhibit id or by edge, never
+// by pointer across calls. Everything runs on the main thread.
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
 #include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace kx1 {
 
-struct Fences {
-    // Moves each exhibit's month figures to last month.
-    void newMonth() {}
-    // The whole dollars of water-filter upkeep accrued since the last call; the fraction stays.
-    int takeFilterUpkeep() { return 0; }
+class Animation;
+class ResourceManager;
+class WorldMap;
+class ZooReader;
 
-    std::mt19937 rng{2001}; // the fences' own generator, fixed seed
+// One fence, gate or tank-wall type.
+struct FenceType {
+    std::string name;        // the .ai file's name without folder and extension; what saves store
+    std::string key;         // the catalogue key in lower case, or `name`
+    std::string path;        // the catalogue entry's .ai path
+    std::string displayName; // the catalogue entry's display text
+    int price = 0;
+    int gatePrice = 0;
+    int height = 0; // the height an animal must clear to jump the fence
+    bool tankWall = false;
+    bool showFence = false;
+    bool seeThrough = false;
+    bool gateSeeThrough = false;
+    int gateHeight = 0;
+    bool zooWall = false;
+    bool encloses = true;                 // only enclosing pieces cut exhibits
+    std::array<Animation*, 3> fenceArt{}; // straight, sloping one way, sloping the other way
+    std::array<Animation*, 3> gateArt{};
+    bool ownGateArt = true;
+    std::array<Animation*, 12> wallArt{};
+    std::array<Animation*, 4> wallTopArt{};
+    Animation* platformArt = nullptr;
+    Animation* ladderArt = nullptr;
+    Animation* portalArt = nullptr;
+    std::string portalOpenSound;
+    std::string portalCloseSound;
+    int portalOpenAtten = 0;
+    int portalCloseAtten = 0;
+    Animation* ladderOutArt = nullptr;
+    int life = 10;
+    int decayedLife = 5;
+    int decayDelta = 25; // strength lost per life point lost
+    bool indestructible = false;
+    int strength = 200;
+    bool jumpable = false;
+    bool climbable = false;
+    bool electrified = false;
+    std::array<Animation*, 3> decayedArt{};
+    std::array<Animation*, 3> brokenArt{};
 };
+
+class Fences {
+public:
+    // A tile edge. Side 1 lies between tiles (x, y - 1) and (x, y), side 0 between (x - 1, y) and (x, y); the
+    // lower tile is the near tile, (x, y) the far tile. Edges order by side, then y, then x.
+    struct Edge {
+        uint8_t side = 1;
+        int32_t x = 0;
+        int32_t y = 0;
+
+        bool operator==(const Edge& other) const { return side == other.side && x == other.x && y == other.y; }
+        bool operator<(const Edge& other) const {
+            if (side != other.side)
+                return side < other.side;
+            if (y != other.y)
+                return y < other.y;
+            return x < other.x;
+        }
+        std::pair<int, int> nearTile() const { return side == 1 ? std::pair{x, y - 1} : std::pair{x - 1, y}; }
+        std::pair<int, int> farTile() const { return {x, y}; }
+        // The edge between two tiles that share a side.
+        static Edge between(int x0, int y0, int x1, int y1) {
+            if (x0 == x1)
+                return {1, x0, y0 > y1 ? y0 : y1};
+            return {0, x0 > x1 ? x0 : x1, y0};
+        }
+    };
+
+    struct Piece {
+        int type = -1;
+        bool isGate = false;
+        int facing = 4; // the side of its drawing tile it stands on: 0, 2, 4 or 6
+        int tileX = 0, tileY = 0;
+        int id = 0;
+        int stroke = 0; // the fence drag that laid it; 0 from a map
+        int tank = -1, otherTank = -1;
+        float life = -1; // -1 full, 0 broken
+        float decayPeriod = 0;
+        float openFrame = 0;
+        double ageMs = 0;
+    };
+
+    struct Ripple {
+        int x = 0, y = 0;
+        int direction = 0;
+        float ageMs = 0;
+    };
+
+    struct SavedTile {
+        int height = 0;
+        std::array<int, 4> corner{};
+        int terrain = 0;
+    };
+
+    struct Exhibit {
+        int id = 0;
+        std::string name;
+        std::set<std::pair<int, int>> tiles; // ordered by x, then y
+        bool isTank = false;
+        bool isShowTank = false;
+        bool enclosed = false;
+        bool provisional = false;
+        Edge lastPiece{};
+        bool hasLastPiece = false;
+        int builtDay = 1, builtMonth = 0, builtYear = 1;
+        int groundHeight = 0;
+        int floorHeight = 0;
+        std::map<std::pair<int, int>, SavedTile> savedTiles;
+        float fillLevel = 0;
+        int wallHeight = 0;
+        float waterSurface = -1e9f;
+        bool salt = true;
+        bool filled = true;
+        float purity = 100;
+        std::vector<Ripple> ripples;
+        float rippleTimer = 0, purityTimer = 0, waterStepTimer = 0;
+        int extraAnimals = 0;
+        bool dinosaurs = false, carnivores = false;
+        int animalCount = 0, dinosaurCount = 0;
+        double monthIncome = 0, lastMonthIncome = 0, totalIncome = 0;
+        double monthExpense = 0, lastMonthExpense = 0, totalExpense = 0;
+        double viewingDays = 0;
+        double openedAt = std::numeric_limits<double>::quiet_NaN();
+
+        float wallTop() const { return static_cast<float>(floorHeight + wallHeight); }
+    };
+
+    struct Filter {
+        std::string type = "scenery/other/filter1.ai";
+        int x = 0, y = 0;
+        int tank = -1;
+        float health = 10;
+        float decayClock = 0, cleanClock = 0;
+        float facingX = 0, facingY = 0;
+        std::string name;
+        int placedMonth = 0;
+        double placedDay = -1e300, servicedDay = -1e300;
+        int monthNumber = 1;
+        float monthCheckTimer = 3;
+        double lastMonthUpkeep = 0, monthUpkeep = 0, totalUpkeep = 0;
+    };
+
+    struct FilterType {
+        std::string path;
+        int price = 200;
+        int footprintX = 2, footprintY = 2;
+        int startingHealth = 10, decayedHealth = 5;
+        float decayTime = 200;
+        float filterDelay = 50;
+        int upkeep = 50;
+        int cleanAmount = 10, decayedCleanAmount = 5;
+        Animation* idleArt = nullptr;
+        Animation* decayedArt = nullptr;
+        Animation* offArt = nullptr;
+        Animation* brokenArt = nullptr;
+        std::string healthySound, decayedSound;
+        int healthyAtten = 0, decayedAtten = 0;
+    };
+
+    struct PreviewPiece {
+        Edge edge;
+        bool canPlace = false;
+    };
+
+    // A zoo gate building handed to findEntrance.
+    struct GateBuilding {
+        std::string type;
+        float x = 0, y = 0;
+        int facing = 0;
+    };
+
+    struct AccessResult {
+        int code = 7;
+        bool found = false;
+        Edge gate{};
+    };
+
+    using StepHook = std::function<int(int exhibit, int insideX, int insideY, int outsideX, int outsideY, int& cost)>;
+    using ReachHook = std::function<bool(int exhibit, int x, int y)>;
+
+    // Types.
+    void loadTypes(ResourceManager* resources);
+    // Drops every type's art, the art cache and the selection art and looks them up again: after a data
+    // reload the old animations are gone.
+    void reloadArt();
+    int typeIndex(const std::string& name) const;
+    Animation* art(const std::string& name);
+    bool validType(int type) const { return type >= 0 && type < static_cast<int>(types.size()); }
+
+    // Pieces.
+    Piece* at(const Edge& edge);
+    const Piece* at(const Edge& edge) const;
+    float life(const Edge& edge) const;
+    Piece pieceFor(const Edge& edge, const WorldMap& map) const;
+    int fitCheck(const Edge& edge, const WorldMap& map) const;
+    bool canPlace(const Edge& edge, const WorldMap& map) const { return fitCheck(edge, map) == 0; }
+    void place(const Edge& edge, int type, int stroke, const WorldMap& map);
+    void remove(const Edge& edge, const WorldMap& map, bool takeTankWalls);
+    int layCost(const Edge& edge, int type) const;
+    int gateCost(const Edge& edge) const;
+    int refund(const Edge& edge) const;
+    Piece* repair(const Edge& edge);
+    Piece* setLife(const Edge& edge, float life);
+    void breakFence(const Edge& edge);
+    bool broken(const Edge& edge) const;
+    bool worn(const Edge& edge) const;
+    bool live(const Edge& edge) const;
+    bool passable(const Edge& edge, bool climber, bool jumper, int strength, int jumpHeight) const;
+    bool canMoveGate(const Edge& edge) const;
+    void moveGate(const Edge& edge);
+    bool gateTile(int exhibit, int& x, int& y) const;
+    bool byGate(const Exhibit& tank, int x, int y) const;
+    bool nearTankWall(const Exhibit& tank, int x, int y, int radius) const;
+    int condition(int exhibit) const;
+    void edgeHeights(const Edge& edge, const Piece& piece, const WorldMap& map, int& x0, int& y0, int& x1, int& y1,
+                     int& height0, int& height1) const;
+    bool outsideZoo(const Edge& edge, const WorldMap& map) const;
+    int tileAccess(int x, int y, const WorldMap& map, bool waterOk) const;
+    // A piece's life, its type's full life when the field says full.
+    float currentLife(const Piece& piece) const;
+
+    // Exhibits.
+    Exhibit* exhibit(int id);
+    const Exhibit* exhibit(int id) const;
+    int exhibitAt(int x, int y) const;
+    int exhibitOf(const Edge& edge) const;
+    std::vector<Edge> boundary(const Exhibit& exhibit) const;
+    void detachExhibit(Exhibit& exhibit);
+    void dropStrayGates();
+    void updateExhibits(std::vector<int>& newIds, const WorldMap& map, int day, int month, int year, bool fromMap);
+    int finishExhibit(int id, const std::string& name, const WorldMap& map);
+    AccessResult access(int exhibit, const WorldMap& map, const StepHook& step, const ReachHook& reachable) const;
+    bool isGate(const std::string& type);
+    bool insideZoo(int x, int y) const;
+    void findEntrance(const std::vector<GateBuilding>& gates);
+    void loadPieces(const ZooReader& zoo, const WorldMap& map);
+
+    // A new tank: its walls learn the tank's id, its wall height and water start as a new tank's. The ground
+    // under it is left as it is, and put back as it is when the tank goes away.
+    void lowerTankFloor(Exhibit& tank);
+    void restoreTankFloor(Exhibit&) {}
+
+    // Months and upkeep.
+    void newMonth();
+    // The whole dollars of filter upkeep gathered since the last call; the fraction stays.
+    int takeFilterUpkeep();
+
+    // The lists that only the diagnostic checks take; they keep at most this many entries.
+    static constexpr size_t maxCheckList = 256;
+    // Log lines of the loader that dropped pieces of an unknown type: at most this many a load.
+    static constexpr int maxDropLines = 8;
+
+    std::function<bool(const Edge&)> edgeBlocked;
+    std::function<bool(int x, int y)> gateOutsideBlocked;
+    StepHook accessStep;
+    ReachHook gateReachable;
+    bool worldPaused = true;
+    std::function<std::string(int tank)> tankBlocker;
+    std::function<bool(int tank)> tankOccupied;
+    std::function<int(int tank)> tankContentHeight;
+    double gameDay = 0;
+    int filterPreviewX = -1, filterPreviewY = -1;
+    int filterPreviewFit = 0;
+    float pickOffset = 1e9f;
+    int hoverTankGate = -1, hoverFilter = -1;
+    float clockMs = 0;
+    float minDecayTime = 0, maxDecayTime = 0;
+    std::mt19937 rng{2001}; // the fences' own generator, fixed seed
+    Edge hoveredGate{1, -1, -1};
+    int indicatorTank = -1, indicatorExhibit = -1, indicatorFilter = -1;
+    Animation* selectionArt = nullptr;
+    std::vector<PreviewPiece> previewPieces;
+    int previewType = -1;
+    bool previewRemove = false;
+    std::vector<FenceType> types;
+    std::map<Edge, Piece> pieces;
+    std::map<Edge, Piece> stackedPieces;
+    std::map<std::pair<int, int>, std::vector<Edge>> portalCache; // show portals per pair of tanks
+    FilterType defaultFilterType;
+    std::map<std::string, FilterType> filterTypes;
+    std::string defaultFilterPath = "scenery/other/filter1.ai";
+    std::vector<Filter> filters;
+    int filterSerial = 0;
+    int ledgerMonths = 0;
+    double filterUpkeepDue = 0;
+    std::vector<Exhibit> exhibits;
+    std::vector<std::set<std::pair<int, int>>> removedTanks;
+    std::vector<int> murkyTanks;       // bounded by maxCheckList
+    std::vector<std::string> refusals; // bounded by maxCheckList
+    int removedGateOwner = -1;
+    int removedPieceOwner = -1;
+    int nextPieceId = 0;
+    int lastExhibitId = 0;
+    int nextExhibitNumber = 1;
+    ResourceManager* resources = nullptr;
+    std::map<std::string, Animation*> artCache;
+    std::vector<uint8_t> insideGrid;
+    bool allInside = false;
+    std::map<std::string, bool> gateCache;
+    std::vector<uint8_t> reservedGrid;
+    int width = 0, height = 0;
+    int entranceX = -1, entranceY = -1;
+    const WorldMap* loadedMap = nullptr;
+    const WorldMap* map = nullptr;
+
+private:
+    void loadFenceType(const std::string& path, const std::string& key, const std::string& displayName, int price,
+                       int catalogHeight, bool tankWall, bool showFence, bool zooWall,
+                       std::map<std::string, Animation*>& lookup);
+    bool retypable(const Piece& piece, int type) const;
+    bool onGrid(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // Inside the zoo for the gate walk: on the grid and, unless the grid is empty, inside.
+    bool walkInside(int x, int y) const;
+    bool encloses(const Piece& piece) const {
+        return !validType(piece.type) || types[static_cast<size_t>(piece.type)].encloses;
+    }
+};
+
+// Whether a type or path name taken from a map stays inside the game folder: no "..", no absolute path, no
+// backslash and no drive colon.
+bool safeResourceName(const std::string& name);
 
 } // namespace kx1

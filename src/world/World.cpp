@@ -19,6 +19,9 @@ float& programZoom() {
 
 World::World(ResourceManager* resources) : resources(resources) {
     MemoryTracker::instance().pushScope(MemorySystem::World, "World");
+    fences.map = &map;
+    animals.fences = &fences;
+    animals.fenceQueries = &fenceAnswers;
     shows.continuousShowInterval = 65;
     shows.frequentShowInterval = 90;
     shows.infrequentShowInterval = 120;

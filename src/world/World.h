@@ -6,6 +6,7 @@
 #include "guests/Guests.h"
 #include "lighting/DayNightLighting.h"
 #include "objects/Fences.h"
+#include "objects/FencesQueries.h"
 #include "objects/PlacedObjects.h"
 #include "staff/Shows.h"
 #include "staff/Staff.h"
@@ -133,6 +134,8 @@ public:
     int fenceType = -1;   // the fence type selected for building, -1 none
     std::string pathType; // the path type selected for laying, empty none
     Fences fences;
+    // The animals' view of the fences.
+    FencesQueries fenceAnswers{fences};
     kx1::ZooReader reader;
     bool paused = false;
     int viewW = 1280, viewH = 720;

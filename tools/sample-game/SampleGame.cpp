@@ -82,6 +82,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addEconomy(builder);
     addGoals(builder);
     addGround(builder);
+    addFences(builder);
     addMaps(builder);
     addGameScreen(builder);
     addScenarios(builder);

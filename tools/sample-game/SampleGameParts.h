@@ -43,6 +43,8 @@ struct Rgb {
 std::string bmpFile(int w, int h, const std::function<Rgb(int x, int y)>& pixel);
 // Ground art: terrain textures and their table, cliff fringe pieces and the sample path pieces.
 void addGround(SampleGameBuilder& builder);
+// Fence types of their own (a habitat fence with its gate, a tank wall, a zoo wall) with their art.
+void addFences(SampleGameBuilder& builder);
 
 // Maps in the base game's archive format, each written at several format versions.
 void addMaps(SampleGameBuilder& builder);

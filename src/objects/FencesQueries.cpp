@@ -1,0 +1,47 @@
+#include "objects/FencesQueries.h"
+
+#include <algorithm>
+
+namespace kx1 {
+
+namespace {
+
+Fences::Edge toEdge(const FenceEdge& e) {
+    return {static_cast<uint8_t>(e.side == 0 ? 0 : 1), e.x, e.y};
+}
+
+} // namespace
+
+std::optional<FenceQueries::Exhibit> FencesQueries::exhibit(int id) const {
+    const Fences::Exhibit* e = fences_.exhibit(id);
+    if (!e)
+        return std::nullopt;
+    return Exhibit{e->isTank, e->isShowTank, e->enclosed, e->provisional, e->wallTop()};
+}
+
+std::vector<int> FencesQueries::exhibitIds() const {
+    std::vector<int> ids;
+    for (const Fences::Exhibit& e : fences_.exhibits)
+        ids.push_back(e.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::optional<FenceQueries::Piece> FencesQueries::at(const FenceEdge& edge) const {
+    if (edge.side != 0 && edge.side != 1)
+        return std::nullopt;
+    const Fences::Piece* p = fences_.at(toEdge(edge));
+    if (!p)
+        return std::nullopt;
+    return Piece{p->isGate, !p->isGate && fences_.currentLife(*p) <= 0, p->tank, p->otherTank};
+}
+
+std::vector<FenceEdge> FencesQueries::wallsOf(int tank) const {
+    std::vector<FenceEdge> out;
+    for (const auto& [edge, p] : fences_.pieces)
+        if (p.tank == tank || p.otherTank == tank)
+            out.push_back({edge.side, edge.x, edge.y});
+    return out;
+}
+
+} // namespace kx1

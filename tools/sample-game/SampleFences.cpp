@@ -1,0 +1,123 @@
+// The sample game's fences: a habitat fence with its gate, decayed and broken looks, a tank wall, a zoo wall
+// and the decay range of fence pieces, each with pictures drawn by code.
+
+#include "ArtWriter.h"
+#include "SampleGameParts.h"
+
+#include <string>
+#include <vector>
+
+namespace kx1 {
+
+namespace sample {
+
+namespace {
+
+using testkit::ArtFile;
+using testkit::rgb;
+
+const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+
+// Black, then eight shades of a colour from dark to light.
+std::string palette(int r, int g, int b) {
+    std::vector<uint32_t> colours = {rgb(0, 0, 0)};
+    for (int i = 0; i < 8; ++i)
+        colours.push_back(rgb(static_cast<uint8_t>(r * (4 + i) / 11), static_cast<uint8_t>(g * (4 + i) / 11),
+                              static_cast<uint8_t>(b * (4 + i) / 11)));
+    return testkit::palFile(colours);
+}
+
+// Posts and rails along a tile's side, seen from above at an angle: `gap` leaves a hole in the rails (a gate's
+// opening, or a broken fence), `lean` tilts the posts (a worn fence).
+int fencePixel(int x, int y, int gap, int lean, bool solid) {
+    const int w = 32, h = 24;
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return -1;
+    if (solid)
+        return y < 4 ? 8 : 3 + (x + y) % 3;
+    for (int post = 2; post < w; post += 10) {
+        int px = post + (lean * (h - y)) / h;
+        if (x >= px && x < px + 2)
+            return 6;
+    }
+    const bool rail = (y >= 6 && y < 8) || (y >= 14 && y < 16);
+    if (rail && !(x >= 12 && x < 12 + gap))
+        return 4;
+    return -1;
+}
+
+void addFenceArt(SampleGameBuilder& b, const std::string& type, const std::string& set, const std::string& look,
+                 const std::string& pal, int gap, int lean, bool solid) {
+    const std::string folder = "fences/" + type + "/" + set + "/" + look;
+    b.addToArchive(
+        "items.kxd", folder + "/" + look + ".ani",
+        testkit::aniFile(
+            {{"fences", type, set, look}, {std::begin(kDirections), std::end(kDirections)}, -16, 16, -24, 0}));
+    for (const char* direction : kDirections) {
+        ArtFile f;
+        f.form = ArtFile::Form::B;
+        f.frameTime = 100;
+        f.palette = pal;
+        f.frames.push_back(testkit::frameFromPicture(
+            32, 24, [&](int x, int y) { return fencePixel(x, y, gap, lean, solid); }, 16, 24));
+        b.addToArchive("items.kxd", folder + "/" + direction, testkit::graphicFile(f));
+    }
+}
+
+std::string definition(const std::string& members, const std::string& name, const std::string& integers,
+                       const std::string& extra) {
+    return "; Sample fence written for the KX1-Engine test game\r\n[Global]\r\nType = fence\r\n\r\n[Member]\r\n" +
+           members + "\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = " + name +
+           "\r\n\r\n[Characteristics/Integers]\r\n" + integers + "\r\n" + extra;
+}
+
+const char kRegistry[] = "; Fences of the sample game\r\n"
+                         "[fences]\r\n"
+                         "samplefence = fences/samplefence/samplefence.ai\r\n"
+                         "samplezoowall = fences/samplezoowall/samplezoowall.ai\r\n"
+                         "[tankwall]\r\n"
+                         "sampletankwall = fences/sampletankwall/sampletankwall.ai\r\n";
+
+} // namespace
+
+void addFences(SampleGameBuilder& b) {
+    b.addToArchive("items.kxd", "fencing.cfg", kRegistry);
+    b.addToArchive("items.kxd", "fences/fence.ai", "[Decay]\r\nminDecayTime = 60000\r\nmaxDecayTime = 180000\r\n");
+
+    const std::string wood = "fences/samplefence/samplefence.pal";
+    const std::string glass = "fences/sampletankwall/sampletankwall.pal";
+    const std::string stone = "fences/samplezoowall/samplezoowall.pal";
+    b.addToArchive("items.kxd", wood, palette(170, 110, 60));
+    b.addToArchive("items.kxd", glass, palette(120, 200, 230));
+    b.addToArchive("items.kxd", stone, palette(180, 175, 160));
+
+    b.addToArchive("items.kxd", "fences/samplefence/samplefence.ai",
+                   definition("fence\r\n", "Sample Fence", "cPurchaseCost = 50\r\ncHeight = 2\r\n",
+                              "[HabitatFence]\r\n\r\n"
+                              "[f/Characteristics/Integers]\r\ncLife = 10\r\ncDecayedLife = 5\r\ncDecayDelta = 25\r\n"
+                              "cStrength = 200\r\n\r\n"
+                              "[g/Characteristics/Integers]\r\ncPurchaseCost = 80\r\n\r\n"
+                              "[f/Animations]\r\nidle = idle\r\ndet = det\r\nbroke = broke\r\n\r\n"
+                              "[g/Animations]\r\nidle = idle\r\n"));
+    addFenceArt(b, "samplefence", "f", "idle", wood, 0, 0, false);
+    addFenceArt(b, "samplefence", "f", "det", wood, 0, 3, false);
+    addFenceArt(b, "samplefence", "f", "broke", wood, 8, 6, false);
+    addFenceArt(b, "samplefence", "g", "idle", wood, 10, 0, false);
+
+    b.addToArchive(
+        "items.kxd", "fences/sampletankwall/sampletankwall.ai",
+        definition("fence\r\naqua\r\n", "Sample Tank Wall", "cPurchaseCost = 120\r\ncHeight = 4\r\n",
+                   "[TankFence]\r\n\r\n"
+                   "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\ncSeeThrough = 1\r\n\r\n"
+                   "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n"));
+    addFenceArt(b, "sampletankwall", "f", "idle", glass, 0, 0, true);
+
+    b.addToArchive("items.kxd", "fences/samplezoowall/samplezoowall.ai",
+                   definition("fence\r\nzoowall\r\n", "Sample Zoo Wall", "cPurchaseCost = 200\r\ncHeight = 6\r\n",
+                              "[HabitatFence]\r\n\r\n[f/Animations]\r\nidle = idle\r\n"));
+    addFenceArt(b, "samplezoowall", "f", "idle", stone, 0, 0, true);
+}
+
+} // namespace sample
+
+} // namespace kx1
