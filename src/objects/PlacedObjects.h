@@ -17,6 +17,9 @@ struct PlacedObjects {
         int thisMonth = 0;
         int lastMonth = 0;
         double totalCost = 0;
+        // Where it stands and its identity in the zoo.
+        int id = 0;
+        float x = 0, y = 0;
     };
 
     // Switches the pruning of sprites outside the view.

@@ -56,25 +56,6 @@ World::~World() {
         sounds.stop(track);
 }
 
-void World::update(const Uint8*, float dt, float) {
-    renderer.zoom = programZoom();
-    if (paused)
-        return;
-    entities.update(dt);
-}
-
-void World::draw(SDL_Renderer* target) {
-    renderer.refreshExtents();
-    profileCameraSample(renderer.camX, renderer.camY, paused);
-    const float z = renderer.effectiveZoom();
-    entities.draw(target, renderer.camX, renderer.camY, int(float(renderer.halfWidth) / z),
-                  int(float(renderer.halfHeight) / z));
-}
-
-bool World::loadFreeform(const std::string&) {
-    return false;
-}
-
 std::string World::customContentInUse(const std::string&) const {
     return {};
 }
