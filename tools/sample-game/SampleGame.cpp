@@ -81,6 +81,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addEconomy(builder);
     addGoals(builder);
     addMaps(builder);
+    addPiles(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

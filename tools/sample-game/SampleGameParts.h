@@ -32,6 +32,8 @@ void addEconomy(SampleGameBuilder& builder);
 
 // Maps in the base game's archive format, each written at several format versions.
 void addMaps(SampleGameBuilder& builder);
+// Dung and litter lying on the ground, and the world's loop and random sounds.
+void addPiles(SampleGameBuilder& builder);
 
 } // namespace sample
 
