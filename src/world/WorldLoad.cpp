@@ -184,6 +184,8 @@ bool World::loadFreeform(const std::string& name) {
         ambient.clock = reader.worldClock;
     ambient.allowedTypes = path != name ? scenarioFlyerIds : std::vector<int32_t>{};
     staff.members.clear();
+    staff.viewingAreas.resources = resources;
+    staff.viewingAreas.clear();
     piles.setResources(resources);
     piles.clear();
     animals.loadTypes(resources);

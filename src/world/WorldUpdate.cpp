@@ -237,8 +237,16 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("guest sounds");
     step("viewing areas");
     viewingTimer += dt;
-    if (viewingTimer >= 0.5f && !guests.guests.empty())
+    if (viewingTimer >= 0.5f && !guests.guests.empty()) {
         viewingTimer = 0;
+        // The fences and objects show nothing of themselves yet: no exhibit has areas.
+        const ViewingAreas::Zoo view;
+        staff.viewingAreas.rebuild(map, view);
+        std::vector<ViewingAreas::Zoo::Guest> standing;
+        for (const Guests::Guest& g : guests.guests)
+            standing.push_back({g.x, g.y, false, -1});
+        staff.viewingAreas.countGuests(standing);
+    }
     step("crowd voices");
     step("world sounds");
     updateAmbientSounds(dt);
