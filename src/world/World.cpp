@@ -54,6 +54,9 @@ World::~World() {
         sounds.stop(track);
     for (const auto& [filter, track] : filterSounds)
         sounds.stop(track);
+    // Looping use sounds end with their zoo.
+    for (const auto& [object, use] : useChannels)
+        sounds.stop(use.channel);
 }
 
 std::string World::customContentInUse(const std::string&) const {

@@ -207,10 +207,14 @@ bool World::loadFreeform(const std::string& name) {
     defaultZoom = renderer.zoom;
 
     if (!design.empty()) {
-        if (designRead && mapDesignLoader && mapDesignLoader(designBytes, *this))
+        if (designRead && mapDesignLoader && mapDesignLoader(designBytes, *this)) {
             SDL_Log("[World] The map design %s put over the map", design.c_str());
-        else
+        } else {
             SDL_Log("[World] The map design %s couldn't be put over the map", design.c_str());
+            // A blank map exists only to carry its design.
+            if (blank)
+                return false;
+        }
     }
 
     SDL_Log("[World] === WORLD LOADED ===");
