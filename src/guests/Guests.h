@@ -33,6 +33,10 @@ struct Guests {
     std::vector<Guest> guests;
     std::mt19937 rng{1977}; // the guests' own generator, fixed seed
     int members = 0;        // the zoo's membership
+
+    // The tile where guests enter; -1, -1 while unknown.
+    int entranceX = -1, entranceY = -1;
+    void clear() { guests.clear(); }
 };
 
 } // namespace kx1

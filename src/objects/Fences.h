@@ -5,6 +5,8 @@
 // One member of the World, owned by value. Other systems refer to its records by exhibit id or by edge, never
 // by pointer across calls. Everything runs on the main thread.
 
+#include "objects/DrawList.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +70,9 @@ struct FenceType {
 
 class Fences {
 public:
+    // One entry of the frame's depth-ordered draw list.
+    using Drawable = kx1::Drawable;
+
     // A tile edge. Side 1 lies between tiles (x, y - 1) and (x, y), side 0 between (x - 1, y) and (x, y); the
     // lower tile is the near tile, (x, y) the far tile. Edges order by side, then y, then x.
     struct Edge {

@@ -1,6 +1,8 @@
 #pragma once
 // The zoo's staff. This first form employs nobody.
 
+#include "world/ViewingAreas.h"
+
 #include <random>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct Staff {
 
     std::vector<Member> members;
     std::mt19937 rng{2001}; // the staff's own generator, fixed seed
+    // Where guests watch each exhibit; rebuilt by the world's step.
+    ViewingAreas viewingAreas;
 };
 
 } // namespace kx1

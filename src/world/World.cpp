@@ -58,28 +58,12 @@ World::~World() {
         sounds.stop(track);
     for (const auto& [filter, track] : filterSounds)
         sounds.stop(track);
+    // Looping use sounds end with their zoo.
+    for (const auto& [object, use] : useChannels)
+        sounds.stop(use.channel);
     // The art stores outlive this World; they must not keep its resources once they may be gone.
     SpriteDatabase::instance().release(resources);
     SpriteManager::instance().release(resources);
-}
-
-void World::update(const Uint8*, float dt, float) {
-    renderer.zoom = programZoom();
-    if (paused)
-        return;
-    entities.update(dt);
-}
-
-void World::draw(SDL_Renderer* target) {
-    renderer.refreshExtents();
-    profileCameraSample(renderer.camX, renderer.camY, paused);
-    const float z = renderer.effectiveZoom();
-    entities.draw(target, renderer.camX, renderer.camY, int(float(renderer.halfWidth) / z),
-                  int(float(renderer.halfHeight) / z));
-}
-
-bool World::loadFreeform(const std::string&) {
-    return false;
 }
 
 std::string World::customContentInUse(const std::string&) const {

@@ -11,13 +11,16 @@
 #include "staff/Shows.h"
 #include "staff/Staff.h"
 #include "world/EntityManager.h"
+#include "world/Piles.h"
 #include "world/WorldIndex.h"
 #include "world/WorldMap.h"
 #include "world/WorldRenderer.h"
 #include "world/ZooReader.h"
+#include "zoo/Ambient.h"
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -161,6 +164,53 @@ public:
     void forgetTypeData();
     std::map<std::string, Characteristics> characteristicsCache;
     WorldIndex index;
+    // Map loading, the simulation step, the frame's passes, the ground's piles, the guest entrance and the
+    // world's own sounds.
+    struct UseSound {
+        std::string name; // lower case; empty: none
+        int attenuation = 0;
+        bool loops = false;
+    };
+    struct UseChannel {
+        int channel = -1;
+        int fade = 0; // added to the attenuation, 0 to 5000
+        bool loops = false;
+    };
+    bool loadMap(const std::string& name) { return loadFreeform(name); }
+    // A blank map of w x h tiles (each 16 to 512); false, with nothing changed, outside those bounds.
+    bool loadBlank(int w, int h);
+    void findEntrance();
+    // The first tile carrying a usable path in square rings of radius 0 to 11 around (x, y), upper rows first.
+    static std::pair<int, int> entranceNear(int x, int y, const std::function<bool(int, int)>& usable);
+    void loadWorldSounds(const std::string& mapFile);
+    UseSound useSoundFor(const std::string& path);
+    void startUseSound(int index);
+    void updateAmbientSounds(float dt);
+    static int stepClamped(int value, int ms, bool anyUsers);
+    void drawTerrain(SDL_Renderer* renderer);
+    // The tank under a world point in the last frame's grid; -1 outside tanks.
+    int tankAt(float x, float y) const;
+    // Answers the offset of a world point's screen point from the view centre, in zoomed pixels.
+    bool screenOffset(float x, float y, float& dx, float& dy) const;
+    // Called with the name of each step of the simulation as it starts; unset normally.
+    std::function<void(const char* step)> stepObserver;
+    kx1::Ambient ambient;
+    Piles piles;
+    float defaultZoom = 1.0f;
+    std::map<std::string, UseSound> useSounds;
+    std::map<int, UseChannel> useChannels; // placed-object id -> its use sound
+    std::map<std::string, UseSound> ambientSoundTypes;
+    float sinceAmbientStart = 0;
+    uint64_t nextAmbientStart = 0;
+    std::vector<std::string> filterSoundNames;
+    // Lays a map design over the freshly loaded map; set by the saved games.
+    std::function<bool(const std::vector<uint8_t>& bytes, World& world)> mapDesignLoader;
+    void installLoadHooks();
+    // The fences' answers the entrance search needs; unset: every tile inside the zoo and outside exhibits,
+    // and no mod gates.
+    std::function<bool(int x, int y)> insideZoo;
+    std::function<int(int x, int y)> exhibitAt;
+    std::function<bool(const std::string& type)> isModGate;
 
 private:
     // The scale from logical to window pixels, and the renderer under it.

@@ -86,6 +86,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addMaps(builder);
     addGameScreen(builder);
     addScenarios(builder);
+    addPiles(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -52,6 +52,8 @@ void addMaps(SampleGameBuilder& builder);
 void addGameScreen(SampleGameBuilder& builder);
 // Scenario lists, two scenarios, the freeform map list with previews and descriptions, and lock pictures.
 void addScenarios(SampleGameBuilder& builder);
+// Dung and litter lying on the ground, and the world's loop and random sounds.
+void addPiles(SampleGameBuilder& builder);
 
 } // namespace sample
 

@@ -1,0 +1,244 @@
+// Loading a zoo into the World: the name's resolution, the map's bytes, the rebuild of every system in order,
+// the start view and an optional map design laid over the map.
+
+#include "foundation/Extras.h"
+#include "foundation/IniReader.h"
+#include "foundation/ItemCatalog.h"
+#include "foundation/Paths.h"
+#include "foundation/ResourceManager.h"
+#include "world/World.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace kx1 {
+
+namespace {
+
+void rule() {
+    SDL_Log("[World] ========================================");
+}
+
+// A plain file of at most what it holds; false when it cannot be opened, is empty or reads short.
+bool readPlainFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    std::streamoff size = in.tellg();
+    if (size <= 0)
+        return false;
+    bytes.assign(size_t(size), 0);
+    in.seekg(0);
+    return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+// A path that a scenario names is read only inside the game, user and mods folders.
+bool confinedPath(const std::string& path) {
+    std::filesystem::path p(path);
+    if (p.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory())
+        return false;
+    for (const auto& part : p)
+        if (part == "..")
+            return false;
+    return true;
+}
+
+bool readConfined(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::vector<std::filesystem::path> roots;
+    for (const std::string& folder : {Paths::gameFolder(), Paths::userFolder()})
+        if (!folder.empty()) {
+            roots.emplace_back(folder);
+            roots.emplace_back(std::filesystem::path(folder) / "mods");
+        }
+    if (roots.empty())
+        roots.emplace_back(".");
+    for (const auto& root : roots)
+        if (readPlainFile(root / path, bytes))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool World::loadBlank(int w, int h) {
+    if (w < 16 || h < 16 || w > 512 || h > 512)
+        return false;
+    pendingBlankW = w;
+    pendingBlankH = h;
+    bool ok = loadFreeform("");
+    pendingBlankW = pendingBlankH = 0;
+    return ok;
+}
+
+bool World::loadFreeform(const std::string& name) {
+    rule();
+    SDL_Log("[World] Loading map: %s", name.empty() ? "(a blank map)" : name.c_str());
+    rule();
+    int blankW = pendingBlankW, blankH = pendingBlankH;
+    if (ghost)
+        *ghost = PlacedObjects::Object();
+    std::string path = name;
+    std::string design;
+    bool fromScenario = false;
+
+    size_t scn = name.size() >= 4 ? name.find(".scn") : std::string::npos;
+    if (scn != std::string::npos) {
+        std::string savegame;
+        if (resources)
+            if (std::unique_ptr<IniReader> ini{resources->getIniReader(name)}) {
+                savegame = ini->get("start", "savegame", "");
+                if (featureFlags().custommaps) {
+                    design = ini->get("start", "design", "");
+                    std::string blank = ini->get("start", "blank", "");
+                    if (!design.empty() && !blank.empty()) {
+                        // The same bounds as a blank map asked for directly.
+                        if (std::sscanf(blank.c_str(), "%d %d", &blankW, &blankH) != 2 || blankW < 16 || blankH < 16 ||
+                            blankW > 512 || blankH > 512)
+                            blankW = blankH = 0;
+                    }
+                }
+            }
+        loadWorldSounds(name);
+        scenarioFlyerIds.clear();
+        if (resources)
+            if (std::unique_ptr<IniReader> ini{resources->getIniReader(name)})
+                for (const std::string& id : ini->getList("ambients", "id"))
+                    if (int v = std::atoi(id.c_str()); v > 0)
+                        scenarioFlyerIds.push_back(v);
+        if (!savegame.empty()) {
+            path = savegame;
+            fromScenario = true;
+        } else {
+            path = name.substr(0, scn) + ".zoo";
+            size_t ff = path.size() >= 9 ? path.find("freeform/") : std::string::npos;
+            if (ff != std::string::npos)
+                path.replace(ff, 9, "maps/");
+        }
+    }
+    const bool blank = blankW > 0 && blankH > 0;
+    SDL_Log("[World] Resolved path: %s", blank ? "" : path.c_str());
+
+    // The map is decoded into new objects and taken over only when every step succeeded, so a failed load
+    // leaves the running zoo as it was.
+    ZooReader newReader;
+    WorldMap newMap;
+    if (blank) {
+        newMap.makeBlank(blankW, blankH, 0);
+    } else {
+        std::vector<uint8_t> bytes;
+        int size = 0;
+        char* data = resources && !path.empty() ? resources->readFile(path, &size) : nullptr;
+        bool read = false;
+        if (data) {
+            if (size > 0)
+                bytes.assign(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + size);
+            std::free(data);
+            read = size > 0;
+        } else if (!path.empty()) {
+            read = fromScenario ? confinedPath(path) && readConfined(path, bytes) : readPlainFile(path, bytes);
+        }
+        if (!read) {
+            SDL_Log("[World] ERROR: Failed to load file!");
+            return false;
+        }
+        SDL_Log("[World] File loaded: %d bytes", int(bytes.size()));
+        if (!newReader.read({bytes.data(), bytes.size()})) {
+            SDL_Log("[World] ERROR: ZooReader failed to parse!");
+            return false;
+        }
+        if (!newMap.load(newReader)) {
+            SDL_Log("[World] ERROR: WorldMap failed to load!");
+            return false;
+        }
+    }
+    // A scenario whose map only carries a design fails with the design, before anything is replaced.
+    std::vector<uint8_t> designBytes;
+    bool designRead = false;
+    if (!design.empty() && resources) {
+        int size = 0;
+        if (char* data = resources->readFile(design, &size)) {
+            designBytes.assign(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + std::max(size, 0));
+            std::free(data);
+            designRead = true;
+        }
+    }
+    if (blank && !design.empty() && (!designRead || !mapDesignLoader)) {
+        SDL_Log("[World] The map design %s couldn't be put over the map", design.c_str());
+        return false;
+    }
+
+    reader = std::move(newReader);
+    map = std::move(newMap);
+    if (stepObserver)
+        stepObserver("map");
+
+    // The rebuild, in order.
+    mapSources = {name, blank ? std::string() : path, design};
+    entities.loadFromMap(reader);
+    ambient.loadTypes(resources);
+    ambient.clear();
+    if (reader.worldClock >= 0)
+        ambient.clock = reader.worldClock;
+    ambient.allowedTypes = path != name ? scenarioFlyerIds : std::vector<int32_t>{};
+    staff.members.clear();
+    staff.viewingAreas.resources = resources;
+    staff.viewingAreas.clear();
+    piles.setResources(resources);
+    piles.clear();
+    animals.loadTypes(resources);
+    animals.clear();
+    guests.clear();
+    guests.entranceX = guests.entranceY = -1;
+    installLoadHooks();
+    indexCountdown = 0;
+    fenceType = -1;
+
+    // The start view.
+    renderer.zoom = 1.0f;
+    if (blank) {
+        renderer.startView(map, map.width / 2, map.height / 2);
+    } else if (!reader.exact || !renderer.setView(map, reader.savedView[1], reader.savedView[2], reader.savedView[3],
+                                                  reader.savedView[0])) {
+        renderer.startView(map, reader.viewX, reader.viewY);
+    }
+    defaultZoom = renderer.zoom;
+
+    if (!design.empty()) {
+        if (designRead && mapDesignLoader && mapDesignLoader(designBytes, *this)) {
+            SDL_Log("[World] The map design %s put over the map", design.c_str());
+        } else {
+            SDL_Log("[World] The map design %s couldn't be put over the map", design.c_str());
+            // A blank map exists only to carry its design.
+            if (blank)
+                return false;
+        }
+    }
+
+    SDL_Log("[World] === WORLD LOADED ===");
+    SDL_Log("[World]   Map: %dx%d tiles", map.width, map.height);
+    SDL_Log("[World]   Camera: (%d, %d)", renderer.camX, renderer.camY);
+    SDL_Log("[World]   Format version: %u, heights %d..%d", reader.version, map.minHeight, map.maxHeight);
+    rule();
+    SDL_Log("[World] Controls:");
+    SDL_Log("[World]   Arrow Keys / WASD: Move camera");
+    SDL_Log("[World]   [ / ]: Zoom in/out");
+    SDL_Log("[World]   Q / E (or the rotate buttons): Rotate view");
+    SDL_Log("[World]   Debug views are console commands: flat, tiles, terrainids");
+    rule();
+    return true;
+}
+
+// The hooks through which the rebuilt systems ask the World, set at every load.
+void World::installLoadHooks() {
+    piles.tankAt = [this](float x, float y) { return tankAt(x, y); };
+    ambient.unlockHook = [](int32_t item, bool on) {
+        if (ItemCatalog* catalog = ItemCatalog::instance())
+            if (const ItemCatalog::Item* found = catalog->findById(item))
+                catalog->setUnlocked(*found, on);
+    };
+}
+
+} // namespace kx1

@@ -1,0 +1,259 @@
+// One simulation step of the World: the view's work on every call, then the zoo's systems in their fixed
+// order while the game runs.
+
+#include "foundation/Extras.h"
+#include "render/Display.h"
+#include "render/SoundManager.h"
+#include "world/FrameProfile.h"
+#include "world/World.h"
+#include "zoo/Celebrations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace kx1 {
+
+namespace {
+
+// Steps since the last grid switch, shared by every World.
+int gridSteps = 0;
+
+} // namespace
+
+int World::stepClamped(int value, int ms, bool anyUsers) {
+    return std::clamp(anyUsers ? value - 3 * ms : value + 3 * ms, 0, 5000);
+}
+
+bool World::screenOffset(float x, float y, float& dx, float& dy) const {
+    const float c = renderer.zoom > 0 ? renderer.zoom : 1.0f;
+    const WorldMap::Tile* t = map.tile(int(std::floor(x)), int(std::floor(y)));
+    WorldRenderer::Screen s = renderer.worldToScreen(x, y, t ? float(int(t->corner[0])) : 0.0f);
+    dx = (s.x - float(viewW) * 0.5f / (c * viewportScale)) * c;
+    dy = (s.y - float(viewH) * 0.5f / (c * viewportScale)) * c;
+    return true;
+}
+
+int World::tankAt(float x, float y) const {
+    const int tx = int(std::floor(x)), ty = int(std::floor(y));
+    if (tx < 0 || ty < 0 || tx >= map.width || ty >= map.height)
+        return -1;
+    const size_t at = size_t(ty) * size_t(map.width) + size_t(tx);
+    return at < tankGrid.size() ? tankGrid[at] : -1;
+}
+
+std::pair<int, int> World::entranceNear(int x, int y, const std::function<bool(int, int)>& usable) {
+    for (int r = 0; r <= 11; ++r)
+        for (int ty = y - r; ty <= y + r; ++ty)
+            for (int tx = x - r; tx <= x + r; ++tx) {
+                if (std::abs(tx - x) != r && std::abs(ty - y) != r)
+                    continue;
+                if (usable(tx, ty))
+                    return {tx, ty};
+            }
+    return {-1, -1};
+}
+
+void World::findEntrance() {
+    const PlacedObjects::Object* gate = nullptr;
+    for (const PlacedObjects::Object& o : objects.objects) {
+        if (o.entityClass != "building")
+            continue;
+        const std::string& n = o.typeName;
+        if (n.size() >= 4 && n.compare(n.size() - 4, 4, "gate") == 0)
+            gate = &o;
+        else if (!gate && featureFlags().mods && isModGate && isModGate(n))
+            gate = &o;
+    }
+    if (!gate)
+        return;
+    auto usable = [this](int x, int y) {
+        return map.pathAt(x, y) >= 0 && (!insideZoo || insideZoo(x, y)) && (!exhibitAt || exhibitAt(x, y) < 0);
+    };
+    auto [ex, ey] = entranceNear(int(std::floor(gate->x)), int(std::floor(gate->y)), usable);
+    if (ex < 0 && ey < 0)
+        return;
+    guests.entranceX = ex;
+    guests.entranceY = ey;
+    SDL_Log("[Guests] entrance at %d,%d", ex, ey);
+}
+
+void World::update(const Uint8* keys, float dt, float realDt) {
+    ProfileScope scope("world update");
+    auto step = [this](const char* name) {
+        if (stepObserver)
+            stepObserver(name);
+    };
+    auto down = [keys](int scancode) { return keys && keys[scancode]; };
+
+    step("zoom");
+    renderer.zoom = programZoom();
+
+    step("camera");
+    const float t = realDt < 0 ? dt : realDt;
+    const float z = renderer.effectiveZoom();
+    const float s = (1.0f / z) * (t * 300.0f);
+    float moveX = 0, moveY = 0;
+    if (down(SDL_SCANCODE_LEFT) || down(SDL_SCANCODE_A))
+        moveX += s;
+    if (down(SDL_SCANCODE_RIGHT) || down(SDL_SCANCODE_D))
+        moveX -= s;
+    if (down(SDL_SCANCODE_UP) || down(SDL_SCANCODE_W))
+        moveY += s;
+    if (down(SDL_SCANCODE_DOWN) || down(SDL_SCANCODE_S))
+        moveY -= s;
+    auto scroll = [](float move, float& remainder, int& cam) {
+        if (move == 0) {
+            remainder = 0;
+            return;
+        }
+        move += remainder;
+        const int whole = int(move);
+        cam += whole;
+        remainder = move - float(whole);
+    };
+    scroll(moveX, keyScrollX, renderer.camX);
+    scroll(moveY, keyScrollY, renderer.camY);
+    if (edgeScrollAllowed && Display::edgeScroll()) {
+        SDL_Window* under = SDL_GetMouseFocus();
+        if (under && under == SDL_GetKeyboardFocus()) {
+            int mx = 0, my = 0, w = 0, h = 0;
+            SDL_GetMouseState(&mx, &my);
+            SDL_GetWindowSize(under, &w, &h);
+            const bool full = (SDL_GetWindowFlags(under) & SDL_WINDOW_FULLSCREEN) != 0;
+            const int nearEdge = full ? 3 : 8, farEdge = full ? 2 : 7;
+            const int n = int(std::lround(mouseScrollSpeed * 30.0f * t / z));
+            if (mx <= nearEdge)
+                renderer.camX += n;
+            else if (mx >= w - farEdge)
+                renderer.camX -= n;
+            if (my <= nearEdge)
+                renderer.camY += n;
+            else if (my >= h - farEdge)
+                renderer.camY -= n;
+        }
+    }
+    if (down(SDL_SCANCODE_RIGHTBRACKET)) {
+        renderer.zoom = std::min(renderer.zoom + 0.01f, 3.0f);
+        programZoom() = renderer.zoom;
+    }
+    if (down(SDL_SCANCODE_LEFTBRACKET)) {
+        renderer.zoom = std::max(renderer.zoom - 0.01f, 0.2f);
+        programZoom() = renderer.zoom;
+    }
+
+    step("grid");
+    if (++gridSteps >= 10 && down(SDL_SCANCODE_G) && (SDL_GetModState() & KMOD_CTRL)) {
+        renderer.gridOn = !renderer.gridOn;
+        SDL_Log("[World] Grid: %s", renderer.gridOn || renderer.gridForced ? "ON" : "OFF");
+        gridSteps = 0;
+    }
+
+    step("follow");
+    if (followStaff >= 0) {
+        if (const Staff::Member* m = staff.member(followStaff))
+            centerOn(m->x, m->y);
+        else
+            followStaff = -1;
+    }
+
+    step("sound pause");
+    SoundManager::instance().setPaused(paused);
+
+    step("hooks");
+    if (!animals.soundPosition)
+        animals.soundPosition = [this](float x, float y, float& dx, float& dy) { return screenOffset(x, y, dx, dy); };
+    if (!ambient.listener)
+        ambient.listener = animals.soundPosition;
+
+    step("dead looks");
+
+    if (paused || !(dt > 0 || realDt < 0))
+        return;
+
+    step("entities");
+    entities.update(dt);
+    step("fences");
+    step("flyers");
+    ambient.update(dt, map);
+    step("fireworks");
+    Celebrations::updateFireworks(dt);
+    step("index");
+    indexCountdown -= dt;
+    if (indexCountdown <= 0)
+        indexCountdown = 1.0f;
+    step("units");
+    step("world clock");
+    worldClock += dt;
+
+    step("random sounds");
+    randomSoundClock += dt;
+    while (randomSoundClock >= 1.0f) {
+        randomSoundClock -= 1.0f;
+        int total = 0;
+        for (const auto& [name, weight] : randomSounds)
+            total += std::max(weight, 0);
+        if (randomChance > 0 && total > 0 && std::rand() % randomChance == 0) {
+            int r = std::rand() % total;
+            for (const auto& [name, weight] : randomSounds) {
+                r -= std::max(weight, 0);
+                if (r < 0) {
+                    int ax = std::rand() % 400, bx = std::rand() % 400;
+                    int ay = std::rand() % 300, by = std::rand() % 300;
+                    SoundManager::instance().playAt(name, float(ax - bx), float(ay - by), 0);
+                    break;
+                }
+            }
+        }
+    }
+
+    step("removed areas");
+    step("relocate");
+    step("exhibit counts");
+    {
+        ProfileScope staffScope("staff update");
+        step("staff");
+    }
+    {
+        ProfileScope showsScope("shows update");
+        step("shows");
+    }
+    step("portals");
+    {
+        ProfileScope animalsScope("animals update");
+        step("animals");
+    }
+    step("pending animals");
+    step("broken fences");
+    step("entrance");
+    if (guests.entranceX < 0)
+        findEntrance();
+    {
+        ProfileScope guestsScope("guests update");
+        step("guests");
+    }
+    step("tallies");
+    step("viewing stamps");
+    step("guest sounds");
+    step("viewing areas");
+    viewingTimer += dt;
+    if (viewingTimer >= 0.5f && !guests.guests.empty()) {
+        viewingTimer = 0;
+        // The fences and objects show nothing of themselves yet: no exhibit has areas.
+        const ViewingAreas::Zoo view;
+        staff.viewingAreas.rebuild(map, view);
+        std::vector<ViewingAreas::Zoo::Guest> standing;
+        for (const Guests::Guest& g : guests.guests)
+            standing.push_back({g.x, g.y, false, -1});
+        staff.viewingAreas.countGuests(standing);
+    }
+    step("crowd voices");
+    step("world sounds");
+    updateAmbientSounds(dt);
+    step("piles");
+    piles.update(dt);
+    step("object timers");
+    step("scripts");
+}
+
+} // namespace kx1

@@ -1,0 +1,148 @@
+#include "TestFiles.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+namespace kx1 {
+namespace {
+
+struct Recorded {
+    explicit Recorded(World& world) {
+        world.stepObserver = [this](const char* step) { steps.emplace_back(step); };
+    }
+    size_t at(const std::string& step) const {
+        return size_t(std::find(steps.begin(), steps.end(), step) - steps.begin());
+    }
+    std::vector<std::string> steps;
+};
+
+TEST(WorldStep, TheSystemsRunInTheirOrder) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(16, 16));
+    Recorded r(world);
+    world.update(nullptr, 1.0f / 60, 1.0f / 60);
+    const char* order[] = {
+        "zoom",         "camera",       "grid",          "follow",         "sound pause",     "hooks",
+        "dead looks",   "entities",     "fences",        "flyers",         "fireworks",       "index",
+        "units",        "world clock",  "random sounds", "removed areas",  "relocate",        "exhibit counts",
+        "staff",        "shows",        "portals",       "animals",        "pending animals", "broken fences",
+        "entrance",     "guests",       "tallies",       "viewing stamps", "guest sounds",    "viewing areas",
+        "crowd voices", "world sounds", "piles",         "object timers",  "scripts"};
+    ASSERT_EQ(r.steps.size(), std::size(order));
+    for (size_t i = 0; i < r.steps.size(); ++i)
+        EXPECT_EQ(r.steps[i], order[i]) << i;
+}
+
+TEST(WorldStep, PausedOrWithoutTimeOnlyTheViewWorks) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(16, 16));
+    world.update(nullptr, 0.5f, 0.5f);
+    const double clock = world.worldClock;
+    const float countdown = world.indexCountdown;
+    std::array<Uint8, 512> keys{};
+    keys[SDL_SCANCODE_LEFT] = 1;
+    for (bool paused : {true, false}) {
+        SCOPED_TRACE(paused);
+        world.paused = paused;
+        Recorded r(world);
+        const int camX = world.renderer.camX;
+        world.update(keys.data(), paused ? 0.5f : 0.0f, 0.1f);
+        EXPECT_EQ(r.steps.back(), "dead looks");
+        EXPECT_EQ(world.worldClock, clock);
+        EXPECT_EQ(world.indexCountdown, countdown);
+        EXPECT_EQ(world.renderer.camX, camX + 30); // 0.1 s at 300 pixels a second
+    }
+    // No real time: the whole block runs once without moving time.
+    world.paused = false;
+    Recorded r(world);
+    world.update(keys.data(), 0.0f, -1.0f);
+    EXPECT_EQ(r.steps.back(), "scripts");
+    EXPECT_EQ(world.worldClock, clock);
+}
+
+TEST(WorldStep, CameraKeysCarryTheirRemainder) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(16, 16));
+    float saved = programZoom();
+    programZoom() = 2.0f;
+    std::array<Uint8, 512> keys{};
+    keys[SDL_SCANCODE_A] = 1;
+    std::vector<int> moves;
+    for (int i = 0; i < 4; ++i) {
+        int before = world.renderer.camX;
+        world.update(keys.data(), 1.0f / 60, 1.0f / 60);
+        moves.push_back(world.renderer.camX - before);
+    }
+    EXPECT_EQ(moves, (std::vector<int>{2, 3, 2, 3}));
+    // Opposite keys cancel and clear the remainder.
+    keys[SDL_SCANCODE_D] = 1;
+    int before = world.renderer.camX;
+    world.update(keys.data(), 1.0f / 60, 1.0f / 60);
+    EXPECT_EQ(world.renderer.camX, before);
+    EXPECT_EQ(world.keyScrollX, 0);
+    programZoom() = saved;
+}
+
+TEST(WorldStep, UseSoundFadeSteps) {
+    struct Case {
+        int value, ms;
+        bool users;
+        int result;
+    } cases[] = {{0, 100, false, 300}, {4900, 100, false, 5000}, {300, 50, true, 150}, {100, 50, true, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(World::stepClamped(c.value, c.ms, c.users), c.result) << c.value << " " << c.ms;
+}
+
+TEST(WorldStep, TheEntranceIsTheNearestPathUpperRowsFirst) {
+    struct Case {
+        std::vector<std::pair<int, int>> paths;
+        std::pair<int, int> found;
+    } cases[] = {
+        {{{20, 20}, {21, 20}}, {20, 20}},           // the gate's own tile
+        {{{21, 21}, {19, 19}, {20, 19}}, {19, 19}}, // ring 1: the upper row, then the left tile
+        {{{22, 20}, {18, 20}}, {18, 20}},           // same row: the left one
+        {{{20, 32}}, {-1, -1}},                     // 12 tiles away: never found
+        {{{31, 31}}, {31, 31}},                     // 11 tiles away on both axes
+    };
+    for (const Case& c : cases) {
+        auto usable = [&](int x, int y) {
+            return std::find(c.paths.begin(), c.paths.end(), std::pair{x, y}) != c.paths.end();
+        };
+        EXPECT_EQ(World::entranceNear(20, 20, usable), c.found);
+    }
+}
+
+TEST(WorldStep, TheGateFindsItsEntranceOnce) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(32, 32));
+    world.map.setPath(10, 12, "sampledirt");
+    world.map.setPath(10, 8, "sampledirt"); // inside an exhibit
+    world.exhibitAt = [](int x, int y) { return x == 10 && y == 8 ? 4 : -1; };
+    PlacedObjects::Object gate;
+    gate.entityClass = "building";
+    gate.typeName = "zoogate";
+    gate.x = 10.5f;
+    gate.y = 10.5f;
+    PlacedObjects::Object hut = gate;
+    hut.typeName = "Gate hut"; // does not end in "gate"
+    world.objects.objects = {gate, hut};
+    testkit::LogCapture log;
+    world.update(nullptr, 1.0f / 60, 1.0f / 60);
+    EXPECT_EQ(world.guests.entranceX, 10);
+    EXPECT_EQ(world.guests.entranceY, 12);
+    EXPECT_TRUE(log.contains("[Guests] entrance at 10,12"));
+    world.update(nullptr, 1.0f / 60, 1.0f / 60);
+    EXPECT_EQ(log.count("[Guests] entrance at"), 1u);
+
+    // No building named a gate, and no mod gates: no entrance.
+    world.objects.objects = {hut};
+    world.guests.entranceX = world.guests.entranceY = -1;
+    world.update(nullptr, 1.0f / 60, 1.0f / 60);
+    EXPECT_EQ(world.guests.entranceX, -1);
+}
+
+} // namespace
+} // namespace kx1
