@@ -14,7 +14,6 @@
 
 namespace kx1 {
 
-
 void setPaused(bool paused) {
     if (gameWorld)
         gameWorld->paused = paused;
