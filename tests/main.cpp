@@ -3,13 +3,32 @@
 
 #include "assets/ResourceAssets.h"
 #include "mods/Mods.h"
+#include "platform/Dialogs.h"
 #include "ui/FontManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace kx1;
+
+namespace {
+
+// No test may wait for a person: before each test every message box is answered (OK, or No to a question)
+// and its text goes to standard error. Tests that look at the boxes install their own handler.
+class AnswerEveryBox : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        platform::setDialogHandler({[](const std::string& text, unsigned flags) {
+                                        std::fprintf(stderr, "[test] message box: %s\n", text.c_str());
+                                        return (flags & 0xF) == platform::kBoxYesNo ? platform::kAnswerNo
+                                                                                    : platform::kAnswerOk;
+                                    },
+                                    {}});
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -18,5 +37,6 @@ int main(int argc, char** argv) {
     FontManager::installFactory();
     installResourceAssets();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AnswerEveryBox);
     return RUN_ALL_TESTS();
 }
