@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t colon = line.find(':');
         Animals::Command command;
         if (colon != std::string::npos && parseList(line.substr(colon + 1), command)) {
-            std::string name = lowerAscii(trimQuotes(line.substr(0, colon)));
+            std::string name = asciiLower(trimQuotes(line.substr(0, colon)));
             if (first.empty())
                 first = name;
             type.behaviourSets[line.size() % 3][name].push_back(command);

@@ -294,16 +294,16 @@ bool isMovementAnimation(const std::string& name) {
 void readAnimations(const SpeciesFile& f, ResourceManager* resources, Animals::Type& type) {
     for (int i = 0; i < 3; ++i) {
         std::string letter = kSexLetters[i];
-        std::string folder = lowerAscii(f.ini.get(letter, "animpath", ""));
+        std::string folder = asciiLower(f.ini.get(letter, "animpath", ""));
         if (folder.empty())
-            folder = lowerAscii(f.ini.get("m", "animpath", ""));
+            folder = asciiLower(f.ini.get("m", "animpath", ""));
         IniReader::Section entries = f.ini.getSection(letter + "/animations");
         if (entries.empty())
             entries = f.ini.getSection("m/animations");
         if (entries.empty())
             entries = f.ini.getSection(f.defaultSubtype + "/animations");
         for (const auto& [key, raw] : entries) {
-            std::string value = trimBlanks(lowerAscii(raw));
+            std::string value = trimBlanks(asciiLower(raw));
             value = trimBlanks(value.substr(0, value.find(';')));
             if (value.empty())
                 continue;
@@ -311,7 +311,7 @@ void readAnimations(const SpeciesFile& f, ResourceManager* resources, Animals::T
                 value.find('/') == std::string::npos ? folder + "/" + value + "/" + value : stripAni(value);
             if (ExtraFlags::misnamedart && resources && !resources->exists(path + ".ani"))
                 path = misnamedArt(path, resources);
-            type.animations[i][lowerAscii(key)] = path;
+            type.animations[i][asciiLower(key)] = path;
         }
     }
 }
@@ -385,11 +385,11 @@ void readTricks(const SpeciesFile& f, Animals::Type& type) {
     std::vector<std::string> remembered;
     for (const std::string& listed : tricks) {
         std::string trick = trimBlanks(listed);
-        std::string section = tricksSection + "/" + lowerAscii(trick);
+        std::string section = tricksSection + "/" + asciiLower(trick);
         int kind = f.number(section, "type", 0);
         if (kind == 3 || f.number(section, "visible", 1) == 0)
             continue;
-        std::string name = lowerAscii(f.ini.get(section, "name", trick));
+        std::string name = asciiLower(f.ini.get(section, "name", trick));
         if (kind == 0) {
             type.trickSets.insert("b" + name);
         } else if (kind == 1) {
@@ -410,7 +410,7 @@ std::vector<Animals::Band> readBands(const IniReader& ini, const std::string& se
     std::vector<std::string> b = ini.getList(section, "b");
     std::vector<Animals::Band> bands;
     for (size_t k = 0; k < b.size() && 2 * k + 1 < a.size(); ++k)
-        bands.push_back({itemNumber(a[2 * k]), itemNumber(a[2 * k + 1]), lowerAscii(trimQuotes(b[k]))});
+        bands.push_back({itemNumber(a[2 * k]), itemNumber(a[2 * k + 1]), asciiLower(trimQuotes(b[k]))});
     return bands;
 }
 
@@ -433,11 +433,11 @@ void readSounds(const SpeciesFile& f, Animals::Type& type) {
             sound.attenuation = itemNumber(value.substr(semicolon + 1));
             value.resize(semicolon);
         }
-        std::string name = lowerAscii(trimQuotes(value));
+        std::string name = asciiLower(trimQuotes(value));
         if (name.empty())
             continue;
         sound.path = name.find(".wav") == std::string::npos ? folder + "/" + name + ".wav" : name;
-        type.sounds[lowerAscii(key)] = std::move(sound);
+        type.sounds[asciiLower(key)] = std::move(sound);
     }
 }
 
@@ -450,7 +450,7 @@ bool isModFood(ResourceManager* resources, const std::string& food) {
             continue;
         std::string stem = item.file.substr(0, item.file.rfind('.'));
         stem = stem.substr(stem.rfind('/') + 1);
-        if ((lowerAscii(item.key) == food || lowerAscii(stem) == food) && resources->isModResource(item.file))
+        if ((asciiLower(item.key) == food || asciiLower(stem) == food) && resources->isModResource(item.file))
             return true;
     }
     return false;
@@ -469,7 +469,7 @@ Animals::Type readSpecies(const ItemCatalog::Item& item, const IniReader& ini, R
     type.expansion = item.group;
     type.dinosaur = item.members.count("dinosaur") > 0;
 
-    std::string subtype = lowerAscii(trimQuotes(ini.get("global", "defaultsubtype", "m")));
+    std::string subtype = asciiLower(trimQuotes(ini.get("global", "defaultsubtype", "m")));
     SpeciesFile f{ini, type.file, subtype.empty() ? std::string("m") : subtype};
 
     for (const IntegerKey& k : kIntegerKeys) {
@@ -537,7 +537,7 @@ Animals::Type readSpecies(const ItemCatalog::Item& item, const IniReader& ini, R
 
     type.ckeeperfoodtype = f.integer("ckeeperfoodtype", 0, 0);
     if (ExtraFlags::mods) {
-        std::string food = lowerAscii(trimBlanks(ini.get("m/characteristics/strings", "ckeeperfood", "")));
+        std::string food = asciiLower(trimBlanks(ini.get("m/characteristics/strings", "ckeeperfood", "")));
         if (!food.empty() && isModFood(resources, food))
             type.keeperFood = food;
     }
@@ -557,7 +557,7 @@ Animals::Type readSpecies(const ItemCatalog::Item& item, const IniReader& ini, R
     }
 
     readSounds(f, type);
-    type.listImage = lowerAscii(ini.get("m/characteristics/strings", "clistimagename", ""));
+    type.listImage = asciiLower(ini.get("m/characteristics/strings", "clistimagename", ""));
     readAnimations(f, resources, type);
     readBehaviourSets(f, type);
     readTricks(f, type);
@@ -566,14 +566,6 @@ Animals::Type readSpecies(const ItemCatalog::Item& item, const IniReader& ini, R
     type.ambientUnderwater = readBands(ini, "ambientanimsunderwater");
     type.ambientSurface = readBands(ini, "ambientanimssurface");
     return type;
-}
-
-std::string lowerAscii(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 std::string trimQuotes(const std::string& text) {
@@ -586,7 +578,7 @@ std::string trimQuotes(const std::string& text) {
 }
 
 std::string stripAni(const std::string& path) {
-    std::string out = lowerAscii(path);
+    std::string out = asciiLower(path);
     size_t at = out.rfind(".ani");
     if (out.size() >= 4 && at != std::string::npos)
         out.resize(at);
@@ -655,7 +647,7 @@ bool parseList(const std::string& text, Animals::Command& out) {
     size_t open = line.find('(');
     if (open == std::string::npos || line.back() != ')' || line.size() - 1 <= open)
         return false;
-    out.name = lowerAscii(trimQuotes(line.substr(0, open)));
+    out.name = asciiLower(trimQuotes(line.substr(0, open)));
     out.args.clear();
     std::string inner;
     for (size_t i = open + 1; i + 1 < line.size(); ++i)
@@ -663,7 +655,7 @@ bool parseList(const std::string& text, Animals::Command& out) {
             inner += line[i];
     while (!inner.empty()) {
         size_t comma = inner.find(',');
-        out.args.push_back(lowerAscii(inner.substr(0, comma)));
+        out.args.push_back(asciiLower(inner.substr(0, comma)));
         inner = comma == std::string::npos ? std::string() : inner.substr(comma + 1);
     }
     return !out.name.empty();
@@ -789,7 +781,7 @@ const Animals::ObjectInfo& Animals::info(const std::string& objectFile) {
                 for (const std::string& id : ini->getList(section, "id"))
                     slot.ids.push_back(itemNumber(id));
                 slot.capacity = itemNumber(ini->get(section, "capacity", "0"));
-                slot.filter = lowerAscii(ini->get(section, "filter", ""));
+                slot.filter = asciiLower(ini->get(section, "filter", ""));
                 slot.isReturnSlot = itemNumber(ini->get(section, "isreturnslot", "0")) != 0;
                 std::vector<std::string> entrances = ini->getList(section, "entrpos");
                 for (size_t i = 0; i + 1 < entrances.size(); i += 2)
@@ -802,7 +794,7 @@ const Animals::ObjectInfo& Animals::info(const std::string& objectFile) {
         int size = 0;
         char* bytes = resources->getFile(objectFile, &size);
         if (bytes) {
-            std::string text = lowerAscii(std::string(bytes, static_cast<size_t>(std::max(size, 0))));
+            std::string text = asciiLower(std::string(bytes, static_cast<size_t>(std::max(size, 0))));
             std::free(bytes);
             size_t at = text.find("[satisfies]");
             if (text.size() > 10 && at != std::string::npos) {

@@ -51,7 +51,7 @@ const Animals::Member* Animals::member(int id) const {
 }
 
 int Animals::typeIndex(const std::string& name) const {
-    std::string wanted = lowerAscii(name);
+    std::string wanted = asciiLower(name);
     for (size_t i = 0; i < types.size(); ++i)
         if (types[i].file == wanted)
             return static_cast<int>(i);

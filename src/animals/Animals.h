@@ -28,8 +28,6 @@
 
 namespace kx1 {
 
-// A copy with "A" .. "Z" turned into "a" .. "z" and every other byte unchanged.
-std::string lowerAscii(const std::string& text);
 // The text without leading and trailing blanks, tabs and double quotes.
 std::string trimQuotes(const std::string& text);
 // An animation path in lower case without its ".ani" and what follows it.

@@ -159,7 +159,7 @@ const Animals::Sound* Animals::sound(const Member& m, const std::string& event) 
     const Type* type = typeOf(m);
     if (!type)
         return nullptr;
-    auto it = type->sounds.find(lowerAscii(event));
+    auto it = type->sounds.find(asciiLower(event));
     return it == type->sounds.end() ? nullptr : &it->second;
 }
 
@@ -181,7 +181,7 @@ void Animals::moveStyle(const Member& m, const std::string& setName, std::string
         if (line.name == "frun")
             return;
         if (line.name == "fmove" && line.args.size() >= 4) {
-            std::string named = lowerAscii(trimQuotes(line.args[2]));
+            std::string named = asciiLower(trimQuotes(line.args[2]));
             if (!named.empty())
                 anim = named;
             long long rate = std::clamp(std::strtoll(line.args[3].c_str(), nullptr, 10), 0LL, 1000000000LL);

@@ -1,9 +1,14 @@
 #pragma once
 // Small worlds for the animal tests: a map of flat tiles and fences answered from tables.
 
+#include "../foundation/ResourceFixtures.h"
+#include "SampleGame.h"
 #include "animals/Animals.h"
 #include "animals/FenceQueries.h"
+#include "foundation/Config.h"
 #include "foundation/ItemCatalog.h"
+#include "foundation/Paths.h"
+#include "foundation/ResourceManager.h"
 #include "world/WorldMap.h"
 
 #include <map>
@@ -23,6 +28,29 @@ public:
 private:
     std::vector<ItemCatalog::Item> items_;
     bool built_;
+};
+
+// The sample game folder written to a temporary folder and loaded as the game loads it: the folder is the
+// working directory, no mods are switched on, the resources are loaded and the catalogue is built (and put
+// back when the test ends). `ok` is false, with `error` saying why, when the folder could not be made.
+struct LoadedSampleGame {
+    LoadedSampleGame() {
+        forgetLooseFiles();
+        resources.load(&progress, nullptr);
+        ItemCatalog::instance()->build(&resources, true);
+    }
+    testkit::TempDir dir;
+    std::string error;
+    bool written = sample::writeSampleGame(dir / "game", &error);
+    testkit::TempDir user;
+    testkit::ScopedCwd cwd{dir / "game"};
+    testkit::SwitchedOnMods mods{user / "mods.cfg", dir / "game" / "mods", {}};
+    testkit::ScopedEnv configPath{"KX1_CONFIG_PATH", std::nullopt};
+    bool ok = written && Paths::init();
+    SavedCatalog saved;
+    Config config{"zoo.ini"};
+    ResourceManager resources{&config};
+    float progress = 0;
 };
 
 // A map of flat land tiles at one height.

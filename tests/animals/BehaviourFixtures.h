@@ -53,7 +53,7 @@ struct BehaviourZoo {
         for (const std::string& line : text) {
             Animals::Command c;
             if (!parseList(line, c)) {
-                c.name = lowerAscii(line); // a word without arguments
+                c.name = asciiLower(line); // a word without arguments
                 c.args.clear();
             }
             set.push_back(c);

@@ -49,21 +49,9 @@ animaltest::TableFences fencesOf(const ZooReader& reader, const WorldMap& map, i
 }
 
 TEST(SampleBehaviour, TheSampleZoosAnimalsWalkAboutInsideTheirExhibit) {
-    testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
-    testkit::TempDir user;
-    testkit::ScopedCwd cwd(dir / "game");
-    testkit::SwitchedOnMods mods(user / "mods.cfg", dir / "game" / "mods", {});
-    testkit::ScopedEnv configPath("KX1_CONFIG_PATH", std::nullopt);
-    ASSERT_TRUE(Paths::init());
-    forgetLooseFiles();
-    animaltest::SavedCatalog saved;
-    Config config("zoo.ini");
-    ResourceManager resources(&config);
-    float progress = 0;
-    resources.load(&progress, nullptr);
-    ItemCatalog::instance()->build(&resources, true);
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    ResourceManager& resources = game.resources;
     Animals loaded;
     loaded.loadTypes(&resources);
     int ambler = loaded.typeIndex("animals/ambler/ambler.ai");

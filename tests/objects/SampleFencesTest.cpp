@@ -16,21 +16,9 @@ namespace kx1 {
 namespace {
 
 TEST(SampleFences, TypesFromTheCatalogueAndTheFencedExhibitOfTheSmallMap) {
-    testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
-    testkit::TempDir user;
-    testkit::ScopedCwd cwd(dir / "game");
-    testkit::SwitchedOnMods mods(user / "mods.cfg", dir / "game" / "mods", {});
-    testkit::ScopedEnv configPath("KX1_CONFIG_PATH", std::nullopt);
-    ASSERT_TRUE(Paths::init());
-    forgetLooseFiles();
-    animaltest::SavedCatalog saved;
-    Config config("zoo.ini");
-    ResourceManager resources(&config);
-    float progress = 0;
-    resources.load(&progress, nullptr);
-    ItemCatalog::instance()->build(&resources, true);
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    ResourceManager& resources = game.resources;
 
     testkit::LogCapture log;
     Fences fences;
