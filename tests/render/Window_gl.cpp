@@ -48,16 +48,18 @@ protected:
     }
     void open() {
         // A virtual X server busy with many test programs can refuse a connection for a moment; wait for it
-        // rather than take that for the window's fault.
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-                SDL_QuitSubSystem(SDL_INIT_VIDEO);
-                break;
-            }
-            SDL_Delay(250);
+        // rather than take that for the window's fault. The probe's connection stays open until the window
+        // holds its own, so the server never sees its last client leave in between.
+        bool probed = false;
+        for (int attempt = 0; attempt < 20 && !probed; ++attempt) {
+            probed = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (!probed)
+                SDL_Delay(250);
         }
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, Display::chooseRenderDriver());
         window = std::make_unique<Window>("KX1-Engine", 320, 240);
+        if (probed)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Display::load(window->window, window->renderer);
         Display::noteRenderer(window->renderer);
     }
