@@ -228,6 +228,10 @@ void Window::present() {
     }
 }
 
+bool Window::showsFrames() {
+    return !headlessVideo();
+}
+
 std::string Window::hdrStatusText() const {
     if (!statusWindow)
         return "";

@@ -28,6 +28,8 @@ public:
     // serves an embedded-mode shot and presents.
     void present();
     std::string hdrStatusText() const;
+    // False on the dummy and offscreen video drivers, whose frames nobody sees.
+    static bool showsFrames();
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;

@@ -27,6 +27,8 @@
 #include "world/World.h"
 #include "zoo/ScenarioManager.h"
 
+#include <algorithm>
+
 namespace kx1 {
 
 namespace {
@@ -93,6 +95,42 @@ bool FrameLoop::hiddenWhileEmbedded() {
     return false;
 }
 
+namespace {
+
+// A still start screen is drawn again this long after the last input (presses and hovers settle), then
+// only every kStillRedrawMs, so that texts changed by time still show.
+constexpr uint32_t kStillAfterInputMs = 500;
+constexpr uint32_t kStillRedrawMs = 250;
+constexpr uint32_t kStillPollMs = 5;
+
+} // namespace
+
+bool FrameLoop::idleFrame() {
+    if (!idleAllowed)
+        return false;
+    uint32_t now = SDL_GetTicks();
+    SDL_PumpEvents();
+    // Any event but the end-of-poll marker SDL leaves in the queue.
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) > 0 ||
+        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_POLLSENTINEL + 1, SDL_LASTEVENT) > 0) {
+        lastActivity = now;
+        return false;
+    }
+    if (now - lastActivity < kStillAfterInputMs || now - lastDrawn >= kStillRedrawMs)
+        return false;
+    // SDL polls the game controllers anyway, so a short sleep answers input as fast as waiting would.
+    SDL_Delay(std::min<uint32_t>(kStillPollMs, kStillRedrawMs - (now - lastDrawn)));
+    return true;
+}
+
+bool FrameLoop::stillScreen(int action, bool queued) const {
+    // Only a window someone looks at: the headless drivers and the embedded and benchmark modes count frames.
+    return running > 0 && screenState == ScreenState::Menu && previousState == ScreenState::Menu &&
+           (action == UiAction::Nothing || action == 0) && !queued && queuedActions.empty() && !bench.active &&
+           !Embed::active() && !(optionsWindow && optionsWindow->isOpen()) && !UiText::anyEditing() &&
+           Window::showsFrames();
+}
+
 bool FrameLoop::frame() {
     if (modPoll(SDL_GetTicks()))
         return running > 0;
@@ -112,6 +150,8 @@ bool FrameLoop::frame() {
     }
 
     if (hiddenWhileEmbedded())
+        return running > 0;
+    if (idleFrame())
         return running > 0;
 
     uint32_t now = SDL_GetTicks();
@@ -168,6 +208,10 @@ bool FrameLoop::frame() {
     }
     frameProfileReport();
     frameStart = nextFrameStart;
+    lastDrawn = SDL_GetTicks();
+    if (!inputs.empty())
+        lastActivity = lastDrawn;
+    idleAllowed = stillScreen(action, queued);
     return running > 0;
 }
 

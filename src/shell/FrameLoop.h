@@ -37,6 +37,11 @@ private:
     bool modPoll(uint32_t now);
     // True while the embedded window is hidden: the frame is skipped.
     bool hiddenWhileEmbedded();
+    // True when the frame is skipped because a still start screen would only draw the same picture again:
+    // it then waits for an event or the next redraw that is due.
+    bool idleFrame();
+    // Whether the frame just drawn leaves a start screen that only input or time can change.
+    bool stillScreen(int action, bool queued) const;
     void gameKeys();
     void inputEvents();
     int uiInput();
@@ -61,6 +66,9 @@ private:
     uint32_t lastModPoll = 0;
     bool polled = false;
     std::string modsSignature;
+    bool idleAllowed = false;  // the last frame left a still start screen
+    uint32_t lastActivity = 0; // tick count of the last input or window event
+    uint32_t lastDrawn = 0;    // tick count of the last drawn frame
 };
 
 } // namespace kx1

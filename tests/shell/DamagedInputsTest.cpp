@@ -146,8 +146,9 @@ TEST_P(DamagedInputs, EndClearlyAndKeepTheUsersFiles) {
         for (const std::string& piece : c.message)
             EXPECT_NE(shown[0].find(piece), std::string::npos) << piece << " in: " << shown[0];
     }
-    if (!c.logLine.empty())
+    if (!c.logLine.empty()) {
         EXPECT_TRUE(log.contains(c.logLine)) << c.logLine;
+    }
     // A start that gets as far as the scenario lists writes the player's first scenario state; nothing else.
     std::map<std::string, std::string> after = filesUnder(f.home);
     after.erase(".local/share/kx1-engine/saves/user_scenarios.json");
