@@ -1,5 +1,5 @@
-// Reading map archives: the ordered decode of the 128 x 128 sample map and of a 512 x 512 one, in MB/s of
-// archive bytes against a plain copy of the same bytes, and the old search's scan for the tile grid.
+// Reading map archives and writing them back: the ordered decode of the 128 x 128 sample map and of a 512 x 512 one, in
+// MB/s of archive bytes against a plain copy of the same bytes, and the old search's scan for the tile grid.
 
 #include "SampleMaps.h"
 #include "world/WorldMap.h"
@@ -48,6 +48,20 @@ void BM_ZooDecodeAndLoadMap(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_ZooDecodeAndLoadMap)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
+
+// Writing the decoded zoo back into its archive, with the read-back check that every encode ends with.
+void BM_ZooEncode(benchmark::State& state) {
+    SDL_LogSetOutputFunction(quiet, nullptr);
+    const std::string& bytes = archive(static_cast<uint32_t>(state.range(0)));
+    kx1::ZooReader reader;
+    reader.read({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    std::vector<uint8_t> out;
+    std::string error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.encode(out, error));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_ZooEncode)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 
 // The bound of any decoder: copying the archive's bytes once.
 void BM_ZooCopy(benchmark::State& state) {

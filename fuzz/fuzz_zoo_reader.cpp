@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 using namespace kx1;
 
@@ -21,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kx1::ZooReader reader;
     if (!reader.read({data, size}))
         return 0;
+    // An exactly read archive writes back, or is refused with a reason and nothing written.
+    std::vector<uint8_t> encoded;
+    std::string error;
+    if (!reader.encode(encoded, error) && (error.empty() || !encoded.empty()))
+        __builtin_trap();
     WorldMap map;
     if (map.load(reader))
         for (int y = 0; y < map.height; ++y)

@@ -204,11 +204,33 @@ public:
         uint64_t left_;
     };
 
+    // A growing archive: appends, and patches of positions already written. A string of 4096 bytes or more,
+    // or a patch outside the bytes, clears `ok`.
+    struct Writer {
+        std::vector<uint8_t> bytes;
+        bool ok = true;
+        void u8(uint8_t v) { bytes.push_back(v); }
+        void u16(uint16_t v);
+        void u32(uint32_t v);
+        void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+        void u64(uint64_t v); // two u32, low word first
+        void f32(float v);
+        void run(const uint8_t* data, uint64_t n);
+        void fill(uint64_t n, uint8_t byte);
+        void string(const std::string& s);
+        void patch16(uint64_t at, uint16_t v);
+        void patch32(uint64_t at, uint32_t v);
+    };
+
     ZooReader() = default;
 
     // Decodes a whole archive; true when a map (size, view and tiles) could be taken from it. Replaces
     // everything the reader held, except `guestUnitValue`.
     bool read(Buffer buffer);
+    // Writes the zoo back into the archive it was exactly decoded from: the parts the records model are
+    // rewritten from them, every other byte is kept. True with the new archive in `out` and `error` emptied;
+    // false with `out` empty and the reason in `error`. The result has been read back before it is handed out.
+    bool encode(std::vector<uint8_t>& out, std::string& error) const;
     // The decode in the archive's own section order over a reader that was just reset; false when the map's
     // part (header, habitats, shows, tile grid, entities) could not be read.
     bool readInOrder(Buffer buffer);
