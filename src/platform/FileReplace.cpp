@@ -29,6 +29,13 @@ bool writeAll(int fd, const char* data, size_t size) {
 }
 } // namespace
 
+bool publishNewFile(const std::filesystem::path& temp, const std::filesystem::path& target) {
+    // link() refuses an existing name, so nothing is ever overwritten.
+    bool done = ::link(temp.c_str(), target.c_str()) == 0;
+    ::unlink(temp.c_str());
+    return done;
+}
+
 bool replaceFileContents(const std::filesystem::path& target, const std::string& bytes) {
     static std::atomic<unsigned> counter{0};
     timespec ts{};

@@ -15,6 +15,10 @@ namespace platform {
 // old file as it was) when anything fails; the temporary file is removed then.
 bool replaceFileContents(const std::filesystem::path& target, const std::string& bytes);
 
+// Gives the finished file `temp` the name `target` only when no file of that name exists; `temp` is gone
+// afterwards either way. False when the name was taken or the file could not be linked.
+bool publishNewFile(const std::filesystem::path& temp, const std::filesystem::path& target);
+
 // What reading a whole file found.
 enum class ReadStatus { Ok, Missing, NotRegular, Unreadable, TooLarge };
 

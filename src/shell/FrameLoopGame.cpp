@@ -155,7 +155,7 @@ void FrameLoop::gameFrame(float realDt) {
     }
     if (screenshotRequest == 1) {
         screenshotRequest = 0;
-        takeScreenshot(renderer, false);
+        takeScreenshot(renderer, &resources);
     }
     updateZoomButtons(world);
     if (Embed::takeSnapRequest() && currentHud)
@@ -213,7 +213,7 @@ void FrameLoop::gameFrame(float realDt) {
     }
     if (screenshotRequest == 2) {
         screenshotRequest = 0;
-        takeScreenshot(renderer, true);
+        takeScreenshot(renderer, &resources);
     }
     devConsole.draw(renderer, &resources, w, h);
 }

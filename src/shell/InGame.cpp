@@ -66,7 +66,6 @@ void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
 }
 void drawBuildModeStatus(SDL_Renderer*) {}
 void updateZoomButtons(World*) {}
-void takeScreenshot(SDL_Renderer*, bool) {}
 
 bool loadSavedZoo(ResourceManager*, const std::string& path) {
     SDL_Log("[Save] load rejected: %s: %s", path.c_str(), "loading saved zoos is not part of this build yet");

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +33,14 @@ int gameInput(SDL_Renderer* renderer, ResourceManager* resources, const std::vec
 void drawHud(SDL_Renderer* renderer, ResourceManager* resources);
 void drawBuildModeStatus(SDL_Renderer* renderer);
 void updateZoomButtons(World* world);
-void takeScreenshot(SDL_Renderer* renderer, bool withHud);
+// Reads the renderer's whole output back and writes it as Zoo<number>.jpg (a bitmap when JPEG fails) into
+// the user's screenshots folder, then tells the game screen's message line where it went.
+void takeScreenshot(SDL_Renderer* renderer, ResourceManager* resources);
+// Documents/kx1-engine/screenshots ("." in place of a missing documents folder).
+std::filesystem::path screenshotFolder();
+// The next picture's number: one more than the largest Zoo/zoo number in the folder, else the lowest number
+// no picture has; -1 when the folder cannot be listed or every number is taken.
+int nextScreenshotNumber(const std::filesystem::path& folder);
 
 bool loadSavedZoo(ResourceManager* resources, const std::string& path);
 bool saveRunningZoo(const std::string& path);
