@@ -76,7 +76,7 @@ Engine::~Engine() {
     SoundManager::instance().clear();
     SoundManager::instance().setResources(nullptr);
     UiButton::clickHook = nullptr;
-    devConsole.commandHandler = nullptr;
+    devConsole.handler = nullptr;
     Display::cursorSizeChanged = nullptr;
     inputHooks = {};
     shellResources = nullptr;
@@ -154,7 +154,7 @@ std::optional<int> Engine::startUp() {
 
     SoundManager::instance().setResources(rm);
     UiButton::clickHook = [] { SoundManager::instance().play("sounds/uiclick", 0); };
-    devConsole.commandHandler = [rm](const std::vector<std::string>& words) { return handleCommand(words, rm); };
+    devConsole.handler = [rm](const std::vector<std::string>& words) { return handleCommand(words, rm); };
 
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, labHost ? "opengl" : Display::chooseRenderDriver());
     window_ = std::make_unique<Window>("KX1-Engine", valueOr([&] { return config.screenWidth(); }, 800),
@@ -262,7 +262,7 @@ std::optional<int> Engine::startUp() {
             handler = [renderer](const std::vector<std::string>& words) {
                 if (!words.empty() && words[0] == "camerarendercheck")
                     return runCameraRenderChecks(renderer);
-                return devConsole.commandHandler ? devConsole.commandHandler(words) : std::string();
+                return devConsole.handler ? devConsole.handler(words) : std::string();
             };
         }
         return runTool(lab->host ? "--lab-host" : "--lab", [&] {
