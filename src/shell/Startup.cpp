@@ -26,6 +26,7 @@
 #include "render/SoundManager.h"
 #include "render/Window.h"
 #include "shell/DevConsole.h"
+#include "shell/DiagOverlay.h"
 #include "shell/FrameLoop.h"
 #include "shell/InputCollect.h"
 #include "shell/LoadingScreen.h"
@@ -169,6 +170,7 @@ std::optional<int> Engine::startUp() {
     inputHooks.geometryChanged = [](SDL_Window* window) { Window::geometryChanged(window); };
     inputHooks.setWindowMode = [](SDL_Window* window, int mode) { Window::setMode(window, mode); };
     inputHooks.toggleDiagOverlay = [] { showDiagOverlay = !showDiagOverlay; };
+    installDiagOverlay();
 
     std::optional<std::string> embed = cl.value("--embed");
     if (embed && !Embed::attach(w->window, *embed))

@@ -1,0 +1,49 @@
+#include "platform/ProcessStats.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace kx1 {
+
+namespace platform {
+
+namespace {
+
+uint64_t hundredNanoseconds(clockid_t clock) {
+    timespec t{};
+    if (clock_gettime(clock, &t) != 0)
+        return 0;
+    return static_cast<uint64_t>(t.tv_sec) * 10000000ULL + static_cast<uint64_t>(t.tv_nsec) / 100;
+}
+
+} // namespace
+
+uint64_t residentBytes() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    unsigned long long size = 0, resident = 0;
+    int read = std::fscanf(f, "%llu %llu", &size, &resident);
+    std::fclose(f);
+    long page = sysconf(_SC_PAGESIZE);
+    return read == 2 && page > 0 ? resident * static_cast<uint64_t>(page) : 0;
+}
+
+uint64_t processCpuTime() {
+    return hundredNanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+uint64_t wallTime() {
+    return hundredNanoseconds(CLOCK_REALTIME);
+}
+
+int processorCount() {
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n >= 1 ? static_cast<int>(n) : 1;
+}
+
+} // namespace platform
+
+} // namespace kx1

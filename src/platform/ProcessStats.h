@@ -1,0 +1,21 @@
+#pragma once
+// The running process's resident memory and processor time, and the machine's processor count.
+
+#include <cstdint>
+
+namespace kx1 {
+
+namespace platform {
+
+// Resident set size in bytes; 0 when it cannot be read.
+uint64_t residentBytes();
+// Processor time used by the process so far (user and system, all threads), in 100-nanosecond units.
+uint64_t processCpuTime();
+// The wall-clock time now, in 100-nanosecond units.
+uint64_t wallTime();
+// Logical processors that may run the process; at least 1.
+int processorCount();
+
+} // namespace platform
+
+} // namespace kx1
