@@ -174,10 +174,4 @@ void DevConsole::draw(SDL_Renderer* renderer, ResourceManager* resources, int wi
     drawText(renderer, resources, "> " + input + (cursor ? "_" : ""), 8, h - 20, rgba(255, 255, 160, 255));
 }
 
-std::string handleCommand(const std::vector<std::string>& words, ResourceManager*) {
-    if (!gameWorld)
-        return "No game running.";
-    return "Unknown command '" + (words.empty() ? std::string() : words[0]) + "' - try 'help'.";
-}
-
 } // namespace kx1

@@ -1,0 +1,77 @@
+// The console's command interpreter on a blank zoo: its frame, the help text and the general commands.
+
+#include "foundation/Extras.h"
+#include "shell/DevConsole.h"
+#include "shell/GameClock.h"
+#include "shell/ShellState.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+namespace kx1 {
+
+namespace {
+
+struct ConsoleOnABlankZoo : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(world.loadBlank(16, 16));
+        gameWorld = &world;
+        zooSim.start(1000, 50);
+    }
+    void TearDown() override {
+        gameWorld = nullptr;
+        simSpeed = 1.0f;
+    }
+    std::string run(std::vector<std::string> words) { return handleCommand(words, nullptr); }
+    World world{nullptr};
+};
+
+TEST(ConsoleCommands, WithoutAWorldNothingRuns) {
+    ASSERT_EQ(gameWorld, nullptr);
+    EXPECT_EQ(handleCommand({"help"}, nullptr), "No game running.");
+}
+
+TEST_F(ConsoleOnABlankZoo, HelpAndUnknownWords) {
+    std::string help = run({"help"});
+    EXPECT_EQ(help.size(), 2085u);
+    EXPECT_EQ(help.substr(0, 9), "exhibits ");
+    EXPECT_EQ(help.substr(help.size() - 6), "\nclear");
+    EXPECT_EQ(run({"HELP"}), "Unknown command 'HELP' - try 'help'.");
+    EXPECT_EQ(run({"clear"}), "Unknown command 'clear' - try 'help'.");
+    EXPECT_EQ(run({}), "Type a command - try 'help'.");
+    EXPECT_EQ(run({"fences"}), "'fences' is not available in this build.");
+}
+
+TEST_F(ConsoleOnABlankZoo, SpeedMoneyTextAndSwitches) {
+    EXPECT_EQ(run({"speed", "100"}), "Game speed x20.0");
+    EXPECT_EQ(run({"speed"}), "Game speed x1.0");
+    EXPECT_EQ(run({"speed", "0"}), "Game speed x0.1");
+    gameClock.accumulator = 0.5;
+    run({"speed", "2"});
+    EXPECT_EQ(run({"speedstatus"}), "Requested 2x; pending 0 game seconds; discarded catch-up " +
+                                        std::to_string(int(gameClock.overflow)) + " game seconds.");
+    EXPECT_EQ(run({"money", "1234"}), "Cash set.");
+    EXPECT_EQ(zooSim.cash, 1234);
+    run({"money"});
+    EXPECT_EQ(zooSim.cash, 75000);
+    EXPECT_EQ(run({"text"}), "text <id> [id ...]");
+    EXPECT_EQ(run({"text", "5", "x"}), "5: (none)\nx: (none)\n");
+    EXPECT_EQ(run({"set", "nosuch", "on"}), "No switch 'nosuch' - see 'features'.");
+    EXPECT_EQ(run({"set", "misnamedart"}), "set <name> on|off");
+    const bool before = ExtraFlags::misnamedart;
+    EXPECT_EQ(run({"set", "misnamedart", "off"}), "misnamedart off (original)");
+    EXPECT_EQ(run({"set", "misnamedart", "true"}), "misnamedart on");
+    ExtraFlags::misnamedart = before;
+    EXPECT_NE(run({"features"}).find("[on]  misnamedart - "), std::string::npos);
+}
+
+TEST_F(ConsoleOnABlankZoo, MonthRunsThirtyDaysOfSteps) {
+    const double clock = world.worldClock;
+    EXPECT_EQ(run({"month", "2"}), "60 days passed.");
+    EXPECT_GT(world.worldClock, clock); // the world stepped
+    EXPECT_EQ(run({"day", "0"}), "0 days passed.");
+}
+
+} // namespace
+
+} // namespace kx1
