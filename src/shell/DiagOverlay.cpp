@@ -56,6 +56,11 @@ DiagOverlay::DiagOverlay() {
     lastCpuTime = platform::processCpuTime();
 }
 
+DiagOverlay::~DiagOverlay() {
+    if (font && TTF_WasInit())
+        TTF_CloseFont(font);
+}
+
 void DiagOverlay::tick() {
     const uint32_t now = SDL_GetTicks();
     ++frames;

@@ -14,6 +14,7 @@ namespace kx1 {
 class DiagOverlay {
 public:
     DiagOverlay();
+    ~DiagOverlay();
     DiagOverlay(const DiagOverlay&) = delete;
     DiagOverlay& operator=(const DiagOverlay&) = delete;
 
