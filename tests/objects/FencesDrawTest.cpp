@@ -1,14 +1,23 @@
 // Fence pieces, gates, tank walls and previews as records of the frame's draw list, painted on the software
-// renderer, and the picking of the piece under a window point.
+// renderer, the picking of the piece under a window point, and the sample map's fences drawn over its ground.
 
+#include "../animals/AnimalFixtures.h"
 #include "../assets/AnimationFixtures.h"
+#include "SampleMaps.h"
+#include "ZooWriter.h"
+#include "foundation/Fnv1a.h"
 #include "objects/Fences.h"
+#include "objects/PlacedObjects.h"
+#include "world/SpriteDatabase.h"
 #include "world/WorldMap.h"
 #include "world/WorldRenderer.h"
+#include "world/ZooReader.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace kx1 {
@@ -527,6 +536,59 @@ TEST_F(TankDraw, PickingPrefersTheSeenWallFaceAndTheArtOfPlainPieces) {
     EXPECT_TRUE(fences.pickPiece(80, 100, view, map, edge));
     edge = {1, 0, 1};
     EXPECT_FALSE(fences.pickPiece(80, 99, view, map, edge));
+}
+
+// The small sample map's fenced exhibit with a gate, a worn and a broken piece, drawn over its ground by the
+// placed objects' painter on the software renderer; the picture is kept as a test artifact.
+TEST(SampleFenceDrawing, TheSmallMapsExhibitIsDrawnOverItsGround) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    Fences fences;
+    fences.loadTypes(&game.resources);
+    const std::string bytes = testkit::zooFile(sample::smallMap(106));
+    ZooReader zoo;
+    ASSERT_TRUE(zoo.read({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+    WorldMap map;
+    ASSERT_TRUE(map.load(zoo));
+    fences.loadPieces(zoo, map);
+    ASSERT_EQ(fences.pieces.size(), 40u);
+    fences.at({1, 20, 28})->isGate = true;
+    fences.at({1, 23, 28})->life = 4;
+    fences.at({1, 25, 28})->life = 0;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 400, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(renderer);
+    SpriteDatabase db;
+    db.initialise(&game.resources);
+    db.loadTerrainTypes();
+    WorldRenderer view;
+    view.halfWidth = 320;
+    view.halfHeight = 200;
+    view.rotation = 0;
+    view.mapWidth = map.width;
+    view.mapHeight = map.height;
+    view.centerOn(23, 23, 2);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    view.drawTerrain(renderer, map, db);
+
+    std::vector<Drawable> list;
+    fences.collect(view, map, list);
+    EXPECT_EQ(list.size(), 80u); // two halves a piece
+    PlacedObjects objects;
+    objects.draw(renderer, view, map, list, nullptr);
+    SDL_RenderFlush(renderer);
+
+    const std::filesystem::path artifacts = std::filesystem::path(KX1_TEST_ARTIFACTS);
+    std::filesystem::create_directories(artifacts);
+    EXPECT_EQ(IMG_SavePNG(surface, (artifacts / "fences-small-map.png").string().c_str()), 0) << IMG_GetError();
+
+    std::string_view pixels(static_cast<const char*>(surface->pixels), size_t(surface->pitch) * size_t(surface->h));
+    EXPECT_EQ(uint64_t(Fnv1aHash{}(pixels)), 1467880535717052286ull) << "picture changed";
+    db.clearCache();
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 } // namespace
