@@ -310,6 +310,12 @@ public:
     void tankWallParts(const Edge& edge, const Piece& piece, const Exhibit& tank, const WorldRenderer& view,
                        bool facesViewer, std::vector<WallPart>& out) const;
     bool pickPiece(double x, double y, const WorldRenderer& renderer, const WorldMap& map, Edge& edge) const;
+    // Filters as the drawing needs them: where one may stand (0 fits, 1 not possible, 2 blocked; the tank it
+    // would serve, -1 none), the highest corner under its footprint (at least 0) and its state (0 healthy,
+    // 1 decayed, 2 broken, 3 off).
+    int filterFits(int x, int y, const WorldMap& map, int* tank) const;
+    float filterHeight(const Filter& filter, const WorldMap& map) const;
+    int filterState(const Filter& filter) const;
     // The water animation of a kind ("salt", "freshls", "glasshs" ...) and a part, cached with misses.
     Animation* waterArt(const std::string& kind, const std::string& part) const;
     static std::string puritySuffix(float purity);

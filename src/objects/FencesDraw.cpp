@@ -456,6 +456,75 @@ void Fences::collect(const WorldRenderer& view, const WorldMap& m, std::vector<D
     for (const auto& [edge, piece] : pieces)
         records(edge, piece, {});
 
+    auto filterType = [&](const std::string& path) -> const FilterType& {
+        auto found = filterTypes.find(path);
+        return found != filterTypes.end() ? found->second : defaultFilterType;
+    };
+    for (size_t i = 0; i < filters.size(); ++i) {
+        const Filter& f = filters[i];
+        const FilterType& type = filterType(f.type);
+        Animation* art = nullptr;
+        switch (filterState(f)) {
+        case 0:
+            art = type.idleArt;
+            break;
+        case 1:
+            art = type.decayedArt;
+            break;
+        case 2:
+            art = type.brokenArt ? type.brokenArt : type.offArt;
+            break;
+        default:
+            art = type.offArt;
+            break;
+        }
+        if (!art)
+            art = type.idleArt;
+        if (!art)
+            continue;
+        const WorldRenderer::Screen at = view.worldToScreen(
+            float(f.x) + float(type.footprintX) / 2, float(f.y) + float(type.footprintY) / 2, filterHeight(f, m));
+        const bool hovered = int(i) == hoverFilter;
+        Drawable d = sprite(art, at, at.depth, (view.facing(f.facingX, f.facingY) + 1) % 4,
+                            hovered ? kPreviewRefused : kWhite, hovered);
+        if (frameCount(art) > 1)
+            d.frame = int(std::fmod(std::trunc(clockMs / frameTime(art)), float(frameCount(art))));
+        out.push_back(std::move(d));
+        if (int(i) == indicatorFilter && selectionArt) {
+            int w = 0, h = 0;
+            art->frameSize(CompassDirection(out.back().direction), &w, &h);
+            out.push_back(
+                sprite(selectionArt, {at.x, at.y - float(std::max(40, h)), 0}, at.depth + 1000, 4, kWhite, false));
+        }
+    }
+
+    if (filterPreviewX >= 0 && filterPreviewY >= 0) {
+        const FilterType& type = filterType(defaultFilterPath);
+        if (type.idleArt) {
+            Filter f;
+            f.type = defaultFilterPath;
+            f.x = filterPreviewX;
+            f.y = filterPreviewY;
+            filterFits(f.x, f.y, m, &f.tank);
+            const float cx = float(f.x) + float(type.footprintX) / 2, cy = float(f.y) + float(type.footprintY) / 2;
+            f.facingX = 1;
+            if (const Exhibit* tank = f.tank >= 0 ? exhibit(f.tank) : nullptr; tank && !tank->tiles.empty()) {
+                float sx = 0, sy = 0;
+                for (const auto& [tx, ty] : tank->tiles)
+                    sx += float(tx) + 0.5f, sy += float(ty) + 0.5f;
+                const float dx = sx / float(tank->tiles.size()) - cx, dy = sy / float(tank->tiles.size()) - cy;
+                f.facingX = std::fabs(dx) >= std::fabs(dy) ? (dx < 0 ? -1.0f : 1.0f) : 0.0f;
+                f.facingY = std::fabs(dx) >= std::fabs(dy) ? 0.0f : (dy < 0 ? -1.0f : 1.0f);
+            }
+            const WorldRenderer::Screen at = view.worldToScreen(cx, cy, filterHeight(f, m));
+            out.push_back(sprite(type.idleArt, at, at.depth, (view.facing(f.facingX, f.facingY) + 1) % 4,
+                                 filterPreviewFit == 0   ? kPreviewFits
+                                 : filterPreviewFit == 1 ? kPreviewRefused
+                                                         : kPreviewBlocked,
+                                 true));
+        }
+    }
+
     if (validType(previewType)) {
         for (const PreviewPiece& p : previewPieces) {
             const Piece* standing = at(p.edge);

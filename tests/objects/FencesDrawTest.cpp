@@ -505,6 +505,84 @@ TEST_F(TankDraw, GatePlatformsLadderTintsAndTheHoveredBackGate) {
     EXPECT_EQ(tintedParts, 6); // three steps and three ladders
 }
 
+TEST_F(TankDraw, FiltersStandBesideATankWallAndDrawByTheirState) {
+    fences.insideGrid.assign(64, 1);
+    int served = -5;
+    EXPECT_EQ(fences.filterFits(4, 2, map, &served), 1); // no filter type
+    EXPECT_EQ(served, -5);
+    fences.defaultFilterType.path = fences.defaultFilterPath;
+    EXPECT_EQ(fences.filterFits(4, 2, map, &served), 0); // beside the wall {0, 4, 2}
+    EXPECT_EQ(served, 7);
+    EXPECT_EQ(fences.filterFits(5, 2, map, &served), 1); // no wall of a tank beside it
+    EXPECT_EQ(served, -1);
+    EXPECT_EQ(fences.filterFits(7, 2, map, nullptr), 1); // off the map
+    lay({0, 5, 3}, wall);                                // a fence across the footprint
+    EXPECT_EQ(fences.filterFits(4, 2, map, &served), 2);
+    fences.pieces.erase({0, 5, 3});
+
+    Fences::Filter f;
+    f.x = 4;
+    f.y = 2;
+    f.tank = 7;
+    f.facingX = -1;
+    fences.filters.push_back(f);
+    EXPECT_EQ(fences.filterFits(4, 4, map, nullptr), 1); // one filter a tank
+    setCorner(5, 3, 2, 3);
+    EXPECT_FLOAT_EQ(fences.filterHeight(f, map), 3);
+    setCorner(5, 3, 2, 0);
+
+    Fences::FilterType& type = fences.defaultFilterType;
+    type.idleArt = art(90, 4);
+    type.decayedArt = art(91);
+    type.offArt = art(92);
+    struct Case {
+        const char* what;
+        float fill, health;
+        Animation* expected;
+    } cases[] = {
+        {"healthy", 1, 10, type.idleArt},
+        {"decayed", 1, 5, type.decayedArt},
+        {"broken, shown off", 1, 0, type.offArt},
+        {"in an empty tank", 0, 10, type.offArt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tank().fillLevel = c.fill;
+        fences.filters[0].health = c.health;
+        std::vector<Drawable> out = collect();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back().animation, c.expected);
+        EXPECT_FLOAT_EQ(out.back().x, view.worldToScreen(5, 3, 0).x);
+        EXPECT_EQ(out.back().direction, 0); // facing -x, turned one view step
+    }
+
+    // Hovered it is red; its art runs on the fence clock; its indicator is drawn over everything.
+    tank().fillLevel = 1;
+    fences.filters[0].health = 10;
+    fences.hoverFilter = 0;
+    fences.indicatorFilter = 0;
+    fences.selectionArt = art(93, 1, 8, 8);
+    fences.clockMs = 250;
+    std::vector<Drawable> out = collect();
+    ASSERT_GE(out.size(), 2u);
+    const Drawable& filter = out[out.size() - 2];
+    EXPECT_EQ(filter.tint, (Tint{255, 60, 60, 255}));
+    EXPECT_EQ(filter.frame, 2);
+    EXPECT_EQ(out.back().animation, fences.selectionArt);
+    EXPECT_FLOAT_EQ(out.back().depth, filter.depth + 1000);
+
+    // The placement preview faces the tank and is tinted by the answer it was given.
+    fences.filters.clear();
+    fences.hoverFilter = fences.indicatorFilter = -1;
+    fences.filterPreviewX = 4;
+    fences.filterPreviewY = 2;
+    fences.filterPreviewFit = 2;
+    out = collect();
+    EXPECT_EQ(out.back().animation, type.idleArt);
+    EXPECT_EQ(out.back().tint, (Tint{255, 170, 45, 255}));
+    EXPECT_EQ(out.back().direction, 0);
+}
+
 TEST_F(TankDraw, PickingPrefersTheSeenWallFaceAndTheArtOfPlainPieces) {
     const int wood = addType(plainType());
     lay({1, 5, 6}, wood); // from (5, 6), screen (96, 224), to (6, 6), screen (128, 240); sprite at (112, 232)
