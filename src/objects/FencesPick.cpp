@@ -37,7 +37,7 @@ bool Fences::pickPiece(double px, double py, const WorldRenderer& view, const Wo
     // Tank walls, by the face of the wall that is seen.
     for (const auto& [e, piece] : pieces) {
         const Exhibit* tank = piece.tank >= 0 ? exhibit(piece.tank) : nullptr;
-        if (!tank)
+        if (!tank || !tank->isTank)
             continue;
         int x0, y0, x1, y1, h0, h1;
         edgeHeights(e, piece, m, x0, y0, x1, y1, h0, h1);
