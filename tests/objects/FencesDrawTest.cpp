@@ -187,6 +187,11 @@ TEST_F(FenceDraw, TheArtFollowsDecayGateStateAndSlope) {
         EXPECT_FLOAT_EQ(out[0].y, 168 - 8 * float(c.h0 + c.h1)); // at the mean end height
     }
 
+    // A piece whose tank is gone is drawn as a plain piece.
+    fences.pieces.clear();
+    lay({1, 3, 4}, wood).tank = 99;
+    EXPECT_EQ(collect().size(), 2u);
+
     // Without any art the piece draws nothing, and neither does a gate or a tank wall of that type.
     fences.pieces.clear();
     setCorner(3, 4, 0, 0);
@@ -267,6 +272,39 @@ TEST_F(FenceDraw, TheHoveredGateIsTintedAndKeepsItsIndicator) {
     // No indicator for another exhibit.
     fences.indicatorExhibit = 5;
     EXPECT_EQ(collect().size(), 4u);
+}
+
+TEST_F(FenceDraw, LitPiecesListTheDrawnPiecesOfTypesWithALightingDefinition) {
+    const int wood = addType(plainType());
+    FenceType stone = plainType();
+    stone.name = "stone";
+    const int plain = addType(stone);
+    lay({1, 3, 4}, wood);
+    lay({1, 4, 4}, wood);
+    lay({1, 5, 4}, plain);
+    std::vector<std::string> asked;
+    fences.lightingDefinition = [&](const std::string& name) {
+        asked.push_back(name);
+        return name == "wood";
+    };
+    collect();
+    collect();
+    EXPECT_EQ(asked, (std::vector<std::string>{"wood", "stone"})); // once a name
+    ASSERT_EQ(fences.litPieces.size(), 2u);
+    const Fences::LitPiece& lit = fences.litPieces[0];
+    EXPECT_EQ(lit.art, fences.types[size_t(wood)].fenceArt[0]);
+    EXPECT_EQ(lit.frame, 0);
+    EXPECT_FLOAT_EQ(lit.worldX, 3.5f);
+    EXPECT_FLOAT_EQ(lit.worldY, 4);
+    EXPECT_FLOAT_EQ(lit.x, 112);
+    EXPECT_EQ(lit.type, "wood");
+
+    // Previews are not lit.
+    fences.pieces.clear();
+    fences.previewType = wood;
+    fences.previewPieces = {{{1, 3, 4}, true}};
+    collect();
+    EXPECT_TRUE(fences.litPieces.empty());
 }
 
 TEST_F(FenceDraw, PreviewsAreTintedByWhetherThePieceFits) {
