@@ -25,6 +25,7 @@ namespace kx1 {
 class Animation;
 class ResourceManager;
 class WorldMap;
+class WorldRenderer;
 class ZooReader;
 
 // One fence, gate or tank-wall type.
@@ -277,6 +278,57 @@ public:
     // The whole dollars of filter upkeep gathered since the last call; the fraction stays.
     int takeFilterUpkeep();
 
+    // Drawing of the pieces, tank walls and previews into the frame's draw list, and picking them.
+    struct WallSide {
+        int insideX = 0, insideY = 0;   // the tank tile beside the edge
+        int outwardX = 0, outwardY = 0; // outside tile minus inside tile
+        bool facesViewer = false;
+        int groundLow = 0, groundStart = 0, groundEnd = 0; // the outside tile's corners on the edge
+    };
+    struct WallPart {
+        Animation* art = nullptr;
+        float level = 0; // height step of its base
+        bool glass = false;
+        bool top = false; // the wall's last step
+        bool ladder = false;
+    };
+    // A drawn plain piece whose type has a lighting definition.
+    struct LitPiece {
+        Animation* art = nullptr;
+        int frame = 0;
+        int direction = 0;
+        float x = 0, y = 0; // screen
+        float depth = 0;
+        float worldX = 0, worldY = 0; // the edge's midpoint
+        float height = 0;
+        std::string type;
+    };
+    void collect(const WorldRenderer& view, const WorldMap& map, std::vector<Drawable>& out) const;
+    int drawnTank(const Edge& edge, const Piece& piece, const WorldMap& map, const WorldRenderer& view) const;
+    bool tankWallSide(const Exhibit& tank, const Edge& edge, const WorldMap& map, const WorldRenderer& view,
+                      WallSide& out) const;
+    void tankWallParts(const Edge& edge, const Piece& piece, const Exhibit& tank, const WorldRenderer& view,
+                       bool facesViewer, std::vector<WallPart>& out) const;
+    bool pickPiece(double x, double y, const WorldRenderer& renderer, const WorldMap& map, Edge& edge) const;
+    // Filters as the drawing needs them: where one may stand (0 fits, 1 not possible, 2 blocked; the tank it
+    // would serve, -1 none), the highest corner under its footprint (at least 0) and its state (0 healthy,
+    // 1 decayed, 2 broken, 3 off).
+    int filterFits(int x, int y, const WorldMap& map, int* tank) const;
+    float filterHeight(const Filter& filter, const WorldMap& map) const;
+    int filterState(const Filter& filter) const;
+    // The water animation of a kind ("salt", "freshls", "glasshs" ...) and a part, cached with misses.
+    Animation* waterArt(const std::string& kind, const std::string& part) const;
+    static std::string puritySuffix(float purity);
+    static void useGpuTankLayer(bool on);
+    static void usePortalCache(bool on);
+    static bool gpuTankLayer();
+    static bool portalCacheOn();
+    std::function<void(int tank, float depth, std::vector<Drawable>&)> tankTrainers;
+    // Whether a fence type name has a lighting definition; asked once per name.
+    std::function<bool(const std::string& typeName)> lightingDefinition;
+    mutable std::vector<LitPiece> litPieces;
+    mutable std::map<std::string, bool> lightingDefinitions;
+
     // The lists that only the diagnostic checks take; they keep at most this many entries.
     static constexpr size_t maxCheckList = 256;
     // Log lines of the loader that dropped pieces of an unknown type: at most this many a load.
@@ -293,7 +345,7 @@ public:
     double gameDay = 0;
     int filterPreviewX = -1, filterPreviewY = -1;
     int filterPreviewFit = 0;
-    float pickOffset = 1e9f;
+    mutable float pickOffset = 1e9f; // set by pickPiece
     int hoverTankGate = -1, hoverFilter = -1;
     float clockMs = 0;
     float minDecayTime = 0, maxDecayTime = 0;
@@ -325,7 +377,7 @@ public:
     int lastExhibitId = 0;
     int nextExhibitNumber = 1;
     ResourceManager* resources = nullptr;
-    std::map<std::string, Animation*> artCache;
+    mutable std::map<std::string, Animation*> artCache; // the drawing's water lookups fill it too
     std::vector<uint8_t> insideGrid;
     bool allInside = false;
     std::map<std::string, bool> gateCache;

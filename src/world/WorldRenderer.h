@@ -6,7 +6,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,7 +92,25 @@ public:
 
     void drawTerrain(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites);
     void drawTerrainTiles(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites, const TileList& tiles);
+    // The same for an ordered set of tiles.
+    void drawTerrainReplay(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites,
+                           const std::set<std::pair<int, int>>& tiles);
     void prepareGround(const WorldMap& map, SpriteDatabase& sprites);
+
+    // Pieces of raised walkways, drawn at once (no batching, no frame cache). Heights are in height steps;
+    // corner arrays follow the tile's corners 0..3.
+    // A box over the world rectangle between two heights: its two sides toward the viewer, and its top with
+    // the given alpha when asked.
+    void drawColumn(SDL_Renderer* renderer, SpriteDatabase& sprites, float x0, float y0, float x1, float y1,
+                    float bottom, float top, int terrain, bool withTop, uint8_t alpha);
+    // The two visible side walls of a raised tile between its deck heights and the heights below them.
+    void drawDeckSides(SDL_Renderer* renderer, SpriteDatabase& sprites, int x, int y, const std::array<float, 4>& deck,
+                       const std::array<float, 4>& lower, int terrain, uint8_t alpha);
+    // The path piece of a raised tile at its mean deck height; `joins` says whether the neighbour tile
+    // (nx, ny) joins it; `tint` (null: none) modulates colour and alpha.
+    void drawDeckPath(SDL_Renderer* renderer, SpriteDatabase& sprites, const std::string& pathName, int x, int y,
+                      const std::array<float, 4>& deck, const std::function<bool(int nx, int ny)>& joins,
+                      const SDL_Color* tint);
     void batchTriangle(int layer, int key, SDL_Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
     void queueTriangle(SDL_Renderer* renderer, SDL_Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
     void flushGeometry(SDL_Renderer* renderer);
@@ -142,6 +165,27 @@ private:
     void drawGroundFrame(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites);
     void flushBatches(SDL_Renderer* renderer);
 };
+
+// The path piece of a tile from its heights at the view corners top, right, bottom and left: a slope piece
+// 1 to 4, else 20 less the sides whose neighbour does not join (`joins` of 0 to 3 for the view cells
+// (u - 1, v), (u, v - 1), (u + 1, v), (u, v + 1); asked only then).
+template <class T, class Joins> int pathPieceCode(const T (&h)[4], Joins joins) {
+    const T m = std::min(std::min(h[0], h[1]), std::min(h[2], h[3]));
+    const bool up[4] = {h[0] > m, h[1] > m, h[2] > m, h[3] > m};
+    if (up[2] && up[3] && !up[0] && !up[1])
+        return 1;
+    if (up[1] && up[2] && !up[0] && !up[3])
+        return 2;
+    if (up[0] && up[3] && !up[1] && !up[2])
+        return 3;
+    if (up[0] && up[1] && !up[2] && !up[3])
+        return 4;
+    int mask = 0;
+    for (int side = 0; side < 4; ++side)
+        if (!joins(side))
+            mask |= 8 >> side;
+    return 20 - mask;
+}
 
 // The program-wide switch that lets the ground drawing skip what lies outside the screen.
 void setGroundCulling(bool on);

@@ -313,6 +313,13 @@ void WorldRenderer::drawTerrainTiles(SDL_Renderer* renderer, const WorldMap& map
     cacheRecording = wasRecording;
 }
 
+void WorldRenderer::drawTerrainReplay(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites,
+                                      const std::set<std::pair<int, int>>& tiles) {
+    // A set of pairs is already ordered by x, then y.
+    const TileList list(tiles.begin(), tiles.end());
+    drawTerrainTiles(renderer, map, sprites, list);
+}
+
 void WorldRenderer::drawGroundFrame(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites) {
     queuedVertices.clear();
     queuedIndices.clear();
@@ -591,25 +598,18 @@ void WorldRenderer::drawGroundFrame(SDL_Renderer* renderer, const WorldMap& map,
 
             const int path = terrainIds ? -1 : map.pathAt(c.x, c.y);
             if (path >= 0 && size_t(path) < map.pathNames.size()) {
-                const int m = std::min({c.h[0], c.h[1], c.h[2], c.h[3]});
-                const bool up[4] = {c.h[0] > m, c.h[1] > m, c.h[2] > m, c.h[3] > m};
-                int piece;
-                if (up[2] && up[3] && !up[0] && !up[1])
-                    piece = 1;
-                else if (up[1] && up[2] && !up[0] && !up[3])
-                    piece = 2;
-                else if (up[0] && up[3] && !up[1] && !up[2])
-                    piece = 3;
-                else if (up[0] && up[1] && !up[2] && !up[3])
-                    piece = 4;
-                else {
-                    int mask = 0;
-                    mask |= joins(c, u - 1, v, 0, 3, 1, 2) ? 0 : 8;
-                    mask |= joins(c, u, v - 1, 0, 1, 3, 2) ? 0 : 4;
-                    mask |= joins(c, u + 1, v, 1, 2, 0, 3) ? 0 : 2;
-                    mask |= joins(c, u, v + 1, 3, 2, 0, 1) ? 0 : 1;
-                    piece = 20 - mask;
-                }
+                const int piece = pathPieceCode(c.h, [&](int side) {
+                    switch (side) {
+                    case 0:
+                        return joins(c, u - 1, v, 0, 3, 1, 2);
+                    case 1:
+                        return joins(c, u, v - 1, 0, 1, 3, 2);
+                    case 2:
+                        return joins(c, u + 1, v, 1, 2, 0, 3);
+                    default:
+                        return joins(c, u, v + 1, 3, 2, 0, 1);
+                    }
+                });
                 const SpriteDatabase::PathArt& pa =
                     sprites.pathArt(renderer, map.pathNames[size_t(path)], piece, zoomedArt);
                 SDL_Texture* pt = zoomedArt && pa.zoomedTexture ? pa.zoomedTexture : pa.texture;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace kx1 {
 
@@ -151,6 +152,96 @@ TEST_F(TerrainDrawing, TheSmallMapDrawsTheStoredPicture) {
         black += pixels[i] == 0 && pixels[i + 1] == 0 && pixels[i + 2] == 0;
     EXPECT_LT(black, pixels.size() / 4 / 10); // the map fills the screen
     EXPECT_EQ(uint64_t(Fnv1aHash{}(pixels)), 12807802239817045832ull) << "picture changed";
+}
+
+TEST_F(TerrainDrawing, AnOrderedSetOfTilesDrawsAsItsListAndLeavesTheFrameCacheAlone) {
+    loadSmallMap();
+    view.drawTerrain(renderer, map, db);
+    const uint32_t replays = view.replayCount;
+    const size_t recorded = view.recordedBatches.size();
+    auto drawn = [&](auto draw) {
+        SDL_FillRect(surface, nullptr, 0);
+        draw();
+        SDL_RenderFlush(renderer);
+        const uint32_t* p = static_cast<const uint32_t*>(surface->pixels);
+        return std::vector<uint32_t>(p, p + surface->w * surface->h);
+    };
+    const std::set<std::pair<int, int>> set = {{16, 16}, {15, 17}, {16, 15}, {17, 16}};
+    const WorldRenderer::TileList list(set.begin(), set.end());
+    const std::vector<uint32_t> fromList = drawn([&] { view.drawTerrainTiles(renderer, map, db, list); });
+    const std::vector<uint32_t> fromSet = drawn([&] { view.drawTerrainReplay(renderer, map, db, set); });
+    EXPECT_EQ(fromSet, fromList);
+    EXPECT_GT(std::count_if(fromSet.begin(), fromSet.end(), [](uint32_t c) { return c != 0; }), 1000);
+    const std::vector<uint32_t> none = drawn([&] { view.drawTerrainReplay(renderer, map, db, {}); });
+    EXPECT_EQ(std::count(none.begin(), none.end(), 0u), long(none.size()));
+    EXPECT_TRUE(view.cacheValid);
+    EXPECT_EQ(view.replayCount, replays);
+    EXPECT_EQ(view.recordedBatches.size(), recorded);
+}
+
+// Walkway pieces on an 8 x 8 flat map at the rotation that keeps the world's axes; terrain type 20 has no
+// texture and draws magenta.
+struct WalkwayPieces : TerrainDrawing {
+    void SetUp() override {
+        TerrainDrawing::SetUp();
+        ASSERT_TRUE(map.makeBlank(8, 8, 0));
+        view.rotation = 3;
+        view.mapWidth = view.mapHeight = 8;
+        view.centerOn(4, 4, 0);
+        SDL_FillRect(surface, nullptr, 0);
+    }
+    uint32_t at(float x, float y, float h) {
+        SDL_RenderFlush(renderer);
+        const WorldRenderer::Screen s = view.worldToScreen(x, y, h);
+        return static_cast<const uint32_t*>(surface->pixels)[int(s.y) * surface->w + int(s.x)] & 0xFFFFFF;
+    }
+    static uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+};
+
+TEST_F(WalkwayPieces, ColumnsShowTheirTwoFrontSidesShadedAndTheirTopWhenAsked) {
+    view.drawColumn(renderer, db, 4, 4, 5, 5, 2, 2, 20, true, 255);
+    EXPECT_EQ(at(4.5f, 5, 1), 0u); // no height, nothing drawn
+
+    view.drawColumn(renderer, db, 4, 4, 5, 5, 0, 2, 20, false, 255);
+    EXPECT_EQ(at(4.5f, 5, 1), rgb(111, 0, 111)); // the side toward the left neighbour of the lowest corner
+    EXPECT_EQ(at(5, 4.5f, 1), rgb(182, 0, 182)); // the other side
+    EXPECT_EQ(at(4.5f, 4.5f, 2), 0u);            // no top
+
+    view.drawColumn(renderer, db, 4, 4, 5, 5, 0, 2, 20, true, 255);
+    EXPECT_EQ(at(4.5f, 4.5f, 2), rgb(255, 0, 255));
+}
+
+TEST_F(WalkwayPieces, DeckSidesFollowTheDeckAndDeckPathsPickTheirPiece) {
+    view.drawDeckSides(renderer, db, 4, 4, {2, 2, 4, 4}, {0, 0, 0, 0}, 20, 255);
+    EXPECT_EQ(at(4.5f, 5, 2), rgb(111, 0, 111));
+    // Along the right wall the deck rises from 2 at (5, 4) to 4 at (5, 5).
+    EXPECT_EQ(at(5, 4.25f, 2.2f), rgb(182, 0, 182));
+    EXPECT_EQ(at(5, 4.25f, 2.9f), 0u);
+    EXPECT_EQ(at(5, 4.75f, 3.3f), rgb(182, 0, 182));
+
+    std::set<std::pair<int, int>> asked;
+    auto all = [&](int nx, int ny) {
+        asked.insert({nx, ny});
+        return true;
+    };
+    view.drawDeckPath(renderer, db, "sampleasphalt", 4, 4, {3, 3, 3, 3}, all, nullptr);
+    EXPECT_EQ(asked, (std::set<std::pair<int, int>>{{3, 4}, {5, 4}, {4, 3}, {4, 5}}));
+    EXPECT_EQ(db.pathArtCache.count("sampleasphalt#20"), 1u);
+    view.drawDeckPath(renderer, db, "sampleasphalt", 4, 4, {3, 3, 3, 3}, nullptr, nullptr);
+    EXPECT_EQ(db.pathArtCache.count("sampleasphalt#5"), 1u);
+    asked.clear();
+    view.drawDeckPath(renderer, db, "sampledirt", 4, 4, {4, 4, 3, 3}, all, nullptr);
+    EXPECT_EQ(db.pathArtCache.count("sampledirt#4"), 1u); // raised along its back edge
+    EXPECT_TRUE(asked.empty());
+
+    // A tint modulates the piece, at the mean deck height.
+    SDL_FillRect(surface, nullptr, 0);
+    const SDL_Color red{255, 0, 0, 255};
+    view.drawDeckPath(renderer, db, "sampleasphalt", 4, 4, {3, 3, 3, 3}, nullptr, &red);
+    const uint32_t centre = at(4.5f, 4.5f, 3);
+    EXPECT_NE(centre & 0xFF, 0u);
+    EXPECT_EQ(centre & 0xFFFF00, 0u);
+    EXPECT_EQ(at(4.5f, 4.5f, 0), 0u);
 }
 
 } // namespace

@@ -27,23 +27,33 @@ std::string palette(int r, int g, int b) {
     return testkit::palFile(colours);
 }
 
-// Posts and rails along a tile's side, seen from above at an angle: `gap` leaves a hole in the rails (a gate's
-// opening, or a broken fence), `lean` tilts the posts (a worn fence).
-int fencePixel(int x, int y, int gap, int lean, bool solid) {
-    const int w = 32, h = 24;
+// Posts and rails along a tile's side as the view sees it: the side runs across the picture's 32 pixels and
+// 16 pixels down to the right (`slope` 1) or up to the right (-1) through the anchor at (16, 24). `gap`
+// leaves a hole in the rails (a gate's opening, or a broken fence), `lean` tilts the posts (a worn fence).
+int fencePixel(int x, int y, int slope, int gap, int lean, bool solid) {
+    const int w = 32, h = 32, tall = 20;
     if (x < 0 || y < 0 || x >= w || y >= h)
         return -1;
+    const int base = 24 + slope * (2 * x - 31) / 4; // the ground line under column x
+    const int up = base - y;                        // height above the ground line
+    if (up < 0 || up >= tall)
+        return -1;
     if (solid)
-        return y < 4 ? 8 : 3 + (x + y) % 3;
+        return up >= tall - 4 ? 8 : 3 + (x + y) % 3;
     for (int post = 2; post < w; post += 10) {
-        int px = post + (lean * (h - y)) / h;
+        int px = post + (lean * up) / tall;
         if (x >= px && x < px + 2)
             return 6;
     }
-    const bool rail = (y >= 6 && y < 8) || (y >= 14 && y < 16);
+    const bool rail = (up >= 12 && up < 14) || (up >= 4 && up < 6);
     if (rail && !(x >= 12 && x < 12 + gap))
         return 4;
     return -1;
+}
+
+// The views in which a side runs down to the right; in the others it runs up.
+bool fallingView(const std::string& direction) {
+    return direction == "NE" || direction == "SW" || direction == "N" || direction == "S";
 }
 
 void addFenceArt(SampleGameBuilder& b, const std::string& type, const std::string& set, const std::string& look,
@@ -52,14 +62,15 @@ void addFenceArt(SampleGameBuilder& b, const std::string& type, const std::strin
     b.addToArchive(
         "items.kxd", folder + "/" + look + ".ani",
         testkit::aniFile(
-            {{"fences", type, set, look}, {std::begin(kDirections), std::end(kDirections)}, -16, 16, -24, 0}));
+            {{"fences", type, set, look}, {std::begin(kDirections), std::end(kDirections)}, -16, 16, -24, 8}));
     for (const char* direction : kDirections) {
+        const int slope = fallingView(direction) ? 1 : -1;
         ArtFile f;
         f.form = ArtFile::Form::B;
         f.frameTime = 100;
         f.palette = pal;
         f.frames.push_back(testkit::frameFromPicture(
-            32, 24, [&](int x, int y) { return fencePixel(x, y, gap, lean, solid); }, 16, 24));
+            32, 32, [&](int x, int y) { return fencePixel(x, y, slope, gap, lean, solid); }, 16, 24));
         b.addToArchive("items.kxd", folder + "/" + direction, testkit::graphicFile(f));
     }
 }
