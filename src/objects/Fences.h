@@ -25,6 +25,7 @@ namespace kx1 {
 class Animation;
 class ResourceManager;
 class WorldMap;
+class WorldRenderer;
 class ZooReader;
 
 // One fence, gate or tank-wall type.
@@ -271,6 +272,12 @@ public:
     // under it is left as it is, and put back as it is when the tank goes away.
     void lowerTankFloor(Exhibit& tank);
     void restoreTankFloor(Exhibit&) {}
+
+    // Water of a tank: its depth in half steps (0 without water) and its purity, kept within 0 to 100.
+    static int waterDepth(const Exhibit& tank);
+    void setPurity(int tank, float percent);
+    // Appends the frame's fence, tank-wall, glass and water drawables.
+    void collect(const WorldRenderer& view, const WorldMap& map, std::vector<Drawable>& out);
 
     // Months and upkeep.
     void newMonth();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace kx1 {
 
@@ -159,6 +160,8 @@ void World::update(const Uint8* keys, float dt, float realDt) {
 
     step("sound pause");
     SoundManager::instance().setPaused(paused);
+    animals.worldPaused = paused;
+    fences.worldPaused = paused;
 
     step("hooks");
     if (!animals.soundPosition)
@@ -181,8 +184,10 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("index");
     indexCountdown -= dt;
     if (indexCountdown <= 0)
-        indexCountdown = 1.0f;
+        rebuildIndex();
     step("units");
+    index.clearUnits();
+    animals.addTo(index);
     step("world clock");
     worldClock += dt;
 
@@ -208,8 +213,16 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     }
 
     step("removed areas");
+    {
+        std::vector<std::set<std::pair<int, int>>> removed;
+        removed.swap(fences.removedTanks);
+        for (const auto& area : removed)
+            piles.removeCovered({area.begin(), area.end()});
+    }
     step("relocate");
     step("exhibit counts");
+    for (Fences::Exhibit& e : fences.exhibits)
+        e.animalCount = animals.countIn(e.id);
     {
         ProfileScope staffScope("staff update");
         step("staff");
@@ -225,6 +238,12 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     }
     step("pending animals");
     step("broken fences");
+    {
+        std::vector<FenceEdge> broken;
+        broken.swap(animals.brokenFences);
+        for (const FenceEdge& edge : broken)
+            fences.breakFence({uint8_t(edge.side), edge.x, edge.y});
+    }
     step("entrance");
     if (guests.entranceX < 0)
         findEntrance();
@@ -253,6 +272,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("piles");
     piles.update(dt);
     step("object timers");
+    objects.tick(dt);
     step("scripts");
 }
 
