@@ -229,6 +229,12 @@ public:
     int tankContentHeight(int exhibit);
     bool edgeBlocked(const Fences::Edge& edge);
     bool gateOutsideBlocked(int x, int y) const;
+    // What the fences and objects show of themselves to the viewing areas, kept while the areas point at it;
+    // refreshed before every rebuild.
+    ViewingAreas::Zoo viewingZoo;
+    void rebuildViewingAreas();
+    // The resources' animation generation that the type data was read under; a data reload changes it.
+    uint32_t typeDataGeneration = 0;
 
 private:
     // The scale from logical to window pixels, and the renderer under it.

@@ -194,6 +194,35 @@ bool World::gateOutsideBlocked(int x, int y) const {
     return !map.tile(x, y) || !fences.insideZoo(x, y) || map.isWater(x, y) || index.blockAt(x, y) != 0;
 }
 
+void World::rebuildViewingAreas() {
+    ViewingAreas::Zoo& view = viewingZoo;
+    view = ViewingAreas::Zoo{};
+    for (const Fences::Exhibit& e : fences.exhibits) {
+        if (!e.enclosed)
+            continue;
+        ViewingAreas::Zoo::Exhibit x;
+        x.id = e.id;
+        x.tiles.assign(e.tiles.begin(), e.tiles.end());
+        x.tank = e.isTank;
+        x.purity = e.purity;
+        x.wallHeight = e.wallHeight;
+        view.exhibits.push_back(std::move(x));
+    }
+    for (const FenceType& t : fences.types)
+        view.types.push_back({t.seeThrough, t.tankWall, t.height, t.gateSeeThrough, t.gateHeight, t.path});
+    for (const auto& [edge, p] : fences.pieces)
+        view.pieces[{int32_t(edge.side), edge.y, edge.x}] = {p.type, p.tileX, p.tileY, p.facing, p.tank, p.isGate};
+    for (const PlacedObjects::Object& o : objects.objects)
+        view.objects.push_back({o.definitionPath(), o.typeName, o.entityClass, o.x, o.y, o.facing, false});
+    view.exhibitAt = [this](int x, int y) { return fences.exhibitAt(x, y); };
+    view.insideZoo = [this](int x, int y) { return fences.insideZoo(x, y); };
+    staff.viewingAreas.rebuild(map, view);
+    std::vector<ViewingAreas::Zoo::Guest> standing;
+    for (const Guests::Guest& g : guests.guests)
+        standing.push_back({g.x, g.y, false, -1});
+    staff.viewingAreas.countGuests(standing);
+}
+
 void World::installLoadHooks() {
     ambient.unlockHook = [](int32_t item, bool on) {
         if (ItemCatalog* catalog = ItemCatalog::instance())
@@ -228,6 +257,25 @@ void World::installLoadHooks() {
         return e ? Fences::waterDepth(*e) / 2 : 0;
     };
     animals.blockAt = [this](int x, int y) { return int(index.blockAt(x, y)); };
+    // Rebuilt when the animals' clock has gone back or on by a second since the last time.
+    animals.viewAreas = [this, refreshed = -1.0](int exhibit) mutable {
+        if (animals.now < refreshed || animals.now >= refreshed + 1) {
+            rebuildViewingAreas();
+            refreshed = animals.now;
+        }
+        std::vector<Animals::ViewArea> out;
+        for (int i : staff.viewingAreas.areasOf(exhibit)) {
+            const ViewingAreas::Area& a = staff.viewingAreas.areas[size_t(i)];
+            Animals::ViewArea v;
+            for (const auto& [x, y] : a.tiles)
+                v.tiles.push_back({x, y});
+            for (const auto& [x, y] : a.visible)
+                v.seenTiles.push_back({x, y});
+            v.guests = a.guests;
+            out.push_back(std::move(v));
+        }
+        return out;
+    };
 
     // The entrance search asks the fences what lies inside the zoo and in exhibits.
     insideZoo = [this](int x, int y) { return fences.insideZoo(x, y); };

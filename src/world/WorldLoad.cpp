@@ -200,6 +200,7 @@ bool World::loadFreeform(const std::string& name) {
     fences.map = &map;
     fences.loadTypes(resources);
     fences.loadPieces(reader, map);
+    typeDataGeneration = resources ? resources->animationGeneration() : 0;
     fenceType = -1;
 
     // The start view.

@@ -2,6 +2,7 @@
 // order while the game runs.
 
 #include "foundation/Extras.h"
+#include "foundation/ResourceManager.h"
 #include "render/Display.h"
 #include "render/SoundManager.h"
 #include "world/FrameProfile.h"
@@ -86,6 +87,12 @@ void World::update(const Uint8* keys, float dt, float realDt) {
             stepObserver(name);
     };
     auto down = [keys](int scancode) { return keys && keys[scancode]; };
+
+    // A reload of the game's data deleted the animations and may have changed the types: read them anew.
+    if (resources && resources->animationGeneration() != typeDataGeneration) {
+        typeDataGeneration = resources->animationGeneration();
+        forgetTypeData();
+    }
 
     step("zoom");
     renderer.zoom = programZoom();
@@ -258,13 +265,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     viewingTimer += dt;
     if (viewingTimer >= 0.5f && !guests.guests.empty()) {
         viewingTimer = 0;
-        // The fences and objects show nothing of themselves yet: no exhibit has areas.
-        const ViewingAreas::Zoo view;
-        staff.viewingAreas.rebuild(map, view);
-        std::vector<ViewingAreas::Zoo::Guest> standing;
-        for (const Guests::Guest& g : guests.guests)
-            standing.push_back({g.x, g.y, false, -1});
-        staff.viewingAreas.countGuests(standing);
+        rebuildViewingAreas();
     }
     step("crowd voices");
     step("world sounds");

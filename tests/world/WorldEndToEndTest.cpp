@@ -61,7 +61,7 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     SDL_RenderPresent(renderer);
     testkit::EngineRun::saveArtifact(target, "world-small-zoo.png");
     const uint64_t first = worldChecksum(target);
-    EXPECT_EQ(first, 0xea20ea67de6ee2eull) << std::hex << first;
+    EXPECT_EQ(first, 0x147ae22763c7e9bbull) << std::hex << first;
     // The same frame again draws the same picture, and the view's zoom is what it was.
     world.draw(renderer);
     EXPECT_EQ(worldChecksum(target), first);
