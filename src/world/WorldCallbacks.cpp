@@ -88,10 +88,17 @@ std::string World::tankBlocker(int id) {
     for (const PlacedObjects::Object& o : objects.objects) {
         if (o.entityClass == "fences")
             continue;
+        // Only the tiles under the footprint's rectangle can be covered.
+        auto [fx, fy] = footprintOf(o);
+        const float u = float(fx) / 4, v = float(fy) / 4;
+        if (!std::isfinite(o.x) || !std::isfinite(o.y))
+            continue;
+        const int x0 = int(std::floor(o.x - u)), x1 = int(std::floor(o.x + u));
+        const int y0 = int(std::floor(o.y - v)), y1 = int(std::floor(o.y + v));
         bool inside = false;
-        for (const auto& [tx, ty] : e->tiles)
-            if ((inside = footprintCovers(o, tx, ty)))
-                break;
+        for (int ty = y0; ty <= y1 && !inside; ++ty)
+            for (int tx = x0; tx <= x1 && !inside; ++tx)
+                inside = e->tiles.count({tx, ty}) && footprintCovers(o, tx, ty);
         if (!inside)
             continue;
         const std::string path = o.definitionPath();

@@ -157,6 +157,19 @@ TEST(WorldWiring, TankDrainAndDepthHooks) {
     // Litter in the tank: named by its type (the path, without a name text).
     world.piles.add(Piles::Trash, -1, 2.2f, 3.7f);
     EXPECT_EQ(fences.tankBlocker(5), "scenery/other/trash.ai");
+    // An object whose footprint reaches into the tank comes first; fence objects and objects beside it do not.
+    PlacedObjects::Object rock;
+    rock.subtype = "rocks";
+    rock.typeName = "rock";
+    rock.x = 3.2f; // a quarter tile each way: over the tank's tile (2, 3)
+    rock.y = 3.5f;
+    PlacedObjects::Object post = rock;
+    post.entityClass = "fences";
+    post.x = 2.5f;
+    world.objects.objects = {post, rock};
+    EXPECT_EQ(fences.tankBlocker(5), "scenery/rocks/rock.ai");
+    world.objects.objects.back().x = 3.3f;
+    EXPECT_EQ(fences.tankBlocker(5), "scenery/other/trash.ai");
 }
 
 TEST(WorldWiring, TankAtAPointRestingHeightAndWater) {

@@ -44,7 +44,9 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     ASSERT_TRUE(renderer);
     // The first frame places the stored view.
     world.draw(renderer);
-    // Dung and litter beside the gate, in the middle of the view.
+    // The view over the hut, a fountain and the fenced exhibit; dung and litter in its middle.
+    world.centerOn(17.0f, 17.0f);
+    world.draw(renderer);
     WorldRenderer::Pick centre = world.centreTile();
     ASSERT_TRUE(centre.found);
     for (int i = 0; i < 5; ++i) {
@@ -61,7 +63,7 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     SDL_RenderPresent(renderer);
     testkit::EngineRun::saveArtifact(target, "world-small-zoo.png");
     const uint64_t first = worldChecksum(target);
-    EXPECT_EQ(first, 0x147ae22763c7e9bbull) << std::hex << first;
+    EXPECT_EQ(first, 0x6220a5242929317aull) << std::hex << first;
     // The same frame again draws the same picture, and the view's zoom is what it was.
     world.draw(renderer);
     EXPECT_EQ(worldChecksum(target), first);
