@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace kx1 {
@@ -228,8 +229,23 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     }
     step("relocate");
     step("exhibit counts");
-    for (Fences::Exhibit& e : fences.exhibits)
-        e.animalCount = animals.countIn(e.id);
+    {
+        // One pass over the animals: how many stand in each exhibit, and how many of those are prehistoric.
+        std::map<int, std::pair<int, int>> counts;
+        for (const Animals::Member& m : animals.members) {
+            if (m.id == animals.held)
+                continue;
+            auto& [all, prehistoric] = counts[m.exhibit];
+            ++all;
+            if (m.type >= 0 && size_t(m.type) < animals.types.size() && animals.types[size_t(m.type)].dinosaur)
+                ++prehistoric;
+        }
+        for (Fences::Exhibit& e : fences.exhibits) {
+            auto found = counts.find(e.id);
+            e.animalCount = found == counts.end() ? 0 : found->second.first;
+            e.dinosaurCount = found == counts.end() ? 0 : found->second.second;
+        }
+    }
     {
         ProfileScope staffScope("staff update");
         step("staff");

@@ -3,6 +3,8 @@
 
 #include "../animals/AnimalFixtures.h"
 #include "../foundation/ResourceFixtures.h"
+#include "world/SpriteDatabase.h"
+#include "world/SpriteManager.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,19 @@ TEST(WorldWiring, TankDrainAndDepthHooks) {
     world.animals.members.back().type = 7;
     EXPECT_FALSE(fences.tankBlocker(5).empty());
     world.animals.members.pop_back();
+    // A step writes each exhibit's animal counts, leaving out the animal in the hand.
+    world.animals.types[0].dinosaur = true;
+    zoo.animal(3, 0, 8.5f, 8.5f).exhibit = 6;
+    zoo.animal(4, 1, 9.5f, 9.5f).exhibit = 6;
+    zoo.animal(5, 0, 9.5f, 9.5f).exhibit = 6;
+    world.animals.held = 5;
+    world.update(nullptr, 0.01f, 0.01f);
+    EXPECT_EQ(fences.exhibit(6)->animalCount, 2);
+    EXPECT_EQ(fences.exhibit(6)->dinosaurCount, 1);
+    EXPECT_EQ(fences.exhibit(5)->animalCount, 0);
+    world.animals.members.resize(1);
+    world.animals.held = -1;
+
     // Litter in the tank: named by its type (the path, without a name text).
     world.piles.add(Piles::Trash, -1, 2.2f, 3.7f);
     EXPECT_EQ(fences.tankBlocker(5), "scenery/other/trash.ai");
@@ -187,6 +202,8 @@ TEST(WorldWiring, TankAtAPointRestingHeightAndWater) {
     EXPECT_EQ(world.tankAt(2.5f, 2.5f), 5);
     EXPECT_EQ(world.tankAt(8.5f, 8.5f), -1);
     EXPECT_EQ(world.tankAt(9.5f, 9.5f), -1);
+    SpriteManager::instance().clearCache();
+    SpriteDatabase::instance().clearCache();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 

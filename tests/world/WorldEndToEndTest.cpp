@@ -2,6 +2,8 @@
 
 #include "../shell/EngineRun.h"
 #include "../shell/ShellFixture.h"
+#include "world/SpriteDatabase.h"
+#include "world/SpriteManager.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,9 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     EXPECT_EQ(worldChecksum(target), first);
     EXPECT_EQ(world.renderer.zoom, 1.0f);
     EXPECT_EQ(world.viewW, 1280);
+    // The process-wide art stores hold textures of this renderer: they go first, as in the shell's clean-up.
+    SpriteManager::instance().clearCache();
+    SpriteDatabase::instance().clearCache();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
