@@ -273,6 +273,12 @@ public:
     void lowerTankFloor(Exhibit& tank);
     void restoreTankFloor(Exhibit&) {}
 
+    // Water of a tank: its depth in half steps (0 without water) and its purity, kept within 0 to 100.
+    static int waterDepth(const Exhibit& tank);
+    void setPurity(int tank, float percent);
+    // Appends the frame's fence, tank-wall, glass and water drawables.
+    void collect(const WorldRenderer& view, const WorldMap& map, std::vector<Drawable>& out);
+
     // Months and upkeep.
     void newMonth();
     // The whole dollars of filter upkeep gathered since the last call; the fraction stays.

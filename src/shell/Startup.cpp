@@ -39,6 +39,8 @@
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
 #include "updates/Updater.h"
+#include "world/SpriteDatabase.h"
+#include "world/SpriteManager.h"
 #include "world/World.h"
 #include "zoo/Research.h"
 #include "zoo/ScenarioManager.h"
@@ -306,6 +308,10 @@ int Engine::shutDown() {
     delete gameWorld;
     gameWorld = nullptr;
     deleteCurrentLayout();
+    // The art stores' textures go while the renderer still exists.
+    SoundManager::instance().clear();
+    SpriteManager::instance().clearCache();
+    SpriteDatabase::instance().clearCache();
     MemoryDumpLog::instance().shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "assets/Animation.h"
 #include "foundation/MemoryTracker.h"
+#include "foundation/ResourceManager.h"
 #include "render/SoundManager.h"
 #include "world/FrameProfile.h"
 #include "world/SpriteDatabase.h"
@@ -46,6 +47,7 @@ World::World(ResourceManager* resources) : resources(resources) {
     // Installed under this World as owner: a World destroyed after a newer one was built leaves the newer
     // World's hook in place.
     Animation::setReleaseHook(this, [this](SDL_Surface* surface) { lighting.forgetSurface(surface); });
+    typeDataGeneration = resources ? resources->animationGeneration() : 0;
     SDL_Log("[World] World systems initialized");
     MemoryTracker::instance().popScope();
 }

@@ -212,6 +212,30 @@ public:
     std::function<int(int x, int y)> exhibitAt;
     std::function<bool(const std::string& type)> isModGate;
 
+    // The systems' callbacks, the index of placed objects and filters, and the fences' gate buildings.
+    void rebuildIndex();
+    void syncFenceBuildings();
+    // The tank exhibit holding a world point, from the fences' exhibits; -1 when none.
+    int tankAtPoint(float x, float y) const;
+    // A placed object's footprint in half tiles, each side at least 1, exchanged for a quarter turn.
+    std::pair<int, int> footprintOf(const PlacedObjects::Object& object);
+    // Whether the footprint overlaps the tile by more than 0.01 on both axes.
+    bool footprintCovers(const PlacedObjects::Object& object, int x, int y);
+    float restingHeight(const PlacedObjects::Object& object, float height);
+    // The text of a type's name id, else the type path.
+    std::string typeDisplayName(const std::string& typePath);
+    std::string tankBlocker(int exhibit);
+    bool tankOccupied(int exhibit) const;
+    int tankContentHeight(int exhibit);
+    bool edgeBlocked(const Fences::Edge& edge);
+    bool gateOutsideBlocked(int x, int y) const;
+    // What the fences and objects show of themselves to the viewing areas, kept while the areas point at it;
+    // refreshed before every rebuild.
+    ViewingAreas::Zoo viewingZoo;
+    void rebuildViewingAreas();
+    // The resources' animation generation that the type data was read under; a data reload changes it.
+    uint32_t typeDataGeneration = 0;
+
 private:
     // The scale from logical to window pixels, and the renderer under it.
     float pickScale() const { return renderer.effectiveZoom() * viewportScale; }

@@ -35,6 +35,7 @@ const World::Characteristics& World::characteristics(const std::string& typePath
 void World::forgetTypeData() {
     characteristicsCache.clear();
     index.forgetTypes();
+    fences.reloadArt();
 }
 
 } // namespace kx1

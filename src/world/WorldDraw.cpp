@@ -16,8 +16,21 @@ void World::draw(SDL_Renderer* target) {
     ProfileScope scope("world draw");
     Animation::enforceBudgets();
 
-    // No exhibit encloses a tile yet: every tile lies outside tanks.
-    tankGrid.assign(size_t(std::max(map.width, 0)) * size_t(std::max(map.height, 0)), -1);
+    // The first enclosed exhibit that lists a tile wins it; only tanks put their id there.
+    const int gridW = std::max(map.width, 0), gridH = std::max(map.height, 0);
+    tankGrid.assign(size_t(gridW) * size_t(gridH), -2);
+    for (const Fences::Exhibit& e : fences.exhibits) {
+        if (!e.enclosed)
+            continue;
+        for (const auto& [tx, ty] : e.tiles) {
+            if (tx < 0 || ty < 0 || tx >= gridW || ty >= gridH)
+                continue;
+            int& cell = tankGrid[size_t(ty) * size_t(gridW) + size_t(tx)];
+            if (cell == -2)
+                cell = e.isTank ? e.id : -1;
+        }
+    }
+    std::replace(tankGrid.begin(), tankGrid.end(), -2, -1);
 
     RenderScale::setViewport(target, nullptr);
     RenderScale::setScale(target, 1, 1);
@@ -58,18 +71,30 @@ void World::draw(SDL_Renderer* target) {
     { ProfileScope water("tank water"); }
     if (!featureFlags().daynight)
         ambient.drawShadows(target, projection, map);
-    { ProfileScope fences("fence collect"); }
-    std::vector<Piles::Drawn> list;
-    piles.collect(logical, map, list);
+    std::vector<Drawable> list;
+    {
+        ProfileScope fenceCollect("fence collect");
+        fences.collect(logical, map, list);
+    }
+    std::vector<Piles::Drawn> onGround;
+    piles.collect(logical, map, onGround);
+    for (const Piles::Drawn& p : onGround) {
+        Drawable d;
+        d.depth = p.depth;
+        d.x = p.x;
+        d.y = p.y;
+        d.animation = p.animation;
+        d.direction = int32_t(p.direction);
+        d.frame = p.frame;
+        list.push_back(std::move(d));
+    }
     {
         ProfileScope ordering("fence ordering");
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Piles::Drawn& a, const Piles::Drawn& b) { return a.depth < b.depth; });
+        sortAgainstFences(list);
     }
     {
         ProfileScope objectsDraw("objects draw");
-        for (const Piles::Drawn& d : list)
-            d.animation->draw(target, d.x, d.y, d.direction, nullptr, d.frame);
+        objects.draw(target, logical, map, list, nullptr);
     }
     ambient.draw(target, projection, map);
     entities.draw(target, renderer.camX, renderer.camY, int(float(renderer.halfWidth) / z),

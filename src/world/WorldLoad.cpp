@@ -178,6 +178,7 @@ bool World::loadFreeform(const std::string& name) {
     // The rebuild, in order.
     mapSources = {name, blank ? std::string() : path, design};
     entities.loadFromMap(reader);
+    objects.load(reader, resources);
     ambient.loadTypes(resources);
     ambient.clear();
     if (reader.worldClock >= 0)
@@ -193,7 +194,13 @@ bool World::loadFreeform(const std::string& name) {
     guests.clear();
     guests.entranceX = guests.entranceY = -1;
     installLoadHooks();
-    indexCountdown = 0;
+    // The filters of the zoo before go with its fences below; the index must not see them meanwhile.
+    fences.filters.clear();
+    rebuildIndex();
+    fences.map = &map;
+    fences.loadTypes(resources);
+    fences.loadPieces(reader, map);
+    typeDataGeneration = resources ? resources->animationGeneration() : 0;
     fenceType = -1;
 
     // The start view.
@@ -209,6 +216,7 @@ bool World::loadFreeform(const std::string& name) {
     if (!design.empty()) {
         if (designRead && mapDesignLoader && mapDesignLoader(designBytes, *this)) {
             SDL_Log("[World] The map design %s put over the map", design.c_str());
+            syncFenceBuildings();
         } else {
             SDL_Log("[World] The map design %s couldn't be put over the map", design.c_str());
             // A blank map exists only to carry its design.
@@ -229,16 +237,6 @@ bool World::loadFreeform(const std::string& name) {
     SDL_Log("[World]   Debug views are console commands: flat, tiles, terrainids");
     rule();
     return true;
-}
-
-// The hooks through which the rebuilt systems ask the World, set at every load.
-void World::installLoadHooks() {
-    piles.tankAt = [this](float x, float y) { return tankAt(x, y); };
-    ambient.unlockHook = [](int32_t item, bool on) {
-        if (ItemCatalog* catalog = ItemCatalog::instance())
-            if (const ItemCatalog::Item* found = catalog->findById(item))
-                catalog->setUnlocked(*found, on);
-    };
 }
 
 } // namespace kx1

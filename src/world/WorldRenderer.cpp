@@ -83,7 +83,8 @@ WorldRenderer::Pick WorldRenderer::pickGround(float sx, float sy, const WorldMap
             continue;
         long X = std::lrint(64.0 * double(p.x));
         long Y = std::lrint(64.0 * double(p.y));
-        long tx = X / 64, ty = Y / 64;
+        // Rounded down, so that a point just left of or above the map is not taken for its first tile.
+        long tx = X >= 0 ? X / 64 : -((-X + 63) / 64), ty = Y >= 0 ? Y / 64 : -((-Y + 63) / 64);
         long rx = X - 64 * tx, ry = Y - 64 * ty;
         if (tx < 0 || ty < 0)
             continue;
@@ -112,7 +113,7 @@ WorldRenderer::Pick WorldRenderer::pickGround(float sx, float sy, const WorldMap
     if (!found)
         return {false, flat.x, flat.y};
     float x = float(bestX) / 64.0f, y = float(bestY) / 64.0f;
-    return {map.tile(int(x), int(y)) != nullptr, x, y};
+    return {map.tile(int(std::floor(x)), int(std::floor(y))) != nullptr, x, y};
 }
 
 int WorldRenderer::facing(float dx, float dy) const {

@@ -2,6 +2,7 @@
 // order while the game runs.
 
 #include "foundation/Extras.h"
+#include "foundation/ResourceManager.h"
 #include "render/Display.h"
 #include "render/SoundManager.h"
 #include "world/FrameProfile.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 namespace kx1 {
 
@@ -86,6 +89,12 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     };
     auto down = [keys](int scancode) { return keys && keys[scancode]; };
 
+    // A reload of the game's data deleted the animations and may have changed the types: read them anew.
+    if (resources && resources->animationGeneration() != typeDataGeneration) {
+        typeDataGeneration = resources->animationGeneration();
+        forgetTypeData();
+    }
+
     step("zoom");
     renderer.zoom = programZoom();
 
@@ -159,6 +168,8 @@ void World::update(const Uint8* keys, float dt, float realDt) {
 
     step("sound pause");
     SoundManager::instance().setPaused(paused);
+    animals.worldPaused = paused;
+    fences.worldPaused = paused;
 
     step("hooks");
     if (!animals.soundPosition)
@@ -181,8 +192,10 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("index");
     indexCountdown -= dt;
     if (indexCountdown <= 0)
-        indexCountdown = 1.0f;
+        rebuildIndex();
     step("units");
+    index.clearUnits();
+    animals.addTo(index);
     step("world clock");
     worldClock += dt;
 
@@ -208,8 +221,31 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     }
 
     step("removed areas");
+    {
+        std::vector<std::set<std::pair<int, int>>> removed;
+        removed.swap(fences.removedTanks);
+        for (const auto& area : removed)
+            piles.removeCovered({area.begin(), area.end()});
+    }
     step("relocate");
     step("exhibit counts");
+    {
+        // One pass over the animals: how many stand in each exhibit, and how many of those are prehistoric.
+        std::map<int, std::pair<int, int>> counts;
+        for (const Animals::Member& m : animals.members) {
+            if (m.id == animals.held)
+                continue;
+            auto& [all, prehistoric] = counts[m.exhibit];
+            ++all;
+            if (m.type >= 0 && size_t(m.type) < animals.types.size() && animals.types[size_t(m.type)].dinosaur)
+                ++prehistoric;
+        }
+        for (Fences::Exhibit& e : fences.exhibits) {
+            auto found = counts.find(e.id);
+            e.animalCount = found == counts.end() ? 0 : found->second.first;
+            e.dinosaurCount = found == counts.end() ? 0 : found->second.second;
+        }
+    }
     {
         ProfileScope staffScope("staff update");
         step("staff");
@@ -225,6 +261,12 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     }
     step("pending animals");
     step("broken fences");
+    {
+        std::vector<FenceEdge> broken;
+        broken.swap(animals.brokenFences);
+        for (const FenceEdge& edge : broken)
+            fences.breakFence({uint8_t(edge.side), edge.x, edge.y});
+    }
     step("entrance");
     if (guests.entranceX < 0)
         findEntrance();
@@ -239,13 +281,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     viewingTimer += dt;
     if (viewingTimer >= 0.5f && !guests.guests.empty()) {
         viewingTimer = 0;
-        // The fences and objects show nothing of themselves yet: no exhibit has areas.
-        const ViewingAreas::Zoo view;
-        staff.viewingAreas.rebuild(map, view);
-        std::vector<ViewingAreas::Zoo::Guest> standing;
-        for (const Guests::Guest& g : guests.guests)
-            standing.push_back({g.x, g.y, false, -1});
-        staff.viewingAreas.countGuests(standing);
+        rebuildViewingAreas();
     }
     step("crowd voices");
     step("world sounds");
@@ -253,6 +289,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("piles");
     piles.update(dt);
     step("object timers");
+    objects.tick(dt);
     step("scripts");
 }
 

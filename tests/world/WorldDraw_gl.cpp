@@ -2,6 +2,8 @@
 
 #include "../shell/EngineRun.h"
 #include "../shell/ShellFixture.h"
+#include "world/SpriteDatabase.h"
+#include "world/SpriteManager.h"
 #include "world/World.h"
 
 #include <dlfcn.h>
@@ -60,6 +62,9 @@ TEST(WorldDrawGl, TheSmallZooInAnOpenGlWindow) {
         EXPECT_GT(lit, 5 * 40);
         SDL_FreeSurface(shot);
     }
+    // The process-wide art stores hold textures of this renderer: they go first, as in the shell's clean-up.
+    SpriteManager::instance().clearCache();
+    SpriteDatabase::instance().clearCache();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -2,6 +2,8 @@
 
 #include "../shell/EngineRun.h"
 #include "../shell/ShellFixture.h"
+#include "world/SpriteDatabase.h"
+#include "world/SpriteManager.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +46,9 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     ASSERT_TRUE(renderer);
     // The first frame places the stored view.
     world.draw(renderer);
-    // Dung and litter beside the gate, in the middle of the view.
+    // The view over the hut, a fountain and the fenced exhibit; dung and litter in its middle.
+    world.centerOn(17.0f, 17.0f);
+    world.draw(renderer);
     WorldRenderer::Pick centre = world.centreTile();
     ASSERT_TRUE(centre.found);
     for (int i = 0; i < 5; ++i) {
@@ -61,12 +65,15 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     SDL_RenderPresent(renderer);
     testkit::EngineRun::saveArtifact(target, "world-small-zoo.png");
     const uint64_t first = worldChecksum(target);
-    EXPECT_EQ(first, 0xea20ea67de6ee2eull) << std::hex << first;
+    EXPECT_EQ(first, 0x6220a5242929317aull) << std::hex << first;
     // The same frame again draws the same picture, and the view's zoom is what it was.
     world.draw(renderer);
     EXPECT_EQ(worldChecksum(target), first);
     EXPECT_EQ(world.renderer.zoom, 1.0f);
     EXPECT_EQ(world.viewW, 1280);
+    // The process-wide art stores hold textures of this renderer: they go first, as in the shell's clean-up.
+    SpriteManager::instance().clearCache();
+    SpriteDatabase::instance().clearCache();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }

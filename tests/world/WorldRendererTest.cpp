@@ -167,6 +167,16 @@ TEST(WorldRenderer, PickGround) {
     EXPECT_FLOAT_EQ(pick.x, std::rint(above.x * 64) / 64);
     EXPECT_FLOAT_EQ(pick.y, std::rint(above.y * 64) / 64);
 
+    // A point less than a tile beyond the left or upper edge is no point of the first tile: whatever the search
+    // answers lies on the map.
+    for (auto [x, y] : {std::pair{-0.5f, 8.5f}, {8.5f, -0.5f}, {-0.2f, -0.2f}}) {
+        s = r.worldToScreen(x, y, 0);
+        pick = r.pickGround(s.x, s.y, map);
+        if (pick.found)
+            EXPECT_TRUE(map.tile(int(std::floor(pick.x)), int(std::floor(pick.y))))
+                << x << "," << y << " -> " << pick.x << "," << pick.y;
+    }
+
     // Off the map: the height-0 point and false.
     s = r.worldToScreen(-30, -30, 0);
     pick = r.pickGround(s.x, s.y, map);

@@ -54,6 +54,8 @@ void addGameScreen(SampleGameBuilder& builder);
 void addScenarios(SampleGameBuilder& builder);
 // Dung and litter lying on the ground, and the world's loop and random sounds.
 void addPiles(SampleGameBuilder& builder);
+// The type files of the hut and the fountain that stand on the sample maps.
+void addMapObjects(SampleGameBuilder& builder);
 
 } // namespace sample
 

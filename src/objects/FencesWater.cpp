@@ -1,0 +1,24 @@
+// The water of a tank as the other systems read it: its depth and its purity.
+
+#include "objects/Fences.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx1 {
+
+int Fences::waterDepth(const Exhibit& tank) {
+    if (!tank.isTank || !(tank.fillLevel > 0))
+        return 0;
+    const float target = float(tank.floorHeight) + float(tank.wallHeight - 1) * tank.fillLevel;
+    const float surface = tank.waterSurface > -1e8f ? tank.waterSurface : target;
+    const long depth = std::lround((surface - float(tank.floorHeight)) * 2);
+    return depth < 1 ? 0 : int(std::min(depth, 1000000L));
+}
+
+void Fences::setPurity(int tank, float percent) {
+    if (Exhibit* e = exhibit(tank))
+        e->purity = std::isnan(percent) ? e->purity : std::clamp(percent, 0.0f, 100.0f);
+}
+
+} // namespace kx1

@@ -1,0 +1,25 @@
+// The definition files of the hut and the fountain that the sample maps place, pointing at their art.
+
+#include "SampleGameParts.h"
+
+namespace kx1::sample {
+
+namespace {
+
+std::string mapObject(const std::string& type, int nameId, const std::string& name, const std::string& idle) {
+    return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
+           "\r\n\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) +
+           "\r\ncFootprintX = 2\r\ncFootprintY = 2\r\n\r\n[Animations]\r\nidle = " + idle +
+           "\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name + "\r\n";
+}
+
+} // namespace
+
+void addMapObjects(SampleGameBuilder& b) {
+    b.addToArchive("scenery.kxd", "scenery/structures/samplehut.ai",
+                   mapObject("building", 0, "Sample Hut", "objects/samplehut/samplehut"));
+    b.addToArchive("scenery.kxd", "scenery/scenery/samplefountain.ai",
+                   mapObject("scenery", 0, "Sample Fountain", "objects/samplefountain/samplefountain"));
+}
+
+} // namespace kx1::sample
