@@ -276,8 +276,6 @@ public:
     // Water of a tank: its depth in half steps (0 without water) and its purity, kept within 0 to 100.
     static int waterDepth(const Exhibit& tank);
     void setPurity(int tank, float percent);
-    // Appends the frame's fence, tank-wall, glass and water drawables.
-    void collect(const WorldRenderer& view, const WorldMap& map, std::vector<Drawable>& out);
 
     // Months and upkeep.
     void newMonth();

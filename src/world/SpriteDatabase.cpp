@@ -4,6 +4,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "render/ArtScaler.h"
+#include "render/RenderScale.h"
 #include "render/TextureCreation.h"
 
 #include <cstdlib>
@@ -45,7 +46,33 @@ SpriteDatabase& SpriteDatabase::instance() {
 }
 
 // The textures belong to renderers that may already be gone at exit; SDL frees them with the renderer.
-SpriteDatabase::~SpriteDatabase() = default;
+SpriteDatabase::~SpriteDatabase() {
+    if (rendererWatch)
+        RenderScale::unwatchRenderers(rendererWatch);
+}
+
+void SpriteDatabase::watchRenderers() {
+    if (!rendererWatch)
+        rendererWatch = RenderScale::watchRenderers([this](SDL_Renderer* r) { forgetRenderer(r); });
+}
+
+void SpriteDatabase::forgetRenderer(SDL_Renderer* renderer) {
+    if (renderer == groundRenderer) {
+        for (auto& cache : groundCache)
+            cache.clear();
+        groundRenderer = nullptr;
+        ++generation;
+    }
+    if (renderer == fringeRenderer) {
+        fringeAtlas = nullptr;
+        fringeTried = false;
+        fringeRenderer = nullptr;
+    }
+    if (renderer == pathRenderer) {
+        pathArtCache.clear();
+        pathRenderer = nullptr;
+    }
+}
 
 void SpriteDatabase::initialise(ResourceManager* resources) {
     if (!resources) {
@@ -126,6 +153,7 @@ SDL_Texture* SpriteDatabase::groundTexture(SDL_Renderer* renderer, int32_t id, i
     if (!renderer || !resources)
         return nullptr;
     variant = variant == 1 ? 1 : 0;
+    watchRenderers();
     if (renderer != groundRenderer) {
         dropGroundTextures();
         ++generation;
@@ -159,6 +187,7 @@ int SpriteDatabase::fringeSlot(bool right, const char* code) {
 SDL_Texture* SpriteDatabase::fringeTexture(SDL_Renderer* renderer) {
     if (!renderer || !resources)
         return nullptr;
+    watchRenderers();
     if (renderer != fringeRenderer) {
         if (fringeAtlas)
             SDL_DestroyTexture(fringeAtlas);
@@ -256,6 +285,11 @@ const SpriteDatabase::PathArt& SpriteDatabase::pathArt(SDL_Renderer* renderer, c
     static const PathArt empty{};
     if (!renderer || !resources || name.empty())
         return empty;
+    watchRenderers();
+    if (renderer != pathRenderer) {
+        destroyPathArt();
+        pathRenderer = renderer;
+    }
     std::string key = name + "#" + std::to_string(code);
     if (auto it = pathArtCache.find(key); it != pathArtCache.end()) {
         PathArt& art = it->second;
@@ -279,12 +313,7 @@ const SpriteDatabase::PathArt& SpriteDatabase::pathArt(SDL_Renderer* renderer, c
     return pathArtCache[key];
 }
 
-void SpriteDatabase::clearCache() {
-    icons.clear();
-    textures.clear();
-    blends.clear();
-    names.clear();
-    // The path pieces were made here too: destroying them keeps a data reload from leaking them.
+void SpriteDatabase::destroyPathArt() {
     for (auto& [key, art] : pathArtCache) {
         if (art.texture)
             SDL_DestroyTexture(art.texture);
@@ -292,6 +321,15 @@ void SpriteDatabase::clearCache() {
             SDL_DestroyTexture(art.zoomedTexture);
     }
     pathArtCache.clear();
+}
+
+void SpriteDatabase::clearCache() {
+    icons.clear();
+    textures.clear();
+    blends.clear();
+    names.clear();
+    // The path pieces were made here too: destroying them keeps a data reload from leaking them.
+    destroyPathArt();
     pathFolders.clear();
     dropGroundTextures();
     if (fringeAtlas)
@@ -299,6 +337,7 @@ void SpriteDatabase::clearCache() {
     fringeAtlas = nullptr;
     groundRenderer = nullptr;
     fringeRenderer = nullptr;
+    pathRenderer = nullptr;
     fringeTried = false;
     ++generation;
     SDL_Log("[SpriteDatabase] Cache cleared");

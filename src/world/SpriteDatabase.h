@@ -80,11 +80,18 @@ public:
     bool fringeTried = false;
     uint32_t generation = 0;
     ByName<PathArt> pathArtCache;
+    SDL_Renderer* pathRenderer = nullptr; // the renderer of the path pieces in the cache
     ByName<std::string> pathFolders;
     bool initialised = false;
 
 private:
+    // Textures are kept for one renderer each; a renderer that is destroyed takes them with it, so they are
+    // forgotten then rather than destroyed a second time.
+    void watchRenderers();
+    void forgetRenderer(SDL_Renderer* renderer);
+    int rendererWatch = 0;
     void dropGroundTextures();
+    void destroyPathArt();
     std::string pathFolder(const std::string& name);
 };
 

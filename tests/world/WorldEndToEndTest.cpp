@@ -65,7 +65,7 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     SDL_RenderPresent(renderer);
     testkit::EngineRun::saveArtifact(target, "world-small-zoo.png");
     const uint64_t first = worldChecksum(target);
-    EXPECT_EQ(first, 0x6220a5242929317aull) << std::hex << first;
+    EXPECT_EQ(first, 0x89269475582234feull) << std::hex << first;
     // The same frame again draws the same picture, and the view's zoom is what it was.
     world.draw(renderer);
     EXPECT_EQ(worldChecksum(target), first);
