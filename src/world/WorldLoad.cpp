@@ -193,6 +193,7 @@ bool World::loadFreeform(const std::string& name) {
     guests.clear();
     guests.entranceX = guests.entranceY = -1;
     installLoadHooks();
+    prepareBuildTools();
     indexCountdown = 0;
     fenceType = -1;
 
