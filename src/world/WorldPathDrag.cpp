@@ -344,6 +344,9 @@ void World::walkwayDragEnd(int px, int py) {
     auto mean = [](const Corners& c) { return float(c[0] + c[1] + c[2] + c[3]) / 4.0f; };
     const int s = walkwayStartEdge(1);
     const int target = *std::min_element(start->corner.begin(), start->corner.end()) + walkwayHeight;
+    // The view's projection, as worldToScreen makes it, set up once for the whole search.
+    const WorldRenderer view = scaledView();
+    const float m = pickScale();
     double best = std::numeric_limits<double>::infinity();
     int bx = sx, by = sy;
     for (int y = std::max(0, sy - 48); y <= std::min(map.height - 1, sy + 48); ++y)
@@ -362,8 +365,10 @@ void World::walkwayDragEnd(int px, int py) {
                 const int v = std::abs(x - sx) + std::abs(y - sy);
                 b = float(std::clamp(target, s - v, s + v));
             }
-            const ScreenPoint p = worldToScreen(float(x) + 0.5f, float(y) + 0.5f, b);
-            const double dx = double(p.x - px), dy = double(p.y - py), dist = dx * dx + dy * dy;
+            const WorldRenderer::Screen p = view.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, b);
+            const double dx = double(std::lround(float(viewport.x) + m * p.x) - px);
+            const double dy = double(std::lround(float(viewport.y) + m * p.y) - py);
+            const double dist = dx * dx + dy * dy;
             if (dist < best) {
                 best = dist;
                 bx = x;

@@ -264,6 +264,22 @@ TEST_F(WorldPaths, AWalkwayClimbsOneStepPerStraightTileAndStaysFlatAtTurns) {
     EXPECT_FALSE(w.cancelPathDrag());
 }
 
+TEST_F(WorldPaths, TheWalkwayEndIsTheCandidateNearestThePointer) {
+    World& w = *world;
+    w.beginWalkwayDrag(2, 5, false);
+    World::ScreenPoint p = w.worldToScreen(9.5f, 7.5f, 0);
+    w.walkwayDragEnd(p.x, p.y);
+    EXPECT_EQ(std::pair(w.walkwayEndX, w.walkwayEndY), std::pair(9, 7));
+    EXPECT_EQ(w.walkwayOrientation, 0);
+    w.walkwayDragEnd(p.x, p.y + 400); // the orientation, once decided, stays
+    EXPECT_EQ(w.walkwayOrientation, 0);
+
+    w.pathShape = 2; // straight: only the start's row and column are candidates
+    w.walkwayDragEnd(p.x, p.y);
+    EXPECT_TRUE(w.walkwayEndX == 2 || w.walkwayEndY == 5);
+    EXPECT_NE(std::pair(w.walkwayEndX, w.walkwayEndY), std::pair(2, 5));
+}
+
 TEST_F(WorldPaths, AWalkwayJoinsADeckAtItsEnd) {
     World& w = *world;
     featureFlags().pathmodes = true;
