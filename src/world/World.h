@@ -313,6 +313,23 @@ public:
     int pathDragCost() const;
     // Gives the terrain brush its map, fences, table and hooks; run by every map load.
     void prepareBuildTools();
+    // What a deck's drawing is made of: a solid block when low, else supports (with beams toward the decks it
+    // joins when tall), an underside slab when flat, and railings on the edges that join nothing.
+    struct DeckLook {
+        bool fill = false;
+        bool supports = false;
+        float ground = 0; // the mean of the ground corners
+        float top = 0;    // the mean of the deck corners
+        bool beamEast = false, beamSouth = false;
+        bool slab = false;
+        std::array<bool, 4> railing{};
+    };
+    DeckLook deckLook(int x, int y, const std::array<int32_t, 4>& corner) const;
+    // The frame's decks, in walkway-map order and then the planned ones, for painting after the objects.
+    void collectWalkways(const WorldRenderer& view, std::vector<Drawable>& out);
+    void drawWalkways(SDL_Renderer* target, const WorldRenderer& view);
+    int hoveredWalkwayX = -1, hoveredWalkwayY = -1;
+    std::vector<std::pair<int, int>> bulldozeWalkways; // decks marked by the bulldozer's area
 
     int dragCost = -1;
     std::vector<UndoStep> undoSteps;

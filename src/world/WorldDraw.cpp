@@ -71,6 +71,7 @@ void World::draw(SDL_Renderer* target) {
         for (const Piles::Drawn& d : list)
             d.animation->draw(target, d.x, d.y, d.direction, nullptr, d.frame);
     }
+    drawWalkways(target, logical);
     ambient.draw(target, projection, map);
     entities.draw(target, renderer.camX, renderer.camY, int(float(renderer.halfWidth) / z),
                   int(float(renderer.halfHeight) / z));
