@@ -280,6 +280,8 @@ public:
     void clearPlacement();
     void cycleFenceShape(int step);
     bool canAfford(double price) const { return price <= 0 || price <= toolCash; }
+    // The ground point under a window pixel, taken on the tank's ground plane when it lies in a tank.
+    bool screenToTankRim(int px, int py, float& wx, float& wy) const;
     Fences::Edge nearestEdge(float x, float y) const;
     static int tileTriangle(int fx, int fy);
     void layoutFenceDrag(int cx, int cy);

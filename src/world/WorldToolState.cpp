@@ -124,6 +124,25 @@ void World::cycleFenceShape(int step) {
     }
 }
 
+bool World::screenToTankRim(int px, int py, float& wx, float& wy) const {
+    const WorldRenderer::Pick ground = screenToWorld(px, py);
+    if (!ground.found)
+        return false;
+    wx = ground.x;
+    wy = ground.y;
+    const int tank = tankAt(wx, wy);
+    if (const Fences::Exhibit* e = tank >= 0 ? fences.exhibit(tank) : nullptr) {
+        const float m = pickScale();
+        const WorldRenderer::Point rim =
+            scaledView().screenToWorld(float(px - viewport.x) / m, float(py - viewport.y) / m, float(e->groundHeight));
+        if (rim.x >= 0 && rim.y >= 0 && rim.x < float(map.width) && rim.y < float(map.height)) {
+            wx = rim.x;
+            wy = rim.y;
+        }
+    }
+    return true;
+}
+
 Fences::Edge World::nearestEdge(float wx, float wy) const {
     const double rx = std::round(double(wx) * 64), ry = std::round(double(wy) * 64);
     const int x = int(std::floor(rx / 64)), y = int(std::floor(ry / 64));

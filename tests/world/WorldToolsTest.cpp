@@ -99,6 +99,27 @@ TEST_F(WorldTools, TheNearestEdgeFollowsTheTilesDiagonals) {
     EXPECT_EQ(World::tileTriangle(0, 32), 6);
 }
 
+TEST_F(WorldTools, TheTankRimIsPickedOnTheTanksGroundPlane) {
+    World& w = *world;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            w.map.tile(x, y)->corner = {4, 4, 4, 4};
+    World::ScreenPoint p = w.worldToScreen(6.5f, 6.5f, 4);
+    float x = 0, y = 0;
+    ASSERT_TRUE(w.screenToTankRim(p.x, p.y, x, y));
+    EXPECT_NEAR(x, 6.5f, 0.2f);
+    EXPECT_NEAR(y, 6.5f, 0.2f);
+
+    Fences::Exhibit& tank = exhibit(5, 5, 8, 8, true);
+    tank.groundHeight = 0; // the pointer meets the lower plane farther along the view
+    w.tankGrid.assign(256, -1);
+    for (int ty = 5; ty <= 8; ++ty)
+        for (int tx = 5; tx <= 8; ++tx)
+            w.tankGrid[size_t(ty * 16 + tx)] = tank.id;
+    ASSERT_TRUE(w.screenToTankRim(p.x, p.y, x, y));
+    EXPECT_GT(std::abs(x - 6.5f) + std::abs(y - 6.5f), 1.0f);
+}
+
 TEST_F(WorldTools, FenceDragsLayTheirShapeOnce) {
     World& w = *world;
     w.selectFence(0);
