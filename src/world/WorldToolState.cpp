@@ -246,6 +246,12 @@ void World::prepareBuildTools() {
     terrain.loadTerrainTable(resources);
     terrain.saved.clear();
     undoSteps.clear();
+    // No drag outlives the zoo it was begun in.
+    pendingTiles.clear();
+    walkwayPlan.clear();
+    pathDragOn = walkwayDragOn = bridgeOn = fenceDragOn = false;
+    fenceDragPieces.clear();
+    dragCost = -1;
     // A tile holds something when the occupancy index has an object or a building on it.
     terrain.occupied = [this](int x, int y) {
         const uint8_t code = index.blockAt(x, y);
