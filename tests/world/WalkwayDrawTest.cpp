@@ -1,5 +1,6 @@
 #include "BuildToolsFixture.h"
 #include "StateGuard.h"
+#include "render/RenderScale.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST_F(WalkwayDraw, ADeckPaintsOnTheScreen) {
     for (int i = 0; i < 1280 * 720; ++i)
         painted += (pixels[i] & 0xFFFFFF) != 0;
     EXPECT_GT(painted, 500);
-    SDL_DestroyRenderer(target);
+    RenderScale::destroyRenderer(target);
     SDL_FreeSurface(surface);
 }
 
