@@ -35,7 +35,7 @@ void FrameLoop::gameKey(const Input& in) {
     switch (in.key) {
     case SDLK_z:
         if ((mods & KMOD_CTRL) && ExtraFlags::hotkeys && !devConsole.isOpen() && currentHud && world &&
-            !world->undoList.empty()) {
+            !world->undoSteps.empty()) {
             if (auto* undo = dynamic_cast<UiButton*>(currentHud->find(1075)); undo && undo->onPress)
                 undo->onPress();
         }
@@ -58,7 +58,7 @@ void FrameLoop::gameKey(const Input& in) {
         if (world && !world->pathType.empty() && ExtraFlags::pathmodes)
             world->cyclePathShape(shift ? -1 : 1);
         if (world && world->fenceType >= 0 && ExtraFlags::fencemodes)
-            world->cycleFenceMode(shift ? -1 : 1);
+            world->cycleFenceShape(shift ? -1 : 1);
         break;
     default:
         break;

@@ -158,12 +158,4 @@ int World::directionForFacing(int facing) const {
     return 4;
 }
 
-void World::stepPathHeight(int) {}
-void World::cyclePathShape(int) {}
-void World::cycleFenceMode(int) {}
-
-bool World::cancelPathDrag() {
-    return false;
-}
-
 } // namespace kx1

@@ -12,9 +12,11 @@
 #include "staff/Staff.h"
 #include "world/EntityManager.h"
 #include "world/Piles.h"
+#include "world/Walkways.h"
 #include "world/WorldIndex.h"
 #include "world/WorldMap.h"
 #include "world/WorldRenderer.h"
+#include "world/WorldTerrainTool.h"
 #include "world/ZooReader.h"
 #include "zoo/Ambient.h"
 
@@ -84,7 +86,6 @@ public:
 
     void stepPathHeight(int direction);
     void cyclePathShape(int direction);
-    void cycleFenceMode(int direction);
     // Ends a path drag; true when one was under way.
     bool cancelPathDrag();
 
@@ -96,7 +97,6 @@ public:
     bool edgeScrollAllowed = true;
     float keyScrollX = 0, keyScrollY = 0;
     int pendingBlankW = 0, pendingBlankH = 0;
-    std::vector<int> undoList;
     bool newUndoGroup = false;
     ResourceManager* resources; // borrowed; outlives the World
 
@@ -235,6 +235,174 @@ public:
     void rebuildViewingAreas();
     // The resources' animation generation that the type data was read under; a data reload changes it.
     uint32_t typeDataGeneration = 0;
+    // Building tools: the tool state and what a press answers, the placement rules, the terrain brush, undo,
+    // ground paths, walkway decks and path drags.
+    struct ToolResult {
+        int32_t cost = 0;
+        std::vector<int32_t> newExhibits;
+        bool confirmHoveredFence = false;
+        bool confirmSelectedFences = false;
+        std::string selectedFencesQuestion;
+        std::string hoveredQuestion;
+        int32_t openExhibit = -1;
+        bool outsideZoo = false;
+        int32_t statusText = 0;
+        int32_t openFilter = -1;
+        int32_t staffCost = 0;
+        float refund = 0;
+        int32_t openStaff = -1;
+        int32_t openAnimal = -1;
+        int32_t voicedGuest = -1;
+        int32_t openGuest = -1;
+        int32_t openBuilding = -1;
+        int32_t animalCost = 0;
+        double extraCost = 0;
+        bool buildingPlaced = false;
+        int32_t clutteredTank = -1;
+    };
+    enum UndoKind {
+        ObjectPlaced = 0,
+        AnimalAdopted = 1,
+        StaffHired = 2,
+        PathLaid = 3,
+        FenceLaid = 4,
+        ObjectRemoved = 5,
+        PathRemoved = 6,
+        FenceRemoved = 7
+    };
+    struct UndoStep {
+        int32_t kind = ObjectPlaced;
+        int32_t id = -1;
+        int32_t x = 0, y = 0;
+        std::string pathName;
+        int32_t oldTerrain = -1;
+        Fences::Edge edge{};
+        int32_t oldFenceType = -1;
+        float oldLife = -1;
+        PlacedObjects::Object object;
+        float money = 0;
+    };
+    struct UndoTotals {
+        float built = 0;
+        float animals = 0;
+        float staff = 0;
+        float refundsTaken = 0;
+    };
+    struct FenceDragPiece {
+        Fences::Edge edge;
+        bool mayLay = false;
+    };
+    using PathTile = kx1::PathTile;
+    using WalkwayPlanTile = kx1::WalkwayPlanTile;
+
+    int selectObject(const std::string& typePath, int price, int facing);
+    void selectAnimal(int type, uint8_t sex, int facing);
+    void selectStaff(int type, int facing);
+    void selectFence(int type);
+    void setFilterMode(bool on);
+    void clearPlacement();
+    void cycleFenceShape(int step);
+    bool canAfford(double price) const { return price <= 0 || price <= toolCash; }
+    // The ground point under a window pixel, taken on the tank's ground plane when it lies in a tank.
+    bool screenToTankRim(int px, int py, float& wx, float& wy) const;
+    Fences::Edge nearestEdge(float x, float y) const;
+    static int tileTriangle(int fx, int fy);
+    void layoutFenceDrag(int cx, int cy);
+    int fenceDragCost() const;
+    int objectFit(const std::string& typePath, double x, double y, int facing);
+    std::pair<int, int> footprintOf(const std::string& typePath);
+    int typeInteger(const std::string& typePath, const std::string& key, int def);
+    TerrainTool& terrainTool() { return terrain; }
+    void setTerrainTool(bool on, bool paint, int texture, int size, int mode);
+    void pushUndo(UndoStep step);
+    UndoTotals undo();
+    void pickUpAnimal(int id);
+    void removeAnimal(int id);
+    void selectPath(const std::string& name, int price);
+    std::string pathNameAt(int x, int y) const;
+    int pathBlocker(int x, int y) const;
+    int layPathTile(int x, int y, bool recordUndo);
+    int layWalkway(ToolResult& result);
+    WalkwayMap& pathTiles() { return walkways; }
+    int pathHeight() const { return walkwayHeight; }
+    bool cancelAction();
+    void beginWalkwayDrag(int x, int y, bool startsOnWalkway);
+    void addPathTrail(int x, int y);
+    void shapePathDrag(int x, int y);
+    void bridgePathDrag();
+    void layoutWalkwayDrag();
+    void walkwayDragEnd(int px, int py);
+    std::vector<std::pair<int, int>> shapedTileLine(int sx, int sy, int tx, int ty, int orientation) const;
+    int walkwayStartEdge(int direction) const;
+    // What the pending path drag would cost.
+    int pathDragCost() const;
+    // Gives the terrain brush its map, fences, table and hooks; run by every map load.
+    void prepareBuildTools();
+    // What a deck's drawing is made of: a solid block when low, else supports (with beams toward the decks it
+    // joins when tall), an underside slab when flat, and railings on the edges that join nothing.
+    struct DeckLook {
+        bool fill = false;
+        bool supports = false;
+        float ground = 0; // the mean of the ground corners
+        float top = 0;    // the mean of the deck corners
+        bool beamEast = false, beamSouth = false;
+        bool slab = false;
+        std::array<bool, 4> railing{};
+    };
+    DeckLook deckLook(int x, int y, const std::array<int32_t, 4>& corner) const;
+    // The frame's decks, in walkway-map order and then the planned ones, for painting after the objects.
+    void collectWalkways(const WorldRenderer& view, std::vector<Drawable>& out);
+    void drawWalkways(SDL_Renderer* target, const WorldRenderer& view);
+    int hoveredWalkwayX = -1, hoveredWalkwayY = -1;
+    std::vector<std::pair<int, int>> bulldozeWalkways; // decks marked by the bulldozer's area
+
+    int dragCost = -1;
+    std::vector<UndoStep> undoSteps;
+    std::string objectType;
+    int objectPrice = 0;
+    int objectFacing = 0;
+    bool objectPending = false;
+    PlacedObjects::Object ghostObject; // what `ghost` points at while an object type is chosen
+    float ghostX = 0, ghostY = 0;
+    int ghostFacing = 0;
+    int ghostFit = 0;
+    std::string hoverName;
+    int staffFacing = 0;
+    bool fenceDragOn = false;
+    std::vector<FenceDragPiece> fenceDragPieces;
+    int fenceShape = 0; // 0 bend, 1 bend the other way, 2 straight, 3 rectangle
+    int fenceTurn = 0;
+    std::pair<int, int> fenceAnchor{-1, -1};
+    std::pair<int, int> fenceDragEnd{-1, -1};
+    bool fenceDragMoved = false;
+    Fences::Edge fencePressEdge{};
+    int fenceDragTag = 0;
+    int fenceHoverX = -1, fenceHoverY = -1;
+    bool filterMode = false;
+    bool bulldozerOn = false;
+    bool bulldozeDragOn = false, bulldozeAreaOn = false, bulldozeBlocked = false;
+    int wallDragExhibit = -1;
+    bool mapEdit = false;
+    std::map<std::string, std::pair<int, int>> footprintCache;
+    std::map<std::string, int32_t> typeIntegerCache;
+    TerrainTool terrain;
+    int pathPrice = 0;
+    int walkwayHeight = 0;
+    int pathShape = 0; // 0 bend, 1 bend the other way, 2 straight
+    bool pathDragOn = false;
+    bool bridgeOn = false;
+    int dragStartX = -1, dragStartY = -1;
+    int dragOrientation = -1;
+    int lastDragX = -1, lastDragY = -1;
+    std::vector<PathDragTile> pendingTiles;
+    bool walkwayDragOn = false;
+    bool startsOnWalkway = false;
+    int walkwayStartX = -1, walkwayStartY = -1, walkwayEndX = -1, walkwayEndY = -1;
+    int pressX = 0, pressY = 0;
+    bool walkwayPressed = false, walkwayReleased = false, walkwayMoved = false;
+    int walkwayOrientation = -1;
+    std::vector<WalkwayPlanTile> walkwayPlan;
+    WalkwayMap walkways;
 
 private:
     // The scale from logical to window pixels, and the renderer under it.

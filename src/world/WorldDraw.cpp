@@ -96,6 +96,7 @@ void World::draw(SDL_Renderer* target) {
         ProfileScope objectsDraw("objects draw");
         objects.draw(target, logical, map, list, nullptr);
     }
+    drawWalkways(target, logical);
     ambient.draw(target, projection, map);
     entities.draw(target, renderer.camX, renderer.camY, int(float(renderer.halfWidth) / z),
                   int(float(renderer.halfHeight) / z));

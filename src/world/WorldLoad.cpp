@@ -201,6 +201,7 @@ bool World::loadFreeform(const std::string& name) {
     fences.loadTypes(resources);
     fences.loadPieces(reader, map);
     typeDataGeneration = resources ? resources->animationGeneration() : 0;
+    prepareBuildTools();
     fenceType = -1;
 
     // The start view.
