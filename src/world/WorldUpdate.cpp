@@ -209,6 +209,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
 
     step("removed areas");
     step("relocate");
+    animals.relocate(&map, fenceAnswers);
     step("exhibit counts");
     {
         ProfileScope staffScope("staff update");
@@ -222,8 +223,10 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     {
         ProfileScope animalsScope("animals update");
         step("animals");
+        animals.update(dt, worldClock, map, fenceAnswers);
     }
     step("pending animals");
+    animals.processPending(&map, fenceAnswers);
     step("broken fences");
     step("entrance");
     if (guests.entranceX < 0)
