@@ -179,11 +179,11 @@ void Animals::box(int id) {
     standStill(*m);
 }
 
-void Animals::boxInArea(const Fences::Exhibit& removed) {
+void Animals::boxInArea(const std::set<std::pair<int, int>>& removedTiles) {
     std::vector<int> ids;
     for (const Member& m : members) {
         const Type* type = typeOf(m);
-        if (!m.crated && m.id != held && type && type->cunderwater && removed.tiles.count({tileOf(m.x), tileOf(m.y)}))
+        if (!m.crated && m.id != held && type && type->cunderwater && removedTiles.count({tileOf(m.x), tileOf(m.y)}))
             ids.push_back(m.id);
     }
     for (int id : ids)

@@ -623,7 +623,7 @@ public:
               int facing);
     void box(int id);
     // Crates the swimmers standing on the tiles of a removed tank.
-    void boxInArea(const Fences::Exhibit& removed);
+    void boxInArea(const std::set<std::pair<int, int>>& removedTiles);
     int pick(float screenX, float screenY, const WorldRenderer& view, const WorldMap& map);
     void settle(int id, WorldMap* map, const FenceQueries* fences);
     void drop(int id, float x, float y, const FenceQueries& fences);

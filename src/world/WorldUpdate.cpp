@@ -208,6 +208,15 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     }
 
     step("removed areas");
+    {
+        // The tanks the fences took away: their swimmers go back into crates, their piles go.
+        std::vector<std::set<std::pair<int, int>>> removed;
+        removed.swap(fences.removedTanks);
+        for (const std::set<std::pair<int, int>>& area : removed) {
+            animals.boxInArea(area);
+            piles.removeCovered({area.begin(), area.end()});
+        }
+    }
     step("relocate");
     animals.relocate(&map, fenceAnswers);
     step("exhibit counts");

@@ -132,6 +132,22 @@ TEST(AnimalLife, CratesOpenAfterTwoSecondsInASuitablePlace) {
     zoo.animals.member(tankId)->crateTime = 5;
     zoo.animals.relocate(&zoo.map, zoo.fences);
     EXPECT_TRUE(zoo.animals.member(tankId)->crated);
+
+    // A removed tank crates the swimmers standing on its tiles, and only those.
+    zoo.animals.member(tankId)->crated = false;
+    int walkerId = zoo.add(17.5f, 6.5f, -1).id;
+    zoo.animals.member(walkerId)->type = 1;
+    zoo.animals.types.resize(2);
+    int outsideId = zoo.add(5.5f, 9.5f).id;
+    zoo.animals.member(outsideId)->crated = false;
+    std::set<std::pair<int, int>> removed;
+    for (int x = 14; x <= 20; ++x)
+        for (int y = 2; y <= 8; ++y)
+            removed.insert({x, y});
+    zoo.animals.boxInArea(removed);
+    EXPECT_TRUE(zoo.animals.member(tankId)->crated);
+    EXPECT_FALSE(zoo.animals.member(walkerId)->crated);
+    EXPECT_FALSE(zoo.animals.member(outsideId)->crated);
 }
 
 TEST(AnimalLife, AnEscapeIsMarkedOnceWithItsText) {
