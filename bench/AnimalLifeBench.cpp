@@ -1,5 +1,6 @@
-// The once-a-second status tick of 2,000 animals of two species in 50 fenced exhibits with food down and
-// guests watching: one pass ticks every animal once, as one simulated second does.
+// The once-a-second status tick of 2,000 animals in 50 fenced exhibits with food down and guests watching:
+// one pass ticks every animal once, as one simulated second does. With the argument 1 every tenth animal is a
+// predator of the others, and its chases and their flights plan routes on most ticks.
 
 #include "animals/Animals.h"
 #include "animals/FenceQueries.h"
@@ -93,7 +94,8 @@ void BM_AnimalsStatusTick(benchmark::State& state) {
         for (int i = 0; i < 40; ++i) {
             float x = static_cast<float>(x0) + 0.5f + static_cast<float>(i % 8);
             float y = static_cast<float>(y0) + 0.5f + static_cast<float>(i / 8);
-            animals.adopt(i % 10 == 0 ? 1 : 0, i % 2 == 1, x, y, &map, &fences, true, -1);
+            bool predator = state.range(0) == 1 && i % 10 == 0;
+            animals.adopt(predator ? 1 : 0, i % 2 == 1, x, y, &map, &fences, true, -1);
         }
     }
     animals.members.reserve(animals.members.size() + 4096);
@@ -110,7 +112,7 @@ void BM_AnimalsStatusTick(benchmark::State& state) {
     }
     state.counters["animals"] = static_cast<double>(animals.members.size());
 }
-BENCHMARK(BM_AnimalsStatusTick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimalsStatusTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

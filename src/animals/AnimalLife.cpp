@@ -64,6 +64,23 @@ std::string Animals::uiText(const Member& m, int stringId) const {
 
 void Animals::markDirty(int exhibit) {
     dirtyExhibits.insert(exhibit);
+    exhibitIndexValid_ = false;
+}
+
+const std::vector<size_t>& Animals::inExhibit(int exhibit) {
+    if (!exhibitIndexValid_ || exhibitIndexTime_ != now || exhibitIndexList_ != members.data() ||
+        exhibitIndexSize_ != members.size()) {
+        exhibitIndex_.clear();
+        for (size_t i = 0; i < members.size(); ++i)
+            exhibitIndex_[members[i].exhibit].push_back(i);
+        exhibitIndexValid_ = true;
+        exhibitIndexTime_ = now;
+        exhibitIndexList_ = members.data();
+        exhibitIndexSize_ = members.size();
+    }
+    static const std::vector<size_t> none;
+    auto found = exhibitIndex_.find(exhibit);
+    return found == exhibitIndex_.end() ? none : found->second;
 }
 
 int Animals::adopt(int typeIndex, bool female, float x, float y, WorldMap* map, const FenceQueries* fences,

@@ -506,7 +506,9 @@ void Animals::healthTick(Member& m) {
     }
 
     if (!m.egg) {
-        bool sickNeighbour = m.exhibit >= 0 && std::any_of(members.begin(), members.end(), [&](const Member& o) {
+        const std::vector<size_t>& here = inExhibit(m.exhibit);
+        bool sickNeighbour = m.exhibit >= 0 && std::any_of(here.begin(), here.end(), [&](size_t i) {
+                                 const Member& o = members[i];
                                  return o.id != m.id && o.sick && o.exhibit == m.exhibit;
                              });
         if (sickNeighbour) {

@@ -144,7 +144,9 @@ void Animals::waterTick(Member& m, const WorldMap& map, const FenceQueries& fenc
 
     if (!drinkDue || m.hunger >= static_cast<float>(type->chungerthreshold))
         return;
-    bool company = std::any_of(members.begin(), members.end(), [&](const Member& o) {
+    const std::vector<size_t>& here = inExhibit(m.exhibit);
+    bool company = std::any_of(here.begin(), here.end(), [&](size_t i) {
+        const Member& o = members[i];
         return o.id != m.id && o.type == m.type && o.exhibit == m.exhibit;
     });
     int chaseChance = m.baby ? type->baby.cchaseanimalchance : type->cchaseanimalchance;
@@ -156,9 +158,10 @@ void Animals::waterTick(Member& m, const WorldMap& map, const FenceQueries& fenc
         if (m.baby)
             return;
         const Member* best = nullptr;
-        for (const Member& o : members)
-            if (o.id != m.id && o.type == m.type && o.exhibit == m.exhibit && !o.baby && withinBoth(m, o, 5) &&
-                !busy(o) && (!best || squaredDistance(m, o) < squaredDistance(m, *best)))
+        for (size_t i : here)
+            if (const Member& o = members[i]; o.id != m.id && o.type == m.type && o.exhibit == m.exhibit && !o.baby &&
+                                              withinBoth(m, o, 5) && !busy(o) &&
+                                              (!best || squaredDistance(m, o) < squaredDistance(m, *best)))
                 best = &o;
         if (best) {
             m.target = best->id;
@@ -245,9 +248,10 @@ void Animals::huntTick(Member& m, const WorldMap& map, const FenceQueries& fence
             m.fleeingFrom = -1;
         } else {
             const Member* hunter = nullptr;
-            for (const Member& o : members)
-                if (o.id != m.id && o.exhibit == m.exhibit && !busy(o) && (o.target == m.id || hunts(o, m)) &&
-                    squaredDistance(m, o) < 49 && (!hunter || squaredDistance(m, o) < squaredDistance(m, *hunter)))
+            for (size_t i : inExhibit(m.exhibit))
+                if (const Member& o = members[i]; o.id != m.id && o.exhibit == m.exhibit && !busy(o) &&
+                                                  (o.target == m.id || hunts(o, m)) && squaredDistance(m, o) < 49 &&
+                                                  (!hunter || squaredDistance(m, o) < squaredDistance(m, *hunter)))
                     hunter = &o;
             if (hunter) {
                 bool running = m.fleeingFrom == hunter->id && m.routeIndex < m.route.size();
@@ -266,7 +270,8 @@ void Animals::huntTick(Member& m, const WorldMap& map, const FenceQueries& fence
                 bool listsPrey = !type->prey[m.female ? 1 : 0].empty();
                 if (!m.baby && !occupied(m) && (m.target < 0 || m.playChase) && (listsPrey || type->ceatseggs)) {
                     const Member* prey = nullptr;
-                    for (const Member& o : members) {
+                    for (size_t i : inExhibit(m.exhibit)) {
+                        const Member& o = members[i];
                         if (o.exhibit != m.exhibit || !withinBoth(m, o, 5) || !hunts(m, o) || o.crated || o.dying ||
                             o.id == held || o.caughtBy >= 0 || o.staffComing >= 0)
                             continue;

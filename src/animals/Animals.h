@@ -778,6 +778,14 @@ public:
 
 private:
     const Type* typeOf(const Member& member) const;
+    // The places in `members` of the animals of an exhibit, in list order; kept until the clock, the list
+    // or an exhibit (through markDirty) changes.
+    const std::vector<size_t>& inExhibit(int exhibit);
+    std::map<int, std::vector<size_t>> exhibitIndex_;
+    double exhibitIndexTime_ = -1;
+    const Member* exhibitIndexList_ = nullptr;
+    size_t exhibitIndexSize_ = 0;
+    bool exhibitIndexValid_ = false;
     // Parts of the per-frame pass.
     void crossedFence(Member& member);
     void catchPrey(Member& hunter, Member& prey);
