@@ -20,9 +20,6 @@ template <class Object> Object* findObject(std::vector<Object>& list, int id) {
     return nullptr;
 }
 
-const char* const kFoodNames[14] = {"herbchow", "carnchow", "fruichow", "bambchow", "graschow", "fishchow", "inschow",
-                                    "dinocarn", "dinogras", "krill",    "fish",     "chum",     "seagrass", "urchin"};
-
 } // namespace
 
 bool Animals::Type::crowded(int count, int tiles) const {
@@ -149,12 +146,7 @@ bool Animals::onWater(const Member& m) const {
 }
 
 std::string Animals::foodName(const Member& m) const {
-    const Type* type = typeOf(m);
-    if (!type)
-        return "herbchow";
-    if (!type->keeperFood.empty())
-        return type->keeperFood;
-    return kFoodNames[std::clamp(type->ckeeperfoodtype, 0, 13)];
+    return keeperFood(m.type);
 }
 
 bool Animals::ownFood(const Member& m, int pileKind, const std::string& pileName) const {

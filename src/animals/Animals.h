@@ -13,6 +13,7 @@
 #include "foundation/ResourceManager.h"
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
+#include "world/Piles.h"
 #include "world/WorldMap.h"
 
 #include <array>
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace kx1 {
+
+class WorldRenderer;
 
 // The text without leading and trailing blanks, tabs and double quotes.
 std::string trimQuotes(const std::string& text);
@@ -612,14 +615,79 @@ public:
 
     // What the animal code asks of the systems not reached above; every caller takes a fixed fallback while
     // one is empty.
-    // The once-a-second status tick of one animal; unset, nothing is ticked.
-    std::function<void(Member& member)> statusTick;
-    // Eating from the animal's food pile; unset, nothing is eaten.
-    std::function<void(Member& member)> consumeFood;
-    // The nearest pile the animal may eat from, -1 none; unset, none.
-    std::function<int(const Member& member)> nearestFood;
-    // Picks a food pile for the animal, -1 none; unset, none.
-    std::function<int(Member& member)> chooseFood;
+    // Plays a sound once at a point relative to the view's centre; unset, nothing plays.
+    std::function<void(const std::string& path, float dx, float dy, int attenuation)> playSoundAt;
+
+    // --- Life: adoption, the player's hand, crates, escapes, sales and the pass after the update ---
+    int adopt(int type, bool female, float x, float y, WorldMap* map, const FenceQueries* fences, bool restored,
+              int facing);
+    void box(int id);
+    // Crates the swimmers standing on the tiles of a removed tank.
+    void boxInArea(const std::set<std::pair<int, int>>& removedTiles);
+    int pick(float screenX, float screenY, const WorldRenderer& view, const WorldMap& map);
+    void settle(int id, WorldMap* map, const FenceQueries* fences);
+    void drop(int id, float x, float y, const FenceQueries& fences);
+    void relocate(WorldMap* map, const FenceQueries& fences);
+    void tranquilise(int id);
+    double sellValue(int id);
+    static double sellValueOf(int cost, int happiness, int health, int minHits, int maxHits, bool sick);
+    void processPending(WorldMap* map, const FenceQueries& fences);
+    // A string about the animal: the female form (id + 30000) first for a female, the animal's name put in
+    // place of the first "%s"; empty without resources.
+    std::string uiText(const Member& member, int stringId) const;
+    // Marks exhibits whose rating must be worked out again; -1 marks all.
+    void markDirty(int exhibit);
+    std::set<int> dirtyExhibits;
+
+    // --- The status tick ---
+    struct SpeciesRating {
+        float score = 0;
+        float compat = 0;
+    };
+    // The rating of the animal's species in its exhibit; unset or false, it has none.
+    std::function<bool(const Member& member, SpeciesRating& out)> ratingOf;
+    void tick(Member& member, WorldMap& map, const FenceQueries& fences);
+    void eggTick(Member& member);
+    void healthTick(Member& member);
+    void breathTick(Member& member);
+    void tirednessCheck(Member& member);
+    void stopEating(Member& member);
+    void murkyWaterTick(Member& member, const WorldMap& map, const FenceQueries& fences);
+    void guestCrowd(Member& member, const FenceQueries& fences);
+    Member* findMate(Member& member);
+    void becomeEgg(Member& member);
+    void growUp(Member& member);
+    void heal(int id);
+    void becomeAnotherKind(int id);
+    void hide(int id);
+    // The health an egg needs to hatch.
+    int hatchHealth(const Member& member) const;
+    // The company of an animal: its kind, its kind's adults and all adults in its exhibit's land-join set,
+    // the carried animal not counted, and the tiles of that set.
+    struct Company {
+        int kind = 0;
+        int kindAdults = 0;
+        int adults = 0;
+        int tiles = 0;
+    };
+    Company conditions(const Member& member, const WorldMap& map, const FenceQueries& fences) const;
+
+    // --- Food, prey and shelter ---
+    Piles* piles = nullptr;
+    std::string keeperFood(int type) const;
+    int nearestFood(const Member& member) const;
+    int chooseFood(Member& member);
+    void consumeFood(Member& member);
+    bool dropDung(Member& member, const FenceQueries& fences);
+    void keeperFeeds(int exhibit);
+    bool hunts(const Member& hunter, const Member& prey) const;
+    bool bothPreattack(const Member& hunter, const Member& prey) const;
+    void standOff(Member& hunter, Member& prey);
+    void showPredator(int animal, int guest);
+    bool hasRoom(int building, const ObjectInfo& info, int slot, const Member& member) const;
+    bool useShelter(Member& member, const WorldMap& map, const FenceQueries& fences);
+    bool goToBuilding(Member& member, const WorldMap& map, const FenceQueries& fences);
+    void leaveBuilding(Member& member);
     // A pile's position, amount and exhibit; false when no such pile exists.
     struct PileInfo {
         float x = 0;
@@ -627,14 +695,16 @@ public:
         float amount = 0;
         int exhibit = -1;
     };
-    std::function<bool(int pile, PileInfo& out)> findPile;
-    // The walk toward the animal's building goal; unset, false.
-    std::function<bool(Member& member)> goToBuilding;
-    std::function<void(Member& member)> leaveBuilding;
-    std::function<bool(int building, const ObjectInfo::Slot& slot, const Member& member)> hasRoom;
-    std::function<void(Member& member)> tirednessCheck;
-    // Plays a sound once at a point relative to the view's centre; unset, nothing plays.
-    std::function<void(const std::string& path, float dx, float dy, int attenuation)> playSoundAt;
+    bool findPile(int pile, PileInfo& out) const;
+
+    // --- Water moves, hunts and chases ---
+    void waterTick(Member& member, const WorldMap& map, const FenceQueries& fences);
+    bool inFight(const Member& member) const;
+    // Runs from the threat to a tile it may stay on, up to 9 tiles away; false when no route was found.
+    bool flee(Member& member, const Member& threat, const WorldMap& map, const FenceQueries& fences);
+    // The tick's hunting and fleeing, then a loose man-eater's hunt for guests.
+    void huntTick(Member& member, const WorldMap& map, const FenceQueries& fences);
+    void guestHuntTick(Member& member, const WorldMap& map, const FenceQueries& fences);
 
     // Draws a whole number in lo..hi, both included, from the animals' generator; lo when hi < lo.
     int randomInt(int lo, int hi);
@@ -708,6 +778,14 @@ public:
 
 private:
     const Type* typeOf(const Member& member) const;
+    // The places in `members` of the animals of an exhibit, in list order; kept until the clock, the list
+    // or an exhibit (through markDirty) changes.
+    const std::vector<size_t>& inExhibit(int exhibit);
+    std::map<int, std::vector<size_t>> exhibitIndex_;
+    double exhibitIndexTime_ = -1;
+    const Member* exhibitIndexList_ = nullptr;
+    size_t exhibitIndexSize_ = 0;
+    bool exhibitIndexValid_ = false;
     // Parts of the per-frame pass.
     void crossedFence(Member& member);
     void catchPrey(Member& hunter, Member& prey);
@@ -732,6 +810,9 @@ int joinedGroup(const FenceQueries& fences, int exhibit, const WorldMap& map);
 std::set<int> joinedExhibits(const FenceQueries& fences, int exhibit, const WorldMap& map);
 // The land exhibits joined to a tank by at least one edge, ascending.
 std::vector<int> landJoinedExhibits(const FenceQueries& fences, int tank, const WorldMap& map);
+
+// The string id of an elapsed-time band of the animal panel: the meal band, or the wake band.
+int ageText(double elapsed, bool wakeBand);
 
 // The eight directions: 0 for (0, -), clockwise to 7 for (-, -); -1 for (0, 0).
 int direction(int dx, int dy);

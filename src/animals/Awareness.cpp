@@ -255,7 +255,7 @@ std::string Animals::awarenessText() {
             out += " goal=" + fixed3(m.route.back().x) + "," + fixed3(m.route.back().y);
         out += " doing=" + m.animation + " hunger=" + fixed3(m.hunger) + " foodItem=" + std::to_string(m.foodPile);
         PileInfo pile;
-        if (m.foodPile >= 0 && findPile && findPile(m.foodPile, pile))
+        if (m.foodPile >= 0 && findPile(m.foodPile, pile))
             out += " foodAt=" + fixed3(pile.x) + "," + fixed3(pile.y) + " units=" + fixed3(pile.amount);
         if (type) {
             const auto& own = type->animations[m.baby ? 2 : m.female ? 1 : 0];

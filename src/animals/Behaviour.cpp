@@ -210,8 +210,7 @@ void Animals::chooseBehaviour(Member& m) {
             chose("", "Chooses: loose, its escaped behaviour", {{"behaviour", std::string("bescaped")}});
         return;
     }
-    if (m.hunger >= static_cast<float>(type->chungerthreshold) && nearestFood && nearestFood(m) >= 0 &&
-        exists("bfindkeeperfood")) {
+    if (m.hunger >= static_cast<float>(type->chungerthreshold) && nearestFood(m) >= 0 && exists("bfindkeeperfood")) {
         const BehaviourSet& search = *set(m, "bfindkeeperfood");
         bool namesBeat = std::any_of(search.begin(), search.end(), [](const Command& c) {
             return std::find(c.args.begin(), c.args.end(), "beat") != c.args.end();
@@ -227,8 +226,8 @@ void Animals::chooseBehaviour(Member& m) {
                    {"cHungerThreshold", type->chungerthreshold}});
         return;
     }
-    if (m.buildingGoal >= 0 && m.building < 0 && !m.escaped && worldMap && fenceQueries && goToBuilding &&
-        goToBuilding(m))
+    if (m.buildingGoal >= 0 && m.building < 0 && !m.escaped && worldMap && fenceQueries &&
+        goToBuilding(m, *worldMap, *fenceQueries))
         return;
     if (submerged(m) && m.breath >= type->cbreaththreshold && exists("bbreathe")) {
         m.breathState = 1;
@@ -260,8 +259,7 @@ void Animals::chooseBehaviour(Member& m) {
     if (!m.sleeping && mayRestHere && m.energy >= static_cast<float>(type->cenergythreshold) && exists("bsleep")) {
         if (--m.tirednessCountdown < 0) {
             m.tirednessCountdown = 29;
-            if (tirednessCheck)
-                tirednessCheck(m);
+            tirednessCheck(m);
         }
         if (!m.requestedSet.empty())
             return;

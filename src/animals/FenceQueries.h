@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kx1 {
@@ -42,6 +43,8 @@ public:
         bool provisional = false;
         float wallTop = 0;  // a tank's wall top in height steps
         int waterDepth = 0; // a tank's water depth in half height units, 0 when empty
+        bool salt = true;   // a tank of salt water
+        bool filled = true; // a tank holding water
     };
     struct Piece {
         bool gate = false;
@@ -68,6 +71,8 @@ public:
         std::optional<Piece> piece = at(edge);
         return !piece || piece->broken;
     }
+    // The tiles of the exhibit, ordered by x, then y; empty when there is no such exhibit.
+    virtual std::vector<std::pair<int, int>> tilesOf(int /*exhibit*/) const { return {}; }
     // Whether the piece on the edge is electrified and working.
     virtual bool live(const FenceEdge&) const { return false; }
 };

@@ -261,10 +261,10 @@ void Animals::nextStep(Member& m, const WorldMap& map, const FenceQueries& fence
     // gone), Step when the walk or the wait before trying again starts.
     auto walkToFood = [&](const std::string& word, bool choose) -> Outcome {
         PileInfo pile;
-        bool known = m.foodPile >= 0 && findPile && findPile(m.foodPile, pile);
+        bool known = m.foodPile >= 0 && findPile(m.foodPile, pile);
         if (choose && !(known && pile.amount > 0 && pile.exhibit == m.exhibit)) {
-            m.foodPile = chooseFood ? chooseFood(m) : -1;
-            known = m.foodPile >= 0 && findPile && findPile(m.foodPile, pile);
+            m.foodPile = chooseFood(m);
+            known = m.foodPile >= 0 && findPile(m.foodPile, pile);
         }
         if (!known) {
             m.plan.pop_back();
@@ -340,7 +340,7 @@ void Animals::nextStep(Member& m, const WorldMap& map, const FenceQueries& fence
             walked = walkTo(m, m.approachX, m.approachY, map, fences);
         } else if (target == "keeperfood" || target == "otherfood") {
             return walkToFood(target, true);
-        } else if ((target == "level" || target == "floor") && arg(line, 1) == "1" && m.foodPile >= 0 && findPile &&
+        } else if ((target == "level" || target == "floor") && arg(line, 1) == "1" && m.foodPile >= 0 &&
                    [&] {
                        PileInfo p;
                        return findPile(m.foodPile, p);
@@ -503,7 +503,7 @@ void Animals::nextStep(Member& m, const WorldMap& map, const FenceQueries& fence
             return walkingLine(line, kind);
         case 21: {
             PileInfo pile;
-            if (m.foodPile >= 0 && findPile && findPile(m.foodPile, pile))
+            if (m.foodPile >= 0 && findPile(m.foodPile, pile))
                 face(m, pile.x, pile.y);
             else if (m.drinkX >= 0)
                 face(m, m.drinkX, m.drinkY);
@@ -696,7 +696,7 @@ void Animals::nextStep(Member& m, const WorldMap& map, const FenceQueries& fence
                 break;
         } else {
             std::string ended = entry.set;
-            if (ended == "beat" && !m.ateThisBeat && consumeFood)
+            if (ended == "beat" && !m.ateThisBeat)
                 consumeFood(m);
             if (ended == "bsleep" && m.sleeping) {
                 m.sleeping = false;

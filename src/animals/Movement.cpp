@@ -67,15 +67,18 @@ int Animals::shelterCount(int building) const {
 }
 
 bool Animals::buildingHasRoom(int building, const ObjectInfo& objectInfo, const Member& m) const {
-    if (!hasRoom)
-        return false;
-    return std::any_of(objectInfo.slots.begin(), objectInfo.slots.end(),
-                       [&](const ObjectInfo::Slot& slot) { return hasRoom(building, slot, m); });
+    for (size_t slot = 0; slot < objectInfo.slots.size(); ++slot)
+        if (hasRoom(building, objectInfo, static_cast<int>(slot), m))
+            return true;
+    return false;
 }
 
 void Animals::remove(int id) {
-    members.erase(std::remove_if(members.begin(), members.end(), [&](const Member& m) { return m.id == id; }),
-                  members.end());
+    if (const Member* gone = member(id))
+        markDirty(gone->exhibit);
+    auto first = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.id == id; });
+    if (first != members.end())
+        members.erase(first);
     if (selected == id)
         selected = -1;
     if (followed == id)
@@ -481,10 +484,8 @@ void Animals::update(float dt, double gameTime, WorldMap& map, const FenceQuerie
             mp->tickTimer += dt * 1000.0f;
             while (mp->tickTimer >= 1000.0f) {
                 mp->tickTimer -= 1000.0f;
-                if (statusTick) {
-                    statusTick(*mp);
-                    mp = &members[i]; // the tick may add animals
-                }
+                tick(*mp, map, fences);
+                mp = &members[i]; // the tick may add animals
             }
         }
         mp->food = std::clamp(100.0f - mp->hunger, 0.0f, 100.0f);
@@ -495,11 +496,11 @@ void Animals::update(float dt, double gameTime, WorldMap& map, const FenceQuerie
         if (m.inside) {
             if (m.insideTime > 0) {
                 m.insideTime -= dt;
-                if (m.insideTime <= 0 && leaveBuilding)
+                if (m.insideTime <= 0)
                     leaveBuilding(m);
                 continue;
             }
-            if (m.plan.empty() && !m.stepRunning && leaveBuilding)
+            if (m.plan.empty() && !m.stepRunning)
                 leaveBuilding(m);
         }
 
@@ -642,7 +643,7 @@ void Animals::update(float dt, double gameTime, WorldMap& map, const FenceQuerie
         if (m.routeIndex < m.route.size())
             followRoute(m, dt);
         else if (!(m.stepRunning && m.animElapsed < m.animDuration)) {
-            if (m.stepRunning && isEating(m.animation) && consumeFood)
+            if (m.stepRunning && isEating(m.animation))
                 consumeFood(m);
             m.stepRunning = false;
             nextStep(m, map, fences);

@@ -16,7 +16,17 @@ std::optional<FenceQueries::Exhibit> FencesQueries::exhibit(int id) const {
     const Fences::Exhibit* e = fences_.exhibit(id);
     if (!e)
         return std::nullopt;
-    return Exhibit{e->isTank, e->isShowTank, e->enclosed, e->provisional, e->wallTop()};
+    Exhibit out{e->isTank, e->isShowTank, e->enclosed, e->provisional, e->wallTop()};
+    out.salt = e->salt;
+    out.filled = e->filled;
+    return out;
+}
+
+std::vector<std::pair<int, int>> FencesQueries::tilesOf(int exhibit) const {
+    const Fences::Exhibit* e = fences_.exhibit(exhibit);
+    if (!e)
+        return {};
+    return {e->tiles.begin(), e->tiles.end()};
 }
 
 std::vector<int> FencesQueries::exhibitIds() const {

@@ -16,6 +16,7 @@ public:
     std::optional<Piece> at(const FenceEdge& edge) const override;
     bool insideZoo(int x, int y) const override { return fences_.insideZoo(x, y); }
     std::vector<FenceEdge> wallsOf(int tank) const override;
+    std::vector<std::pair<int, int>> tilesOf(int exhibit) const override;
 
 private:
     const Fences& fences_;

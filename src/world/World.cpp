@@ -23,6 +23,9 @@ World::World(ResourceManager* resources) : resources(resources) {
     fences.map = &map;
     animals.fences = &fences;
     animals.fenceQueries = &fenceAnswers;
+    // The animals eat from and drop dung onto the ground's piles and shelter in the placed buildings.
+    animals.piles = &piles;
+    animals.objects = &objects;
     shows.continuousShowInterval = 65;
     shows.frequentShowInterval = 90;
     shows.infrequentShowInterval = 120;

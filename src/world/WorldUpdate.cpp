@@ -222,12 +222,16 @@ void World::update(const Uint8* keys, float dt, float realDt) {
 
     step("removed areas");
     {
+        // The tanks the fences took away: their swimmers go back into crates, their piles go.
         std::vector<std::set<std::pair<int, int>>> removed;
         removed.swap(fences.removedTanks);
-        for (const auto& area : removed)
+        for (const std::set<std::pair<int, int>>& area : removed) {
+            animals.boxInArea(area);
             piles.removeCovered({area.begin(), area.end()});
+        }
     }
     step("relocate");
+    animals.relocate(&map, fenceAnswers);
     step("exhibit counts");
     {
         // One pass over the animals: how many stand in each exhibit, and how many of those are prehistoric.
@@ -258,8 +262,10 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     {
         ProfileScope animalsScope("animals update");
         step("animals");
+        animals.update(dt, worldClock, map, fenceAnswers);
     }
     step("pending animals");
+    animals.processPending(&map, fenceAnswers);
     step("broken fences");
     {
         std::vector<FenceEdge> broken;

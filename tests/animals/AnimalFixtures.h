@@ -102,6 +102,14 @@ public:
         return out;
     }
 
+    std::vector<std::pair<int, int>> tilesOf(int exhibit) const override {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& [tile, id] : tiles)
+            if (id == exhibit)
+                out.push_back(tile);
+        return out;
+    }
+
     // Gives every tile of the rectangle to the exhibit.
     void area(int id, int x0, int y0, int x1, int y1) {
         for (int y = y0; y <= y1; ++y)

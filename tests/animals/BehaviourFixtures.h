@@ -16,6 +16,7 @@ struct BehaviourZoo {
     Animals animals;
     WorldMap map = flatMap(24, 24);
     TableFences fences;
+    Piles piles;
     std::vector<std::unique_ptr<Animation>> art;
 
     BehaviourZoo() {
@@ -30,6 +31,9 @@ struct BehaviourZoo {
         t.baby.fastSpeed = 1.5f;
         animals.worldMap = &map;
         animals.fenceQueries = &fences;
+        animals.piles = &piles;
+        // The tests keep references to the few animals they add.
+        animals.members.reserve(64);
         fences.land(1);
         fences.area(1, 2, 2, 12, 12);
         anim("stand", 10, 100);

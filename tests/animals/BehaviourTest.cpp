@@ -101,7 +101,7 @@ TEST(BehaviourSets, ChoosesFoodWhenHungryElseItsBandsElseIdles) {
         if (c.bandSetExists)
             zoo.lines("bhappy", {"fPlay(stand)"});
         zoo.lines("bfindkeeperfood", {c.searchNamesBeat ? "fPlaySet(beat)" : "fWalk(keeperfood, 0)"});
-        zoo.animals.nearestFood = [](const Animals::Member&) { return 3; };
+        zoo.piles.addFood(1, 6.5f, 6.5f, 1, "herbchow");
         Animals::Member& m = zoo.add(5, 5);
         m.hunger = c.hunger;
         m.happiness = 70;

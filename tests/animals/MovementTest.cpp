@@ -24,26 +24,29 @@ public:
 TEST(AnimalMovement, StatusTicksFromTheMillisecondClock) {
     BehaviourZoo zoo;
     zoo.lines("bidle1", {"fPlay(stand)"});
-    Animals::Member& m = zoo.add(5.5f, 5.5f);
-    int ticks = 0;
-    zoo.animals.statusTick = [&](Animals::Member&) { ++ticks; };
+    zoo.add(5.5f, 5.5f);
+    // Every status tick counts the captivity countdown down by one.
+    auto& countdown = zoo.animals.members[0].captivityCountdown;
+    countdown = 1000;
+    auto ticksSince = [&] {
+        int ticks = 1000 - countdown;
+        countdown = 1000;
+        return ticks;
+    };
     zoo.animals.update(2.5f, 0, zoo.map, zoo.fences);
-    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(ticksSince(), 2);
     EXPECT_FLOAT_EQ(zoo.animals.members[0].tickTimer, 500);
-    (void)m;
 
     // Broken frame times never run the loop unbounded.
     for (float dt : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e30f, -4.0f}) {
-        ticks = 0;
         zoo.animals.members[0].tickTimer = 0;
         zoo.animals.update(dt, 0, zoo.map, zoo.fences);
-        EXPECT_LE(ticks, 5) << dt;
+        EXPECT_LE(ticksSince(), 5) << dt;
     }
     // The carried animal is not ticked.
     zoo.animals.held = zoo.animals.members[0].id;
-    ticks = 0;
     zoo.animals.update(3, 0, zoo.map, zoo.fences);
-    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(ticksSince(), 0);
 }
 
 TEST(AnimalMovement, ArrivesExactlyAndAsksForTheNextStepOnTheNextFrame) {

@@ -115,5 +115,59 @@ TEST(SampleBehaviour, TheSampleZoosAnimalsWalkAboutInsideTheirExhibit) {
     EXPECT_EQ(run(again), first);
 }
 
+TEST(SampleBehaviour, TheSampleZoosHensHatchAndLayAndTheAmblersGetHungry) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    std::string bytes = testkit::zooFile(sample::smallMap(106));
+    ZooReader reader;
+    ASSERT_TRUE(reader.read({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+    WorldMap map;
+    ASSERT_TRUE(map.load(reader));
+    std::vector<std::pair<float, float>> starts;
+    for (const ZooReader::Entity& e : reader.entities)
+        if (e.className == "animals")
+            starts.emplace_back(static_cast<float>(e.x) / 64.0f, static_cast<float>(e.y) / 64.0f);
+    ASSERT_EQ(starts.size(), 2u);
+    animaltest::TableFences fences =
+        fencesOf(reader, map, static_cast<int>(starts[0].first), static_cast<int>(starts[0].second));
+
+    Animals animals;
+    animals.loadTypes(&game.resources);
+    int hen = animals.typeIndex("animals/dunehen/dunehen.ai");
+    int ambler = animals.typeIndex("animals/ambler/ambler.ai");
+    ASSERT_GE(hen, 0);
+    ASSERT_GE(ambler, 0);
+    // The tool lays a hen as an egg; the ambler walks in as itself.
+    int egg = animals.adopt(hen, true, starts[0].first, starts[0].second, &map, &fences, false, 4);
+    int walker = animals.adopt(ambler, false, starts[1].first, starts[1].second, &map, &fences, false, 4);
+    ASSERT_GE(egg, 1);
+    ASSERT_GE(walker, 1);
+    EXPECT_TRUE(animals.member(egg)->egg);
+    EXPECT_EQ(animals.member(egg)->name, "Dune Hen 1");
+
+    for (int step = 0; step < 60 * 20; ++step) {
+        animals.update(0.05f, step * 0.05, map, fences);
+        animals.processPending(&map, fences);
+    }
+    const Animals::Member* hatched = animals.member(egg);
+    ASSERT_NE(hatched, nullptr);
+    EXPECT_FALSE(hatched->egg);
+    EXPECT_TRUE(hatched->baby);
+    EXPECT_GE(animals.member(walker)->hunger, 10.0f);
+
+    // A birth to the hen: an egg on a free tile of her exhibit, three or more steps from her.
+    animals.births.push_back({egg, walker, hen});
+    animals.processPending(&map, fences);
+    ASSERT_EQ(animals.members.size(), 3u);
+    const Animals::Member& laid = animals.members.back();
+    const Animals::Member& mother = *animals.member(egg);
+    EXPECT_TRUE(laid.egg);
+    EXPECT_EQ(laid.mother, egg);
+    EXPECT_EQ(fences.exhibitAt(static_cast<int>(std::floor(laid.x)), static_cast<int>(std::floor(laid.y))), 1);
+    EXPECT_GE(std::fabs(std::floor(laid.x) - std::floor(mother.x)) +
+                  std::fabs(std::floor(laid.y) - std::floor(mother.y)),
+              3.0f);
+}
+
 } // namespace
 } // namespace kx1
