@@ -183,9 +183,22 @@ bool World::loadFreeform(const std::string& name) {
     if (reader.worldClock >= 0)
         ambient.clock = reader.worldClock;
     ambient.allowedTypes = path != name ? scenarioFlyerIds : std::vector<int32_t>{};
-    staff.members.clear();
-    staff.viewingAreas.resources = resources;
+    // The staff: types once, members cleared, then the systems they reach.
+    staff.loadTypes(resources);
     staff.viewingAreas.clear();
+    staff.clear();
+    staff.piles = &piles;
+    staff.index = &index;
+    staff.animals = &animals;
+    staff.guests = &guests;
+    staff.shows = &shows;
+    staff.objects = &objects;
+    fences.accessStep = [this](int exhibit, int x0, int y0, int x1, int y1, int& cost) {
+        return staff.accessStep(exhibit, x0, y0, x1, y1, map, fences, cost);
+    };
+    fences.gateReachable = [this](int exhibit, int x, int y) {
+        return staff.gateReachable(exhibit, x, y, map, fences);
+    };
     piles.setResources(resources);
     piles.clear();
     animals.loadTypes(resources);

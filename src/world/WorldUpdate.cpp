@@ -183,6 +183,8 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     if (indexCountdown <= 0)
         indexCountdown = 1.0f;
     step("units");
+    index.clearUnits();
+    staff.addToGrid(index);
     step("world clock");
     worldClock += dt;
 
@@ -213,6 +215,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     {
         ProfileScope staffScope("staff update");
         step("staff");
+        staff.update(dt, map, fences);
     }
     {
         ProfileScope showsScope("shows update");

@@ -54,6 +54,8 @@ void addGameScreen(SampleGameBuilder& builder);
 void addScenarios(SampleGameBuilder& builder);
 // Dung and litter lying on the ground, and the world's loop and random sounds.
 void addPiles(SampleGameBuilder& builder);
+// The staff types' definition files, behaviour sets and art.
+void addStaff(SampleGameBuilder& builder);
 
 } // namespace sample
 
