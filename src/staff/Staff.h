@@ -232,6 +232,8 @@ public:
     void loadTypes(ResourceManager* resources);
     // One type from its definition file; `resources` (may be null) answers which art files exist.
     static Type readType(const IniReader& ini, const std::string& path, ResourceManager* resources);
+    // A helicopter's base: its footprint, slot, exit and facing, and its art; nothing when the file is missing.
+    static void readBase(Type& type, ResourceManager* resources);
     int typeIndex(const std::string& name) const;
     const Type* typeOf(const Member& member) const;
 

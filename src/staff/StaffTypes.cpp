@@ -37,8 +37,8 @@ std::vector<std::string> callArguments(const std::string& entry) {
         if (c == ',' || c == ')') {
             args.push_back(current);
             current.clear();
-        } else {
-            current += c;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            current += c; // blanks after a comma are not part of a name
         }
     }
     return args;
@@ -198,8 +198,8 @@ Staff::Type Staff::readType(const IniReader& ini, const std::string& path, Resou
             if (v.empty())
                 continue;
             t.animations[g][asciiLower(key)] = v.find('/') == std::string::npos
-                                              ? "staff/" + typeText + "/" + sex + "/" + v + "/" + v
-                                              : animationBase(v);
+                                                   ? "staff/" + typeText + "/" + sex + "/" + v + "/" + v
+                                                   : animationBase(v);
         }
         t.listImage[g] = asciiLower(ini.get(sex + "/characteristics/strings", "clistimagename", ""));
         t.infoImage[g] = asciiLower(ini.get(sex + "/characteristics/strings", "cinfoimagename", ""));
@@ -257,6 +257,35 @@ Staff::Type Staff::readType(const IniReader& ini, const std::string& path, Resou
     return t;
 }
 
+void Staff::readBase(Type& t, ResourceManager* resources) {
+    t.basePath = "scenery/building/helibase.ai";
+    if (!resources)
+        return;
+    std::unique_ptr<IniReader> base{resources->exists(t.basePath) ? resources->getIniReader(t.basePath) : nullptr};
+    if (base) {
+        const char* c = "characteristics/integers";
+        t.baseWidth = std::max(1, (number(*base, c, "cfootprintx", 10) + 1) / 2);
+        t.baseDepth = std::max(1, (number(*base, c, "cfootprinty", 8) + 1) / 2);
+        std::vector<std::string> slot = base->getList("slot0", "slotpos");
+        if (slot.size() >= 2) {
+            t.slotX = -float(readWhole(slot[0], 0)) / 64.0f;
+            t.slotY = -float(readWhole(slot[1], 0)) / 64.0f;
+        }
+        t.slotZ = float(number(*base, "slot0", "slotposz", 80)) / 16.0f;
+        std::vector<std::string> exit = base->getList("slot0", "exitpos");
+        if (exit.size() >= 2) {
+            t.exitX = -float(readWhole(exit[0], 0)) / 64.0f;
+            t.exitY = -float(readWhole(exit[1], 0)) / 64.0f;
+        }
+        t.exitZ = float(number(*base, "slot0", "exitposz", 160)) / 16.0f;
+        t.baseFacing = number(*base, "slot0", "facing", 7);
+    }
+    if (resources->exists("objects/helibase/idle/idle.ani"))
+        t.baseIdleArt = resources->ownAnimation("objects/helibase/idle/idle");
+    if (resources->exists("objects/helibase/used/used.ani"))
+        t.baseUsedArt = resources->ownAnimation("objects/helibase/used/used");
+}
+
 void Staff::loadTypes(ResourceManager* manager) {
     resources = manager;
     viewingAreas.resources = manager;
@@ -277,33 +306,8 @@ void Staff::loadTypes(ResourceManager* manager) {
         if (!ini)
             continue;
         Type t = readType(*ini, item.file, resources);
-        if (t.kind == Helicopter) {
-            t.basePath = "scenery/building/helibase.ai";
-            std::unique_ptr<IniReader> base{resources->exists(t.basePath) ? resources->getIniReader(t.basePath)
-                                                                          : nullptr};
-            if (base) {
-                const char* c = "characteristics/integers";
-                t.baseWidth = std::max(1, (number(*base, c, "cfootprintx", 10) + 1) / 2);
-                t.baseDepth = std::max(1, (number(*base, c, "cfootprinty", 8) + 1) / 2);
-                std::vector<std::string> slot = base->getList("slot0", "slotpos");
-                if (slot.size() >= 2) {
-                    t.slotX = -float(readWhole(slot[0], 0)) / 64.0f;
-                    t.slotY = -float(readWhole(slot[1], 0)) / 64.0f;
-                }
-                t.slotZ = float(number(*base, "slot0", "slotposz", 80)) / 16.0f;
-                std::vector<std::string> exit = base->getList("slot0", "exitpos");
-                if (exit.size() >= 2) {
-                    t.exitX = -float(readWhole(exit[0], 0)) / 64.0f;
-                    t.exitY = -float(readWhole(exit[1], 0)) / 64.0f;
-                }
-                t.exitZ = float(number(*base, "slot0", "exitposz", 160)) / 16.0f;
-                t.baseFacing = number(*base, "slot0", "facing", 7);
-            }
-            if (resources->exists("objects/helibase/idle/idle.ani"))
-                t.baseIdleArt = resources->ownAnimation("objects/helibase/idle/idle");
-            if (resources->exists("objects/helibase/used/used.ani"))
-                t.baseUsedArt = resources->ownAnimation("objects/helibase/used/used");
-        }
+        if (t.kind == Helicopter)
+            readBase(t, resources);
         types.push_back(std::move(t));
     }
     SDL_Log("[Staff] %zu staff types", types.size());
