@@ -91,6 +91,7 @@ int32_t readWhole(const std::string& text, int32_t def) {
 }
 
 float speedFromRate(int64_t rate) {
+    rate = std::clamp<int64_t>(rate, INT64_MIN / 67, INT64_MAX / 67);
     const int64_t pixels = std::max<int64_t>(1, rate * 67 / 1000);
     return static_cast<float>(pixels) * 1000.0f / 67.0f / 64.0f;
 }

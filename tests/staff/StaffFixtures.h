@@ -61,6 +61,7 @@ struct SmallZoo {
         }
         staff.types[HeliType].baseWidth = 3;
         staff.types[HeliType].baseDepth = 1;
+        staff.members.reserve(64); // members are held by reference across hires
     }
 
     Staff::Member& hire(int type, float x, float y) {
