@@ -364,6 +364,10 @@ private:
     void serviceFilter(Fences& fences, int filter);
 
     ViewingAreas::Zoo fenceView_;
+    // The members that are helicopters, by index, for the base footprints; rebuilt when the member count
+    // changes.
+    mutable std::vector<size_t> heliIndices_;
+    mutable size_t heliIndexFor_ = SIZE_MAX;
     size_t fenceViewTypes_ = SIZE_MAX;
 };
 

@@ -82,11 +82,19 @@ bool Staff::footprintHas(const Fences& fences, int x, int y, bool turned, bool) 
         if (x >= f.x && y >= f.y && x < f.x + type.footprintX && y < f.y + type.footprintY)
             return true;
     }
-    for (const Member& m : members) {
-        if (m.id == heldId)
+    if (heliIndexFor_ != members.size()) {
+        heliIndices_.clear();
+        for (size_t i = 0; i < members.size(); ++i)
+            if (const Type* t = typeOf(members[i]); t && t->kind == Helicopter)
+                heliIndices_.push_back(i);
+        heliIndexFor_ = members.size();
+    }
+    for (size_t i : heliIndices_) {
+        if (i >= members.size())
             continue;
+        const Member& m = members[i];
         const Type* t = typeOf(m);
-        if (!t || t->kind != Helicopter)
+        if (m.id == heldId || !t || t->kind != Helicopter)
             continue;
         int w = t ? t->baseWidth : 1, h = t ? t->baseDepth : 1;
         const int f = m.facing;
@@ -186,7 +194,10 @@ bool Staff::findPath(Member& m, int goalX, int goalY, const WorldMap& map, const
     auto step = [&](int x0, int y0, int x1, int y1) { return canStep(x0, y0, x1, y1, map, fences, exhibit); };
     auto cost = [&](int x, int y) { return map.pathAt(x, y) >= 0 ? 1.0f : paths ? 6.0f : 2.0f; };
     Pathfinder::Route tiles;
-    if (!Pathfinder::find(map.width, map.height, sx, sy, goalX, goalY, enter, step, tiles, kGroundLimit, cost)) {
+    // A goal no member may stand on has no route: answered without searching the whole map.
+    const bool open = (sx == goalX && sy == goalY) || enter(goalX, goalY);
+    if (!open ||
+        !Pathfinder::find(map.width, map.height, sx, sy, goalX, goalY, enter, step, tiles, kGroundLimit, cost)) {
         if (showPaths)
             SDL_Log("[Path] %s: %d,%d -> %d,%d  NO ROUTE  (%s)", m.name.c_str(), sx, sy, goalX, goalY,
                     displayName(m).c_str());
