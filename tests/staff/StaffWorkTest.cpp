@@ -2,6 +2,7 @@
 // nearer workers, duties and unreachable tiles, a whole repair, and the rules of exhibit assignment.
 
 #include "StaffFixtures.h"
+#include "objects/PlacedObjects.h"
 #include "world/Piles.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,38 @@ TEST(StaffWork, NearerWorkersTakeOverAndDutiesDecide) {
     EXPECT_FALSE(other.staff.findWork(lazy, other.map, other.fences));
     lazy.unreachable.clear();
     EXPECT_TRUE(other.staff.findWork(lazy, other.map, other.fences));
+}
+
+TEST(StaffWork, ABinOnABlockedTileIsReachedFromANeighbour) {
+    SmallZoo zoo;
+    RouteSwitches switches(true, false, false);
+    PlacedObjects objects;
+    zoo.staff.objects = &objects;
+    PlacedObjects::Object bin;
+    bin.id = 31;
+    bin.x = bin.y = 6.5f;
+    bin.fillLevels = true;
+    bin.fillAmount = 20;
+    objects.objects.push_back(bin);
+    WorldIndex index;
+    index.build(zoo.map, {}, {}, nullptr);
+    index.fillBlock(6, 6, 1, 1, WorldIndex::Object);
+    zoo.staff.index = &index;
+    Staff::Member& m = zoo.hire(MaintType, 1.5f, 1.5f);
+    ASSERT_TRUE(zoo.staff.findWork(m, zoo.map, zoo.fences));
+    EXPECT_EQ(m.task, Staff::EmptyBin);
+    EXPECT_EQ(m.target, 31);
+    EXPECT_EQ(m.statusText, 10502);
+    EXPECT_EQ(m.unreachable, (std::vector<Staff::Tile>{{6, 6}}));
+    const Staff::Tile goal{m.goalX, m.goalY};
+    EXPECT_EQ(std::abs(goal.x - 6) + std::abs(goal.y - 6), 1);
+    EXPECT_FLOAT_EQ(m.route.back().x, float(goal.x) + 0.5f);
+
+    // Emptied at its tile, the bin's job is done; a bin of 12 or less posts none.
+    objects.objects[0].fillAmount = 12;
+    zoo.staff.noteJobs(zoo.map, zoo.fences);
+    zoo.staff.findWork(m, zoo.map, zoo.fences);
+    EXPECT_TRUE(zoo.staff.jobs.empty());
 }
 
 TEST(StaffWork, AWorkerMendsAWornFence) {
