@@ -241,9 +241,13 @@ void World::installLoadHooks() {
     fences.tankContentHeight = [this](int tank) { return tankContentHeight(tank); };
     fences.edgeBlocked = [this](const Fences::Edge& edge) { return edgeBlocked(edge); };
     fences.gateOutsideBlocked = [this](int x, int y) { return gateOutsideBlocked(x, y); };
-    // The staff's own access rules are not in this zoo yet: the fences judge gate positions themselves.
-    fences.accessStep = nullptr;
-    fences.gateReachable = nullptr;
+    // Gate positions are judged by the keepers' own access rules.
+    fences.accessStep = [this](int exhibit, int x0, int y0, int x1, int y1, int& cost) {
+        return staff.accessStep(exhibit, x0, y0, x1, y1, map, fences, cost);
+    };
+    fences.gateReachable = [this](int exhibit, int x, int y) {
+        return staff.gateReachable(exhibit, x, y, map, fences);
+    };
 
     objects.tankAt = [this](float x, float y) { return tankAtPoint(x, y); };
     animals.tankAt = objects.tankAt;

@@ -184,9 +184,16 @@ bool World::loadFreeform(const std::string& name) {
     if (reader.worldClock >= 0)
         ambient.clock = reader.worldClock;
     ambient.allowedTypes = path != name ? scenarioFlyerIds : std::vector<int32_t>{};
-    staff.members.clear();
-    staff.viewingAreas.resources = resources;
+    // The staff: types once, members cleared, then the systems they reach.
+    staff.loadTypes(resources);
     staff.viewingAreas.clear();
+    staff.clear();
+    staff.piles = &piles;
+    staff.index = &index;
+    staff.animals = &animals;
+    staff.guests = &guests;
+    staff.shows = &shows;
+    staff.objects = &objects;
     piles.setResources(resources);
     piles.clear();
     animals.loadTypes(resources);

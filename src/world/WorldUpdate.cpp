@@ -196,6 +196,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("units");
     index.clearUnits();
     animals.addTo(index);
+    staff.addToGrid(index);
     step("world clock");
     worldClock += dt;
 
@@ -253,6 +254,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     {
         ProfileScope staffScope("staff update");
         step("staff");
+        staff.update(dt, map, fences);
     }
     {
         ProfileScope showsScope("shows update");

@@ -88,6 +88,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addScenarios(builder);
     addPiles(builder);
     addMapObjects(builder);
+    addStaff(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -56,6 +56,8 @@ void addScenarios(SampleGameBuilder& builder);
 void addPiles(SampleGameBuilder& builder);
 // The type files of the hut and the fountain that stand on the sample maps.
 void addMapObjects(SampleGameBuilder& builder);
+// The staff types' definition files, behaviour sets and art.
+void addStaff(SampleGameBuilder& builder);
 
 } // namespace sample
 

@@ -95,6 +95,14 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {5209, u"Hay Bale"},
     {5210, u"Park Bench"},
     {5211, u"Pebbles"},
+    // The staff's messages about exhibits they cannot reach or tend.
+    {11000, u"Keepers cannot get into %s."},
+    {11001, u"The way into %s is blocked."},
+    {11004, u"%s cannot reach %s."},
+    {10320, u"There are no animals here that a keeper may tend."},
+    {10324, u"Only dinosaurs need a scientist."},
+    {10328, u"A marine specialist only works in tanks."},
+    {10329, u"There are no animals in this exhibit."},
 };
 
 // The expansion's library: later in name order, so its texts replace the base ones of the same id, except
