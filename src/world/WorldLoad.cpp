@@ -190,8 +190,16 @@ bool World::loadFreeform(const std::string& name) {
     piles.clear();
     animals.loadTypes(resources);
     animals.clear();
+    guests.load(resources);
     guests.clear();
     guests.entranceX = guests.entranceY = -1;
+    // The guests reach this zoo's ground and systems through these links.
+    guests.map = &map;
+    guests.fences = &fences;
+    guests.animals = &animals;
+    guests.index = &index;
+    guests.objects = &objects;
+    guests.piles = &piles;
     installLoadHooks();
     indexCountdown = 0;
     fenceType = -1;

@@ -183,6 +183,9 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     if (indexCountdown <= 0)
         indexCountdown = 1.0f;
     step("units");
+    // This step's units: the guests enter the index afresh.
+    index.clearUnits();
+    guests.addToGrid(index);
     step("world clock");
     worldClock += dt;
 
@@ -231,6 +234,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     {
         ProfileScope guestsScope("guests update");
         step("guests");
+        guests.update(dt, guestParamA, guestParamB);
     }
     step("tallies");
     step("viewing stamps");

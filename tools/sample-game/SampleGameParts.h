@@ -54,6 +54,8 @@ void addGameScreen(SampleGameBuilder& builder);
 void addScenarios(SampleGameBuilder& builder);
 // Dung and litter lying on the ground, and the world's loop and random sounds.
 void addPiles(SampleGameBuilder& builder);
+// guests/guests.ai with the four guest types and their art, and kxunit.ai.
+void addGuests(SampleGameBuilder& builder);
 
 } // namespace sample
 
