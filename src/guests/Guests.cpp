@@ -148,6 +148,10 @@ void Guests::update(float dt, int rating, double admissionPrice) {
     for (size_t i = 0; i < guests.size(); ++i) {
         if (guests[i].id == held)
             continue;
+        if (!types.empty() && !typeOf(guests[i])) {
+            SDL_Log("[Guests] A guest of an unknown type %d: it takes the first", guests[i].type);
+            guests[i].type = 0;
+        }
         LabTrace::Who who("guest", guests[i].id);
         guests[i].animTime += dt;
         guests[i].tickMs += dt * 1000.0f;
