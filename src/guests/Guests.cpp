@@ -25,49 +25,6 @@
 
 namespace kx1 {
 
-int uniformInt(std::mt19937& random, int lo, int hi) {
-    const uint32_t n = uint32_t(int64_t(hi) - int64_t(lo) + 1);
-    uint64_t m = uint64_t(random()) * n;
-    uint32_t low = uint32_t(m);
-    if (low < n) {
-        const uint32_t threshold = uint32_t(-n) % n;
-        while (low < threshold) {
-            m = uint64_t(random()) * n;
-            low = uint32_t(m);
-        }
-    }
-    return int(int64_t(lo) + int64_t(m >> 32));
-}
-
-float frac24(uint32_t draw) {
-    return float(draw >> 8) * (1.0f / 16777216.0f);
-}
-
-float speedFromRate(int rate) {
-    const int pixels = std::max(1, rate * 67 / 1000);
-    return float(pixels) * 1000.0f / 67.0f / 64.0f;
-}
-
-int walkRate(int energy, int bonus) {
-    int a = 28 + bonus;
-    if (energy < 20)
-        a = int(float(a) * 0.9f);
-    else if (energy >= 75)
-        a = int(float(a) * 1.1f);
-    return a;
-}
-
-Guests::Guests() = default;
-
-Guests::~Guests() {
-    for (auto& [key, art] : outfitCache)
-        delete art;
-}
-
-const Guests::Type* Guests::typeOf(const Guest& guest) const {
-    return guest.type >= 0 && size_t(guest.type) < types.size() ? &types[size_t(guest.type)] : nullptr;
-}
-
 void Guests::stand(Guest& g, float seconds) {
     g.animation = "stand";
     g.playIndex = -1;
