@@ -37,6 +37,12 @@ struct BigZoo {
     void fill(int count) {
         for (int i = 0; i < count; ++i)
             guests.admit(10);
+        // Past the 1,000 that admission allows, copies with ids of their own.
+        for (size_t i = 0; guests.guests.size() < size_t(count); ++i) {
+            Guests::Guest copy = guests.guests[i];
+            copy.id = guests.nextId++;
+            guests.guests.push_back(copy);
+        }
         // Spread out over the paths, as after a while of walking.
         for (size_t i = 0; i < guests.guests.size(); ++i) {
             Guests::Guest& g = guests.guests[i];
@@ -50,14 +56,26 @@ struct BigZoo {
     Guests guests;
 };
 
+// One step of a zoo that has run for ten seconds: each iteration starts again from that state, so every
+// step measured has the same guests doing the same things.
 void guestsUpdate(benchmark::State& state) {
     BigZoo zoo;
     zoo.fill(int(state.range(0)));
+    for (int i = 0; i < 150; ++i)
+        zoo.guests.update(1.0f / 15, 50, 22);
+    const std::vector<Guests::Guest> warm = zoo.guests.guests;
+    const std::mt19937 random = zoo.guests.random;
+    const double time = zoo.guests.time;
     for (auto _ : state) {
+        state.PauseTiming();
+        zoo.guests.guests = warm;
+        zoo.guests.random = random;
+        zoo.guests.time = time;
+        state.ResumeTiming();
         zoo.guests.update(1.0f / 15, 50, 22);
         benchmark::DoNotOptimize(zoo.guests.guests.size());
     }
-    state.counters["guests"] = double(zoo.guests.guests.size());
+    state.counters["guests"] = double(warm.size());
 }
 BENCHMARK(guestsUpdate)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
