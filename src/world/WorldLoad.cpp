@@ -200,6 +200,9 @@ bool World::loadFreeform(const std::string& name) {
     guests.index = &index;
     guests.objects = &objects;
     guests.piles = &piles;
+    animals.nearestGuest = [this](float x, float y, float radius) { return guests.nearest(x, y, radius); };
+    animals.guestPosition = [this](int id, float& x, float& y) { return guests.position(id, x, y); };
+    animals.guestHeld = [this](int guest, int animal) { return guests.isCaughtBy(guest, animal); };
     installLoadHooks();
     indexCountdown = 0;
     fenceType = -1;
