@@ -1,42 +1,460 @@
 #pragma once
-// The guests of a zoo. This first form has none.
+// The guests of a zoo: their types and rules read from the game's data, admission at the gate, the
+// once-a-second status tick with its needs and thoughts, the choice of where to go next and the walking
+// along routes, until a guest leaves by the gate.
+//
+// One member of the World, owned by value; the World sets the pointers to its other systems and the hooks
+// when a map loads. Guests refer to other records by id (buildings by their index in the placed-object
+// list) and keep no pointers into other systems' vectors across frames. Main thread only.
 
+#include "objects/PlacedObjects.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <random>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kx1 {
 
+class Animation;
+class Animals;
+class Fences;
+class Piles;
 class Research;
+class ResourceManager;
+class WorldIndex;
+class WorldMap;
 struct ResearchProgram;
 
-struct Guests {
-    // Counts of the live guests' needs.
-    struct Census {
-        int live = 0;
-        int hungry = 0;
-        int thirsty = 0;
-        int tired = 0;
-        int bathroom = 0;
-        int unhappy = 0;
-        int lost = 0;
-        int happiness = 0;
+// A uniform whole number from lo to hi (both included) by multiply and reject on 32-bit draws: the same
+// numbers as this toolchain's uniform integer distribution gives with a 32-bit Mersenne Twister.
+int uniformInt(std::mt19937& random, int lo, int hi);
+// One draw made into a fraction in [0, 1) with 24 bits.
+float frac24(uint32_t draw);
+// A walking rate (pixels per 67 ms update, in thousandths) as tiles per second.
+float speedFromRate(int rate);
+// A guest's walking rate from its energy need and a bonus.
+int walkRate(int energy, int bonus);
+
+class Guests {
+public:
+    struct Point {
+        float x = 0, y = 0;
+    };
+    struct Tile {
+        int32_t x = 0, y = 0;
+        bool operator==(const Tile& o) const { return x == o.x && y == o.y; }
     };
 
-    Census census() const { return {}; }
-    // The finished or free research programs that change the object type, in order.
-    std::vector<ResearchProgram*> researchFor(Research& research, int typeId) const { return {}; }
+    // One play of a behaviour set.
+    struct Move {
+        std::string anim;
+        std::string sound;
+        int32_t rate = 0;
+        float time = 0;
+        std::string func;
+    };
 
     struct Guest {
-        float x = -999, y = -999;
+        int32_t id = 0;
+        int32_t type = 0;
+        std::array<int32_t, 4> colourChoice{};
+        float x = 0, y = 0; // below -100: removed at the end of the update; at or below -999: out of the zoo
+        float dirX = 0, dirY = 1;
+        std::string animation = "stand";
+        float animTime = 0;
+        float animLength = 0;
+        int32_t state = 1; // 1 free, 2 viewing, 3 leaving, 4 fleeing, 5 at a building, 6 caught, 7 in water
+        std::vector<Point> route;
+        uint64_t routeIndex = 0;
+        float speed = 0.55f;
+        int32_t exhibit = -1;
+        std::vector<Tile> recentTiles; // the last 10 places, oldest first
+        int32_t visits = 0;
+        int32_t favouriteAnimal = -1;
+        float happiness = 50;
+        float hunger = 0, thirst = 0, bathroom = 0, tired = 0;
+        float dHappiness = 0, dHunger = 0, dThirst = 0, dBathroom = 0, dTired = 0;
+        float tickMs = 0;
+        int32_t viewCheck = 0, leaveCheck = 0, hungerCheck = 0, thirstCheck = 0, bathroomCheck = 0, energyCheck = 0,
+                chaseCheck = 0;
+        bool leaving = false;
+        bool afraid = false;
+        bool steadyPace = false;
+        int32_t building = -1;
+        int32_t showTank = -1;
+        int32_t grandstand = -1;
+        int32_t seat = -1;
+        int32_t showRating = 0;
+        float returnX = 0, returnY = 0;
+        float heightOffset = 0;
+        float reactionLeft = 0;
+        float reactionLength = 0;
+        std::vector<Move> standSet;
+        uint64_t standSetPos = 0;
+        std::string standSetName;
+        std::string errand;
+        bool hidden = false;
+        bool hasLitter = false;
+        std::array<int32_t, 5> carrying{}; // food, drink, fun gift, gift, trash
+        int32_t trashCheck = 0, souvenirCheck = 0, environmentCheck = 0;
+        bool justDone = false;
+        bool smellSick = false;
+        bool predatorNear = false;
+        bool sick = false;
+        int32_t eatStep = -1;
+        bool eatSoon = false;
+        int32_t slot = -1;
+        int32_t setLine = -1;
+        bool inside = false;
+        bool playReverse = false;
+        int32_t scaredBy = -1;
+        int32_t sawAnimalReset = 20;
+        bool boughtSouvenir = false;
+        bool wantsSouvenir = false;
+        int32_t scenery = -1;
+        int32_t viewSide = -1;
+        double viewStart = 0, viewUntil = 0;
+        std::vector<int32_t> recentKinds;
+        int32_t playIndex = -1;
+        float extrasMs = 0;
+        int32_t lastThought = 0;
+        std::string lastThoughtSubject;
+        std::vector<std::string> thoughts; // the 5 newest, newest first
+        std::string name;
+        double arrived = 0;
+        int32_t tourGuide = -1;
+        bool tourBonusGiven = false;
+        bool attacked = false;
+        std::vector<std::string> caughtPlays;
+        uint64_t caughtStep = 0;
+        int32_t caughtBy = -1;
+        int32_t cheatFlags = 0;
+        bool sickDone = false;
+        int32_t ride = 0;
+        std::string setName;
+        bool inWaterFlag = false;
+        int32_t rideObject = -1;
+        int32_t task = 0;
+        int32_t legsLeft = 0;
+        int32_t landTries = 0;
+        int32_t setStep = 0;
+        bool rideIdler = false, rideIdling = false, rideViewer = false;
+        double rideTime = 0;
+        Animation* cachedAnimation = nullptr; // not owned
+        std::string cachedAnimationName;
+        int32_t cachedType = -1;
+        std::array<int32_t, 4> cachedColours{};
+        int32_t cachedGeneration = 0;
     };
 
-    std::vector<Guest> guests;
-    std::mt19937 rng{1977}; // the guests' own generator, fixed seed
-    int members = 0;        // the zoo's membership
+    struct Census {
+        int32_t live = 0;
+        int32_t hungry = 0;
+        int32_t thirsty = 0;
+        int32_t bathroom = 0;
+        int32_t tired = 0;
+        int32_t souvenir = 0;
+        int32_t litter = 0;
+        int32_t happiness = 0;
+    };
 
-    // The tile where guests enter; -1, -1 while unknown.
-    int entranceX = -1, entranceY = -1;
-    void clear() { guests.clear(); }
+    struct Thought {
+        std::string text;
+        int32_t guest = 0;
+        int32_t animal = -1;
+        int32_t exhibit = -1;
+    };
+
+    // One 5x5-tile square of the map.
+    struct Block {
+        int32_t guests = 0;
+        std::map<int32_t, float> esthetic; // guest-type name id to beauty
+        float stink = 0;
+    };
+
+    struct Type {
+        int32_t kind = 0; // 0 man, 1 woman, 2 boy, 3 girl
+        std::string name;
+        int32_t nameId = 0;
+        int32_t slowRate = 33;
+        float walkSpeed = 0.466f;
+        float runSpeed = 0.7f;
+        bool female = false;
+        bool child = false;
+        std::map<std::string, std::string> animations;
+        std::string fullPalette;
+        std::array<std::vector<std::string>, 4> replacePalettes;
+        std::array<int32_t, 3> gawkWeights{45, 10, 45};
+        std::array<std::array<int32_t, 3>, 6> gawkObjectWeights{
+            {{45, 10, 45}, {45, 10, 45}, {45, 10, 45}, {45, 10, 45}, {40, 40, 20}, {30, 60, 10}}};
+        int32_t testFenceChance = 0;
+        int32_t zapHappinessHit = 0;
+        int32_t tapWallChance = 0;
+        int32_t priceHappy1Change = 0;
+        int32_t priceAngry1Change = 0;
+        int32_t standAndEatChange = 0;
+        std::vector<std::string> tapTankPlays;
+        int32_t hungerCheck = 30;
+        int32_t thirstyCheck = 30;
+        int32_t bathroomCheck = 30;
+        int32_t buySouvenirCheck = 40;
+        int32_t energyCheck = 30;
+        int32_t trashCheck = 30;
+        int32_t chaseCheck = 5;
+        int32_t leaveZooCheck = 20;
+        int32_t viewingAreaCheck = 20;
+        int32_t environmentEffectCheck = 20;
+        int32_t hungerIncrement = 4;
+        int32_t thirstIncrement = 3;
+        int32_t bathroomIncrement = 3;
+        int32_t energyIncrement = 3;
+        int32_t hungerThreshold = 50;
+        int32_t thirstThreshold = 50;
+        int32_t bathroomThreshold = 50;
+        int32_t energyThreshold = 50;
+        int32_t angryFoodChange = -30;
+        int32_t angryThirstChange = -30;
+        int32_t angryBathroomChange = -30;
+        int32_t angryEnergyChange = -15;
+        int32_t maxEnergy = 100;
+        int32_t leaveChanceLow = 12;
+        int32_t leaveChanceMed = 24;
+        int32_t leaveChanceHigh = 30;
+        int32_t leaveChanceDone = 60;
+        int32_t buySouvenirChanceMed = 5;
+        int32_t buySouvenirChanceHigh = 10;
+        int32_t angryTrashChange = -5;
+        int32_t escapedAnimalChange = -100;
+        int32_t initialHappiness = 50;
+        int32_t objectEstheticThreshold = 200;
+        int32_t happyEstheticChange = 5;
+        int32_t crowdedViewingThreshold = 75;
+        int32_t crowdedViewingChange = -3;
+        int32_t stinkThreshold = 2;
+        int32_t sickChange = -40;
+        int32_t sickAnimalChange = -20;
+        int32_t happyAnimalChange1 = 10;
+        int32_t happyAnimalChange2 = 5;
+        int32_t angryAnimalChange1 = -10;
+        int32_t angryAnimalChange2 = -25;
+        int32_t angryAnimalChange3 = -35;
+        int32_t differentSpeciesThreshold = 4;
+        int32_t differentSpeciesChange = 5;
+        std::vector<int32_t> gawkTimes{10, 15, 25, 35, 45};
+        std::vector<int32_t> gawkAttractionTimes{0, 1, 4, 7, 10, 20};
+        int32_t sawAnimalReset = 20;
+        int32_t sickChance = 20;
+        std::string sickPalette;
+        int32_t mimicChance = 15;
+    };
+
+    // What the guests need of a building or scenery type's definition file.
+    struct BuildingInfo {
+        std::set<std::string> satisfies;
+        bool hideUser = false;
+        bool hideBuilding = false;
+        bool userStaysOutside = false;
+        std::string name;
+        int32_t estheticWeight = 0;
+        bool gawkOnlyFromFront = false;
+        std::map<int32_t, int32_t> estheticBonus;
+        int32_t footprintX = 2, footprintY = 2;
+    };
+
+    // A viewing area of an exhibit as the World's hook gives it.
+    struct ViewArea {
+        std::vector<std::pair<int, int>> tiles;
+        std::vector<std::pair<int, int>> seen;
+        int32_t guests = 0;
+        int32_t exhibit = -1;
+        int32_t guideBonus = 0;
+    };
+
+    struct Event {
+        std::string text;
+        int32_t kind = 0;
+        int32_t guest = 0;
+    };
+
+    Guests();
+    ~Guests();
+    Guests(const Guests&) = delete;
+    Guests& operator=(const Guests&) = delete;
+
+    // --- Types and rules ---
+    void load(ResourceManager* resources);
+    std::vector<Move> behaviorSet(const Guest& guest, const std::string& set) const;
+    std::string buildingSet(const Guest& guest, const BuildingInfo& info, const std::string& need, int slot) const;
+    const BuildingInfo& buildingInfo(const std::string& path);
+
+    // --- The system and its update ---
+    void update(float dt, int rating, double admissionPrice);
+    double admit(double admissionPrice);
+    void clear();
+    Guest* guest(int id);
+    void addToGrid(WorldIndex& index) const;
+    Census census() const;
+    int averageHappiness() const;
+    int nearest(float x, float y, float radius) const;
+    bool position(int id, float& x, float& y) const;
+    bool isCaughtBy(int guestId, int animalId) const;
+    bool walkable(int x, int y) const;
+    bool walkableAt(int x, int y) const { return walkable(x, y); }
+    // The finished or free research programs that change the object type, in order.
+    std::vector<ResearchProgram*> researchFor(Research&, int) const { return {}; }
+
+    // --- Status tick, needs and thoughts ---
+    void tick(Guest& guest);
+    void think(Guest& guest, int textId, const std::string& subject, int animal = -1, int exhibit = -1);
+    std::vector<std::string> thoughts(int animal, int exhibit, int max) const;
+    int timeInZooText(const Guest& guest) const;
+    void refreshBlocks();
+    const Block* blockAt(float x, float y) const;
+    void surroundings(Guest& guest);
+    int sceneryValue(const Guest& guest);
+    int nearestPredator(const Guest& guest) const;
+    bool canStand(int x, int y) const;
+    void swimToPath(Guest& guest);
+
+    // --- Decisions and walking ---
+    void decide(Guest& guest);
+    int pickExhibit(Guest& guest, int& x, int& y);
+    int pickScenery(Guest& guest, int& x, int& y);
+    int placesToSee();
+    bool walkTo(Guest& guest, int x, int y, float speed, bool run, int allowedExhibit);
+    float pace(const Guest& guest) const;
+    void wander(Guest& guest);
+    bool walkAbout(Guest& guest);
+    bool stepAllowed(int x1, int y1, int x2, int y2, int allowedExhibit) const;
+    bool testRoute(int x1, int y1, int x2, int y2, std::vector<std::pair<int, int>>& tiles) const;
+    std::set<std::pair<int, int>> reachable(int x, int y) const;
+    void recentTile(Guest& guest, int x, int y);
+    bool visited(const Guest& guest, int exhibit) const;
+    bool visitedObject(const Guest& guest, int objectIndex);
+    // The definition paths of the placed objects standing on the guest's recent places.
+    std::set<std::string> recentKindsOfObjects(const Guest& guest) const;
+    void recentBuilding(Guest& guest, const PlacedObjects::Object& object);
+    float groundHeight(float x, float y) const;
+
+    // --- Steps of the later stages of a guest's visit, in their least form: buildings, viewing, water ---
+    bool seekBuilding(Guest& guest, const std::string& need, int radius, int only = -1);
+    void useBuilding(Guest& guest);
+    void gawkScenery(Guest& guest);
+    bool viewBegin(Guest& guest);
+    void viewDone(Guest& guest);
+    void viewExtras(Guest& guest);
+    void viewing(Guest& guest);
+    void eatStanding(Guest& guest);
+    void goEat(Guest& guest);
+    bool buildingSetLine(Guest& guest);
+    bool outNow(Guest& guest);
+    void waterNext(Guest& guest);
+    void caughtNext(Guest& guest);
+    void enterWater(Guest& guest);
+    bool waterTo(Guest& guest, int x, int y);
+    void inWater(Guest& guest);
+
+    // The guest stands still for `seconds`: the stand animation from its start, the route emptied.
+    static void stand(Guest& guest, float seconds);
+    // The length of one play of an animation of the guest's type; `fallback` when the type has none.
+    float playLength(const Guest& guest, const std::string& animation, float fallback) const;
+
+    // --- State ---
+    int32_t newMembers = 0;
+    std::function<void(int animalId)> onAnimalCaught;
+    std::function<void(int animalId, int guestId)> onPredatorAttack;
+    std::function<bool(int staffId)> isGuiding;
+    std::function<void()> onAdmitted;
+    std::function<void(int buildingIndex)> playUseSound;
+    std::function<int(int staffId)> guideValue;
+    std::function<int(int exhibitId)> guideBonusAt;
+    std::function<std::vector<ViewArea>(int exhibitId)> viewAreas;
+    std::function<bool(int, int, int, ViewArea&)> viewAreaAt;
+    // Whether an animal is dangerous to guests (its species or, for a young one, its young are); unset:
+    // none is.
+    std::function<bool(int animalId)> dangerous;
+    bool guestsHidden = false;
+    int32_t uiThreshold = 75;
+    bool useAttractionAttractiveness = false;
+    bool soundsOn = true;
+    int32_t selected = -1, lastPutDown = -1, held = -1;
+    bool heldMayPutDown = false;
+    int32_t heldRefusal = 0;
+    float heldFromX = 0, heldFromY = 0;
+    std::vector<Thought> thoughtLog; // the newest 1000, newest first
+    double time = 0;
+    ResourceManager* resources = nullptr;
+    WorldMap* map = nullptr;
+    Fences* fences = nullptr;
+    Animals* animals = nullptr;
+    WorldIndex* index = nullptr;
+    PlacedObjects* objects = nullptr;
+    Piles* piles = nullptr;
+    double spent = 0;
+    double donations = 0;
+    std::map<int32_t, std::array<double, 2>> exhibitIncome;
+    std::map<std::string, std::vector<std::string>> caughtSets, behaviorSets;
+    std::vector<Event> events;
+    std::map<std::string, BuildingInfo> buildingInfos;
+    std::function<bool(Guest&)> showChoice;
+    std::function<void(int objectId)> showOver;
+    bool puttingOut = false;
+    std::vector<int32_t> hiddenBuildings;
+    std::vector<Type> types;
+    std::vector<Guest> guests; // at most 1000, in admission order
+    int32_t nextId = 1;
+    int32_t nameCount = 0;
+    int32_t entranceX = -1, entranceY = -1;
+    float admitMs = 0;
+    double admissionTotal = 0;
+    int32_t admissionCount = 0;
+    std::vector<int32_t> messages;
+    std::map<std::string, Animation*> outfitCache; // owned
+    float outfitSweep = 15;
+    int32_t outfitGeneration = 1;
+    Animation* selectionArt = nullptr;
+    std::mt19937 random{1977}; // the guests' own generator, never reseeded
+    int32_t searchRadius = 40, randomStatNth = 2;
+    std::array<int32_t, 4> randomMin{41, 41, 0, 0}, randomMax{50, 50, 0, 0};
+    std::set<int32_t> specialAnimals;
+    uint64_t specialAnimalsFor = 0;
+    std::vector<Block> blocks;
+    int32_t blocksWide = 0, blocksHigh = 0;
+    float blocksMs = 0;
+    int32_t dungStink = 1;
+    bool searchFull = false, searchRouteFailed = false;
+    int32_t predatorRadius = 7, nonPathCost = 5, nonPathCostEmergency = 1;
+    int32_t crowdLevel = -1, crowdTrack = -1;
+    float voiceClock = 0;
+    std::map<std::string, int32_t> soundLevels;
+    std::map<std::string, std::string> soundNames;
+    // The length of one play of each animation path looked up, -1 when it has none.
+    mutable std::map<std::string, float> playLengths;
+    // The zoo's membership, kept by the monthly step.
+    int members = 0;
+
+    static constexpr size_t maxGuests = 1000;
+    static constexpr size_t maxThoughts = 1000;
+
+private:
+    void walkStep(Guest& guest, float dt);
+    void viewGoesOn(Guest& guest, float dt);
+    void stepOver(Guest& guest);
+    void admissionDraw(int rating, double price);
+    void needCheck(Guest& guest, int need);
+    bool leaveWhenDone(Guest& guest);
+    void sweepOutfits();
+    void flagBuildings();
+    void playSound(const std::string& key, int extra);
+    const Type* typeOf(const Guest& guest) const;
+    bool specialAnimal(int type);
 };
 
 } // namespace kx1

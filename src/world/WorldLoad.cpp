@@ -198,8 +198,19 @@ bool World::loadFreeform(const std::string& name) {
     piles.clear();
     animals.loadTypes(resources);
     animals.clear();
+    guests.load(resources);
     guests.clear();
     guests.entranceX = guests.entranceY = -1;
+    // The guests reach this zoo's ground and systems through these links.
+    guests.map = &map;
+    guests.fences = &fences;
+    guests.animals = &animals;
+    guests.index = &index;
+    guests.objects = &objects;
+    guests.piles = &piles;
+    animals.nearestGuest = [this](float x, float y, float radius) { return guests.nearest(x, y, radius); };
+    animals.guestPosition = [this](int id, float& x, float& y) { return guests.position(id, x, y); };
+    animals.guestHeld = [this](int guest, int animal) { return guests.isCaughtBy(guest, animal); };
     installLoadHooks();
     // The filters of the zoo before go with its fences below; the index must not see them meanwhile.
     fences.filters.clear();

@@ -194,9 +194,11 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     if (indexCountdown <= 0)
         rebuildIndex();
     step("units");
+    // This step's units enter the index afresh.
     index.clearUnits();
     animals.addTo(index);
     staff.addToGrid(index);
+    guests.addToGrid(index);
     step("world clock");
     worldClock += dt;
 
@@ -281,6 +283,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     {
         ProfileScope guestsScope("guests update");
         step("guests");
+        guests.update(dt, guestParamA, guestParamB);
     }
     step("tallies");
     step("viewing stamps");

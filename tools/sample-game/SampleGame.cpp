@@ -89,6 +89,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addPiles(builder);
     addMapObjects(builder);
     addStaff(builder);
+    addGuests(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -58,6 +58,8 @@ void addPiles(SampleGameBuilder& builder);
 void addMapObjects(SampleGameBuilder& builder);
 // The staff types' definition files, behaviour sets and art.
 void addStaff(SampleGameBuilder& builder);
+// guests/guests.ai with the four guest types and their art, and kxunit.ai.
+void addGuests(SampleGameBuilder& builder);
 
 } // namespace sample
 

@@ -1,0 +1,40 @@
+// A guest rules file of any bytes: the types, rules, sounds and behaviour sets are read without a crash, and
+// every kept set expands into plays for each type.
+
+#include "foundation/Config.h"
+#include "foundation/ResourceManager.h"
+#include "guests/Guests.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+using namespace kx1;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    static Config config{"fuzz-missing.ini"};
+    ResourceManager resources{&config};
+    resources.setTextHook("guests/guests.ai", [text](ResourceManager*) { return text; });
+    resources.setTextHook("scenery/fuzz/hut.ai", [text](ResourceManager*) { return text; });
+    Guests guests;
+    guests.load(&resources);
+    if (!guests.types.empty() && guests.types.size() != 4)
+        std::abort();
+    Guests::Guest guest;
+    for (size_t t = 0; t < guests.types.size(); ++t) {
+        guest.type = int32_t(t);
+        for (const auto& [name, entries] : guests.behaviorSets) {
+            const size_t cut = name.rfind('\\');
+            const std::vector<Guests::Move> moves = guests.behaviorSet(guest, name.substr(cut + 1));
+            if (moves.size() > entries.size())
+                std::abort();
+        }
+    }
+    const Guests::BuildingInfo& hut = guests.buildingInfo("scenery/fuzz/hut.ai");
+    if (hut.footprintX < 1 || hut.footprintY < 1)
+        std::abort();
+    guests.buildingSet(guest, hut, "food", 0);
+    return 0;
+}
