@@ -10,6 +10,7 @@
 #include "ui/UiImage.h"
 #include "ui/UiLayout.h"
 #include "ui/UiText.h"
+#include "zoo/ZooSim.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -533,6 +534,37 @@ bool UiGameScreen::bulldozerOn() const {
 void UiGameScreen::bulldozerOff() {
     if (auto* bulldozer = dynamic_cast<UiButton*>(find(1028)))
         bulldozer->setSelected(false);
+}
+
+void UiGameScreen::setZooSim(ZooSim* sim) {
+    zooSim = sim;
+    pushMarketingFunding();
+}
+
+void UiGameScreen::pushMarketingFunding() {
+    if (!zooSim)
+        return;
+    constexpr int kMarketing = 11;
+    double funding = 0;
+    if (!marketingFunding.empty())
+        funding = marketingFunding[static_cast<size_t>(
+            std::clamp(marketingChoice, 0, static_cast<int>(marketingFunding.size()) - 1))];
+    zooSim->setMonthlyCost(kMarketing, 0, funding);
+}
+
+void UiGameScreen::setAnimals(Animals* system, std::function<void(AnimalRequest, int)> onRequest) {
+    animals = system;
+    onAnimalRequest = std::move(onRequest);
+}
+
+void UiGameScreen::setFences(Fences* system, std::function<void(float, float)> centreView) {
+    fences = system;
+    centreViewHook = std::move(centreView);
+}
+
+void UiGameScreen::setStaff(Staff* system, std::function<void(StaffRequest, int)> onRequest) {
+    staff = system;
+    onStaffRequest = std::move(onRequest);
 }
 
 void UiGameScreen::rotateSelection(int) {}

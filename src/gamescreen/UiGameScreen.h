@@ -14,8 +14,15 @@
 
 namespace kx1 {
 
+class Animals;
+class Fences;
 class IniReader;
+class PlacedObjects;
 class ResourceManager;
+class ZooSim;
+struct Guests;
+struct Shows;
+struct Staff;
 class UiButton;
 class UiImage;
 class UiLayout;
@@ -76,6 +83,10 @@ public:
         int staff = 0;
     };
 
+    // What the staff windows and the animal window ask of the shell, with the unit's id.
+    enum class StaffRequest { PickUp = 0, Fire = 1, Assign = 2, Follow = 3, Center = 4 };
+    enum class AnimalRequest { PickUp = 0, Sell = 1, Center = 2 };
+
     static constexpr size_t MaxMessages = 25;
     static constexpr uint32_t MessageShowMs = 4000;
     static constexpr uint32_t AlertShowMs = 10000;
@@ -135,6 +146,17 @@ public:
     ScenarioPage scenarioPage() const { return page; }
     void setScenarioPage(const ScenarioPage& record) { page = record; }
 
+    // The zoo's systems the windows read and change; none is owned.
+    void setZooSim(ZooSim* sim);
+    void setAnimals(Animals* system, std::function<void(AnimalRequest, int)> onRequest);
+    void setFences(Fences* system, std::function<void(float, float)> centreView);
+    void setStaff(Staff* system, std::function<void(StaffRequest, int)> onRequest);
+    void setGuests(Guests* system) { guests = system; }
+    void setObjects(PlacedObjects* system) { objects = system; }
+    void setShows(Shows* system) { shows = system; }
+    // Pushes the chosen marketing campaign's funding into the books as their monthly cost.
+    void pushMarketingFunding();
+
     // Parts of the screen that other windows fill in; they keep the shell's calls working meanwhile.
     void openHelp(int topic);
     bool bulldozerOn() const;
@@ -169,6 +191,32 @@ public:
     std::function<bool()> fenceToolHook;
     std::function<void(int)> onSellObject;     // a building is sold (its object id)
     std::function<void(bool)> onTerrainStroke; // the terrain stroke is confirmed (true) or cancelled
+
+    // The bound systems and the shell's hooks the windows call.
+    ZooSim* zooSim = nullptr;
+    Animals* animals = nullptr;
+    Fences* fences = nullptr;
+    Staff* staff = nullptr;
+    Guests* guests = nullptr;
+    PlacedObjects* objects = nullptr;
+    Shows* shows = nullptr;
+    std::function<void(AnimalRequest, int)> onAnimalRequest;
+    std::function<void(StaffRequest, int)> onStaffRequest;
+    std::function<void(float, float)> centreViewHook;
+    std::function<void(int)> onPathHeight;                  // raise (+1) or lower (-1) the path being laid
+    std::function<bool(const std::string&)> walkwayAllowed; // a path item may be laid as a walkway
+    std::function<bool()> staffFollowed;                    // the view follows a staff member
+    std::function<bool()> hasExhibit;                       // the zoo has an enclosed exhibit
+    std::function<void(int)> onGuestPickUp;                 // the hand tool lifts the guest
+    std::function<void(int, const std::string&)> onGuestRenamed;
+    std::function<void(int, const std::string&)> onStaffRenamed;
+    std::function<void(const std::string&)> onExhibitRenamed;
+    std::function<void(int, const std::string&)> onAnimalRenamed;
+    std::function<std::string(int)> speciesName;                      // a species index's name; empty outside the list
+    std::function<void(std::vector<std::string>&, int)> animalAdvice; // fills the advice on an animal's exhibit
+    std::function<int(int)> animalSuitability;                        // an animal's rating of its exhibit, 0 or more
+    int marketingChoice = 0;
+    std::vector<double> marketingFunding; // monthly funding of each marketing campaign
 
     DialogState dialog;
     std::vector<std::function<void()>> pendingDialogs;
