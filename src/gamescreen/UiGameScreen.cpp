@@ -417,6 +417,12 @@ int UiGameScreen::input(const std::vector<Input>& events) {
         }
     }
 
+    for (const Input& e : frame)
+        if (dragStep(e))
+            return 0;
+    if (dragMoved)
+        return 0;
+
     if (queuedAction) {
         int action = queuedAction;
         queuedAction = 0;
@@ -442,30 +448,6 @@ int UiGameScreen::input(const std::vector<Input>& events) {
         releaseToggles(t);
     }
     return result;
-}
-
-void UiGameScreen::placeWindows(SDL_Renderer*, const SDL_Rect& screen) {
-    for (Panel& panel : panels) {
-        if (!panel.window || !panel.open) {
-            panel.rect = {};
-            continue;
-        }
-        SDL_Rect anchor = screen;
-        if (hudLayout && panel.layout->ini) {
-            int anchorId = panel.layout->ini->getIntOr("layoutinfo", "anchor", 0);
-            if (UiElement* element = anchorId ? hudLayout->findElement(anchorId) : nullptr) {
-                SDL_Rect b = element->bounds();
-                if (b.w > 0 || b.h > 0)
-                    anchor = b;
-            }
-        }
-        SDL_Rect r = panel.layout->ini ? layoutRect(panel.layout->ini->getSection("layoutinfo"), anchor) : anchor;
-        if (panel.hasPosition) {
-            r.x = panel.posX;
-            r.y = panel.posY;
-        }
-        panel.rect = r;
-    }
 }
 
 void UiGameScreen::draw(SDL_Renderer* renderer) {
@@ -506,6 +488,7 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
             continue;
         }
         panel.layout->draw(renderer, &panel.rect);
+        drawLock(renderer, panel);
     }
     drawStatusLine(renderer);
 }

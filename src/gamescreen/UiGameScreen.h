@@ -115,6 +115,15 @@ public:
     int click(int id);
     bool optionsOpen() const;
     void runGoalsHook();
+
+    // Window placement and dragging. A left press may start a drag by the title (or, while windows can be
+    // dragged, the top strip) or press a lock glyph; true when it did.
+    bool beginDrag(int x, int y);
+    void placeWindows(SDL_Renderer* renderer, const SDL_Rect& screen);
+    // A window's own rectangle before any stacking.
+    SDL_Rect windowRect(SDL_Renderer* renderer, const Panel& panel, const SDL_Rect& screen) const;
+    // Windows of classes 1 and 2 may overlap each other when stacked.
+    static int windowClass(const Panel& panel);
     // Opens or closes the in-game menu as its toggle does.
     void toggleGameMenu();
 
@@ -184,6 +193,11 @@ public:
     bool windowOpened = false;
     int queuedAction = 0;
     int lastMouseX = -1, lastMouseY = -1;
+    int dragPanel = -1; // the window being dragged
+    int dragOffsetX = 0, dragOffsetY = 0;
+    int dragStartX = 0, dragStartY = 0;
+    bool dragMoved = false;  // the mouse left the slop square around the press
+    int lockPressPanel = -1; // the window whose lock glyph is pressed
     uint32_t lastMouseMove = 0;
     std::function<void(int)> onSpeedChange;
     std::function<void()> onScenarioButton;
@@ -236,7 +250,9 @@ public:
 private:
     void syncToggleButtons(int toggled);
     void releaseToggles(int panel);
-    void placeWindows(SDL_Renderer* renderer, const SDL_Rect& screen);
+    // One mouse event's share of dragging; true when the frame's input ends here.
+    bool dragStep(const Input& event);
+    void drawLock(SDL_Renderer* renderer, Panel& panel);
     // Opens a dialog layout (queues `replay` while one is open); false when nothing opened.
     bool openDialog(const std::string& file, bool moveToAlt, const std::function<void()>& replay);
     void setDialogText(int id, const std::string& text, bool wrapped);
