@@ -485,18 +485,13 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
                 resume->hidden = resumeHidden;
             if (cash)
                 cash->hidden = cashHidden;
+            drawStatusBar(renderer);
             continue;
         }
         panel.layout->draw(renderer, &panel.rect);
         drawLock(renderer, panel);
     }
-    drawStatusLine(renderer);
-}
-
-void UiGameScreen::drawStatusLine(SDL_Renderer* renderer) {
-    if (statusText.empty() || static_cast<int32_t>(UiDevice::ticks() - statusUntil) >= 0 || !messageImage)
-        return;
-    messageImage->draw(renderer, nullptr);
+    drawStatusLine(renderer, screen);
 }
 
 void UiGameScreen::setGameSpeed(int speed) {

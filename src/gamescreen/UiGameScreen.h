@@ -152,6 +152,15 @@ public:
     void showStatus(const std::string& text, uint32_t colour, int milliseconds);
 
     void setGameSpeed(int speed);
+    // The date line: the HUD's date text, and the screen's own line of the date and the clock.
+    void setDate(const std::string& date, const std::string& clock);
+    // The scenario button's caption; an empty one closes its window.
+    void setScenarioButton(const std::string& caption);
+    void setPausedLook(bool paused) { pausedLook = paused; }
+    // The HUD's date strip, drawn by the screen when it widens it; sets the strip's hit areas.
+    void drawStatusBar(SDL_Renderer* renderer);
+    // The message line (or the pause notice) word-wrapped on the message picture.
+    void drawStatusLine(SDL_Renderer* renderer, const SDL_Rect& parent);
     ScenarioPage scenarioPage() const { return page; }
     void setScenarioPage(const ScenarioPage& record) { page = record; }
 
@@ -242,6 +251,10 @@ public:
     std::string statusText;
     uint32_t statusColour = 0;
     uint32_t statusUntil = 0;
+    bool pausedLook = false;
+    std::vector<std::string> statusLines; // the message line's lines as last drawn
+    SDL_Rect dateTextBox{};
+    std::string scenarioButtonText;
     int minimumMessageInterval = 60; // seconds; repeats of kinds 0 to 2 within it are dropped
 
     int monthCount = 0;
@@ -261,7 +274,6 @@ private:
     void answerButton(int id, bool DialogState::*flag);
     void dialogInput(const std::vector<Input>& events);
     void runNextPending();
-    void drawStatusLine(SDL_Renderer* renderer);
 
     ScenarioPage page;
     IniReader* panelsReader = nullptr; // kept while messageImage uses it
