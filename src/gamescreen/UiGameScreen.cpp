@@ -9,6 +9,7 @@
 #include "ui/UiDevice.h"
 #include "ui/UiImage.h"
 #include "ui/UiLayout.h"
+#include "ui/UiScrollingRegion.h"
 #include "ui/UiText.h"
 #include "zoo/ZooSim.h"
 
@@ -173,6 +174,8 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
         }
     }
 
+    setupBuyPanels();
+
     if (auto* bulldozer = dynamic_cast<UiButton*>(find(1028)))
         bulldozer->setSelected(false);
     for (int id : {1501, 1502, 1503, 1504})
@@ -244,6 +247,17 @@ void UiGameScreen::setPanel(int id, bool open) {
             releaseToggles(other);
         }
     }
+    if (id == 8 && !open && wasOpen)
+        for (ItemList& list : itemLists)
+            if (list.panel == 8 && list.toolButton)
+                if (auto* tool = dynamic_cast<UiButton*>(list.layout->findElement(list.toolButton)))
+                    tool->setSelected(false);
+    if (opening && (id == 3 || id == 10))
+        for (ItemList& list : itemLists)
+            if (list.panel == id && (id == 3 || !list.region || list.region->selected < 0)) {
+                list.category.clear();
+                fillList(list);
+            }
     bool changed = false;
     for (Panel& panel : panels) {
         if (!panel.window || panel.id != id)
@@ -440,6 +454,9 @@ int UiGameScreen::input(const std::vector<Input>& events) {
             result = answer;
     }
 
+    for (ItemList& list : itemLists)
+        fillList(list);
+
     if (result >= 1000001 && result <= 1999999)
         syncToggleButtons(result % 1000000);
     if (result >= 2000001 && result <= 2999999) {
@@ -459,6 +476,13 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
     if (!renderer)
         return;
     SDL_Rect screen = screenRect ? *screenRect : SDL_Rect{0, 0, 800, 600};
+    if (isPanelOpen(8))
+        for (ItemList& list : itemLists)
+            if (list.panel == 8 && list.toolButton)
+                if (auto* tool = dynamic_cast<UiButton*>(list.layout->findElement(list.toolButton))) {
+                    tool->hidden = list.category != "fence";
+                    tool->setDisabled(!(fenceToolHook && fenceToolHook()));
+                }
     placeWindows(renderer, screen);
     for (Panel& panel : panels) {
         if (!panel.open)
@@ -544,12 +568,6 @@ void UiGameScreen::setStaff(Staff* system, std::function<void(StaffRequest, int)
     staff = system;
     onStaffRequest = std::move(onRequest);
 }
-
-void UiGameScreen::rotateSelection(int) {}
-
-void UiGameScreen::dropSelection() {}
-
-void UiGameScreen::refreshBuyLists() {}
 
 // The message line and its history.
 

@@ -2,6 +2,7 @@
 // The in-game screen: the HUD layout and the windows its toggle buttons open, the modal dialog with its
 // queue, the message line and its history, and the game speed shown on the HUD. One per running game.
 
+#include "foundation/ItemCatalog.h"
 #include "ui/Input.h"
 #include "ui/UiElement.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ class UiButton;
 class UiImage;
 class UiLayout;
 class UiOptions;
+class UiScrollingRegion;
 class UiText;
 
 class UiGameScreen : public UiElement {
@@ -81,6 +84,27 @@ public:
         std::string month;
         int counts[6] = {};
         int staff = 0;
+    };
+
+    // One buy or hire list (panels 3, 4, 8 and 10): one catalogue category at a time.
+    struct ItemList {
+        int panel = 0;
+        UiScrollingRegion* region = nullptr; // its selection is the list's
+        std::vector<UiButton*> categoryButtons;
+        std::string defaultCategory;
+        UiText* captionText = nullptr;
+        UiText* nameText = nullptr;
+        UiText* costText = nullptr;
+        UiText* dutiesText = nullptr;
+        int maleButton = 0, femaleButton = 0;
+        int infoButton = 0;
+        int rotateLeftButton = 0, rotateRightButton = 0;
+        int toolButton = 0;
+        UiLayout* layout = nullptr;
+        std::string category; // shown now; empty before the first fill
+        std::vector<const ItemCatalog::Item*> entries;
+        int facing = 0;                                // 0 to 3
+        std::map<std::string, std::string> remembered; // per category, the entry last chosen
     };
 
     // What the staff windows and the animal window ask of the shell, with the unit's id.
@@ -184,6 +208,27 @@ public:
     void dropSelection();
     void refreshBuyLists();
 
+    // The buy and hire lists.
+    void setupBuyPanels();
+    // Shows the category of the pressed category button; nothing when it is shown already.
+    void fillList(ItemList& list);
+    void showListEntry(ItemList& list, int index);
+    void onListSelect(ItemList& list, int index);
+    void onSexButton(ItemList& list, bool female);
+    void turnList(ItemList& list, int direction);
+    // The item to place with its purchase cost and facing; empty, 0 and 0 when nothing is chosen.
+    std::string itemToBuy(int& cost, int& facing) const;
+    std::string pathToBuild() const;
+    std::string fenceToBuild() const;
+    bool fenceToolOn() const;
+    void setFenceTool(bool on);
+    std::string animalToAdopt() const { return chosenAnimal; }
+    bool adoptFemale() const { return chosenFemale; }
+    std::string staffToHire() const;
+    std::vector<ItemList> itemLists;
+    std::string chosenAnimal;
+    bool chosenFemale = false;
+
     ResourceManager* resourceManager = nullptr;
     std::vector<Panel> panels;
     UiLayout* hudLayout = nullptr;
@@ -263,6 +308,10 @@ public:
 private:
     void syncToggleButtons(int toggled);
     void releaseToggles(int panel);
+    const ItemCatalog::Item* selectedItem(const ItemList& list) const;
+    std::string panelEightChoice(const char* category) const;
+    void rotateList(ItemList& list, int direction);
+    static std::string iconAt(const ItemCatalog::Item& item, int facing);
     // One mouse event's share of dragging; true when the frame's input ends here.
     bool dragStep(const Input& event);
     void drawLock(SDL_Renderer* renderer, Panel& panel);
