@@ -101,8 +101,8 @@ public:
         int rotateLeftButton = 0, rotateRightButton = 0;
         int toolButton = 0;
         UiLayout* layout = nullptr;
-        std::string category; // shown now; empty before the first fill
-        std::vector<const ItemCatalog::Item*> entries;
+        std::string category;                          // shown now; empty before the first fill
+        std::vector<ItemCatalog::Item> entries;        // copies of the shown items, in display order
         int facing = 0;                                // 0 to 3
         std::map<std::string, std::string> remembered; // per category, the entry last chosen
     };

@@ -159,22 +159,25 @@ void UiGameScreen::fillList(ItemList& list) {
             list.captionText->setText(id > 0 ? resourceManager->getString(static_cast<uint32_t>(id)) : std::string());
         }
 
-    list.entries = ItemCatalog::instance()->sorted(list.category, true);
+    // Copies: the catalogue may be rebuilt while the list shows them.
+    list.entries.clear();
+    for (const ItemCatalog::Item* item : ItemCatalog::instance()->sorted(list.category, true))
+        list.entries.push_back(*item);
     std::vector<UiScrollingRegion::Item> rows;
-    for (const ItemCatalog::Item* item : list.entries)
-        rows.push_back({iconAt(*item, list.facing), item->name});
+    for (const ItemCatalog::Item& item : list.entries)
+        rows.push_back({iconAt(item, list.facing), item.name});
     list.region->setItems(rows);
     int selection = list.entries.empty() ? -1 : 0;
     if (auto remembered = list.remembered.find(list.category); remembered != list.remembered.end())
         for (size_t i = 0; i < list.entries.size(); ++i)
-            if (list.entries[i]->name == remembered->second) {
+            if (list.entries[i].name == remembered->second) {
                 selection = static_cast<int>(i);
                 break;
             }
     list.region->select(selection);
     showListEntry(list, selection);
     if (list.panel == 3 && list.category == "animals")
-        chosenAnimal = selection >= 0 ? list.entries[static_cast<size_t>(selection)]->name : std::string();
+        chosenAnimal = selection >= 0 ? list.entries[static_cast<size_t>(selection)].name : std::string();
     for (int note : {2009, 3009, 3609})
         if (UiElement* element = list.layout->findElement(note))
             element->hidden = !list.entries.empty();
@@ -196,7 +199,7 @@ void UiGameScreen::refreshBuyLists() {
         list.category.clear();
         fillList(list);
         for (size_t i = 0; i < list.entries.size(); ++i)
-            if (!saved.empty() && list.entries[i]->name == saved) {
+            if (!saved.empty() && list.entries[i].name == saved) {
                 list.region->select(static_cast<int>(i));
                 showListEntry(list, static_cast<int>(i));
             }
@@ -205,8 +208,8 @@ void UiGameScreen::refreshBuyLists() {
     bool shown = false;
     for (const ItemList& list : itemLists)
         if (list.panel == 3 && list.category == "animals")
-            for (const ItemCatalog::Item* item : list.entries)
-                shown = shown || item->name == chosen;
+            for (const ItemCatalog::Item& item : list.entries)
+                shown = shown || item.name == chosen;
     if (chosen.empty() || shown)
         chosenAnimal = chosen;
 }
@@ -215,13 +218,13 @@ const ItemCatalog::Item* UiGameScreen::selectedItem(const ItemList& list) const 
     if (!list.region)
         return nullptr;
     int index = list.region->selected;
-    return index >= 0 && index < static_cast<int>(list.entries.size()) ? list.entries[static_cast<size_t>(index)]
+    return index >= 0 && index < static_cast<int>(list.entries.size()) ? &list.entries[static_cast<size_t>(index)]
                                                                        : nullptr;
 }
 
 void UiGameScreen::showListEntry(ItemList& list, int index) {
     const ItemCatalog::Item* item = index >= 0 && index < static_cast<int>(list.entries.size())
-                                        ? list.entries[static_cast<size_t>(index)]
+                                        ? &list.entries[static_cast<size_t>(index)]
                                         : nullptr;
     if (list.nameText)
         list.nameText->setText(item ? item->name : std::string());
@@ -236,11 +239,11 @@ void UiGameScreen::showListEntry(ItemList& list, int index) {
 void UiGameScreen::onListSelect(ItemList& list, int index) {
     bool valid = index >= 0 && index < static_cast<int>(list.entries.size());
     if (valid)
-        list.remembered[list.category] = list.entries[static_cast<size_t>(index)]->name;
+        list.remembered[list.category] = list.entries[static_cast<size_t>(index)].name;
     if (list.panel == 3) {
         chosenAnimal.clear();
         if (list.category == "animals" && valid) {
-            chosenAnimal = list.entries[static_cast<size_t>(index)]->name;
+            chosenAnimal = list.entries[static_cast<size_t>(index)].name;
             if (auto* male = elementOf<UiButton>(list.layout, list.maleButton))
                 male->setSelected(!chosenFemale);
             if (auto* female = elementOf<UiButton>(list.layout, list.femaleButton))
@@ -275,7 +278,7 @@ void UiGameScreen::rotateList(ItemList& list, int direction) {
 void UiGameScreen::turnList(ItemList& list, int direction) {
     list.facing = ((list.facing + direction) % 4 + 4) % 4;
     for (size_t i = 0; i < list.entries.size(); ++i)
-        list.region->setItemIcon(static_cast<int>(i), iconAt(*list.entries[i], list.facing));
+        list.region->setItemIcon(static_cast<int>(i), iconAt(list.entries[i], list.facing));
 }
 
 std::string UiGameScreen::itemToBuy(int& cost, int& facing) const {

@@ -297,6 +297,7 @@ void createHud(ResourceManager* resources, World* world, int cash) {
 void destroyHud() {
     delete currentHud;
     currentHud = nullptr;
+    queuedPanels.clear();
 }
 
 } // namespace kx1
