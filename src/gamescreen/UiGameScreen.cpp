@@ -9,7 +9,9 @@
 #include "ui/UiDevice.h"
 #include "ui/UiImage.h"
 #include "ui/UiLayout.h"
+#include "ui/UiScrollingRegion.h"
 #include "ui/UiText.h"
+#include "zoo/ZooSim.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -172,6 +174,8 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
         }
     }
 
+    setupBuyPanels();
+
     if (auto* bulldozer = dynamic_cast<UiButton*>(find(1028)))
         bulldozer->setSelected(false);
     for (int id : {1501, 1502, 1503, 1504})
@@ -243,6 +247,17 @@ void UiGameScreen::setPanel(int id, bool open) {
             releaseToggles(other);
         }
     }
+    if (id == 8 && !open && wasOpen)
+        for (ItemList& list : itemLists)
+            if (list.panel == 8 && list.toolButton)
+                if (auto* tool = dynamic_cast<UiButton*>(list.layout->findElement(list.toolButton)))
+                    tool->setSelected(false);
+    if (opening && (id == 3 || id == 10))
+        for (ItemList& list : itemLists)
+            if (list.panel == id && (id == 3 || !list.region || list.region->selected < 0)) {
+                list.category.clear();
+                fillList(list);
+            }
     bool changed = false;
     for (Panel& panel : panels) {
         if (!panel.window || panel.id != id)
@@ -416,6 +431,12 @@ int UiGameScreen::input(const std::vector<Input>& events) {
         }
     }
 
+    for (const Input& e : frame)
+        if (dragStep(e))
+            return 0;
+    if (dragMoved)
+        return 0;
+
     if (queuedAction) {
         int action = queuedAction;
         queuedAction = 0;
@@ -433,6 +454,9 @@ int UiGameScreen::input(const std::vector<Input>& events) {
             result = answer;
     }
 
+    for (ItemList& list : itemLists)
+        fillList(list);
+
     if (result >= 1000001 && result <= 1999999)
         syncToggleButtons(result % 1000000);
     if (result >= 2000001 && result <= 2999999) {
@@ -441,30 +465,6 @@ int UiGameScreen::input(const std::vector<Input>& events) {
         releaseToggles(t);
     }
     return result;
-}
-
-void UiGameScreen::placeWindows(SDL_Renderer*, const SDL_Rect& screen) {
-    for (Panel& panel : panels) {
-        if (!panel.window || !panel.open) {
-            panel.rect = {};
-            continue;
-        }
-        SDL_Rect anchor = screen;
-        if (hudLayout && panel.layout->ini) {
-            int anchorId = panel.layout->ini->getIntOr("layoutinfo", "anchor", 0);
-            if (UiElement* element = anchorId ? hudLayout->findElement(anchorId) : nullptr) {
-                SDL_Rect b = element->bounds();
-                if (b.w > 0 || b.h > 0)
-                    anchor = b;
-            }
-        }
-        SDL_Rect r = panel.layout->ini ? layoutRect(panel.layout->ini->getSection("layoutinfo"), anchor) : anchor;
-        if (panel.hasPosition) {
-            r.x = panel.posX;
-            r.y = panel.posY;
-        }
-        panel.rect = r;
-    }
 }
 
 void UiGameScreen::draw(SDL_Renderer* renderer) {
@@ -476,6 +476,13 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
     if (!renderer)
         return;
     SDL_Rect screen = screenRect ? *screenRect : SDL_Rect{0, 0, 800, 600};
+    if (isPanelOpen(8))
+        for (ItemList& list : itemLists)
+            if (list.panel == 8 && list.toolButton)
+                if (auto* tool = dynamic_cast<UiButton*>(list.layout->findElement(list.toolButton))) {
+                    tool->hidden = list.category != "fence";
+                    tool->setDisabled(!(fenceToolHook && fenceToolHook()));
+                }
     placeWindows(renderer, screen);
     for (Panel& panel : panels) {
         if (!panel.open)
@@ -502,17 +509,13 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
                 resume->hidden = resumeHidden;
             if (cash)
                 cash->hidden = cashHidden;
+            drawStatusBar(renderer);
             continue;
         }
         panel.layout->draw(renderer, &panel.rect);
+        drawLock(renderer, panel);
     }
-    drawStatusLine(renderer);
-}
-
-void UiGameScreen::drawStatusLine(SDL_Renderer* renderer) {
-    if (statusText.empty() || static_cast<int32_t>(UiDevice::ticks() - statusUntil) >= 0 || !messageImage)
-        return;
-    messageImage->draw(renderer, nullptr);
+    drawStatusLine(renderer, screen);
 }
 
 void UiGameScreen::setGameSpeed(int speed) {
@@ -535,11 +538,36 @@ void UiGameScreen::bulldozerOff() {
         bulldozer->setSelected(false);
 }
 
-void UiGameScreen::rotateSelection(int) {}
+void UiGameScreen::setZooSim(ZooSim* sim) {
+    zooSim = sim;
+    pushMarketingFunding();
+}
 
-void UiGameScreen::dropSelection() {}
+void UiGameScreen::pushMarketingFunding() {
+    if (!zooSim)
+        return;
+    constexpr int kMarketing = 11;
+    double funding = 0;
+    if (!marketingFunding.empty())
+        funding = marketingFunding[static_cast<size_t>(
+            std::clamp(marketingChoice, 0, static_cast<int>(marketingFunding.size()) - 1))];
+    zooSim->setMonthlyCost(kMarketing, 0, funding);
+}
 
-void UiGameScreen::refreshBuyLists() {}
+void UiGameScreen::setAnimals(Animals* system, std::function<void(AnimalRequest, int)> onRequest) {
+    animals = system;
+    onAnimalRequest = std::move(onRequest);
+}
+
+void UiGameScreen::setFences(Fences* system, std::function<void(float, float)> centreView) {
+    fences = system;
+    centreViewHook = std::move(centreView);
+}
+
+void UiGameScreen::setStaff(Staff* system, std::function<void(StaffRequest, int)> onRequest) {
+    staff = system;
+    onStaffRequest = std::move(onRequest);
+}
 
 // The message line and its history.
 

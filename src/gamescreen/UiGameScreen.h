@@ -2,6 +2,7 @@
 // The in-game screen: the HUD layout and the windows its toggle buttons open, the modal dialog with its
 // queue, the message line and its history, and the game speed shown on the HUD. One per running game.
 
+#include "foundation/ItemCatalog.h"
 #include "ui/Input.h"
 #include "ui/UiElement.h"
 
@@ -9,17 +10,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace kx1 {
 
+class Animals;
+class Fences;
 class IniReader;
+class PlacedObjects;
 class ResourceManager;
+class ZooSim;
+struct Guests;
+struct Shows;
+struct Staff;
 class UiButton;
 class UiImage;
 class UiLayout;
 class UiOptions;
+class UiScrollingRegion;
 class UiText;
 
 class UiGameScreen : public UiElement {
@@ -76,6 +86,31 @@ public:
         int staff = 0;
     };
 
+    // One buy or hire list (panels 3, 4, 8 and 10): one catalogue category at a time.
+    struct ItemList {
+        int panel = 0;
+        UiScrollingRegion* region = nullptr; // its selection is the list's
+        std::vector<UiButton*> categoryButtons;
+        std::string defaultCategory;
+        UiText* captionText = nullptr;
+        UiText* nameText = nullptr;
+        UiText* costText = nullptr;
+        UiText* dutiesText = nullptr;
+        int maleButton = 0, femaleButton = 0;
+        int infoButton = 0;
+        int rotateLeftButton = 0, rotateRightButton = 0;
+        int toolButton = 0;
+        UiLayout* layout = nullptr;
+        std::string category;                          // shown now; empty before the first fill
+        std::vector<ItemCatalog::Item> entries;        // copies of the shown items, in display order
+        int facing = 0;                                // 0 to 3
+        std::map<std::string, std::string> remembered; // per category, the entry last chosen
+    };
+
+    // What the staff windows and the animal window ask of the shell, with the unit's id.
+    enum class StaffRequest { PickUp = 0, Fire = 1, Assign = 2, Follow = 3, Center = 4 };
+    enum class AnimalRequest { PickUp = 0, Sell = 1, Center = 2 };
+
     static constexpr size_t MaxMessages = 25;
     static constexpr uint32_t MessageShowMs = 4000;
     static constexpr uint32_t AlertShowMs = 10000;
@@ -104,6 +139,15 @@ public:
     int click(int id);
     bool optionsOpen() const;
     void runGoalsHook();
+
+    // Window placement and dragging. A left press may start a drag by the title (or, while windows can be
+    // dragged, the top strip) or press a lock glyph; true when it did.
+    bool beginDrag(int x, int y);
+    void placeWindows(SDL_Renderer* renderer, const SDL_Rect& screen);
+    // A window's own rectangle before any stacking.
+    SDL_Rect windowRect(SDL_Renderer* renderer, const Panel& panel, const SDL_Rect& screen) const;
+    // Windows of classes 1 and 2 may overlap each other when stacked.
+    static int windowClass(const Panel& panel);
     // Opens or closes the in-game menu as its toggle does.
     void toggleGameMenu();
 
@@ -132,8 +176,28 @@ public:
     void showStatus(const std::string& text, uint32_t colour, int milliseconds);
 
     void setGameSpeed(int speed);
+    // The date line: the HUD's date text, and the screen's own line of the date and the clock.
+    void setDate(const std::string& date, const std::string& clock);
+    // The scenario button's caption; an empty one closes its window.
+    void setScenarioButton(const std::string& caption);
+    void setPausedLook(bool paused) { pausedLook = paused; }
+    // The HUD's date strip, drawn by the screen when it widens it; sets the strip's hit areas.
+    void drawStatusBar(SDL_Renderer* renderer);
+    // The message line (or the pause notice) word-wrapped on the message picture.
+    void drawStatusLine(SDL_Renderer* renderer, const SDL_Rect& parent);
     ScenarioPage scenarioPage() const { return page; }
     void setScenarioPage(const ScenarioPage& record) { page = record; }
+
+    // The zoo's systems the windows read and change; none is owned.
+    void setZooSim(ZooSim* sim);
+    void setAnimals(Animals* system, std::function<void(AnimalRequest, int)> onRequest);
+    void setFences(Fences* system, std::function<void(float, float)> centreView);
+    void setStaff(Staff* system, std::function<void(StaffRequest, int)> onRequest);
+    void setGuests(Guests* system) { guests = system; }
+    void setObjects(PlacedObjects* system) { objects = system; }
+    void setShows(Shows* system) { shows = system; }
+    // Pushes the chosen marketing campaign's funding into the books as their monthly cost.
+    void pushMarketingFunding();
 
     // Parts of the screen that other windows fill in; they keep the shell's calls working meanwhile.
     void openHelp(int topic);
@@ -143,6 +207,27 @@ public:
     // Drops the chosen item and every list selection.
     void dropSelection();
     void refreshBuyLists();
+
+    // The buy and hire lists.
+    void setupBuyPanels();
+    // Shows the category of the pressed category button; nothing when it is shown already.
+    void fillList(ItemList& list);
+    void showListEntry(ItemList& list, int index);
+    void onListSelect(ItemList& list, int index);
+    void onSexButton(ItemList& list, bool female);
+    void turnList(ItemList& list, int direction);
+    // The item to place with its purchase cost and facing; empty, 0 and 0 when nothing is chosen.
+    std::string itemToBuy(int& cost, int& facing) const;
+    std::string pathToBuild() const;
+    std::string fenceToBuild() const;
+    bool fenceToolOn() const;
+    void setFenceTool(bool on);
+    std::string animalToAdopt() const { return chosenAnimal; }
+    bool adoptFemale() const { return chosenFemale; }
+    std::string staffToHire() const;
+    std::vector<ItemList> itemLists;
+    std::string chosenAnimal;
+    bool chosenFemale = false;
 
     ResourceManager* resourceManager = nullptr;
     std::vector<Panel> panels;
@@ -162,6 +247,11 @@ public:
     bool windowOpened = false;
     int queuedAction = 0;
     int lastMouseX = -1, lastMouseY = -1;
+    int dragPanel = -1; // the window being dragged
+    int dragOffsetX = 0, dragOffsetY = 0;
+    int dragStartX = 0, dragStartY = 0;
+    bool dragMoved = false;  // the mouse left the slop square around the press
+    int lockPressPanel = -1; // the window whose lock glyph is pressed
     uint32_t lastMouseMove = 0;
     std::function<void(int)> onSpeedChange;
     std::function<void()> onScenarioButton;
@@ -169,6 +259,32 @@ public:
     std::function<bool()> fenceToolHook;
     std::function<void(int)> onSellObject;     // a building is sold (its object id)
     std::function<void(bool)> onTerrainStroke; // the terrain stroke is confirmed (true) or cancelled
+
+    // The bound systems and the shell's hooks the windows call.
+    ZooSim* zooSim = nullptr;
+    Animals* animals = nullptr;
+    Fences* fences = nullptr;
+    Staff* staff = nullptr;
+    Guests* guests = nullptr;
+    PlacedObjects* objects = nullptr;
+    Shows* shows = nullptr;
+    std::function<void(AnimalRequest, int)> onAnimalRequest;
+    std::function<void(StaffRequest, int)> onStaffRequest;
+    std::function<void(float, float)> centreViewHook;
+    std::function<void(int)> onPathHeight;                  // raise (+1) or lower (-1) the path being laid
+    std::function<bool(const std::string&)> walkwayAllowed; // a path item may be laid as a walkway
+    std::function<bool()> staffFollowed;                    // the view follows a staff member
+    std::function<bool()> hasExhibit;                       // the zoo has an enclosed exhibit
+    std::function<void(int)> onGuestPickUp;                 // the hand tool lifts the guest
+    std::function<void(int, const std::string&)> onGuestRenamed;
+    std::function<void(int, const std::string&)> onStaffRenamed;
+    std::function<void(const std::string&)> onExhibitRenamed;
+    std::function<void(int, const std::string&)> onAnimalRenamed;
+    std::function<std::string(int)> speciesName;                      // a species index's name; empty outside the list
+    std::function<void(std::vector<std::string>&, int)> animalAdvice; // fills the advice on an animal's exhibit
+    std::function<int(int)> animalSuitability;                        // an animal's rating of its exhibit, 0 or more
+    int marketingChoice = 0;
+    std::vector<double> marketingFunding; // monthly funding of each marketing campaign
 
     DialogState dialog;
     std::vector<std::function<void()>> pendingDialogs;
@@ -180,6 +296,10 @@ public:
     std::string statusText;
     uint32_t statusColour = 0;
     uint32_t statusUntil = 0;
+    bool pausedLook = false;
+    std::vector<std::string> statusLines; // the message line's lines as last drawn
+    SDL_Rect dateTextBox{};
+    std::string scenarioButtonText;
     int minimumMessageInterval = 60; // seconds; repeats of kinds 0 to 2 within it are dropped
 
     int monthCount = 0;
@@ -188,7 +308,13 @@ public:
 private:
     void syncToggleButtons(int toggled);
     void releaseToggles(int panel);
-    void placeWindows(SDL_Renderer* renderer, const SDL_Rect& screen);
+    const ItemCatalog::Item* selectedItem(const ItemList& list) const;
+    std::string panelEightChoice(const char* category) const;
+    void rotateList(ItemList& list, int direction);
+    static std::string iconAt(const ItemCatalog::Item& item, int facing);
+    // One mouse event's share of dragging; true when the frame's input ends here.
+    bool dragStep(const Input& event);
+    void drawLock(SDL_Renderer* renderer, Panel& panel);
     // Opens a dialog layout (queues `replay` while one is open); false when nothing opened.
     bool openDialog(const std::string& file, bool moveToAlt, const std::function<void()>& replay);
     void setDialogText(int id, const std::string& text, bool wrapped);
@@ -197,7 +323,6 @@ private:
     void answerButton(int id, bool DialogState::*flag);
     void dialogInput(const std::vector<Input>& events);
     void runNextPending();
-    void drawStatusLine(SDL_Renderer* renderer);
 
     ScenarioPage page;
     IniReader* panelsReader = nullptr; // kept while messageImage uses it

@@ -2,12 +2,20 @@
 
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
+#include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
 #include "shell/GameClock.h"
 #include "shell/InGame.h"
+#include "shell/InGameControls.h"
 #include "shell/ShellState.h"
+#include "ui/UiButton.h"
+#include "ui/UiStatusImage.h"
 #include "world/World.h"
+#include "zoo/RenameCheats.h"
 #include "zoo/ZooSim.h"
+
+#include <algorithm>
+#include <map>
 
 namespace kx1 {
 
@@ -16,7 +24,68 @@ UiGameScreen* prebuiltHud = nullptr;
 namespace {
 
 constexpr int kSalesCategory = 5;
+constexpr int kConstructionCategory = 6;
 constexpr double kSaleRefund = 0.8;
+constexpr int kStartRating = 37;
+
+// The path types that may be raised into walkways.
+bool isBasePathName(const std::string& name) {
+    static const char* const names[] = {"path",     "stnepath", "brkpath", "asphpath", "bluepath",
+                                        "yellpath", "asipath",  "mexpath", "atlpath",  "dkpath"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+}
+
+// The text between the last "/" and the last "." of a resource name.
+std::string pathItemBase(const std::string& name) {
+    size_t slash = name.rfind('/');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = name.rfind('.');
+    size_t end = dot == std::string::npos || dot < start ? name.size() : dot;
+    return name.substr(start, end - start);
+}
+
+// The text between the first "/" and the first "." after it.
+std::string catalogueBase(const std::string& name) {
+    size_t slash = name.find('/');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = name.find('.', start);
+    return name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+}
+
+void setMeter(UiGameScreen& hud, int id, int value) {
+    if (auto* meter = dynamic_cast<UiStatusImage*>(hud.find(id)))
+        meter->value = value;
+}
+
+// What the rename cheats read of the world's animals.
+RenameCheats::Zoo renameZoo(World* world) {
+    RenameCheats::Zoo zoo;
+    if (!world)
+        return zoo;
+    zoo.animal = [world](int id) -> std::optional<RenameCheats::Zoo::Animal> {
+        const Animals::Member* member = world->animals.member(id);
+        if (!member)
+            return std::nullopt;
+        RenameCheats::Zoo::Animal animal;
+        animal.id = member->id;
+        animal.female = member->female;
+        animal.exhibit = member->exhibit;
+        const auto& types = world->animals.types;
+        if (member->type >= 0 && member->type < static_cast<int>(types.size())) {
+            animal.speciesValid = true;
+            animal.speciesId = types[static_cast<size_t>(member->type)].nameId;
+            animal.speciesName = types[static_cast<size_t>(member->type)].species;
+        }
+        return animal;
+    };
+    zoo.speciesNames = [world] {
+        std::vector<std::string> names;
+        for (const Animals::Type& type : world->animals.types)
+            names.push_back(type.species);
+        return names;
+    };
+    return zoo;
+}
 
 } // namespace
 
@@ -41,6 +110,35 @@ bool strokeAffordable(const ZooSim& sim, double cost) {
     return cost > 0 && (sim.unlimitedMoney || sim.cash >= cost);
 }
 
+double objectsValue(const ItemCatalog& catalog, const std::vector<WorldMap::ObjectNames>& objects) {
+    std::map<std::string, int> costs;
+    for (const ItemCatalog::Item& item : catalog.items)
+        costs.emplace(catalogueBase(item.file), item.cost);
+    double value = 0;
+    for (const WorldMap::ObjectNames& names : objects) {
+        auto found = costs.find(names[2]);
+        if (found == costs.end())
+            found = costs.find(names[1]);
+        if (found != costs.end())
+            value += found->second;
+    }
+    return value;
+}
+
+void settleTerrainStroke(World* world, bool apply) {
+    if (!world)
+        return;
+    if (!apply) {
+        world->revertTerrainStroke();
+        return;
+    }
+    if (!strokeAffordable(zooSim, world->terrainStrokeCost()))
+        return;
+    int paid = world->finishTerrainStroke();
+    zooSim.spend(kConstructionCategory, paid);
+    updateCashText();
+}
+
 void createHud(ResourceManager* resources, World* world, int cash) {
     destroyHud();
     currentHud = prebuiltHud ? prebuiltHud : new UiGameScreen(resources);
@@ -59,41 +157,147 @@ void createHud(ResourceManager* resources, World* world, int cash) {
         gameClock.accumulator = 0;
         simSpeed = static_cast<float>(speed);
     };
+    if (auto* shot = dynamic_cast<UiButton*>(hud.find(1099)))
+        shot->onPress = [] { screenshotRequest = (SDL_GetModState() & KMOD_SHIFT) ? 2 : 1; };
+    if (auto* undo = dynamic_cast<UiButton*>(hud.find(1075))) {
+        undo->hidden = false;
+        undo->setDisabled(true);
+        undo->onPress = [] {
+            undoLastEdit();
+            updateCashText();
+        };
+    }
+    if (UiElement* element = hud.find(4107))
+        element->setDisabled(true);
+
+    updateZoomButtons(world);
+    setMeter(hud, 1015, kStartRating);
 
     UiGameScreen::ScenarioPage page;
+    page.name = currentGameName;
     page.admission = 22.0;
     page.cash = cash;
     page.zooValue = -1;
-    page.rating = 37;
+    page.rating = kStartRating;
     page.month = "Jan";
     ItemCatalog* catalog = ItemCatalog::instance();
     catalog->build(resources, false);
     ZooSim::loadEconomy(resources, "");
+    if (world)
+        page.objectsValue = objectsValue(*catalog, world->map.objects);
     hud.setScenarioPage(page);
-    zooSim.start(cash, 37);
+    zooSim.start(cash, kStartRating);
     catalog->unlockLevel = ExtraFlags::allunlocked || currentGameName.rfind("scenario:", 0) == 0 ? 1000 : 0;
     hud.refreshBuyLists();
+    hud.setZooSim(&zooSim);
 
-    // A sale refunds its building once; the placed object with that id goes.
-    hud.onSellObject = [world](int id) {
-        if (!world)
-            return;
-        auto& list = world->objects.objects;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].id != id)
-                continue;
-            bookBuildingSale(zooSim, *ItemCatalog::instance(), list[i].typeName);
-            world->objects.remove(static_cast<int>(i));
+    if (world) {
+        hud.setFences(&world->fences, [world](float x, float y) { world->centerOn(x, y); });
+        hud.onPathHeight = [world](int direction) {
+            if (ExtraFlags::elevatedpaths)
+                world->stepPathHeight(direction);
+        };
+        hud.walkwayAllowed = [](const std::string& item) {
+            return ExtraFlags::elevatedpaths && isBasePathName(pathItemBase(item));
+        };
+        hud.setStaff(&world->staff, [world](UiGameScreen::StaffRequest request, int id) {
+            switch (request) {
+            case UiGameScreen::StaffRequest::Assign:
+                world->assignStaff = id;
+                break;
+            case UiGameScreen::StaffRequest::Follow:
+                world->followStaff = id;
+                break;
+            case UiGameScreen::StaffRequest::Center:
+                world->centerOnStaff(id);
+                break;
+            case UiGameScreen::StaffRequest::PickUp:
+            case UiGameScreen::StaffRequest::Fire:
+                break; // the staff system has no hand tool or dismissal yet
+            }
+        });
+        hud.staffFollowed = [world] { return world->followStaff >= 0; };
+        hud.hasExhibit = [world] {
+            const auto& exhibits = world->fences.exhibits;
+            return std::any_of(exhibits.begin(), exhibits.end(), [](const Fences::Exhibit& e) { return e.enclosed; });
+        };
+        hud.onTerrainStroke = [world](bool apply) { settleTerrainStroke(world, apply); };
+        hud.setObjects(&world->objects);
+        // A sale refunds its building once; the placed object with that id goes.
+        hud.onSellObject = [world](int id) {
+            auto& list = world->objects.objects;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i].id != id)
+                    continue;
+                bookBuildingSale(zooSim, *ItemCatalog::instance(), list[i].typeName);
+                world->objects.remove(static_cast<int>(i));
+                updateCashText();
+                return;
+            }
+        };
+        hud.onGuestPickUp = [](int) {}; // the guests have no hand tool yet
+        hud.onGuestRenamed = [world](int id, const std::string& name) {
+            RenameCheats::Zoo zoo = renameZoo(world);
+            RenameCheats::guestRenamed(zoo, id, name);
             updateCashText();
-            return;
-        }
-    };
+        };
+        hud.onStaffRenamed = [world](int id, const std::string& name) {
+            RenameCheats::Zoo zoo = renameZoo(world);
+            RenameCheats::staffRenamed(zoo, id, name);
+            updateCashText();
+        };
+        hud.onExhibitRenamed = [world](const std::string& name) {
+            RenameCheats::Zoo zoo = renameZoo(world);
+            RenameCheats::exhibitRenamed(zoo, name);
+            updateCashText();
+        };
+        hud.onAnimalRenamed = [world](int id, const std::string& name) {
+            RenameCheats::Zoo zoo = renameZoo(world);
+            RenameCheats::animalRenamed(zoo, id, name);
+            updateCashText();
+        };
+        hud.setGuests(&world->guests);
+        hud.speciesName = [world, resources](int index) -> std::string {
+            const auto& types = world->animals.types;
+            if (index < 0 || index >= static_cast<int>(types.size()) || !resources)
+                return {};
+            return resources->getString(static_cast<uint32_t>(types[static_cast<size_t>(index)].nameId));
+        };
+        hud.animalAdvice = [](std::vector<std::string>& advice, int) { advice.clear(); };
+        hud.animalSuitability = [world](int id) {
+            const Animals::Member* member = world->animals.member(id);
+            if (!member || !world->animals.habitatScore)
+                return 0;
+            return std::max(0, static_cast<int>(world->animals.habitatScore(member->exhibit, member->type)));
+        };
+        hud.setShows(&world->shows);
+        hud.setAnimals(&world->animals, [world](UiGameScreen::AnimalRequest request, int id) {
+            const Animals::Member* member = world->animals.member(id);
+            if (!member)
+                return;
+            switch (request) {
+            case UiGameScreen::AnimalRequest::Sell:
+                world->animals.remove(id);
+                updateCashText();
+                break;
+            case UiGameScreen::AnimalRequest::Center:
+                world->centerOn(member->x, member->y);
+                break;
+            case UiGameScreen::AnimalRequest::PickUp:
+                break; // the animals have no hand tool yet
+            }
+        });
+    }
+
     updateCashText();
+    setMeter(hud, 1011, 0);
+    setMeter(hud, 1013, 0);
 }
 
 void destroyHud() {
     delete currentHud;
     currentHud = nullptr;
+    queuedPanels.clear();
 }
 
 } // namespace kx1

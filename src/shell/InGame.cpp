@@ -19,6 +19,7 @@ void setPaused(bool paused) {
         gameWorld->paused = paused;
     // The pause and resume buttons swap.
     if (currentHud) {
+        currentHud->setPausedLook(paused);
         if (UiElement* pause = currentHud->find(UiAction::Pause))
             pause->hidden = paused;
         if (UiElement* resume = currentHud->find(UiAction::Resume))

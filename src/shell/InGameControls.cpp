@@ -1,19 +1,61 @@
 #include "shell/InGameControls.h"
 
+#include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
+#include "shell/InGame.h"
+#include "shell/Pickers.h"
 #include "shell/ShellState.h"
+#include "ui/UiImage.h"
+#include "ui/UiLayout.h"
+#include "ui/UiListBox.h"
+#include "ui/UiText.h"
 #include "world/World.h"
 #include "zoo/Goals.h"
+#include "zoo/Research.h"
+#include "zoo/ScenarioManager.h"
+
+#include <array>
+#include <vector>
 
 namespace kx1 {
+
+namespace {
+
+constexpr int kConstruction = 6;
+constexpr int kAnimals = 7;
+constexpr int kStaff = 9;
+constexpr int kSales = 5;
+constexpr int kCannotAffordStroke = 3363;
+
+// The animal statistics research changes, as the type files gave them, in type order.
+using AnimalBase = std::array<int, 6>;
+std::vector<AnimalBase> animalBase;
+
+AnimalBase animalStats(const Animals::Type& t) {
+    return {t.ckeeperarriveschange, t.cfoodunitvalue, t.creproductionchance,
+            t.csickchance,          t.ctimedeath,     t.cnumberanimalsmax};
+}
+
+void setAnimalStats(Animals::Type& t, const AnimalBase& b) {
+    t.ckeeperarriveschange = b[0];
+    t.cfoodunitvalue = b[1];
+    t.creproductionchance = b[2];
+    t.csickchance = b[3];
+    t.ctimedeath = b[4];
+    t.cnumberanimalsmax = b[5];
+}
+
+} // namespace
 
 void pressEscape() {
     if (!gameWorld || !currentHud)
         return;
     bool cancelled = gameWorld->cancelPathDrag();
     if (currentHud->bulldozerOn()) {
-        if (!cancelled)
+        if (!cancelled) {
             currentHud->bulldozerOff();
+            gameWorld->setBulldozer(false);
+        }
         return;
     }
     if (!cancelled)
@@ -41,6 +83,77 @@ int modifierValue(int a, int b, int mode) {
     default:
         return a;
     }
+}
+
+void bookUndoRefund(ZooSim& sim, const World::UndoRefund& refund) {
+    if (refund.construction != 0)
+        sim.spend(kConstruction, -refund.construction);
+    if (refund.animals != 0)
+        sim.spend(kAnimals, -refund.animals);
+    if (refund.staff != 0)
+        sim.spend(kStaff, -refund.staff);
+    if (refund.sales != 0)
+        sim.earn(kSales, refund.sales);
+}
+
+void undoLastEdit() {
+    if (!gameWorld)
+        return;
+    World::UndoRefund refund;
+    if (gameWorld->undoLastEdit(refund))
+        bookUndoRefund(zooSim, refund);
+}
+
+void settleTerraformCost(ResourceManager* resources) {
+    if (!gameWorld)
+        return;
+    double cost = gameWorld->terrainStrokeCost();
+    if (zooSim.unlimitedMoney || cost <= 0 || zooSim.cash >= cost) {
+        int paid = gameWorld->finishTerrainStroke();
+        if (paid > 0)
+            zooSim.spend(kConstruction, paid);
+    } else {
+        gameWorld->revertTerrainStroke();
+        if (currentHud && resources)
+            currentHud->tell(resources->getString(kCannotAffordStroke));
+    }
+    updateCashText();
+}
+
+void reapplyResearch() {
+    if (!gameWorld)
+        return;
+    std::vector<Animals::Type>& types = gameWorld->animals.types;
+    if (animalBase.size() != types.size()) {
+        animalBase.clear();
+        for (const Animals::Type& type : types)
+            animalBase.push_back(animalStats(type));
+    }
+    for (size_t i = 0; i < types.size(); ++i)
+        setAnimalStats(types[i], animalBase[i]);
+    for (Research::Branch& branch : Research::instance().branches)
+        for (Research::Category& category : branch.categories)
+            for (ResearchProgram& program : category.programs) {
+                int times = (program.done || program.progress >= program.cost ? 1 : 0) + program.granted;
+                for (int i = 0; i < times; ++i)
+                    applyModifier(&program);
+            }
+}
+
+void showFreeformDetails(UiLayout* layout, ScenarioManager* scenarios, ResourceManager* resources) {
+    if (!layout || !scenarios || !resources || !freeformList || freeformList->selected() < 0)
+        return;
+    const ScenarioManager::FreeformMap* map = scenarios->getFreeform(freeformList->selected());
+    if (!map)
+        return;
+    if (!freeformText)
+        freeformText = dynamic_cast<UiText*>(layout->findElement(11507));
+    if (freeformText)
+        freeformText->setText(map->description.empty() ? map->title : map->description);
+    if (!freeformPicture)
+        freeformPicture = dynamic_cast<UiImage*>(layout->findElement(11501));
+    if (freeformPicture)
+        setFreeformPreview(freeformPicture, resources, *map);
 }
 
 } // namespace kx1

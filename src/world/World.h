@@ -89,6 +89,19 @@ public:
     // Ends a path drag; true when one was under way.
     bool cancelPathDrag();
 
+    // The tools' undo and the pending terrain stroke, as the game shell settles them.
+    struct UndoRefund {
+        float construction = 0, animals = 0, staff = 0, sales = 0;
+    };
+    // Takes back the last edit and answers what it booked; false, with nothing changed, when none is left.
+    bool undoLastEdit(UndoRefund& refund);
+    // What the pending terrain stroke would cost; 0 when none is pending.
+    double terrainStrokeCost() const;
+    // Keeps the pending stroke and answers its cost in whole dollars.
+    int finishTerrainStroke();
+    void revertTerrainStroke();
+    void setBulldozer(bool on);
+
     int lastMouseX = -1, lastMouseY = -1;
     int fitMessage = 0;
     bool pathDebug = false;

@@ -9,6 +9,7 @@
 #include "shell/ShellState.h"
 #include "shell/UiScale.h"
 #include "ui/UiButton.h"
+#include "ui/UiText.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,17 @@ inline void playTheGameScreen(EngineRun& run, const std::string& picture) {
     ASSERT_TRUE(clickHud(run, 1003));
     ASSERT_TRUE(run.frame());
     EXPECT_TRUE(currentHud->isPanelOpen(3));
+    // The window's category button fills its list, and the chosen entry's name shows.
+    ASSERT_TRUE(run.frame());
+    ASSERT_TRUE(clickHud(run, 2101));
+    ASSERT_TRUE(run.frame());
+    ASSERT_FALSE(currentHud->itemLists.empty());
+    EXPECT_EQ(currentHud->itemLists.front().category, "animals");
+    auto* name = dynamic_cast<UiText*>(currentHud->find(2043));
+    ASSERT_TRUE(name);
+    if (!currentHud->itemLists.front().entries.empty())
+        EXPECT_EQ(name->text, currentHud->itemLists.front().entries.front().name);
+    ASSERT_TRUE(run.frame());
 
     SDL_Surface* shot = run.frameShot();
     ASSERT_TRUE(shot);

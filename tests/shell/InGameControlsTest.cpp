@@ -1,5 +1,6 @@
 // The small operations of a running game: the research modifiers' arithmetic, the swap of the pause and
-// resume buttons, and the cancel action with the bulldozer.
+// resume buttons, the cancel action with the bulldozer, the refunds of an undone edit and the research
+// statistics put back before the programs apply again.
 
 #include "shell/InGameControls.h"
 
@@ -9,6 +10,9 @@
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "ui/UiButton.h"
+#include "world/World.h"
+#include "zoo/Research.h"
+#include "zoo/ZooSim.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,54 @@ TEST(InGameControls, PauseSwapsTheButtonsAndEscapePutsTheBulldozerAway) {
     pressEscape();
     EXPECT_TRUE(currentHud->bulldozerOn());
     destroyHud();
+}
+
+TEST(InGameControls, UndoneEditsBookTheirRefunds) {
+    // An undone purchase returns its money into its own category; an undone sale takes its money back.
+    const struct {
+        World::UndoRefund refund;
+        int category;
+        double booked, cash;
+    } cases[] = {{{120, 0, 0, 0}, 6, 120, 1120},
+                 {{0, 300, 0, 0}, 7, 300, 1300},
+                 {{0, 0, 50, 0}, 9, 50, 1050},
+                 {{0, 0, 0, -80}, 5, -80, 920}};
+    for (const auto& c : cases) {
+        ZooSim sim;
+        sim.start(1000, 37);
+        bookUndoRefund(sim, c.refund);
+        EXPECT_DOUBLE_EQ(sim.months.back().amounts[c.category], c.booked) << c.category;
+        EXPECT_DOUBLE_EQ(sim.cash, c.cash) << c.category;
+    }
+    // Nothing undone books nothing; without a world the action does nothing.
+    ZooSim sim;
+    sim.start(1000, 37);
+    bookUndoRefund(sim, {});
+    EXPECT_DOUBLE_EQ(sim.cash, 1000);
+    gameWorld = nullptr;
+    undoLastEdit();
+}
+
+TEST(InGameControls, ResearchStatisticsGoBackToTheTypeFiles) {
+    World world(nullptr);
+    world.animals.types.resize(2);
+    world.animals.types[0].csickchance = 4;
+    world.animals.types[1].cnumberanimalsmax = 12;
+    gameWorld = &world;
+    reapplyResearch(); // the first call keeps the values the types have now
+    world.animals.types[0].csickchance = 99;
+    world.animals.types[1].cnumberanimalsmax = 1;
+    world.animals.types[1].ctimedeath = 7;
+    reapplyResearch();
+    EXPECT_EQ(world.animals.types[0].csickchance, 4);
+    EXPECT_EQ(world.animals.types[1].cnumberanimalsmax, 12);
+    EXPECT_EQ(world.animals.types[1].ctimedeath, Animals::Type{}.ctimedeath);
+    // Reloaded types (another count) are captured again.
+    world.animals.types.resize(3);
+    world.animals.types[2].csickchance = 33;
+    reapplyResearch();
+    EXPECT_EQ(world.animals.types[2].csickchance, 33);
+    gameWorld = nullptr;
 }
 
 } // namespace

@@ -97,7 +97,7 @@ std::string panelList() {
 }
 
 // A window at (x, y) of the panel picture's size, with its close button in the top right corner.
-std::string window(int id, int x, int y, const std::string& picture) {
+LytWriter windowLayout(int id, int x, int y, const std::string& picture) {
     LytWriter lyt;
     lyt.layoutInfo({{"id", std::to_string(id)},
                     {"layer", "1"},
@@ -114,6 +114,24 @@ std::string window(int id, int x, int y, const std::string& picture) {
                   {"id", std::to_string(id * 10 + 1)}})
         .element("close", "UIButton", join(LytWriter::box(172, 4, 64, 24), Keys{{"id", std::to_string(id * 10 + 2)}}),
                  {{"animation", kClose}, {"action", "2"}, {"target", "-1"}, {"layer", "2"}});
+    return lyt;
+}
+
+std::string window(int id, int x, int y, const std::string& picture) {
+    return windowLayout(id, x, y, picture).text();
+}
+
+// The adoption window: category buttons for the animals and the toys, the list of the shown category, and
+// the chosen entry's name and cost.
+std::string adoptWindow() {
+    LytWriter lyt = windowLayout(3, 8, 200, "ui/gamescrn/panel.bmp");
+    Keys font = join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}});
+    lyt.element("animals", "UIButton", button(2101, 16, 40, {{"stringdata", "animals"}, {"state", "2048"}}))
+        .element("toys", "UIButton", button(2102, 88, 40, {{"stringdata", "toys"}, {"state", "2048"}}))
+        .element("list", "UIScrollingRegion", join(LytWriter::box(16, 72, 208, 150), Keys{{"id", "2040"}}))
+        .element("name", "UIText", join(LytWriter::box(16, 232, 140, 20), Keys{{"id", "2043"}}), font)
+        .element("cost", "UIText", join(LytWriter::box(160, 232, 64, 20), Keys{{"id", "2014"}}), font)
+        .radioSet("categories", {2101, 2102});
     return lyt.text();
 }
 
@@ -150,7 +168,7 @@ std::string dialog(int base, bool nameEntry) {
 void addGameScreen(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/gamescrn.lyt", hud());
     b.addToArchive(kArchive, "ui/main.lyt", panelList());
-    b.addToArchive(kArchive, "ui/adopt.lyt", window(3, 8, 200, "ui/gamescrn/panel.bmp"));
+    b.addToArchive(kArchive, "ui/adopt.lyt", adoptWindow());
     b.addToArchive(kArchive, "ui/buildngs.lyt", window(4, 8, 200, "ui/gamescrn/panel.bmp"));
     b.addToArchive(kArchive, "ui/hire.lyt", window(10, 8, 200, "ui/gamescrn/panel.bmp"));
     b.addToArchive(kArchive, "ui/gamemenu.lyt", gameMenu());
