@@ -10,6 +10,7 @@
 #include "shell/ShellState.h"
 #include "ui/UiButton.h"
 #include "ui/UiStatusImage.h"
+#include "world/Walkways.h"
 #include "world/World.h"
 #include "zoo/RenameCheats.h"
 #include "zoo/ZooSim.h"
@@ -27,13 +28,6 @@ constexpr int kSalesCategory = 5;
 constexpr int kConstructionCategory = 6;
 constexpr double kSaleRefund = 0.8;
 constexpr int kStartRating = 37;
-
-// The path types that may be raised into walkways.
-bool isBasePathName(const std::string& name) {
-    static const char* const names[] = {"path",     "stnepath", "brkpath", "asphpath", "bluepath",
-                                        "yellpath", "asipath",  "mexpath", "atlpath",  "dkpath"};
-    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
-}
 
 // The text between the last "/" and the last "." of a resource name.
 std::string pathItemBase(const std::string& name) {

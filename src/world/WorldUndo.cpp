@@ -133,3 +133,35 @@ void World::removeAnimal(int id) {
 }
 
 } // namespace kx1
+
+namespace kx1 {
+
+bool World::undoLastEdit(UndoRefund& refund) {
+    refund = UndoRefund{};
+    if (undoSteps.empty())
+        return false;
+    const UndoTotals totals = undo();
+    refund.construction = totals.built;
+    refund.animals = totals.animals;
+    refund.staff = totals.staff;
+    refund.sales = -totals.refundsTaken; // undoing a sale takes its money back
+    return true;
+}
+
+double World::terrainStrokeCost() const {
+    return terrain.strokeCost();
+}
+
+int World::finishTerrainStroke() {
+    return terrain.finish();
+}
+
+void World::revertTerrainStroke() {
+    terrain.revert();
+}
+
+void World::setBulldozer(bool on) {
+    bulldozerOn = on;
+}
+
+} // namespace kx1
