@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,17 @@ public:
 
     int monthCount = 0;
     bool snapshot = false;
+
+    // Set by the game start: the buy lists' filter choices by filter id (15: the expansion filter), the
+    // choices that cannot be picked, and the element ids the scenario's goals locked.
+    std::map<int, int> filters;
+    std::set<int> lockedFilterChoices;
+    std::set<int> lockedElements;
+    void setFilter(int filter, int choice) { filters[filter] = choice; }
+    int filterChoice(int filter) const {
+        auto it = filters.find(filter);
+        return it == filters.end() ? 0 : it->second;
+    }
 
 private:
     void syncToggleButtons(int toggled);

@@ -87,6 +87,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addGameScreen(builder);
     addScenarios(builder);
     addPiles(builder);
+    addScenarioMaps(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -54,6 +54,8 @@ void addGameScreen(SampleGameBuilder& builder);
 void addScenarios(SampleGameBuilder& builder);
 // Dung and litter lying on the ground, and the world's loop and random sounds.
 void addPiles(SampleGameBuilder& builder);
+// The zoos of the sample scenarios.
+void addScenarioMaps(SampleGameBuilder& builder);
 
 } // namespace sample
 
