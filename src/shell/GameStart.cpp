@@ -202,8 +202,10 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
 
     goals.load(resources, name, resume);
 
-    if (currentHud)
+    if (currentHud) {
+        currentHud->scenarioCaption.clear();
         currentHud->onScenarioButton = [] { goals.reopenPanel(); };
+    }
     const int count = readSettingInt("user", "unlockCount", 0);
     for (int i = 0; i < count; ++i)
         if (const ItemCatalog::Item* item =

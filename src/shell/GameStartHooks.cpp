@@ -295,6 +295,10 @@ void setupGoals(ResourceManager* resources) {
     hooks.goalValue = goalValue;
     hooks.goalSupported = goalSupported;
     hooks.popup = showPopup;
+    hooks.scenarioButton = [](const std::string& caption) {
+        if (currentHud)
+            currentHud->scenarioCaption = caption;
+    };
     hooks.dialogOpen = [] { return currentHud && currentHud->dialogOpen(); };
     hooks.lockElement = lockElement;
     hooks.hideElement = [](int id, bool hidden) {

@@ -3,6 +3,8 @@
 #include "../zoo/ScenarioFixture.h"
 #include "foundation/Extras.h"
 #include "foundation/IniReader.h"
+#include "foundation/ItemCatalog.h"
+#include "foundation/Settings.h"
 #include "shell/GoalValues.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
@@ -249,6 +251,41 @@ TEST(GameStart, GoalCallbacksWithoutAGameScreen) {
     EXPECT_EQ(rw.world.animals.members[0].id, 1);
     hooks.animalAction(3, 9001);
     EXPECT_TRUE(rw.world.animals.members.empty());
+}
+
+TEST(GameStart, EveryStartLocksTheSpecialItemsUnlessKeptForGood) {
+    ScenarioGame game(testscenarios::Files{{"scenario/a/a.scn", "[desc]\nname=1\n"}});
+    ItemCatalog* catalogue = ItemCatalog::instance();
+    const std::vector<ItemCatalog::Item> savedItems = catalogue->items;
+    const int savedLevel = catalogue->unlockLevel;
+    const bool savedUntimed = catalogue->untimed;
+    catalogue->untimed = false;
+    for (int id : {7077, 7079, 9111, 5000}) {
+        ItemCatalog::Item item;
+        item.file = "objects/item" + std::to_string(id) + ".ai";
+        item.nameId = id;
+        item.unlockAt = 0;
+        catalogue->items.push_back(item);
+    }
+    catalogue->unlockLevel = 10;
+    writeSettingInt("user", "unlockCount", 1);
+    writeSettingInt("user", "unlockEntity0", 9111);
+    auto open = [&](int id) { return catalogue->unlockState(*catalogue->findById(id)); };
+    // A freeform map named like a scenario counts as one.
+    for (const char* name : {"freeform/a.scn", "scenario/a/a.scn"}) {
+        catalogue->overrides["objects/item5000.ai"] = false;
+        startGoals(game.resources(), name, false);
+        EXPECT_EQ(catalogue->scenario, std::string(name).rfind("scenario/", 0) == 0) << name;
+        EXPECT_FALSE(open(7077)) << name;
+        EXPECT_FALSE(open(7079)) << name;
+        EXPECT_TRUE(open(9111)) << name;
+        EXPECT_TRUE(open(5000)) << name; // the last game's override is gone
+    }
+    catalogue->items = savedItems;
+    catalogue->overrides.clear();
+    catalogue->scenario = false;
+    catalogue->unlockLevel = savedLevel;
+    catalogue->untimed = savedUntimed;
 }
 
 TEST(GameStart, ResetsOfAScenarioZoo) {
