@@ -92,6 +92,11 @@ TEST(RenderMaps, AFixedTileWidthAndAFilterRenderOneMapTextured) {
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string>{"samplesmall_preview.bmp", "samplesmall_textured.bmp"}));
+    // The picture of the turned view, for a look.
+    if (SDL_Surface* picture = SDL_LoadBMP((out / "samplesmall_textured.bmp").string().c_str())) {
+        testkit::EngineRun::saveArtifact(picture, "render-maps-samplesmall-turned.png");
+        SDL_FreeSurface(picture);
+    }
     EXPECT_EQ(gameWorld->renderer.tileWidth, 32);
     EXPECT_EQ(run.engine->shutDown(), 0);
 }
