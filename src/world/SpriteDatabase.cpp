@@ -4,6 +4,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "render/ArtScaler.h"
+#include "render/RenderScale.h"
 #include "render/TextureCreation.h"
 
 #include <cstdlib>
@@ -41,7 +42,29 @@ bool keyedOut(const uint8_t* p) {
 
 SpriteDatabase& SpriteDatabase::instance() {
     static SpriteDatabase database;
+    // The ground textures go with their renderer, so a later renderer at the same address never finds them.
+    static const int watch = RenderScale::watchRenderers([](SDL_Renderer* r) { database.forgetRenderer(r); });
+    (void)watch;
     return database;
+}
+
+void SpriteDatabase::forgetRenderer(SDL_Renderer* renderer) {
+    if (renderer && renderer == groundRenderer) {
+        dropGroundTextures();
+        groundRenderer = nullptr;
+        ++generation;
+    }
+    if (renderer && renderer == pathRenderer) {
+        dropPathArt();
+        pathRenderer = nullptr;
+    }
+    if (renderer && renderer == fringeRenderer) {
+        if (fringeAtlas)
+            SDL_DestroyTexture(fringeAtlas);
+        fringeAtlas = nullptr;
+        fringeTried = false;
+        fringeRenderer = nullptr;
+    }
 }
 
 // The textures belong to renderers that may already be gone at exit; SDL frees them with the renderer.
@@ -111,6 +134,16 @@ std::string SpriteDatabase::terrainById(int32_t id) const {
 bool SpriteDatabase::terrainBlends(int32_t id) const {
     auto it = blends.find(id);
     return it == blends.end() ? true : it->second;
+}
+
+void SpriteDatabase::dropPathArt() {
+    for (auto& [key, art] : pathArtCache) {
+        if (art.texture)
+            SDL_DestroyTexture(art.texture);
+        if (art.zoomedTexture)
+            SDL_DestroyTexture(art.zoomedTexture);
+    }
+    pathArtCache.clear();
 }
 
 void SpriteDatabase::dropGroundTextures() {
@@ -256,6 +289,10 @@ const SpriteDatabase::PathArt& SpriteDatabase::pathArt(SDL_Renderer* renderer, c
     static const PathArt empty{};
     if (!renderer || !resources || name.empty())
         return empty;
+    if (renderer != pathRenderer) {
+        dropPathArt();
+        pathRenderer = renderer;
+    }
     std::string key = name + "#" + std::to_string(code);
     if (auto it = pathArtCache.find(key); it != pathArtCache.end()) {
         PathArt& art = it->second;

@@ -47,6 +47,8 @@ public:
     static constexpr int kFringeHeight = 64;
 
     static SpriteDatabase& instance();
+    // Drops the textures made for a renderer that is being destroyed.
+    void forgetRenderer(SDL_Renderer* renderer);
     ~SpriteDatabase();
 
     void initialise(ResourceManager* resources);
@@ -80,11 +82,13 @@ public:
     bool fringeTried = false;
     uint32_t generation = 0;
     ByName<PathArt> pathArtCache;
+    SDL_Renderer* pathRenderer = nullptr; // the renderer the path pieces were made for
     ByName<std::string> pathFolders;
     bool initialised = false;
 
 private:
     void dropGroundTextures();
+    void dropPathArt();
     std::string pathFolder(const std::string& name);
 };
 

@@ -1,6 +1,7 @@
 #include "shell/GameStart.h"
 
 #include "../zoo/ScenarioFixture.h"
+#include "GameStartGuard.h"
 #include "foundation/Extras.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
@@ -175,6 +176,7 @@ struct ResearchWorld {
 };
 
 TEST(GameStart, FinishedResearchIsAppliedOnceAtEveryStart) {
+    testkit::GameStartGuard guard;
     ResearchWorld rw;
     rw.add(9001, 2, 4, 50, 2, true); // lifetime of the species +50 %
     rw.add(120, 4, 5, 7, 1, false);  // unfinished: the family's group size stays
@@ -201,6 +203,7 @@ TEST(GameStart, FinishedResearchIsAppliedOnceAtEveryStart) {
 }
 
 TEST(GameStart, GoalCallbacksWithoutAGameScreen) {
+    testkit::GameStartGuard guard;
     ResearchWorld rw;
     testkit::LogCapture log;
     setupGoals(nullptr);
@@ -254,6 +257,7 @@ TEST(GameStart, GoalCallbacksWithoutAGameScreen) {
 }
 
 TEST(GameStart, EveryStartLocksTheSpecialItemsUnlessKeptForGood) {
+    testkit::GameStartGuard guard;
     ScenarioGame game(testscenarios::Files{{"scenario/a/a.scn", "[desc]\nname=1\n"}});
     ItemCatalog* catalogue = ItemCatalog::instance();
     const std::vector<ItemCatalog::Item> savedItems = catalogue->items;
@@ -289,6 +293,7 @@ TEST(GameStart, EveryStartLocksTheSpecialItemsUnlessKeptForGood) {
 }
 
 TEST(GameStart, ResetsOfAScenarioZoo) {
+    testkit::GameStartGuard guard;
     World world(nullptr);
     world.animals.types.resize(2);
     world.animals.adoptedOfType = {{1, 4}};

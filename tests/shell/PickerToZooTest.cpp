@@ -2,6 +2,7 @@
 // clicks only: the world is loaded, its clock advances and it is drawn behind the game screen.
 
 #include "EngineRun.h"
+#include "GameStartGuard.h"
 #include "foundation/ItemCatalog.h"
 #include "gamescreen/UiGameScreen.h"
 #include "shell/GameStart.h"
@@ -33,6 +34,7 @@ template <class F> bool framesUntil(testkit::EngineRun& run, F done, int count =
 }
 
 TEST(PickerToZoo, AFreeformMapChosenByClicksRunsAndIsDrawn) {
+    testkit::GameStartGuard guard;
     testkit::LogCapture log;
     testkit::EngineRun run;
     ASSERT_TRUE(run.start());
@@ -58,6 +60,7 @@ TEST(PickerToZoo, AFreeformMapChosenByClicksRunsAndIsDrawn) {
 }
 
 TEST(PickerToZoo, AScenarioStartsWithItsCashFilterAndGoals) {
+    testkit::GameStartGuard guard;
     testkit::LogCapture log;
     testkit::EngineRun run;
     ASSERT_TRUE(run.start());
