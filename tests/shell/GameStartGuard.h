@@ -1,12 +1,12 @@
 #pragma once
-// Puts back what a game start changes beyond the shell's state: the goals with their callbacks, the cost
-// modifiers, the toolkit's press hooks, the rename cheats, the catalogue's per-game state and the research
-// progress, the remembered scenario and the pickers' pointers into a program that has gone.
+// Puts back what a game start changes: the game's name, result and queues in the shell's state, the goals with their
+// callbacks, the cost modifiers, the toolkit's press hooks, the rename cheats, the catalogue's per-game state and the
+// research progress, the remembered scenario and the pickers' pointers into a program that has gone.
 
-#include "StateGuard.h"
 #include "foundation/ItemCatalog.h"
 #include "shell/GameStart.h"
 #include "shell/Pickers.h"
+#include "shell/ShellState.h"
 #include "shell/StartingCash.h"
 #include "ui/UiButton.h"
 #include "ui/UiListBox.h"
@@ -22,6 +22,12 @@ class GameStartGuard {
 public:
     GameStartGuard() = default;
     ~GameStartGuard() {
+        currentGameName.clear();
+        scenarioResult = 0;
+        pausedByPopup = false;
+        queuedActions.clear();
+        queuedPanels.clear();
+        queuedPanelHandler = nullptr;
         goals = Goals();
         costModifiers.clear();
         worldInputRefreshRequested = false;
@@ -38,9 +44,6 @@ public:
     }
     GameStartGuard(const GameStartGuard&) = delete;
     GameStartGuard& operator=(const GameStartGuard&) = delete;
-
-private:
-    StateGuard state_;
 };
 
 } // namespace testkit
