@@ -4,16 +4,8 @@
 
 namespace kx1 {
 
-int renderTileWidth = 0;
-std::string renderMapFilter;
-int renderQuarterTurns = 0;
-
 int runPanelShots(SDL_Renderer*, ResourceManager*, ScenarioManager*, World*, const std::string&, const std::string&) {
     throw std::runtime_error("the panel-shot tool is not part of this build yet");
-}
-
-int runRenderCheck(SDL_Renderer*, ResourceManager*, ScenarioManager*, World*, const std::string&) {
-    throw std::runtime_error("the map-rendering tool is not part of this build yet");
 }
 
 } // namespace kx1

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,18 @@ public:
 
     int monthCount = 0;
     bool snapshot = false;
+
+    // Set by the game start: the buy lists' filter choices by filter id (15: the expansion filter), the
+    // choices that cannot be picked, the element ids the scenario's goals locked and the scenario button.
+    std::map<int, int> filters;
+    std::set<int> lockedFilterChoices;
+    std::set<int> lockedElements;
+    std::string scenarioCaption; // the scenario button's caption; empty: the button is hidden
+    void setFilter(int filter, int choice) { filters[filter] = choice; }
+    int filterChoice(int filter) const {
+        auto it = filters.find(filter);
+        return it == filters.end() ? 0 : it->second;
+    }
 
 private:
     void syncToggleButtons(int toggled);

@@ -1,4 +1,6 @@
-// Turning a chosen scenario or freeform map into a running game, and the goal callbacks.
+// Turning a chosen scenario or freeform map into a running game.
+
+#include "shell/GameStart.h"
 
 #include "foundation/Extras.h"
 #include "foundation/IniReader.h"
@@ -7,18 +9,23 @@
 #include "foundation/Settings.h"
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
-#include "shell/GoalValues.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "shell/StartingCash.h"
 #include "world/World.h"
+#include "zoo/Celebrations.h"
+#include "zoo/Economy.h"
 #include "zoo/Goals.h"
+#include "zoo/Research.h"
+#include "zoo/ZooSim.h"
 
 #include <SDL.h>
 
 #include <memory>
 
 namespace kx1 {
+
+bool worldInputRefreshRequested = false;
 
 namespace {
 
@@ -30,10 +37,14 @@ bool isScenarioName(const std::string& name) {
     return name.size() >= 9 && name.compare(0, 9, "scenario/") == 0;
 }
 
-int monthsElapsedNow() {
-    if (zooSim.months.empty())
-        return 0;
-    return zooSim.months.back().month + 12 * zooSim.months.back().year - 11;
+// A map archive that carries the zoo's books carries a saved zoo, not only ground.
+bool carriesSavedState(const World& world) {
+    return !world.reader.booksMonths.empty();
+}
+
+void setDisabled(int id, bool disabled) {
+    if (UiElement* element = currentHud ? currentHud->find(id) : nullptr)
+        element->setDisabled(disabled);
 }
 
 } // namespace
@@ -47,11 +58,71 @@ int expansionFilter(int expansion) {
     return expansion >= 0 && expansion <= 3 ? expansion : 0;
 }
 
+void resetScenarioZoo(World* world, IniReader* scn) {
+    if (!world)
+        return;
+    const int reset = scn ? scn->getIntOr("start", "reset", 0) : 0;
+    const int resetDate = scn && reset <= 0 ? scn->getIntOr("start", "resetdate", 0) : 0;
+    if (reset > 0 || resetDate > 0) {
+        ZooSim::Month fresh;
+        if (!zooSim.months.empty()) {
+            fresh.month = zooSim.months.back().month;
+            fresh.year = zooSim.months.back().year;
+        }
+        zooSim.months = {fresh};
+        zooSim.importedMonthLists.clear();
+        zooSim.importedMonthValues.clear();
+        zooSim.changed = true;
+    }
+    if (reset > 0 || (scn && scn->getIntOr("start", "resetguests", 0) > 0))
+        world->guests.clear();
+    if (reset > 0 || (scn && scn->getIntOr("start", "resetanimals", 0) > 0))
+        for (size_t type = 0; type < world->animals.types.size(); ++type)
+            world->animals.adoptedOfType[int(type)] = 0;
+    if (scn && scn->getIntOr("start", "resetfences", 0) > 0)
+        for (auto& [edge, piece] : world->fences.pieces) {
+            if (piece.type >= 0 && size_t(piece.type) < world->fences.types.size())
+                piece.life = float(world->fences.types[size_t(piece.type)].life);
+            piece.decayPeriod = 0;
+        }
+}
+
+// The scenario's zoo starts its clock as a new game's: month 0 of year 1, day 0.
+void restartScenarioClock() {
+    if (zooSim.months.empty())
+        zooSim.months.push_back(ZooSim::Month{0, 1, {}});
+    zooSim.months.back().month = 0;
+    zooSim.months.back().year = 1;
+    zooSim.dayCount = 0;
+    zooSim.dayOfMonth = 0;
+    zooSim.changed = true;
+}
+
 bool startScenario(ResourceManager* rm, const ScenarioManager::Scenario& scenario) {
     const std::string& file = scenario.file;
-    const bool loaded = gameWorld && gameWorld->loadFreeform(file);
+    const bool loaded = gameWorld && gameWorld->loadMap(file);
     currentGameName = "scenario:" + file;
-    createHud(rm, gameWorld, scenarioStartingCash(rm, file));
+    int cash = 75000;
+    bool cashSet = false;
+    if (std::unique_ptr<IniReader> scn = openScenario(rm, file)) {
+        cashSet = !scn->get("start", "setcash", "").empty();
+        cash = scn->getIntOr("start", "setcash", 75000);
+    }
+    createHud(rm, gameWorld, cash);
+    if (loaded && carriesSavedState(*gameWorld)) {
+        std::unique_ptr<IniReader> scn = openScenario(rm, file);
+        if (scn)
+            resetScenarioZoo(gameWorld, scn.get());
+        if (cashSet) {
+            zooSim.cash = cash;
+            zooSim.changed = true;
+        }
+        restartScenarioClock();
+    }
+    if (std::unique_ptr<IniReader> scn = openScenario(rm, file))
+        if (currentHud)
+            currentHud->setFilter(15, expansionFilter(scn->getIntOr("desc", "expansion", 0)));
+    applyExpansionSettings(rm, file);
     startGoals(rm, file, false);
     return loaded;
 }
@@ -66,38 +137,75 @@ bool startFreeform(ResourceManager* rm, const ScenarioManager::FreeformMap& map)
     return loaded;
 }
 
-void setupGoals(ResourceManager* resources) {
-    Goals::Hooks hooks;
-    hooks.goalValue = goalValue;
-    hooks.goalSupported = goalSupported;
-    hooks.dialogOpen = [] { return currentHud && currentHud->dialogOpen(); };
-    hooks.cash = [](int amount, int mode) {
-        if (mode == 2)
-            zooSim.cash = amount;
-        else if (mode == 1)
-            zooSim.cash += amount;
-        else
-            zooSim.earn(2, amount);
-    };
-    hooks.unlock = applyUnlocks;
-    hooks.monthsElapsed = monthsElapsedNow;
-    hooks.scenarioOver = [](int result) {
-        SDL_Log("[Goals] the scenario is over: %s", result == 1 ? "won" : "lost");
-        scenarioResult = result;
-    };
-    (void)resources;
-    goals.setHooks(std::move(hooks));
+void applyExpansionSettings(ResourceManager* rm, const std::string& file) {
+    ZooSim::loadEconomy(rm, file);
+    if (currentHud) {
+        UiGameScreen::ScenarioPage page = currentHud->scenarioPage();
+        const double low = economy.cMinAdultAdmissionPrice, high = economy.cMaxAdultAdmissionPrice;
+        const double clamped = float(page.admission) < float(low)    ? low
+                               : float(page.admission) > float(high) ? high
+                                                                     : page.admission;
+        if (clamped != page.admission) {
+            page.admission = clamped;
+            currentHud->setScenarioPage(page);
+        }
+        currentHud->lockedFilterChoices.clear();
+    }
+    std::unique_ptr<IniReader> scn = openScenario(rm, file);
+    if (!scn)
+        return;
+    const int nameId = scn->getIntOr("desc", "name", 0);
+    const int expansion = scn->getIntOr("desc", "expansion", 0);
+    if (!currentHud)
+        return;
+    if ((nameId >= 16000 && nameId <= 16015) || nameId == 16022) {
+        currentHud->setFilter(15, 1);
+        currentHud->lockedFilterChoices = {2, 3};
+        return;
+    }
+    if (scn->getIntOr("desc", "expansionLocked", 0) != 0) {
+        currentHud->setFilter(15, expansionFilter(scn->getIntOr("desc", "defaultExpansion", expansion)));
+        for (int choice : {2, 3})
+            if (choice != expansion)
+                currentHud->lockedFilterChoices.insert(choice);
+    }
 }
 
 void startGoals(ResourceManager* resources, const std::string& name, bool resume) {
     setupGoals(resources);
+    Research::instance().resetProgress();
+    reapplyResearch();
+    worldInputRefreshRequested = true;
+    setRenameHooks(resources);
+
     ItemCatalog* catalogue = ItemCatalog::instance();
     catalogue->overrides.clear();
     catalogue->scenario = isScenarioName(name);
     for (int id : {7077, 7078, 7079, 9111})
         if (const ItemCatalog::Item* item = catalogue->findById(id))
             catalogue->setUnlocked(*item, false);
+
+    if (gameWorld) {
+        Ambient& flyers = gameWorld->ambient;
+        flyers.christmasDone = flyers.septemberDone = false;
+        Celebrations::reset();
+        flyers.unlockHook = [](int32_t itemId, bool on) {
+            const ItemCatalog::Item* item = ItemCatalog::instance()->findById(itemId);
+            if (item && ItemCatalog::instance()->setUnlocked(*item, on) && currentHud)
+                currentHud->refreshBuyLists();
+        };
+    }
+    if (currentHud) {
+        setDisabled(4107, !isScenarioName(name));
+        setDisabled(3111, false);
+    }
+
     goals.load(resources, name, resume);
+
+    if (currentHud) {
+        currentHud->scenarioCaption.clear();
+        currentHud->onScenarioButton = [] { goals.reopenPanel(); };
+    }
     const int count = readSettingInt("user", "unlockCount", 0);
     for (int i = 0; i < count; ++i)
         if (const ItemCatalog::Item* item =

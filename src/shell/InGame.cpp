@@ -79,7 +79,6 @@ bool saveRunningZoo(const std::string&) {
 
 void saveFromMenu() {}
 void scenarioComplete(ResourceManager*, int) {}
-void applyModifier(ResearchProgram*) {}
 void applyLiveMods(ResourceManager*) {}
 
 std::vector<std::pair<int, int>> zooAdvice(const Guests::Census&, int, int) {

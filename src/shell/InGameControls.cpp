@@ -27,24 +27,6 @@ constexpr int kStaff = 9;
 constexpr int kSales = 5;
 constexpr int kCannotAffordStroke = 3363;
 
-// The animal statistics research changes, as the type files gave them, in type order.
-using AnimalBase = std::array<int, 6>;
-std::vector<AnimalBase> animalBase;
-
-AnimalBase animalStats(const Animals::Type& t) {
-    return {t.ckeeperarriveschange, t.cfoodunitvalue, t.creproductionchance,
-            t.csickchance,          t.ctimedeath,     t.cnumberanimalsmax};
-}
-
-void setAnimalStats(Animals::Type& t, const AnimalBase& b) {
-    t.ckeeperarriveschange = b[0];
-    t.cfoodunitvalue = b[1];
-    t.creproductionchance = b[2];
-    t.csickchance = b[3];
-    t.ctimedeath = b[4];
-    t.cnumberanimalsmax = b[5];
-}
-
 } // namespace
 
 void pressEscape() {
@@ -118,26 +100,6 @@ void settleTerraformCost(ResourceManager* resources) {
             currentHud->tell(resources->getString(kCannotAffordStroke));
     }
     updateCashText();
-}
-
-void reapplyResearch() {
-    if (!gameWorld)
-        return;
-    std::vector<Animals::Type>& types = gameWorld->animals.types;
-    if (animalBase.size() != types.size()) {
-        animalBase.clear();
-        for (const Animals::Type& type : types)
-            animalBase.push_back(animalStats(type));
-    }
-    for (size_t i = 0; i < types.size(); ++i)
-        setAnimalStats(types[i], animalBase[i]);
-    for (Research::Branch& branch : Research::instance().branches)
-        for (Research::Category& category : branch.categories)
-            for (ResearchProgram& program : category.programs) {
-                int times = (program.done || program.progress >= program.cost ? 1 : 0) + program.granted;
-                for (int i = 0; i < times; ++i)
-                    applyModifier(&program);
-            }
 }
 
 void showFreeformDetails(UiLayout* layout, ScenarioManager* scenarios, ResourceManager* resources) {

@@ -12,6 +12,7 @@
 #include "render/HdArt.h"
 #include "render/Window.h"
 #include "shell/InGame.h"
+#include "shell/RenderMaps.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
 #include "world/World.h"

@@ -171,6 +171,8 @@ bool World::loadFreeform(const std::string& name) {
     }
 
     reader = std::move(newReader);
+    // The revision goes on from the old map's, so that nothing drawn for the old map is taken for the new one.
+    newMap.revision += map.revision;
     map = std::move(newMap);
     if (stepObserver)
         stepObserver("map");

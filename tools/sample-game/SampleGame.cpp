@@ -90,6 +90,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addMapObjects(builder);
     addStaff(builder);
     addGuests(builder);
+    addScenarioMaps(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -60,6 +60,8 @@ void addMapObjects(SampleGameBuilder& builder);
 void addStaff(SampleGameBuilder& builder);
 // guests/guests.ai with the four guest types and their art, and kxunit.ai.
 void addGuests(SampleGameBuilder& builder);
+// The zoos of the sample scenarios.
+void addScenarioMaps(SampleGameBuilder& builder);
 
 } // namespace sample
 
