@@ -71,10 +71,6 @@ World::~World() {
     SpriteManager::instance().release(resources);
 }
 
-std::string World::customContentInUse(const std::string&) const {
-    return {};
-}
-
 void World::setViewport(const SDL_Rect& rect, float scale) {
     viewport = rect;
     viewportScale = scale > 0 ? scale : 1.0f;
