@@ -88,7 +88,10 @@ ZooEntitySpec thing(const char* cls, const char* type, const char* item, double 
 }
 
 void finishState(ZooArchiveSpec& s) {
-    s.savedView = {0, 0, s.viewX, s.viewY, 0};
+    // The saved view: zoom step 0, turn 0, and the top-left corner (in world pixels of 64x32 tiles and 16 per
+    // height step) of a 1280x720 view that has the map's middle tile at its centre.
+    const testkit::ZooTileSpec& middle = s.tiles[size_t(s.height / 2) * s.width + s.width / 2];
+    s.savedView = {0, 0, int32_t(32 * s.width - 608), int32_t(-360 - 16 * middle.height), 0};
     s.nameCounters = {{"samplebeast", 2}};
     s.booksMonths.assign(2, {});
     s.booksTable.assign(2, std::vector<int32_t>(4, 0));
