@@ -56,10 +56,6 @@ void drawImageThreeSlice(SDL_Renderer* renderer, Animation* image, int w, int h,
                   {dst.x + dst.w - kSlice, dst.y, kSlice, dst.h});
 }
 
-bool inside(const SDL_Rect& r, int x, int y) {
-    return r.w > 0 && r.h > 0 && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
-}
-
 std::string sectionOf(const IniReader& ini, int id) {
     for (const auto& [name, keys] : ini.getSections()) {
         auto found = keys.find("id");

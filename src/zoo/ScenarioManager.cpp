@@ -116,11 +116,6 @@ std::unique_ptr<IniReader> openIni(ResourceManager* resources, const std::string
     return std::unique_ptr<IniReader>(resources ? resources->getIniReader(name) : nullptr);
 }
 
-// Done progress keys have a value of 1 or less; a missing key reads 3.
-bool keyDone(const std::string& key) {
-    return readSettingInt("scenario", key, 3) <= 1;
-}
-
 } // namespace
 
 ScenarioManager::ScenarioManager(ResourceManager* resources) : resources(resources) {

@@ -118,8 +118,9 @@ TEST(AnimalStatus, GuestsWatchingWeighLessWithDistance) {
         Animals::Member& m = zoo.add(5.5f, 5.5f);
         zoo.animals.guestCrowd(m, zoo.fences);
         EXPECT_EQ(m.watchers, c.weight) << c.guests << " at " << c.distance;
-        if (c.distance > 0)
+        if (c.distance > 0) {
             EXPECT_EQ(m.crowdX, c.weight); // the guests stand east
+        }
     }
 }
 

@@ -111,8 +111,9 @@ TEST(BehaviourSets, ChoosesFoodWhenHungryElseItsBandsElseIdles) {
         for (const auto& e : m.plan)
             plan.push_back(e.set);
         EXPECT_EQ(plan, c.plan) << c.name;
-        if (c.hunger >= 60)
+        if (c.hunger >= 60) {
             EXPECT_EQ(m.foodPile, -1) << c.name;
+        }
     }
     // Nothing fits: the idle set.
     BehaviourZoo zoo;

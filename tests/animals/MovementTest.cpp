@@ -125,8 +125,9 @@ TEST(AnimalMovement, JumperBashesOutAndTheEdgeBreaksOnceItIsPast) {
 
     bool jumped = false;
     for (int frame = 0; frame < 200 && m.crossing.x >= 0; ++frame) {
-        if (fences.exhibitAt(static_cast<int>(std::floor(m.x)), static_cast<int>(std::floor(m.y))) == 1)
+        if (fences.exhibitAt(static_cast<int>(std::floor(m.x)), static_cast<int>(std::floor(m.y))) == 1) {
             EXPECT_TRUE(zoo.animals.brokenFences.empty()) << "not before it is past the edge";
+        }
         zoo.animals.update(0.05f, 0, zoo.map, fences);
         jumped = jumped || m.animation == "jump_high";
     }

@@ -344,8 +344,9 @@ TEST(GuestTick, UnhappyGuestsLeaveByBand) {
         g.dHappiness = 0;
         zoo.guests.tick(g);
         EXPECT_EQ(g.leaving, c.thought != 0) << c.happiness;
-        if (c.thought)
+        if (c.thought) {
             EXPECT_EQ(g.lastThought, c.thought) << c.happiness;
+        }
     }
 }
 

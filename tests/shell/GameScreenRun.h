@@ -67,8 +67,9 @@ inline void playTheGameScreen(EngineRun& run, const std::string& picture) {
     EXPECT_EQ(currentHud->itemLists.front().category, "animals");
     auto* name = dynamic_cast<UiText*>(currentHud->find(2043));
     ASSERT_TRUE(name);
-    if (!currentHud->itemLists.front().entries.empty())
+    if (!currentHud->itemLists.front().entries.empty()) {
         EXPECT_EQ(name->text, currentHud->itemLists.front().entries.front().name);
+    }
     ASSERT_TRUE(run.frame());
 
     SDL_Surface* shot = run.frameShot();

@@ -12,13 +12,6 @@ namespace {
 
 using namespace stafftest;
 
-int jobsOf(const Staff& staff, int kind) {
-    int n = 0;
-    for (const Staff::Job& j : staff.jobs)
-        n += j.kind == kind;
-    return n;
-}
-
 TEST(StaffWork, FenceWearIsPostedOncePerLevel) {
     SmallZoo zoo;
     const Fences::Edge edge{0, 6, 6};

@@ -52,8 +52,9 @@ TEST(Piles, EatingTakesWhatIsThere) {
         piles.find(id)->amount = 30;
         EXPECT_EQ(piles.eat(id, c.want), c.taken);
         EXPECT_EQ(piles.find(id) == nullptr, c.gone);
-        if (!c.gone)
+        if (!c.gone) {
             EXPECT_EQ(piles.find(id)->amount, c.left);
+        }
     }
     int dung = piles.addDung(1, 0, 0, false, 1);
     EXPECT_EQ(piles.eat(dung, 5), 0);

@@ -172,9 +172,10 @@ TEST(WorldRenderer, PickGround) {
     for (auto [x, y] : {std::pair{-0.5f, 8.5f}, {8.5f, -0.5f}, {-0.2f, -0.2f}}) {
         s = r.worldToScreen(x, y, 0);
         pick = r.pickGround(s.x, s.y, map);
-        if (pick.found)
+        if (pick.found) {
             EXPECT_TRUE(map.tile(int(std::floor(pick.x)), int(std::floor(pick.y))))
                 << x << "," << y << " -> " << pick.x << "," << pick.y;
+        }
     }
 
     // Off the map: the height-0 point and false.

@@ -189,13 +189,16 @@ void expectEntity(const ZooEntitySpec& want, const ZooReader::Entity& got, uint3
     const std::string& cls = want.className;
     bool placementLast =
         cls != "filter" && cls != "rubble" && cls != "building" && cls != "fences" && cls != "tankwall";
-    if (placementLast)
+    if (placementLast) {
         EXPECT_EQ(got.placementEnd, got.payload.size());
-    if (v > 66)
+    }
+    if (v > 66) {
         EXPECT_EQ(got.placementExtra, want.placementExtra);
+    }
     const std::string& c = want.className;
-    if (c == "objects" || c == "paths" || c == "filter" || c == "rubble" || c == "building" || c == "fences")
+    if (c == "objects" || c == "paths" || c == "filter" || c == "rubble" || c == "building" || c == "fences") {
         EXPECT_EQ(got.classWord, want.classWord);
+    }
     if (c == "ambient") {
         EXPECT_EQ(got.ambientA, want.ambientA);
         EXPECT_EQ(got.ambientB, want.ambientB);
