@@ -125,7 +125,8 @@ void WorldRenderer::drawDeckSides(SDL_Renderer* renderer, SpriteDatabase& sprite
     const Surface surface = surfaceOf(renderer, sprites, terrain);
     const FrontCorners f = frontCorners(ground);
     std::vector<SDL_Vertex> quads;
-    for (auto [other, shade] : {std::pair{f.left, kLeftShade}, std::pair{f.right, kRightShade}}) {
+    for (auto [side, shade] : {std::pair{f.left, kLeftShade}, std::pair{f.right, kRightShade}}) {
+        const auto other = side; // a plain variable, which every compiler lets the lambda capture
         const SDL_Color c = shaded(surface.colour, shade, alpha);
         auto at = [&](float t, bool upper) {
             const float h = upper ? deck[size_t(f.low)] + (deck[size_t(other)] - deck[size_t(f.low)]) * t
