@@ -2,8 +2,8 @@
 // one pass ticks every animal once, as one simulated second does. With the argument 1 every tenth animal is a
 // predator of the others, and its chases and their flights plan routes on most ticks.
 
+#include "GridFences.h"
 #include "animals/Animals.h"
-#include "animals/FenceQueries.h"
 #include "world/Piles.h"
 #include "world/WorldMap.h"
 
@@ -13,52 +13,10 @@ namespace kx1 {
 
 namespace {
 
-// Ten by five exhibits of 8 x 8 tiles, side by side.
-class TickFences : public FenceQueries {
-public:
-    static constexpr int kSize = 8;
-    int exhibitAt(int x, int y) const override {
-        if (x < 0 || y < 0 || x >= 10 * kSize || y >= 5 * kSize)
-            return -1;
-        return 1 + x / kSize + 10 * (y / kSize);
-    }
-    std::optional<Exhibit> exhibit(int id) const override {
-        if (id < 1 || id > 50)
-            return std::nullopt;
-        Exhibit e;
-        e.enclosed = true;
-        return e;
-    }
-    std::vector<int> exhibitIds() const override {
-        std::vector<int> ids;
-        for (int i = 1; i <= 50; ++i)
-            ids.push_back(i);
-        return ids;
-    }
-    std::optional<Piece> at(const FenceEdge& edge) const override {
-        int along = edge.side == 0 ? edge.x : edge.y;
-        if (along % kSize == 0)
-            return Piece{};
-        return std::nullopt;
-    }
-    bool insideZoo(int, int) const override { return true; }
-    std::vector<FenceEdge> wallsOf(int) const override { return {}; }
-    std::vector<std::pair<int, int>> tilesOf(int id) const override {
-        std::vector<std::pair<int, int>> out;
-        if (id < 1 || id > 50)
-            return out;
-        int x0 = (id - 1) % 10 * kSize, y0 = (id - 1) / 10 * kSize;
-        for (int x = x0; x < x0 + kSize; ++x)
-            for (int y = y0; y < y0 + kSize; ++y)
-                out.push_back({x, y});
-        return out;
-    }
-};
-
 void BM_AnimalsStatusTick(benchmark::State& state) {
     WorldMap map;
-    map.makeBlank(10 * TickFences::kSize, 5 * TickFences::kSize, 0);
-    TickFences fences;
+    map.makeBlank(10 * GridFences::kSize, 5 * GridFences::kSize, 0);
+    GridFences fences;
     Piles piles;
     Animals animals;
     animals.worldMap = &map;
@@ -81,15 +39,15 @@ void BM_AnimalsStatusTick(benchmark::State& state) {
     animals.types[1].prey[1] = {100};
     animals.viewAreas = [](int exhibit) {
         Animals::ViewArea area;
-        int x0 = (exhibit - 1) % 10 * TickFences::kSize, y0 = (exhibit - 1) / 10 * TickFences::kSize;
+        int x0 = (exhibit - 1) % 10 * GridFences::kSize, y0 = (exhibit - 1) / 10 * GridFences::kSize;
         area.tiles = {{x0 - 1, y0}, {x0 - 1, y0 + 1}};
-        for (int y = y0; y < y0 + TickFences::kSize; ++y)
+        for (int y = y0; y < y0 + GridFences::kSize; ++y)
             area.seenTiles.push_back({x0, y});
         area.guests = 12;
         return std::vector<Animals::ViewArea>{area};
     };
     for (int e = 1; e <= 50; ++e) {
-        int x0 = (e - 1) % 10 * TickFences::kSize, y0 = (e - 1) / 10 * TickFences::kSize;
+        int x0 = (e - 1) % 10 * GridFences::kSize, y0 = (e - 1) / 10 * GridFences::kSize;
         piles.addFood(e, static_cast<float>(x0) + 4.5f, static_cast<float>(y0) + 4.5f, 1, "herbchow");
         for (int i = 0; i < 40; ++i) {
             float x = static_cast<float>(x0) + 0.5f + static_cast<float>(i % 8);

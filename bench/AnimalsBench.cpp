@@ -1,8 +1,8 @@
 // One simulation step of the animals: 500 animals in 50 fenced exhibits walking about, against the budget of
 // 8 ms for every system at 64 steps a frame.
 
+#include "GridFences.h"
 #include "animals/Animals.h"
-#include "animals/FenceQueries.h"
 #include "world/WorldMap.h"
 
 #include <benchmark/benchmark.h>
@@ -12,38 +12,6 @@
 namespace kx1 {
 
 namespace {
-
-// Ten by five exhibits of 8 x 8 tiles, side by side, each walled on its border.
-class GridFences : public FenceQueries {
-public:
-    static constexpr int kSize = 8;
-    int exhibitAt(int x, int y) const override {
-        if (x < 0 || y < 0 || x >= 10 * kSize || y >= 5 * kSize)
-            return -1;
-        return 1 + x / kSize + 10 * (y / kSize);
-    }
-    std::optional<Exhibit> exhibit(int id) const override {
-        if (id < 1 || id > 50)
-            return std::nullopt;
-        Exhibit e;
-        e.enclosed = true;
-        return e;
-    }
-    std::vector<int> exhibitIds() const override {
-        std::vector<int> ids;
-        for (int i = 1; i <= 50; ++i)
-            ids.push_back(i);
-        return ids;
-    }
-    std::optional<Piece> at(const FenceEdge& edge) const override {
-        int along = edge.side == 0 ? edge.x : edge.y;
-        if (along % kSize == 0)
-            return Piece{};
-        return std::nullopt;
-    }
-    bool insideZoo(int, int) const override { return true; }
-    std::vector<FenceEdge> wallsOf(int) const override { return {}; }
-};
 
 void BM_AnimalsUpdateStep(benchmark::State& state) {
     WorldMap map;

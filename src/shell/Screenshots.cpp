@@ -26,6 +26,17 @@ fs::path screenshotFolder() {
     return (documents.empty() ? fs::path(".") : documents) / "kx1-engine" / "screenshots";
 }
 
+namespace {
+
+// "Zoo" and the number in three digits.
+std::string screenshotStem(int number) {
+    char stem[16];
+    std::snprintf(stem, sizeof stem, "Zoo%03d", number);
+    return stem;
+}
+
+} // namespace
+
 int nextScreenshotNumber(const fs::path& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -40,9 +51,7 @@ int nextScreenshotNumber(const fs::path& folder) {
             largest = std::max(largest, std::strtol(name.substr(3, 3).c_str(), nullptr, 10));
     }
     auto taken = [&](int n) {
-        char stem[16];
-        std::snprintf(stem, sizeof stem, "Zoo%03d", n);
-        return names.count(std::string(stem) + ".jpg") || names.count(std::string(stem) + ".bmp");
+        return names.count(screenshotStem(n) + ".jpg") || names.count(screenshotStem(n) + ".bmp");
     };
     if (largest >= 0 && largest < 999 && !taken(int(largest) + 1))
         return int(largest) + 1;
@@ -64,14 +73,13 @@ bool writeScreenshot(SDL_Renderer* renderer, const fs::path& folder, int number)
         return false;
     bool written = false;
     if (RenderScale::readPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0) {
-        char stem[16];
-        std::snprintf(stem, sizeof stem, "Zoo%03d", number);
+        const std::string stem = screenshotStem(number);
         // Each picture is written under a temporary name and takes its own only when that is still free.
-        fs::path temp = folder / (std::string(stem) + ".part");
+        fs::path temp = folder / (stem + ".part");
         if (IMG_SaveJPG(surface, temp.c_str(), 75) == 0)
-            written = platform::publishNewFile(temp, folder / (std::string(stem) + ".jpg"));
+            written = platform::publishNewFile(temp, folder / (stem + ".jpg"));
         else if (SDL_SaveBMP(surface, temp.c_str()) == 0)
-            written = platform::publishNewFile(temp, folder / (std::string(stem) + ".bmp"));
+            written = platform::publishNewFile(temp, folder / (stem + ".bmp"));
         else
             std::filesystem::remove(temp);
     }
