@@ -7,6 +7,7 @@
 #include "mods/Mods.h"
 #include "render/Display.h"
 #include "save/SaveGame.h"
+#include "shell/ConsoleWorld.h"
 #include "shell/DevConsole.h"
 #include "shell/GameClock.h"
 #include "shell/InGame.h"
@@ -76,32 +77,14 @@ const std::set<std::string>& unavailableWords() {
                                                 "awareness",
                                                 "shader",
                                                 "hdart",
-                                                "exhibits",
-                                                "animals",
-                                                "dung",
                                                 "food",
-                                                "nofood",
-                                                "litter",
-                                                "wear",
-                                                "break",
-                                                "fences",
                                                 "doors",
                                                 "filters",
                                                 "drain",
                                                 "fill",
                                                 "dirty",
                                                 "tankwalls",
-                                                "staff",
-                                                "assign",
                                                 "walk",
-                                                "raise",
-                                                "ramp",
-                                                "lower",
-                                                "layroad",
-                                                "paths",
-                                                "flat",
-                                                "terrainids",
-                                                "tiles",
                                                 "saveimportcheck",
                                                 "zoofiles"};
     return words;
@@ -250,6 +233,8 @@ std::string handleCommand(const std::vector<std::string>& words, ResourceManager
     }
     if (w == "saveerror")
         return SaveGame::lastError();
+    if (std::optional<std::string> reply = worldCommand(*gameWorld, words, resources))
+        return *reply;
     return "Unknown command '" + w + "' - try 'help'.";
 }
 

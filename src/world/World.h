@@ -366,6 +366,10 @@ public:
     // The frame's decks, in walkway-map order and then the planned ones, for painting after the objects.
     void collectWalkways(const WorldRenderer& view, std::vector<Drawable>& out);
     void drawWalkways(SDL_Renderer* target, const WorldRenderer& view);
+    void paintDeck(SDL_Renderer* target, const WorldRenderer& projection, int x, int y, const std::array<int32_t, 4>& c,
+                   const std::string& name, const SDL_Color* colour);
+    // The screen y above which a deck's supports stay visible over the ground in front (1e9: no clip).
+    float deckClipTop(const WorldRenderer& projection, int x, int y, float groundMean) const;
     int hoveredWalkwayX = -1, hoveredWalkwayY = -1;
     std::vector<std::pair<int, int>> bulldozeWalkways; // decks marked by the bulldozer's area
 

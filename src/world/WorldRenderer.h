@@ -102,15 +102,15 @@ public:
     // A box over the world rectangle between two heights: its two sides toward the viewer, and its top with
     // the given alpha when asked.
     void drawColumn(SDL_Renderer* renderer, SpriteDatabase& sprites, float x0, float y0, float x1, float y1,
-                    float bottom, float top, int terrain, bool withTop, uint8_t alpha);
+                    float bottom, float top, int terrain, bool withTop, uint8_t alpha) const;
     // The two visible side walls of a raised tile between its deck heights and the heights below them.
     void drawDeckSides(SDL_Renderer* renderer, SpriteDatabase& sprites, int x, int y, const std::array<float, 4>& deck,
-                       const std::array<float, 4>& lower, int terrain, uint8_t alpha);
+                       const std::array<float, 4>& lower, int terrain, uint8_t alpha) const;
     // The path piece of a raised tile at its mean deck height; `joins` says whether the neighbour tile
     // (nx, ny) joins it; `tint` (null: none) modulates colour and alpha.
     void drawDeckPath(SDL_Renderer* renderer, SpriteDatabase& sprites, const std::string& pathName, int x, int y,
                       const std::array<float, 4>& deck, const std::function<bool(int nx, int ny)>& joins,
-                      const SDL_Color* tint);
+                      const SDL_Color* tint) const;
     void batchTriangle(int layer, int key, SDL_Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
     void queueTriangle(SDL_Renderer* renderer, SDL_Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
     void flushGeometry(SDL_Renderer* renderer);

@@ -83,7 +83,7 @@ FrontCorners frontCorners(const WorldRenderer::Screen (&p)[4]) {
 } // namespace
 
 void WorldRenderer::drawColumn(SDL_Renderer* renderer, SpriteDatabase& sprites, float x0, float y0, float x1, float y1,
-                               float bottom, float top, int terrain, bool withTop, uint8_t alpha) {
+                               float bottom, float top, int terrain, bool withTop, uint8_t alpha) const {
     if (!renderer || bottom >= top)
         return;
     const float wx[4] = {x0, x1, x1, x0}, wy[4] = {y0, y0, y1, y1};
@@ -114,7 +114,7 @@ void WorldRenderer::drawColumn(SDL_Renderer* renderer, SpriteDatabase& sprites, 
 
 void WorldRenderer::drawDeckSides(SDL_Renderer* renderer, SpriteDatabase& sprites, int x, int y,
                                   const std::array<float, 4>& deck, const std::array<float, 4>& lower, int terrain,
-                                  uint8_t alpha) {
+                                  uint8_t alpha) const {
     if (!renderer)
         return;
     const float wx[4] = {float(x), float(x + 1), float(x + 1), float(x)};
@@ -151,7 +151,7 @@ void WorldRenderer::drawDeckSides(SDL_Renderer* renderer, SpriteDatabase& sprite
 
 void WorldRenderer::drawDeckPath(SDL_Renderer* renderer, SpriteDatabase& sprites, const std::string& pathName, int x,
                                  int y, const std::array<float, 4>& deck,
-                                 const std::function<bool(int nx, int ny)>& joins, const SDL_Color* tint) {
+                                 const std::function<bool(int nx, int ny)>& joins, const SDL_Color* tint) const {
     if (!renderer || pathName.empty())
         return;
     // The tile's corners as view corners top, right, bottom, left.

@@ -3,6 +3,7 @@
 
 #include "foundation/Extras.h"
 #include "render/RenderScale.h"
+#include "world/SpriteDatabase.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -17,19 +18,13 @@ using Corners = std::array<int32_t, 4>;
 constexpr SDL_Color kRemoval{255, 70, 60, 255};
 constexpr SDL_Color kPlanned{120, 255, 120, 230};
 constexpr SDL_Color kRefused{255, 90, 90, 230};
-constexpr SDL_Color kConcrete{150, 150, 145, 255};
-constexpr SDL_Color kSurface{176, 156, 120, 255};
+constexpr int kConcreteTerrain = 14;
 constexpr SDL_Color kRailing{200, 180, 140, 255};
 
 float mean(const Corners& c) {
     return float(c[0] + c[1] + c[2] + c[3]) / 4.0f;
 }
 
-// A box standing on the tile, in fractions of the tile from its corner 0 and in height steps.
-struct Box {
-    float x0, y0, x1, y1, h0, h1;
-    bool top;
-};
 } // namespace
 
 World::DeckLook World::deckLook(int x, int y, const Corners& c) const {
@@ -71,7 +66,8 @@ World::DeckLook World::deckLook(int x, int y, const Corners& c) const {
 void World::collectWalkways(const WorldRenderer& view, std::vector<Drawable>& out) {
     if (!ExtraFlags::elevatedpaths)
         return;
-    auto add = [this, &view, &out](int x, int y, const Corners& c, std::optional<SDL_Color> colour) {
+    auto add = [this, &view, &out](int x, int y, const Corners& c, const std::string& name,
+                                   std::optional<SDL_Color> colour) {
         const WorldRenderer::Screen anchor = view.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, mean(c));
         const WorldRenderer::Screen base = view.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, 0);
         Drawable d;
@@ -85,73 +81,8 @@ void World::collectWalkways(const WorldRenderer& view, std::vector<Drawable>& ou
             d.tint = {colour->r, colour->g, colour->b, colour->a};
         }
         const WorldRenderer* projection = &view;
-        d.paint = [this, projection, x, y, c, colour](SDL_Renderer* target) {
-            const uint8_t alpha = colour ? colour->a : 255;
-            const DeckLook look = deckLook(x, y, c);
-            auto point = [projection, x, y](float fx, float fy, float h) {
-                const WorldRenderer::Screen s = projection->worldToScreen(float(x) + fx, float(y) + fy, h);
-                return SDL_FPoint{s.x, s.y};
-            };
-            auto quad = [target](SDL_FPoint a, SDL_FPoint b, SDL_FPoint cc, SDL_FPoint d, SDL_Color col) {
-                const SDL_Vertex v[4] = {{a, col, {0, 0}}, {b, col, {0, 0}}, {cc, col, {0, 0}}, {d, col, {0, 0}}};
-                const int index[6] = {0, 1, 2, 0, 2, 3};
-                RenderScale::renderGeometry(target, nullptr, v, 4, index, 6);
-            };
-            SDL_Color concrete = kConcrete;
-            concrete.a = alpha;
-            const float fx[4] = {0, 1, 1, 0}, fy[4] = {0, 0, 1, 1};
-            const WorldMap::Tile* t = map.tile(x, y);
-            const Corners ground = t ? t->corner : Corners{};
-            if (look.fill) {
-                for (int k = 0; k < 4; ++k) {
-                    const int n = (k + 1) % 4;
-                    quad(point(fx[k], fy[k], float(ground[size_t(k)])), point(fx[n], fy[n], float(ground[size_t(n)])),
-                         point(fx[n], fy[n], float(c[size_t(n)])), point(fx[k], fy[k], float(c[size_t(k)])), concrete);
-                }
-            } else {
-                auto box = [&](const Box& b) {
-                    const float bx[4] = {b.x0, b.x1, b.x1, b.x0}, by[4] = {b.y0, b.y0, b.y1, b.y1};
-                    for (int k = 0; k < 4; ++k) {
-                        const int n = (k + 1) % 4;
-                        quad(point(bx[k], by[k], b.h0), point(bx[n], by[n], b.h0), point(bx[n], by[n], b.h1),
-                             point(bx[k], by[k], b.h1), concrete);
-                    }
-                    if (b.top)
-                        quad(point(bx[0], by[0], b.h1), point(bx[1], by[1], b.h1), point(bx[2], by[2], b.h1),
-                             point(bx[3], by[3], b.h1), concrete);
-                };
-                const float f = look.ground, postTop = look.top - 0.35f;
-                if (look.supports) {
-                    box({0.28f, 0.28f, 0.72f, 0.72f, f, f + 0.3f, true});
-                    box({0.37f, 0.37f, 0.63f, 0.63f, f + 0.3f, postTop, false});
-                    const float mid = f + (postTop - f) / 2;
-                    if (look.beamEast)
-                        box({0.5f, 0.44f, 1.5f, 0.56f, mid - 0.25f, mid, true});
-                    if (look.beamSouth)
-                        box({0.44f, 0.5f, 0.56f, 1.5f, mid - 0.25f, mid, true});
-                }
-                if (look.slab)
-                    box({0, 0, 1, 1, float(c[0]) - 0.35f, float(c[0]), false});
-            }
-            SDL_Color surface = colour ? *colour : kSurface;
-            quad(point(0, 0, float(c[0])), point(1, 0, float(c[1])), point(1, 1, float(c[2])), point(0, 1, float(c[3])),
-                 surface);
-            SDL_SetRenderDrawColor(target, kRailing.r, kRailing.g, kRailing.b, alpha);
-            for (int dir = 0; dir < 4; ++dir) {
-                if (!look.railing[size_t(dir)])
-                    continue;
-                int a, b;
-                edgeCorners(dir, a, b);
-                const SDL_FPoint a0 = point(fx[a], fy[a], float(c[size_t(a)]));
-                const SDL_FPoint b0 = point(fx[b], fy[b], float(c[size_t(b)]));
-                const SDL_FPoint a1 = point(fx[a], fy[a], float(c[size_t(a)]) + 0.7f);
-                const SDL_FPoint b1 = point(fx[b], fy[b], float(c[size_t(b)]) + 0.7f);
-                drawScaledLine(target, a1.x, a1.y, b1.x, b1.y);
-                drawScaledLine(target, a1.x, a1.y + 1, b1.x, b1.y + 1);
-                for (float s : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-                    drawScaledLine(target, a0.x + (b0.x - a0.x) * s, a0.y + (b0.y - a0.y) * s, a1.x + (b1.x - a1.x) * s,
-                                   a1.y + (b1.y - a1.y) * s);
-            }
+        d.paint = [this, projection, x, y, c, name, colour](SDL_Renderer* target) {
+            paintDeck(target, *projection, x, y, c, name, colour ? &*colour : nullptr);
         };
         out.push_back(std::move(d));
     };
@@ -161,12 +92,131 @@ void World::collectWalkways(const WorldRenderer& view, std::vector<Drawable>& ou
         if (bulldozerOn && ((pos.first == hoveredWalkwayX && pos.second == hoveredWalkwayY) ||
                             std::find(bulldozeWalkways.begin(), bulldozeWalkways.end(), pos) != bulldozeWalkways.end()))
             colour = kRemoval;
-        add(pos.first, pos.second, deck.corner, colour);
+        add(pos.first, pos.second, deck.corner, deck.name, colour);
     }
     if (walkwayDragOn || bridgeOn)
         for (const WalkwayPlanTile& p : walkwayPlan)
             if (!p.onGround)
-                add(p.x, p.y, p.corner, p.allowed ? kPlanned : kRefused);
+                add(p.x, p.y, p.corner, pathType, p.allowed ? kPlanned : kRefused);
+}
+
+void World::paintDeck(SDL_Renderer* target, const WorldRenderer& projection, int x, int y, const Corners& c,
+                      const std::string& name, const SDL_Color* colour) {
+    SpriteDatabase& sprites = SpriteDatabase::instance();
+    const uint8_t alpha = colour ? colour->a : 255;
+    const DeckLook look = deckLook(x, y, c);
+    const WorldMap::Tile* t = map.tile(x, y);
+    const Corners ground = t ? t->corner : Corners{};
+    auto point = [&projection, x, y](float fx, float fy, float h) {
+        const WorldRenderer::Screen s = projection.worldToScreen(float(x) + fx, float(y) + fy, h);
+        return SDL_FPoint{s.x, s.y};
+    };
+    const std::array<float, 4> deck{float(c[0]), float(c[1]), float(c[2]), float(c[3])};
+    const std::array<float, 4> below{float(ground[0]), float(ground[1]), float(ground[2]), float(ground[3])};
+
+    // Supports and a low deck's fill are cut where rising ground in front of the tile hides them.
+    SDL_Rect savedClip{};
+    const bool hadClip = RenderScale::clipEnabled(target);
+    if (hadClip)
+        RenderScale::getClipRect(target, &savedClip);
+    const float f = look.ground;
+    const float groundY = deckClipTop(projection, x, y, f);
+    if (groundY < 1e8f) {
+        SDL_Rect clip{-100000, -100000, 200000, int(std::ceil(groundY)) + 100000};
+        if (hadClip) {
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&clip, &savedClip, &both))
+                both = {0, 0, 0, 0};
+            clip = both;
+        }
+        RenderScale::setClipRect(target, &clip);
+    }
+    if (look.fill) {
+        projection.drawDeckSides(target, sprites, x, y, deck, below, kConcreteTerrain, alpha);
+    } else if (look.supports) {
+        const float fx = float(x), fy = float(y), postTop = look.top - 0.35f;
+        projection.drawColumn(target, sprites, fx + 0.28f, fy + 0.28f, fx + 0.72f, fy + 0.72f, f, f + 0.3f,
+                              kConcreteTerrain, true, alpha);
+        projection.drawColumn(target, sprites, fx + 0.37f, fy + 0.37f, fx + 0.63f, fy + 0.63f, f + 0.3f, postTop,
+                              kConcreteTerrain, false, alpha);
+        const float mid = f + (postTop - f) / 2;
+        if (look.beamEast)
+            projection.drawColumn(target, sprites, fx + 0.5f, fy + 0.44f, fx + 1.5f, fy + 0.56f, mid - 0.25f, mid,
+                                  kConcreteTerrain, true, alpha);
+        if (look.beamSouth)
+            projection.drawColumn(target, sprites, fx + 0.44f, fy + 0.5f, fx + 0.56f, fy + 1.5f, mid - 0.25f, mid,
+                                  kConcreteTerrain, true, alpha);
+    }
+    if (groundY < 1e8f)
+        RenderScale::setClipRect(target, hadClip ? &savedClip : nullptr);
+    if (look.slab)
+        projection.drawColumn(target, sprites, float(x), float(y), float(x + 1), float(y + 1), float(c[0]) - 0.35f,
+                              float(c[0]), kConcreteTerrain, false, alpha);
+
+    // The surface joins the neighbours the railings leave open.
+    auto joins = [this, x, y, &look](int nx, int ny) {
+        for (int dir = 0; dir < 4; ++dir) {
+            int dx, dy;
+            directionStep(dir, dx, dy);
+            if (x + dx == nx && y + dy == ny)
+                return !look.railing[size_t(dir)];
+        }
+        return false;
+    };
+    projection.drawDeckPath(target, sprites, name, x, y, deck, joins, colour);
+
+    SDL_SetRenderDrawColor(target, kRailing.r, kRailing.g, kRailing.b, alpha);
+    const float fx[4] = {0, 1, 1, 0}, fy[4] = {0, 0, 1, 1};
+    for (int dir = 0; dir < 4; ++dir) {
+        if (!look.railing[size_t(dir)])
+            continue;
+        int a, b;
+        edgeCorners(dir, a, b);
+        const SDL_FPoint a0 = point(fx[a], fy[a], float(c[size_t(a)]));
+        const SDL_FPoint b0 = point(fx[b], fy[b], float(c[size_t(b)]));
+        const SDL_FPoint a1 = point(fx[a], fy[a], float(c[size_t(a)]) + 0.7f);
+        const SDL_FPoint b1 = point(fx[b], fy[b], float(c[size_t(b)]) + 0.7f);
+        drawScaledLine(target, a1.x, a1.y, b1.x, b1.y);
+        drawScaledLine(target, a1.x, a1.y + 1, b1.x, b1.y + 1);
+        for (float s : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+            drawScaledLine(target, a0.x + (b0.x - a0.x) * s, a0.y + (b0.y - a0.y) * s, a1.x + (b1.x - a1.x) * s,
+                           a1.y + (b1.y - a1.y) * s);
+    }
+}
+
+float World::deckClipTop(const WorldRenderer& projection, int x, int y, float groundMean) const {
+    // The world direction that moves straight down the screen, from the screen motion of one tile east and
+    // one tile south.
+    const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+    const WorldRenderer::Screen o = projection.worldToScreen(cx, cy, groundMean);
+    const WorldRenderer::Screen e = projection.worldToScreen(cx + 1, cy, groundMean);
+    const WorldRenderer::Screen s = projection.worldToScreen(cx, cy + 1, groundMean);
+    const float ex = e.x - o.x, ey = e.y - o.y, sx = s.x - o.x, sy = s.y - o.y;
+    // (a, b) in world units with a * ex + b * sx = 0 (no sideways motion) and a downward screen motion.
+    float a = sx, b = -ex;
+    if (a * ey + b * sy < 0) {
+        a = -a;
+        b = -b;
+    }
+    const float length = std::hypot(a * ex + b * sx, a * ey + b * sy);
+    if (length <= 0.0001f)
+        return 1e9f;
+    const float norm = std::hypot(a, b);
+    a /= norm;
+    b /= norm;
+    float smallest = 1e9f;
+    for (int i = 0; i < 28; ++i) {
+        const float px = cx + a * 0.25f * float(i), py = cy + b * 0.25f * float(i);
+        const int tx = int(std::floor(px)), ty = int(std::floor(py));
+        const WorldMap::Tile* t = map.tile(tx, ty);
+        if (!t)
+            continue;
+        const float u = px - float(tx), v = py - float(ty);
+        const float h = (float(t->corner[0]) * (1 - u) + float(t->corner[1]) * u) * (1 - v) +
+                        (float(t->corner[3]) * (1 - u) + float(t->corner[2]) * u) * v;
+        smallest = std::min(smallest, projection.worldToScreen(px, py, h).y);
+    }
+    return smallest;
 }
 
 void World::drawWalkways(SDL_Renderer* target, const WorldRenderer& view) {

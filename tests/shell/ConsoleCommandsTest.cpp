@@ -39,7 +39,7 @@ TEST_F(ConsoleOnABlankZoo, HelpAndUnknownWords) {
     EXPECT_EQ(run({"HELP"}), "Unknown command 'HELP' - try 'help'.");
     EXPECT_EQ(run({"clear"}), "Unknown command 'clear' - try 'help'.");
     EXPECT_EQ(run({}), "Type a command - try 'help'.");
-    EXPECT_EQ(run({"fences"}), "'fences' is not available in this build.");
+    EXPECT_EQ(run({"zoofiles"}), "'zoofiles' is not available in this build.");
 }
 
 TEST_F(ConsoleOnABlankZoo, SpeedMoneyTextAndSwitches) {

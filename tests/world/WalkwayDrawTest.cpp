@@ -104,5 +104,24 @@ TEST_F(WalkwayDraw, ADeckPaintsOnTheScreen) {
     SDL_FreeSurface(surface);
 }
 
+TEST_F(WalkwayDraw, RisingGroundInFrontCutsTheSupports) {
+    World& w = *world;
+    w.renderer.centerOn(8.5f, 8.5f, 0);
+    // On flat ground the cut lies at the ground under the tile's centre: nothing in front is higher.
+    const float flat = w.deckClipTop(w.renderer, 8, 8, 0);
+    EXPECT_FLOAT_EQ(flat, w.renderer.worldToScreen(8.5f, 8.5f, 0).y);
+    // A ridge a few tiles in front, down the screen, hides what lies below its top.
+    const WorldRenderer::Screen centre = w.renderer.worldToScreen(8.5f, 8.5f, 0);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y) {
+            const WorldRenderer::Screen s = w.renderer.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, 0);
+            if (s.y - centre.y > 40 && s.y - centre.y < 80 && std::abs(s.x - centre.x) < 48)
+                w.map.tile(x, y)->corner = {6, 6, 6, 6};
+        }
+    const float ridge = w.deckClipTop(w.renderer, 8, 8, 0);
+    EXPECT_LT(ridge, flat - 20);
+    EXPECT_GT(ridge, centre.y + 40 - 6 * w.renderer.heightScale() - 1);
+}
+
 } // namespace
 } // namespace kx1
