@@ -3,6 +3,7 @@
 // 1920 x 1080.
 
 #include "SampleMaps.h"
+#include "render/RenderScale.h"
 #include "world/World.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace kx1 {
 
@@ -61,6 +63,41 @@ void BM_WorldDraw(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_WorldDraw)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// The same frame through SDL's OpenGL renderer in a hidden window (under Xvfb here: Mesa's llvmpipe); each
+// frame is presented, so the figure includes the driver's work.
+void BM_WorldDrawGl(benchmark::State& state) {
+    SDL_LogSetOutputFunction(quiet, nullptr);
+    const int w = int(state.range(0)), h = int(state.range(1));
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video driver");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengl") {
+        state.SkipWithError("no OpenGL renderer (run under Xvfb)");
+    } else {
+        World world(nullptr);
+        if (!world.loadFreeform(largeZooFile())) {
+            state.SkipWithError("the map did not load");
+        } else {
+            for (auto _ : state) {
+                world.draw(renderer);
+                SDL_RenderPresent(renderer);
+            }
+            state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        }
+    }
+    if (renderer)
+        RenderScale::destroyRenderer(renderer);
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_WorldDrawGl)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
