@@ -175,6 +175,8 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
     }
 
     setupBuyPanels();
+    setupLists();
+    setupAnimalPanel();
 
     if (auto* bulldozer = dynamic_cast<UiButton*>(find(1028)))
         bulldozer->setSelected(false);
@@ -464,6 +466,7 @@ int UiGameScreen::input(const std::vector<Input>& events) {
         setPanel(t, false);
         releaseToggles(t);
     }
+    refreshUnitWindows();
     return result;
 }
 

@@ -18,16 +18,19 @@
 namespace kx1 {
 
 class Animals;
+class Animation;
 class Fences;
 class IniReader;
 class PlacedObjects;
 class ResourceManager;
 class ZooSim;
 struct Guests;
+struct ResearchProgram;
 struct Shows;
 struct Staff;
 class UiButton;
 class UiImage;
+class UiListBox;
 class UiLayout;
 class UiOptions;
 class UiScrollingRegion;
@@ -317,6 +320,85 @@ public:
         auto it = filters.find(filter);
         return it == filters.end() ? 0 : it->second;
     }
+
+    // Unit lists and the animal, guest and building windows.
+    struct GoalsPanel {
+        struct Line {
+            std::string text;
+            std::string icon;
+        };
+        std::string title;
+        std::string text;
+        std::vector<Line> lines;
+    };
+    // One row of a unit list: its text and the name of its icon animation.
+    using UnitLabel = std::function<std::pair<std::string, std::string>(int id)>;
+    using UnitIcon = std::function<Animation*(const std::string& iconName, int id)>;
+    void setupLists();
+    void setupAnimalPanel();
+    // Keeps the message, animal and guest lists in step with the zoo; runs once a frame.
+    void refreshLists();
+    void refreshGoalsPanel();
+    // Opens an information window, closing the others and, as the extras say, the bottom bar's lists.
+    void openInfoWindow(int panel);
+    void showAnimal(int id);
+    void showKeeperAdvice(int id);
+    void showSpeciesInfo(const std::string& aiName);
+    void showGuest(int id);
+    void showBuilding(int id);
+    void refreshAnimal();
+    void refreshGuest();
+    void refreshBuilding();
+    // The unit windows' refreshes in their order, then the lists; the end of every input pass.
+    void refreshUnitWindows();
+    int animalBarValue(int id) const;
+    int animalBarStep(int id) const;
+    // The window actions.
+    void sellShownAnimal();
+    void renameAnimal(const std::string& text);
+    void renameGuest(const std::string& text);
+    void pickUpShownGuest();
+    void renameBuilding(const std::string& text);
+    void typeBuildingPrice(const std::string& text);
+    void stepBuildingPrice(bool raise);
+    void sellShownBuilding();
+    void chooseBuildingProgram(int id, int slot);
+    // The last loaded panel record with that id, or null.
+    UiLayout* unitPanelLayout(int id) const;
+    // Finds the answer of a list that is rebuilt only when its ids change; the id of a row just chosen.
+    static int syncList(UiListBox* box, const std::vector<int>& ids, std::vector<int>& remembered, int& row,
+                        int selectedId, const UnitLabel& label, const UnitIcon& icon);
+    int shownAnimal = -1;
+    int shownGuest = -1;
+    int shownBuilding = -1;
+    int shownBuildingPanel = 0;
+    int shownKeeperKind = 0;
+    std::string shownSexIcon;
+    std::string firstShownThought;
+    int64_t shownGuestThoughts = -1;
+    float buildingLowCost = 1.0f, buildingHighCost = 1.0f;
+    std::string shownSpecies;
+    UiLayout* animalListLayout = nullptr;
+    UiLayout* guestListLayout = nullptr;
+    UiLayout* goalsPanelLayout = nullptr;
+    int animalListCategory = 0, guestListCategory = 0;
+    std::vector<int> animalListIds, guestListIds;
+    int animalListRow = -1, guestListRow = -1;
+    int messagesShown = -1;
+    std::string messageHeaderShown;
+    std::map<int, int> helpVariants; // element id to the index of its help entry shown
+    std::function<GoalsPanel()> goalsPanelHook;
+    std::function<std::vector<std::pair<std::string, bool>>(int animal)> keeperAdvice;
+    std::function<void(int exhibit)> showExhibitHook;             // opens the exhibit window at an exhibit
+    std::function<void(int exhibit)> exhibitRowHook;              // selects an exhibit's row without moving the view
+    std::function<bool(int object, float price)> grandstandPrice; // true: a show's grandstand took the price
+    std::function<int(int object)> grandstandTank; // the show tank of a grandstand, -1 none, -2 no grandstand
+    std::function<std::vector<std::string>(const std::string& definitionPath)> buildingGoods;
+    std::function<std::vector<const ResearchProgram*>(int object)> buildingPrograms;
+    std::function<int(int object)> buildingMonthsOpen;
+    std::function<std::string(int code)> infoImageName; // the information picture of a location or habitat
+    std::function<void(int staff)> showStaffHook;       // opens the staff window for a member
+    std::function<void()> onListsForgotten;             // the staff and exhibit lists are to be rebuilt
 
 private:
     void syncToggleButtons(int toggled);

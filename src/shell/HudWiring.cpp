@@ -270,15 +270,20 @@ void createHud(ResourceManager* resources, World* world, int cash) {
             if (!member)
                 return;
             switch (request) {
-            case UiGameScreen::AnimalRequest::Sell:
-                world->animals.remove(id);
+            case UiGameScreen::AnimalRequest::Sell: {
+                double value = world->animals.sellValue(id);
+                world->removeAnimal(id);
+                if (value > 0)
+                    zooSim.earn(kSalesCategory, value);
                 updateCashText();
                 break;
+            }
             case UiGameScreen::AnimalRequest::Center:
                 world->centerOn(member->x, member->y);
                 break;
             case UiGameScreen::AnimalRequest::PickUp:
-                break; // the animals have no hand tool yet
+                world->pickUpAnimal(id);
+                break;
             }
         });
     }

@@ -91,6 +91,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addStaff(builder);
     addGuests(builder);
     addScenarioMaps(builder);
+    addUnitWindows(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -62,6 +62,8 @@ void addStaff(SampleGameBuilder& builder);
 void addGuests(SampleGameBuilder& builder);
 // The zoos of the sample scenarios.
 void addScenarioMaps(SampleGameBuilder& builder);
+// The animal and guest windows and the two forms of the building window.
+void addUnitWindows(SampleGameBuilder& builder);
 
 } // namespace sample
 

@@ -93,6 +93,11 @@ std::string panelList() {
         .element("buildings", "UILayout", {{"layout", "ui/buildngs.lyt"}})
         .element("hire", "UILayout", {{"layout", "ui/hire.lyt"}})
         .element("menu", "UILayout", {{"layout", "ui/gamemenu.lyt"}});
+    // The windows that open on one unit.
+    lyt.element("animal", "UILayout", {{"layout", "ui/animal.lyt"}})
+        .element("guest", "UILayout", {{"layout", "ui/guest.lyt"}})
+        .element("shop", "UILayout", {{"layout", "ui/bldgshop.lyt"}})
+        .element("building", "UILayout", {{"layout", "ui/bldginfo.lyt"}});
     return lyt.text();
 }
 
