@@ -196,6 +196,11 @@ UiGameScreen::~UiGameScreen() {
     delete dateConfig;
     delete messageImage;
     delete panelsReader;
+    if (speedFaceTexture)
+        SDL_DestroyTexture(speedFaceTexture);
+    for (SDL_Texture* face : buttonFaceTextures)
+        if (face)
+            SDL_DestroyTexture(face);
 }
 
 UiElement* UiGameScreen::find(int id) const {
@@ -491,7 +496,8 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
         if (!panel.open)
             continue;
         if (!panel.window) {
-            bool ownDate = (!clockText.empty() || ExtraFlags::fastforward) && dateText;
+            // With celebrations the status bar draws the own date line too, so the HUD's date stays hidden.
+            bool ownDate = (!clockText.empty() || ExtraFlags::fastforward || ExtraFlags::celebrations) && dateText;
             UiElement* cash = panel.layout->findElement(1016);
             bool cashHidden = cash && cash->hidden;
             if (cash && ownDate)

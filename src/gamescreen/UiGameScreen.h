@@ -399,6 +399,27 @@ public:
     std::function<std::string(int code)> infoImageName; // the information picture of a location or habitat
     std::function<void(int staff)> showStaffHook;       // opens the staff window for a member
     std::function<void()> onListsForgotten;             // the staff and exhibit lists are to be rebuilt
+    // HUD bindings, the speed control and tooltips: the terrain tool's costs, the map hint and walkway note
+    // the shell writes, the speed control's face and hit area, and the tooltip of what the mouse rests on.
+    void setTerrainCost(float cost);
+    void setTerrainTotal(int total);
+    bool terraformActive = false; // the terrain section's brush is in use
+    void setMapHint(const std::string& text) { mapHint = text; }
+    void setPathNote(const std::string& text) { pathNote = text; }
+    std::string mapHint;
+    std::string pathNote;
+    // True when that HUD toggle button is down, and for a missing button.
+    bool hudButtonDown(int id) const;
+    std::string tooltipText() const;
+    // The speed control's hit area while fast-forward is on, else all zero.
+    SDL_Rect speedControlBox() const;
+    static SDL_FRect highlightRect(SDL_Point origin);
+    void drawSpeedControl(SDL_Renderer* renderer, const SDL_Rect& button);
+    void drawPauseFace(SDL_Renderer* renderer, UiElement* button, bool resume);
+    SDL_Texture* speedFaceTexture = nullptr;
+    SDL_Texture* buttonFaceTextures[4] = {};
+    // The speed control's face picture (a PNG); tests may give other bytes.
+    static std::function<std::vector<uint8_t>()> speedFacePicture;
 
 private:
     void syncToggleButtons(int toggled);
@@ -422,6 +443,9 @@ private:
     ScenarioPage page;
     IniReader* panelsReader = nullptr; // kept while messageImage uses it
 };
+
+// A 108 x 66 texture of the speed control's pause button in the colours of the icon; null when it fails.
+SDL_Texture* makeButtonFace(SDL_Renderer* renderer, SDL_Surface* icon);
 
 // The layout file's reader; null when the file is missing or empty.
 IniReader* readLayoutFile(ResourceManager* resources, const std::string& name);

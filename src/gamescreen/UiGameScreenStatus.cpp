@@ -6,6 +6,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
+#include "render/DrawState.h"
 #include "render/RenderScale.h"
 #include "ui/FontManager.h"
 #include "ui/UiButton.h"
@@ -15,6 +16,7 @@
 #include "ui/UiText.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 namespace kx1 {
@@ -35,7 +37,7 @@ void pictureSize(Animation* picture, int& w, int& h) {
 
 // The source rectangle of a picture's first frame stretched onto the destination.
 void drawImagePart(SDL_Renderer* renderer, Animation* image, int w, int h, const SDL_Rect& src, const SDL_Rect& dst) {
-    if (!image || w <= 0 || h <= 0 || src.w <= 0 || dst.w <= 0)
+    if (!image || w <= 0 || h <= 0 || src.w <= 0 || dst.w <= 0 || uiDrawPass == 2)
         return;
     const float u0 = static_cast<float>(src.x) / w, u1 = static_cast<float>(src.x + src.w) / w;
     const float v0 = static_cast<float>(src.y) / h, v1 = static_cast<float>(src.y + src.h) / h;
@@ -113,14 +115,18 @@ void UiGameScreen::drawStatusBar(SDL_Renderer* renderer) {
         return;
     }
 
-    const IniReader& ini = *hudLayout->ini;
+    IniReader& ini = *hudLayout->ini;
     const std::string dateSection = sectionOf(ini, 1030), pauseSection = sectionOf(ini, 1071);
-    int x = ini.getInt(dateSection, "x", -1) + ini.getInt(pauseSection, "x", -1);
-    int y = ini.getInt(dateSection, "y", -1) + ini.getInt(pauseSection, "y", -1);
-    int w = ini.getInt(dateSection, "dx", -1);
-    Animation* strip = resourceManager ? resourceManager->cachedAnimation("ui/main/backgnd3/backgnd3") : nullptr;
+    int x = ini.getIntOr(dateSection, "x", -1) + ini.getIntOr(pauseSection, "x", -1);
+    int y = ini.getIntOr(dateSection, "y", -1) + ini.getIntOr(pauseSection, "y", -1);
+    int w = ini.getIntOr(dateSection, "dx", -1);
+    auto picture = [&](const char* name, int& pw, int& ph) {
+        Animation* art = resourceManager ? resourceManager->cachedAnimation(name) : nullptr;
+        pictureSize(art, pw, ph);
+        return art;
+    };
     int W = 0, H = 0;
-    pictureSize(strip, W, H);
+    Animation* strip = picture("ui/main/backgnd3/backgnd3", W, H);
     int height = H - y - 5;
     if (x < 0 || x + w > W || height <= 0) {
         drawCash();
@@ -128,7 +134,7 @@ void UiGameScreen::drawStatusBar(SDL_Renderer* renderer) {
     }
 
     FontManager* fonts = resourceManager->fontManager();
-    int font = ini.getInt(dateSection, "font", -1), size = ini.getInt(dateSection, "fontsize", -1);
+    int font = ini.getIntOr(dateSection, "font", -1), size = ini.getIntOr(dateSection, "fontsize", -1);
     int ownWidth = 0, ownHeight = 0, nativeWidth = 0;
     if (fonts) {
         if (SDL_Texture* t = fonts->renderText(renderer, font, dateText->text, 0xffffffff, size, true))
@@ -137,7 +143,7 @@ void UiGameScreen::drawStatusBar(SDL_Renderer* renderer) {
             if (SDL_Texture* t = fonts->renderText(renderer, font, hudDate->text, 0xffffffff, size, true))
                 fonts->textSize(t, &nativeWidth, nullptr);
     }
-    int border = ini.getInt(dateSection, "border", 0);
+    int border = ini.getIntOr(dateSection, "border", 0);
     SDL_Rect o = origin->bounds();
     int offset = std::max(0, (w - 2 * border - nativeWidth) / 2);
     SDL_Rect b = button->bounds();
@@ -145,18 +151,57 @@ void UiGameScreen::drawStatusBar(SDL_Renderer* renderer) {
         offset = std::max(offset, b.x + b.w - o.x - x - border + 3);
 
     SDL_Rect box{o.x + x, o.y + y, std::max(w, ownWidth + 4 + 2 * border + offset), height};
-    if (ExtraFlags::fastforward)
-        box.x += kFastForwardShift;
+    const int ff = ExtraFlags::fastforward ? kFastForwardShift : 0;
+    box.x += ff;
     clockBox = box;
+
+    // The cash box moves right when the wider date box would cover it.
+    bool cashMoved = false, ratingMoved = false;
+    SDL_Rect moved{};
+    if (cash && cashPanel) {
+        const std::string cashSection = sectionOf(ini, 1016);
+        int cashX = ini.getIntOr(cashSection, "x", -1) - 17, cashY = ini.getIntOr(cashSection, "y", -1) - 1;
+        int cashW = ini.getIntOr(cashSection, "dx", -1) + 23;
+        SDL_Rect panel = cashPanel->bounds();
+        SDL_Rect cashBox{panel.x + cashX, panel.y + cashY, cashW, box.h};
+        int overlap = box.x + box.w + 6 - cashBox.x - ff;
+        int W4 = 0, H4 = 0, W3 = 0, H3 = 0;
+        Animation* back = picture("ui/main/backgnd4/backgnd4", W4, H4);
+        Animation* filler = picture("ui/main/bg3/bg3", W3, H3);
+        if (overlap > 0 && overlap < cashW - 24 && W4 > 0 && H4 > 0 && W3 > 0 && H3 >= H4 - cashY) {
+            drawImagePart(renderer, filler, W3, H3, {0, H3 - H4 + cashY, W3, box.h}, cashBox);
+            UiElement* slot = hudLayout->findElement(1080);
+            if (ExtraFlags::fastforward && slot) {
+                SDL_Rect s1080 = slot->bounds();
+                drawImagePart(renderer, filler, W3, H3, {0, H3 - H4, W3, H4},
+                              {cashBox.x, panel.y, s1080.x + s1080.w - cashBox.x, H4});
+                ratingMoved = true;
+            }
+            moved = {cashBox.x + ff + overlap, cashBox.y, cashW - overlap, box.h};
+            drawImageThreeSlice(renderer, back, W4, H4, {cashX, cashY, cashW, box.h}, moved);
+            cashMoved = true;
+        }
+    }
+    if (ExtraFlags::fastforward) {
+        int W3 = 0, Hb = 0;
+        Animation* filler = picture("ui/main/bg3/bg3", W3, Hb);
+        if (W3 > 0 && Hb >= H - y)
+            drawImagePart(renderer, filler, W3, Hb, {0, Hb - box.h - 5, W3, box.h}, {o.x + x, o.y + y, ff, box.h});
+    }
     drawImageThreeSlice(renderer, strip, W, H, {x, y, w, height}, box);
 
-    button->draw(renderer, &o);
-    if (ExtraFlags::fastforward) {
+    if (!ExtraFlags::fastforward) {
+        button->draw(renderer, &o);
+    } else {
+        int pass = uiDrawPass;
+        uiDrawPass = 2;
+        button->draw(renderer, &o);
+        uiDrawPass = pass;
         SDL_Rect at = button->bounds();
-        if (auto* b2 = dynamic_cast<UiButton*>(button))
-            at = b2->drawRect.w > 0 ? b2->drawRect : at;
-        if (at.w > 0 && at.h > 0)
-            speedBox = {at.x + at.w - 2, at.y + 4, 22, at.h - 8};
+        if (auto* asButton = dynamic_cast<UiButton*>(button); asButton && asButton->drawRect.w > 0)
+            at = asButton->drawRect;
+        drawSpeedControl(renderer, at);
+        drawPauseFace(renderer, button, button == resume);
     }
 
     dateConfig->set("date", "justify", "left");
@@ -164,7 +209,51 @@ void UiGameScreen::drawStatusBar(SDL_Renderer* renderer) {
     dateConfig->set("date", "dx", std::to_string(box.w - offset));
     dateText->draw(renderer, &box);
     dateTextBox = {box.x + offset + border, box.y, ownWidth, ownHeight};
-    drawCash();
+
+    if (cashMoved && !cash->hidden) {
+        const std::string cashSection = sectionOf(ini, 1016);
+        SDL_Rect panel = cashPanel->bounds();
+        const std::string keys[3] = {"x", "dx", "justify"};
+        std::string saved[3];
+        for (int k = 0; k < 3; ++k)
+            saved[k] = ini.get(cashSection, keys[k], "");
+        ini.set(cashSection, "x", std::to_string(moved.x - panel.x + 4));
+        ini.set(cashSection, "dx", std::to_string(moved.w - 8));
+        ini.set(cashSection, "justify", "center");
+        cash->draw(renderer, &panel);
+        for (int k = 0; k < 3; ++k)
+            ini.set(cashSection, keys[k], saved[k]);
+    } else {
+        drawCash();
+    }
+
+    // The rating group follows the cash box 20 to the right.
+    if (ratingMoved) {
+        SDL_Rect parent = cashPanel->bounds();
+        parent.x += kFastForwardShift;
+        UiElement* frame = hudLayout->findElement(1014);
+        UiElement* slot = hudLayout->findElement(1080);
+        UiElement* bar = hudLayout->findElement(1015);
+        SDL_Rect F = parent;
+        if (frame) {
+            frame->draw(renderer, &parent);
+            F = frame->bounds();
+        }
+        if (slot && bar) {
+            const std::string barSection = sectionOf(ini, 1015), slotSection = sectionOf(ini, 1080);
+            std::string d = ini.get(barSection, "dx", "");
+            ini.set(barSection, "dx", std::to_string(std::max(std::atol(d.c_str()) - 20, 1L)));
+            int Wp = 0, Hp = 0;
+            Animation* backing = picture("ui/main/progbck/progbck", Wp, Hp);
+            drawImagePart(renderer, backing, Wp, Hp, {0, 0, Wp, Hp},
+                          {ini.getIntOr(slotSection, "x", -1) + F.x, ini.getIntOr(slotSection, "y", -1) + F.y,
+                           std::max(Wp - 20, 1), Hp});
+            bar->draw(renderer, &F);
+            if (frame)
+                frame->draw(renderer, &parent);
+            ini.set(barSection, "dx", d);
+        }
+    }
 }
 
 void UiGameScreen::drawStatusLine(SDL_Renderer* renderer, const SDL_Rect& parent) {

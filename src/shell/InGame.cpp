@@ -3,6 +3,7 @@
 #include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
 #include "shell/GameClock.h"
+#include "shell/HudTexts.h"
 #include "shell/InputCollect.h"
 #include "shell/ShellState.h"
 #include "shell/UiScale.h"
@@ -38,16 +39,10 @@ float syncGameSpeed() {
     return simSpeed;
 }
 
-int gameInput(SDL_Renderer* renderer, ResourceManager*, const std::vector<Input>& inputs) {
-    if (!currentHud)
-        return UiAction::Nothing;
-    int action = currentHud->input(toLayoutSpace(inputs, uiTransform(renderer)));
-    return action == 0 ? UiAction::Nothing : action;
-}
-
 void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
     if (!currentHud)
         return;
+    updateDateText();
     // The game screen and its dialog in the layouts' space, as the dialog over the options window is drawn.
     UiTransform t = uiTransform(renderer);
     int w = 0, h = 0;
@@ -65,8 +60,6 @@ void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
         }
     });
 }
-void drawBuildModeStatus(SDL_Renderer*) {}
-void updateZoomButtons(World*) {}
 
 bool loadSavedZoo(ResourceManager*, const std::string& path) {
     SDL_Log("[Save] load rejected: %s: %s", path.c_str(), "loading saved zoos is not part of this build yet");
@@ -80,22 +73,5 @@ bool saveRunningZoo(const std::string&) {
 void saveFromMenu() {}
 void scenarioComplete(ResourceManager*, int) {}
 void applyLiveMods(ResourceManager*) {}
-
-std::vector<std::pair<int, int>> zooAdvice(const Guests::Census&, int, int) {
-    return {};
-}
-
-std::string formatMoney(double amount, bool separators) {
-    // Rounded to whole dollars and held to the 64-bit range, so a large zoo's money never wraps.
-    std::string digits = ZooSim::groupedNumber(std::round(amount));
-    const bool negative = !digits.empty() && digits[0] == '-';
-    if (negative)
-        digits.erase(0, 1);
-    if (!separators)
-        digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
-    return (negative ? "-$" : "$") + digits;
-}
-
-void updateCashText() {}
 
 } // namespace kx1

@@ -95,8 +95,10 @@ void UiButton::setText(const std::string& text) {
 void UiButton::setAnimation(int index) {
     if (index < 0 || index >= static_cast<int>(animationNames.size()) || animationNames[index].empty())
         return;
-    if (Animation* loaded = UiArt::ownAnimation(resources, animationNames[index]))
+    if (Animation* loaded = UiArt::ownAnimation(resources, animationNames[index])) {
         art = loaded;
+        helpVariant = index;
+    }
 }
 
 void UiButton::check() {

@@ -62,6 +62,16 @@ public:
     void setDisabled(bool disabled);
     bool isDisabled() const { return (state & UiState::Disabled) != 0; }
 
+    // Keys of the element's own section that the game screen reads: "animation" (as given and split at
+    // ";"), "stringdata", and the "helpid" list, whose index-th value is taken (the first for an index past
+    // the list, 0 without the key); `helpId` takes it at the element's current animation.
+    std::string animationName() const;
+    std::vector<std::string> animationList() const;
+    std::string stringData() const;
+    int helpIdAt(int index) const;
+    int helpId() const { return helpIdAt(helpVariant); }
+    int helpVariant = 0;
+
     IniReader* ini = nullptr;             // the layout's reader; not owned
     ResourceManager* resources = nullptr; // not owned
     int id = 0;

@@ -145,6 +145,27 @@ TEST_F(Windows, ALockedWindowStaysUntilItsGlyphIsClicked) {
     EXPECT_FALSE(screen->beginDrag(290, 140)); // the body, below the title
 }
 
+TEST_F(Windows, SavedPositionsThatAreNotTwoNumbersGiveNone) {
+    ExtraFlags::smartstack = false;
+    ExtraFlags::dragwindows = true;
+    serve("ui/a.lyt", window(12, LytWriter::box(100, 100, 200, 150)));
+    const struct {
+        const char* saved;
+        bool placed;
+    } cases[] = {{"abc", false}, {"12", false}, {"", false}, {"12,abc", false}, {"300,200", true}, {"-900,5", true}};
+    for (const auto& c : cases) {
+        writeSetting("Windows", "w12", c.saved);
+        auto screen = build();
+        EXPECT_EQ(panel(*screen, 12).hasPosition, c.placed) << c.saved;
+    }
+    // A saved place off the screen is pulled back when the window is placed.
+    auto screen = build();
+    screen->setPanel(12, true);
+    screen->draw(ui.renderer());
+    EXPECT_EQ(panel(*screen, 12).rect.x, 60 - 200);
+    EXPECT_EQ(panel(*screen, 12).rect.y, 5);
+}
+
 TEST_F(Windows, StackingPutsAnOverlappingWindowBesideTheEarlierOne) {
     ExtraFlags::dragwindows = false;
     ExtraFlags::smartstack = true;

@@ -23,6 +23,8 @@ inline bool clickHud(EngineRun& run, int id) {
     if (!button || button->drawRect.w <= 0)
         return false;
     UiTransform t = uiTransform(run.engine->window().renderer);
+    if (widescreen) // the game screen then covers the whole window
+        t.offsetX = t.offsetY = 0;
     int x = static_cast<int>(t.offsetX + (button->drawRect.x + button->drawRect.w / 2) * t.scale);
     int y = static_cast<int>(t.offsetY + (button->drawRect.y + button->drawRect.h / 2) * t.scale);
     Uint32 windowId = SDL_GetWindowID(run.engine->window().window);

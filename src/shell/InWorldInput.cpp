@@ -1,0 +1,264 @@
+#include "shell/InWorldInput.h"
+
+#include "foundation/Extras.h"
+#include "foundation/ItemCatalog.h"
+#include "foundation/ResourceManager.h"
+#include "gamescreen/UiGameScreen.h"
+#include "render/SoundManager.h"
+#include "shell/InGame.h"
+#include "shell/InGameControls.h"
+#include "shell/ShellState.h"
+#include "shell/ToolResults.h"
+#include "shell/UiScale.h"
+#include "ui/UiButton.h"
+#include "world/Walkways.h"
+
+#include <algorithm>
+
+namespace kx1 {
+
+std::vector<std::pair<int, int>> uiClicks;
+SDL_Point worldMousePosition{0, 0};
+
+namespace {
+
+constexpr int kUndoButton = 1075;
+constexpr int kGuestsButton = 1068;
+constexpr int kFenceHint = 31077;
+constexpr int kPathHint = 31078;
+constexpr float kMinZoom = 0.1f;
+constexpr float kMaxZoom = 3.0f;
+
+UiTransform frameTransform(SDL_Renderer* renderer) {
+    UiTransform t = uiTransform(renderer);
+    if (widescreen)
+        t.offsetX = t.offsetY = 0;
+    if (t.scale <= 0)
+        t.scale = 1.0f;
+    return t;
+}
+
+SDL_Point toUi(const UiTransform& t, int x, int y) {
+    return {static_cast<int>((x - t.offsetX) / t.scale), static_cast<int>((y - t.offsetY) / t.scale)};
+}
+
+bool ctrlHeld() {
+    return (SDL_GetModState() & KMOD_CTRL) != 0;
+}
+
+// The money the tools may spend on this press or release.
+void setToolMoney(World& world) {
+    world.toolCash = zooSim.unlimitedMoney ? 1e300 : zooSim.cash;
+}
+
+// The game screen's share: positions mapped into its space, its own input, and the wheel.
+int screenInput(SDL_Renderer* renderer, const std::vector<Input>& inputs) {
+    UiGameScreen& hud = *currentHud;
+    UiTransform t = frameTransform(renderer);
+    if (hud.optionsOpen()) {
+        int w = 800, h = 600;
+        if (renderer)
+            uiOutputSize(renderer, w, h);
+        t.scale = configuredUiScale > 0 ? configuredUiScale : uiScale(w, h);
+        t.offsetX = t.offsetY = 0;
+    }
+    std::vector<Input> copy = inputs;
+    for (Input& in : copy)
+        if (in.category == InputCategory::Mouse) {
+            SDL_Point p = toUi(t, in.x, in.y);
+            in.x = in.x2 = p.x;
+            in.y = in.y2 = p.y;
+        }
+    int action = hud.input(copy);
+    for (const Input& in : copy) {
+        if (in.category != InputCategory::Mouse || (in.kind != InputKind::WheelUp && in.kind != InputKind::WheelDown))
+            continue;
+        if (hud.isOverWindow(in.x, in.y))
+            continue;
+        int step = in.kind == InputKind::WheelUp ? 1 : -1;
+        World* world = gameWorld;
+        if (world && ExtraFlags::elevatedpaths && !world->pathType.empty() && isBasePathName(world->pathType) &&
+            !ctrlHeld()) {
+            world->stepPathHeight(step);
+        } else {
+            float& zoom = programZoom();
+            zoom = std::clamp(zoom + 0.1f * static_cast<float>(step), kMinZoom, kMaxZoom);
+        }
+    }
+    return action;
+}
+
+} // namespace
+
+InWorldHooks& inWorldHooks() {
+    static InWorldHooks hooks;
+    return hooks;
+}
+
+std::string pathBaseName(const std::string& item) {
+    size_t slash = item.find('/');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = item.find('.', start);
+    return item.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+}
+
+int gameInput(SDL_Renderer* renderer, ResourceManager* resources, const std::vector<Input>& inputs) {
+    if (!currentHud)
+        return UiAction::Nothing;
+    bool dialogBefore = currentHud->dialogOpen();
+    uiClicks.clear();
+    UiTransform t = frameTransform(renderer);
+    for (const Input& in : inputs)
+        if (in.category == InputCategory::Mouse && in.kind == InputKind::LeftDown) {
+            SDL_Point p = toUi(t, in.x, in.y);
+            if (currentHud->isOverUi(p.x, p.y))
+                uiClicks.emplace_back(in.x, in.y);
+        }
+    int action = screenInput(renderer, inputs);
+    // No click reaches the map in a frame in which a dialog opened, closed or stayed open.
+    bool dialogAfter = currentHud && currentHud->dialogOpen();
+    if (currentHud)
+        worldInputs(renderer, resources, !dialogBefore && !dialogAfter ? inputs : std::vector<Input>{});
+    return action == 0 ? UiAction::Nothing : action;
+}
+
+void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::vector<Input>& inputs) {
+    UiGameScreen* hud = currentHud;
+    World* world = gameWorld;
+    if (!hud || !world)
+        return;
+    InWorldHooks& hooks = inWorldHooks();
+
+    if (UiElement* undo = hud->find(kUndoButton))
+        undo->setDisabled(world->undoSteps.empty());
+    world->guests.guestsHidden = !hud->hudButtonDown(kGuestsButton);
+
+    // The terrain brush; a pending stroke is settled before the brush goes off.
+    const bool bulldozer = hud->bulldozerOn();
+    TerrainChoice brush;
+    brush.active = false;
+    if (!bulldozer && hooks.terrainChoice)
+        brush = hooks.terrainChoice();
+    TerrainTool& terrain = world->terrainTool();
+    if (!terrain.saved.empty() && !brush.active)
+        settleTerraformCost(resources);
+    world->setTerrainTool(brush.active, !brush.raise, brush.texture, brush.size, brush.shape);
+    if (!terrain.saved.empty()) {
+        double cost = terrain.strokeCost();
+        if (!zooSim.unlimitedMoney && cost > 0 && zooSim.cash < cost)
+            cost = -cost;
+        hud->setTerrainCost(static_cast<float>(cost));
+    }
+    if (std::string sound = std::exchange(terrain.sound, std::string()); !sound.empty())
+        SoundManager::instance().play(sound, 0);
+
+    // Gate moving, then the fence type by its name.
+    bool gates = !bulldozer && !brush.active && hud->fenceToolOn();
+    if (gates != world->gateTool) {
+        world->gateTool = gates;
+        if (gates)
+            world->bulldozerOn = false;
+    }
+    std::string fenceName = brush.active ? std::string() : hud->fenceToBuild();
+    int fenceIndex = -1;
+    if (!fenceName.empty() && !bulldozer)
+        for (size_t i = 0; i < world->fences.types.size(); ++i)
+            if (world->fences.types[i].name == fenceName)
+                fenceIndex = static_cast<int>(i);
+    if (fenceIndex != world->fenceType)
+        world->selectFence(fenceIndex);
+
+    std::string hint;
+    std::string pathItem = bulldozer || brush.active ? std::string() : hud->pathToBuild();
+    if (ExtraFlags::maptooltips && resources) {
+        if (fenceIndex >= 0)
+            hint = resources->getString(kFenceHint);
+        else if (!pathItem.empty())
+            hint = resources->getString(kPathHint);
+    }
+
+    std::string base = pathItem.empty() ? std::string() : pathBaseName(pathItem);
+    int pathCost = 0;
+    if (!base.empty())
+        if (ItemCatalog* catalog = ItemCatalog::instance())
+            for (const ItemCatalog::Item& item : catalog->items)
+                if (item.name == base) {
+                    pathCost = item.cost;
+                    break;
+                }
+    world->selectPath(base, pathCost);
+
+    std::string staffName = bulldozer ? std::string() : hud->staffToHire();
+    int staffIndex = staffName.empty() ? -1 : world->staff.typeIndex(staffName);
+    world->selectStaff(staffIndex, world->staffFacing);
+
+    int objectCost = 0, objectFacing = 0;
+    std::string object = bulldozer || brush.active ? std::string() : hud->itemToBuy(objectCost, objectFacing);
+    world->selectObject(object, objectCost, objectFacing);
+
+    std::string species = bulldozer ? std::string() : hud->animalToAdopt();
+    int animalIndex = species.empty() ? -1 : world->animals.typeIndex(species);
+    world->selectAnimal(animalIndex, hud->adoptFemale() ? 1 : 0, world->animalFacing);
+
+    hud->setPathNote(world->walkwayHeight > 0 ? "Walkway: +" + std::to_string(world->walkwayHeight)
+                                              : std::string("Walkway: ground"));
+
+    // The cursor follows the bulldozer and the tank walls.
+    SDL_Cursor* cursor = arrowCursor;
+    if (world->bulldozerOn)
+        cursor = toolCursor ? toolCursor : arrowCursor;
+    else if (placeCursor && world->wallDragExhibit >= 0)
+        cursor = placeCursor;
+    if (cursor && cursor != SDL_GetCursor())
+        SDL_SetCursor(cursor);
+
+    if (!world->hoverName.empty() && world->bulldozerOn)
+        hint = world->hoverName;
+    hud->setMapHint(hint);
+
+    bool filter = !bulldozer && !fenceName.empty() && world->fences.filterTypes.count(fenceName);
+    world->setFilterMode(filter);
+    world->setBulldozer(bulldozer);
+
+    UiTransform t = frameTransform(renderer);
+    for (const Input& in : inputs) {
+        if (in.category != InputCategory::Mouse)
+            continue;
+        SDL_Point p = toUi(t, in.x, in.y);
+        bool overUi = hud->isOverUi(p.x, p.y);
+        switch (in.kind) {
+        case InputKind::LeftDown: {
+            bool pressedUi = std::find(uiClicks.begin(), uiClicks.end(), std::make_pair(in.x, in.y)) != uiClicks.end();
+            if (overUi || pressedUi)
+                break;
+            setToolMoney(*world);
+            if (hooks.mouseDown)
+                handleToolResult(hooks.mouseDown(*world, in.x, in.y), resources);
+            break;
+        }
+        case InputKind::Motion:
+            worldMousePosition = {in.x, in.y};
+            if (overUi)
+                world->clearPlacement();
+            else if (hooks.mouseMove)
+                hooks.mouseMove(*world, in.x, in.y);
+            break;
+        case InputKind::LeftUp:
+            // A drag that ends over the HUD is still finished.
+            setToolMoney(*world);
+            if (hooks.mouseUp)
+                handleToolResult(hooks.mouseUp(*world, in.x, in.y), resources);
+            break;
+        case InputKind::RightDown:
+            pressEscape();
+            break;
+        default:
+            break;
+        }
+        // A tool result may have ended the game or its world.
+        if (currentHud != hud || gameWorld != world)
+            return;
+    }
+}
+
+} // namespace kx1
