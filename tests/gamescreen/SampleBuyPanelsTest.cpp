@@ -23,6 +23,10 @@ TEST(SampleBuyPanels, ListTheSampleItemsWithPricesAndIcons) {
     ASSERT_TRUE(sample.ok) << sample.error;
     rendertest::Canvas canvas(800, 600);
     UiGameScreen screen(&sample.resources);
+    struct UnlockLevel {
+        int saved = ItemCatalog::instance()->unlockLevel;
+        ~UnlockLevel() { ItemCatalog::instance()->unlockLevel = saved; }
+    } level;
     ItemCatalog::instance()->unlockLevel = 1000;
     screen.refreshBuyLists();
 

@@ -216,6 +216,8 @@ TEST_F(BuyPanels, TheFenceToolPathsAndDroppingEveryChoice) {
     screen->fenceToolHook = [] { return true; };
     pick(8, "fence", "fences/wood.ai");
     EXPECT_EQ(screen->fenceToBuild(), "fences/wood.ai");
+    int cost = -1, facing = -1;
+    EXPECT_EQ(screen->itemToBuy(cost, facing), ""); // fences and paths are asked for apart
     button(1028)->setSelected(true);
     screen->setFenceTool(true);
     EXPECT_FALSE(screen->bulldozerOn());
@@ -233,6 +235,7 @@ TEST_F(BuyPanels, TheFenceToolPathsAndDroppingEveryChoice) {
     screen->setPathNote("Walkway: +");
     pick(8, "paths", "paths/dirt.ai");
     EXPECT_EQ(screen->pathToBuild(), "paths/dirt.ai");
+    EXPECT_EQ(screen->itemToBuy(cost, facing), "");
     EXPECT_FALSE(hidden(3258));
     EXPECT_EQ(text(3296), "Walkway: +");
     button(3258)->onPress();
@@ -254,7 +257,6 @@ TEST_F(BuyPanels, TheFenceToolPathsAndDroppingEveryChoice) {
     EXPECT_EQ(screen->animalToAdopt(female), "animals/lion.ai");
     EXPECT_EQ(screen->staffToHire(), "staff/keeper.ai");
     screen->dropSelection();
-    int cost = 0, facing = 0;
     EXPECT_EQ(screen->itemToBuy(cost, facing), "");
     EXPECT_EQ(screen->pathToBuild(), "");
     EXPECT_EQ(screen->fenceToBuild(), "");
