@@ -177,6 +177,8 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
     setupBuyPanels();
     setupLists();
     setupAnimalPanel();
+    setupTerraform();
+    setupColours();
 
     if (auto* bulldozer = dynamic_cast<UiButton*>(find(1028)))
         bulldozer->setSelected(false);
@@ -463,6 +465,7 @@ int UiGameScreen::input(const std::vector<Input>& events) {
 
     for (ItemList& list : itemLists)
         fillList(list);
+    refreshTerrainPanel();
 
     if (result >= 1000001 && result <= 1999999)
         syncToggleButtons(result % 1000000);

@@ -104,6 +104,9 @@ public:
         int infoButton = 0;
         int rotateLeftButton = 0, rotateRightButton = 0;
         int toolButton = 0;
+        // Selection details: location picture, habitat picture and frame, preferred icon and frame, capacity
+        // label and text, era, note and fence kind.
+        int previewIds[10] = {};
         UiLayout* layout = nullptr;
         std::string category;                          // shown now; empty before the first fill
         std::vector<ItemCatalog::Item> entries;        // copies of the shown items, in display order
@@ -420,6 +423,82 @@ public:
     SDL_Texture* buttonFaceTextures[4] = {};
     // The speed control's face picture (a PNG); tests may give other bytes.
     static std::function<std::vector<uint8_t>()> speedFacePicture;
+    // Buy lists, their details, list accessors and text operations, information lookups, the terrain section
+    // of the construction panel and the colour windows.
+    struct ListRow {
+        std::string name, typeName;
+        int monthsOpen = 0, guestsServed = 0;
+        double profit = 0, profitPerMonth = 0;
+        bool before(const ListRow& other, int sortKey, bool ascending) const;
+    };
+    struct TerrainTexture {
+        int type = 0;
+        std::string icon, help;
+        int cost = 0;
+    };
+    struct TerrainTool {
+        bool active = false;
+        bool raising = true;
+        int texture = 0;
+        int brushSize = 2;
+        int shape = 0;
+    };
+    // Whether the panel's content filter choice lets the item through.
+    bool itemListed(int panel, const ItemCatalog::Item& item) const;
+    // The selection details beside a list for the item shown (none: null).
+    void showSelection(ItemList& list, const ItemCatalog::Item* item);
+    void setPathNote(const std::string& text);
+    int openCategory(int panel, const std::string& category);
+    void pressRadio(int panel, int button);
+    int staffFacing() const;
+    int scrollListTo(int panel, int row);
+    bool selectListEntry(int panel, const std::string& name);
+    std::string listSelection(int panel) const;
+    int animalFacing() const;
+    std::string animalToAdopt(bool& female) const;
+    static std::string dollarTextGrouped(int64_t amount);
+    bool exhibitGatePoint(int exhibit, float& x, float& y) const;
+    void loadInfoImages();
+    std::string infoImage(int id) const;
+    // The species window's section prefixes for a species configuration.
+    static std::vector<std::string> speciesPrefixesFor(const IniReader& config, bool female);
+    int speciesInt(const std::string& key) const;
+    std::string speciesString(const std::string& key) const;
+    std::string staffTypeString(const std::string& key) const;
+    void setImagePair(ItemList& list, int imageId, int partnerId, const std::string& name);
+    // Over a layout's tree: the last element under the point that has a tooltip.
+    void findTooltipElement(UiElement* element, int x, int y, UiElement*& result) const;
+    void setupTerraform();
+    TerrainTool terrainTool() const;
+    void refreshTerrainPanel();
+    void setupColours();
+    // The colour windows 302 and 37 against the building window (panel 21 when commercial, else 20).
+    void refreshColourWindows(UiLayout* buildingWindow, PlacedObjects* placed, int buildingId, bool commercial);
+    void onInfoButton(ItemList& list, bool pressed);
+    void chooseColourSlot(int slot);
+    void choosePaletteEntry(int position);
+    std::function<void(const std::string&)> onSpeciesInfo;   // opens (or, for "", closes) the species window
+    std::function<void(const std::string&)> onStaffTypeInfo; // opens (or, for "", closes) the staff type window
+    std::map<int, std::string> infoImages;
+    const IniReader* speciesConfig = nullptr; // the species window's configuration; not owned
+    std::vector<std::string> speciesPrefixes;
+    const IniReader* staffTypeConfig = nullptr; // the staff type window's configuration; not owned
+    std::string pathNote;
+    std::string fenceNote;
+    UiLayout* terrainLayout = nullptr;
+    UiButton *paintButton = nullptr, *shapeButton = nullptr;
+    UiImage* brushPicture = nullptr;
+    std::vector<std::string> brushImages;
+    UiButton *largerBrush = nullptr, *smallerBrush = nullptr;
+    int brushSizeIndex = 0;
+    std::vector<TerrainTexture> terrainTextures;
+    int textureIndex = 0;
+    bool terrainActive = false;
+    std::map<int, bool> savedHidden;
+    int colourSlot = 0;
+    std::vector<int> paletteOrder;
+    PlacedObjects* colourObjects = nullptr; // the placed objects and the building of the last refresh
+    int colourBuildingId = -1;
 
 private:
     void syncToggleButtons(int toggled);
@@ -449,5 +528,10 @@ SDL_Texture* makeButtonFace(SDL_Renderer* renderer, SDL_Surface* icon);
 
 // The layout file's reader; null when the file is missing or empty.
 IniReader* readLayoutFile(ResourceManager* resources, const std::string& name);
+
+// Money texts and layout text surgery of the game screen.
+std::string centsText(int64_t cents);
+std::string plainDollarText(int64_t dollars);
+std::string removeLayoutSections(const std::string& text, const std::set<std::string>& names);
 
 } // namespace kx1

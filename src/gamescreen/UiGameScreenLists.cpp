@@ -6,6 +6,8 @@
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
+#include "gamescreen/UiListDetails.h"
+#include "staff/Staff.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
 #include "ui/UiScrollingRegion.h"
@@ -22,13 +24,14 @@ struct ListIds {
     int panel;
     int caption, name, cost, duties, male, female, info, rotateLeft, rotateRight, tool;
     const char* defaultCategory;
+    int preview[10];
 };
 
 constexpr ListIds kLists[] = {
-    {3, 2023, 2043, 2014, 0, 2000, 2001, 2050, 2054, 2055, 0, ""},
-    {4, 3061, 3058, 3016, 0, 0, 0, 0, 3054, 3055, 0, ""},
-    {8, 3261, 3263, 3207, 0, 0, 0, 0, 3258, 3259, 3240, ""},
-    {10, 0, 3620, 3611, 3613, 0, 0, 3699, 3676, 3677, 0, "staff"},
+    {3, 2023, 2043, 2014, 0, 2000, 2001, 2050, 2054, 2055, 0, "", {2045, 2047, 2046, 2060, 2070, 2090, 2091, 2082}},
+    {4, 3061, 3058, 3016, 0, 0, 0, 0, 3054, 3055, 0, "", {}},
+    {8, 3261, 3263, 3207, 0, 0, 0, 0, 3258, 3259, 3240, "", {3283, 3281, 3280, 0, 0, 0, 0, 3284, 3296, 3299}},
+    {10, 0, 3620, 3611, 3613, 0, 0, 3699, 3676, 3677, 0, "staff", {}},
 };
 
 int captionId(int panel, const std::string& category) {
@@ -51,22 +54,6 @@ bool droppable(const std::string& category) {
 
 std::string elementKey(const UiElement* element, const char* key) {
     return element && element->ini ? element->ini->get(element->name(), key, "") : std::string();
-}
-
-// The index-th value of a ";"-list of numbers; the first for an index outside the list, 0 for none.
-int listedNumber(const std::string& list, int index) {
-    std::vector<int> values;
-    size_t start = 0;
-    while (start <= list.size() && !list.empty()) {
-        size_t end = list.find(';', start);
-        values.push_back(UiElement::leadingNumber(list.substr(start, end == std::string::npos ? end : end - start)));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    if (values.empty())
-        return 0;
-    return index >= 0 && index < static_cast<int>(values.size()) ? values[static_cast<size_t>(index)] : values[0];
 }
 
 template <class T> T* elementOf(UiLayout* layout, int id) {
@@ -95,6 +82,7 @@ void scanListElements(UiElement* element, UiLayout* own, UiGameScreen::ItemList&
 
 void UiGameScreen::setupBuyPanels() {
     ItemCatalog* catalog = ItemCatalog::instance();
+    loadInfoImages();
     for (const ListIds& ids : kLists) {
         UiLayout* layout = nullptr;
         for (const Panel& panel : panels)
@@ -121,6 +109,7 @@ void UiGameScreen::setupBuyPanels() {
         list.rotateLeftButton = ids.rotateLeft;
         list.rotateRightButton = ids.rotateRight;
         list.toolButton = ids.tool;
+        std::copy(std::begin(ids.preview), std::end(ids.preview), list.previewIds);
         itemLists.push_back(list);
     }
     for (size_t i = 0; i < itemLists.size(); ++i) {
@@ -134,8 +123,15 @@ void UiGameScreen::setupBuyPanels() {
         if (auto* right = elementOf<UiButton>(list.layout, list.rotateRightButton))
             right->onPress = [this, i] { rotateList(itemLists[i], 1); };
         if (auto* tool = elementOf<UiButton>(list.layout, list.toolButton)) {
+            tool->state |= UiState::Toggle;
             tool->setSelected(false);
             tool->onPress = [this, tool] { setFenceTool(tool->isSelected()); };
+        }
+        if (auto* info = elementOf<UiButton>(list.layout, list.infoButton);
+            info && (list.panel == 3 || list.panel == 10)) {
+            info->setSelected(false);
+            info->grayOverSelected = true;
+            info->onPress = [this, i, info] { onInfoButton(itemLists[i], info->isSelected()); };
         }
         fillList(list);
     }
@@ -155,14 +151,15 @@ void UiGameScreen::fillList(ItemList& list) {
                 continue;
             int id = captionId(list.panel, list.category);
             if (id < 0)
-                id = listedNumber(elementKey(button, "helpid"), 0);
+                id = listkeys::helpIdAt(button, filterChoice(list.panel));
             list.captionText->setText(id > 0 ? resourceManager->getString(static_cast<uint32_t>(id)) : std::string());
         }
 
     // Copies: the catalogue may be rebuilt while the list shows them.
     list.entries.clear();
     for (const ItemCatalog::Item* item : ItemCatalog::instance()->sorted(list.category, true))
-        list.entries.push_back(*item);
+        if (itemListed(list.panel, *item))
+            list.entries.push_back(*item);
     std::vector<UiScrollingRegion::Item> rows;
     for (const ItemCatalog::Item& item : list.entries)
         rows.push_back({iconAt(item, list.facing), item.name});
@@ -170,14 +167,14 @@ void UiGameScreen::fillList(ItemList& list) {
     int selection = list.entries.empty() ? -1 : 0;
     if (auto remembered = list.remembered.find(list.category); remembered != list.remembered.end())
         for (size_t i = 0; i < list.entries.size(); ++i)
-            if (list.entries[i].name == remembered->second) {
+            if (list.entries[i].file == remembered->second) {
                 selection = static_cast<int>(i);
                 break;
             }
     list.region->select(selection);
     showListEntry(list, selection);
     if (list.panel == 3 && list.category == "animals")
-        chosenAnimal = selection >= 0 ? list.entries[static_cast<size_t>(selection)].name : std::string();
+        chosenAnimal = selection >= 0 ? list.entries[static_cast<size_t>(selection)].file : std::string();
     for (int note : {2009, 3009, 3609})
         if (UiElement* element = list.layout->findElement(note))
             element->hidden = !list.entries.empty();
@@ -194,12 +191,12 @@ void UiGameScreen::refreshBuyLists() {
     for (ItemList& list : itemLists) {
         std::string saved;
         if (const ItemCatalog::Item* item = selectedItem(list); item && isPanelOpen(list.panel))
-            saved = item->name;
+            saved = item->file;
         int scroll = list.region->scrollPosition();
         list.category.clear();
         fillList(list);
         for (size_t i = 0; i < list.entries.size(); ++i)
-            if (!saved.empty() && list.entries[i].name == saved) {
+            if (!saved.empty() && list.entries[i].file == saved) {
                 list.region->select(static_cast<int>(i));
                 showListEntry(list, static_cast<int>(i));
             }
@@ -209,7 +206,7 @@ void UiGameScreen::refreshBuyLists() {
     for (const ItemList& list : itemLists)
         if (list.panel == 3 && list.category == "animals")
             for (const ItemCatalog::Item& item : list.entries)
-                shown = shown || item.name == chosen;
+                shown = shown || item.file == chosen;
     if (chosen.empty() || shown)
         chosenAnimal = chosen;
 }
@@ -229,27 +226,35 @@ void UiGameScreen::showListEntry(ItemList& list, int index) {
     if (list.nameText)
         list.nameText->setText(item ? item->name : std::string());
     if (list.costText)
-        list.costText->setText(item ? "$" + std::to_string(item->cost) : std::string());
+        list.costText->setText(item && item->cost != 0 ? plainDollarText(item->cost) : std::string());
     if (list.dutiesText)
         list.dutiesText->setText(item && item->dutiesTextId > 0 && resourceManager
                                      ? resourceManager->getString(static_cast<uint32_t>(item->dutiesTextId))
                                      : std::string());
+    showSelection(list, item);
 }
 
 void UiGameScreen::onListSelect(ItemList& list, int index) {
     bool valid = index >= 0 && index < static_cast<int>(list.entries.size());
     if (valid)
-        list.remembered[list.category] = list.entries[static_cast<size_t>(index)].name;
+        list.remembered[list.category] = list.entries[static_cast<size_t>(index)].file;
     if (list.panel == 3) {
         chosenAnimal.clear();
         if (list.category == "animals" && valid) {
-            chosenAnimal = list.entries[static_cast<size_t>(index)].name;
+            chosenAnimal = list.entries[static_cast<size_t>(index)].file;
             if (auto* male = elementOf<UiButton>(list.layout, list.maleButton))
                 male->setSelected(!chosenFemale);
             if (auto* female = elementOf<UiButton>(list.layout, list.femaleButton))
                 female->setSelected(chosenFemale);
         }
     }
+    auto* info = elementOf<UiButton>(list.layout, list.infoButton);
+    bool infoOn = info && info->isSelected() && valid;
+    if (list.panel == 10 && infoOn && staff && onStaffTypeInfo)
+        if (int type = staff->typeIndex(list.entries[static_cast<size_t>(index)].file); type >= 0)
+            onStaffTypeInfo(staff->types[static_cast<size_t>(type)].path);
+    if (list.panel == 3 && list.category == "animals" && infoOn && onSpeciesInfo)
+        onSpeciesInfo(list.entries[static_cast<size_t>(index)].file);
     if (list.panel == 8 && index >= 0)
         if (auto* tool = elementOf<UiButton>(list.layout, list.toolButton))
             tool->setSelected(false);
@@ -258,7 +263,7 @@ void UiGameScreen::onListSelect(ItemList& list, int index) {
 
 void UiGameScreen::onSexButton(ItemList& list, bool female) {
     if (const ItemCatalog::Item* item = selectedItem(list); item && list.category == "animals") {
-        chosenAnimal = item->name;
+        chosenAnimal = item->file;
         chosenFemale = female;
     }
     if (auto* male = elementOf<UiButton>(list.layout, list.maleButton))
@@ -288,7 +293,7 @@ std::string UiGameScreen::itemToBuy(int& cost, int& facing) const {
         if (const ItemCatalog::Item* item = selectedItem(list)) {
             cost = item->cost;
             facing = list.facing;
-            return item->name;
+            return item->file;
         }
     }
     cost = 0;
@@ -302,7 +307,7 @@ std::string UiGameScreen::panelEightChoice(const char* category) const {
     for (const ItemList& list : itemLists)
         if (list.panel == 8 && list.category == category)
             if (const ItemCatalog::Item* item = selectedItem(list))
-                return item->name;
+                return item->file;
     return {};
 }
 
@@ -346,7 +351,7 @@ void UiGameScreen::rotateSelection(int direction) {
     if (name.empty())
         return;
     for (ItemList& list : itemLists)
-        if (const ItemCatalog::Item* item = selectedItem(list); item && isPanelOpen(list.panel) && item->name == name) {
+        if (const ItemCatalog::Item* item = selectedItem(list); item && isPanelOpen(list.panel) && item->file == name) {
             turnList(list, direction);
             return;
         }
@@ -366,11 +371,30 @@ void UiGameScreen::dropSelection() {
 }
 
 std::string UiGameScreen::staffToHire() const {
+    if (!isPanelOpen(10))
+        return {};
     for (const ItemList& list : itemLists)
         if (list.panel == 10)
             if (const ItemCatalog::Item* item = selectedItem(list))
-                return item->name;
+                return item->file;
     return {};
+}
+
+void UiGameScreen::onInfoButton(ItemList& list, bool pressed) {
+    if (list.panel == 3 && onSpeciesInfo) {
+        bool female = false;
+        std::string species = pressed ? animalToAdopt(female) : std::string();
+        if (!pressed || !species.empty())
+            onSpeciesInfo(species);
+    }
+    if (list.panel == 10 && onStaffTypeInfo) {
+        if (!pressed) {
+            onStaffTypeInfo({});
+        } else if (staff) {
+            if (int type = staff->typeIndex(staffToHire()); type >= 0)
+                onStaffTypeInfo(staff->types[static_cast<size_t>(type)].path);
+        }
+    }
 }
 
 } // namespace kx1

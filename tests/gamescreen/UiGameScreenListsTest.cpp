@@ -100,19 +100,19 @@ TEST_F(BuyLists, TheCategoryButtonChoosesAndTheChoiceIsRemembered) {
     EXPECT_EQ(list().region->selected, 0);
     EXPECT_EQ(text(2043), "lion");
     EXPECT_EQ(text(2014), "$700");
-    EXPECT_EQ(screen->animalToAdopt(), "lion");
+    EXPECT_EQ(screen->animalToAdopt(), "objects/lion.ai");
     EXPECT_TRUE(screen->find(2009)->hidden);
     screen->onListSelect(list(), 1);
-    EXPECT_EQ(screen->animalToAdopt(), "zebra");
+    EXPECT_EQ(screen->animalToAdopt(), "objects/zebra.ai");
 
     // Locked items stay out; animals are no item to place, toys are while the panel is open.
     screen->setPanel(3, true);
     show("toys");
     ASSERT_EQ(list().entries.size(), 1u);
     int cost = -1, facing = -1;
-    EXPECT_EQ(screen->itemToBuy(cost, facing), "ball");
+    EXPECT_EQ(screen->itemToBuy(cost, facing), "objects/ball.ai");
     EXPECT_EQ(cost, 30);
-    EXPECT_EQ(screen->animalToAdopt(), "zebra");
+    EXPECT_EQ(screen->animalToAdopt(), "objects/zebra.ai");
     show("animals");
     EXPECT_EQ(list().region->selected, 1); // the remembered zebra
     EXPECT_EQ(screen->itemToBuy(cost, facing), "");
@@ -120,7 +120,7 @@ TEST_F(BuyLists, TheCategoryButtonChoosesAndTheChoiceIsRemembered) {
     // A refresh keeps the selection of an open panel.
     screen->refreshBuyLists();
     EXPECT_EQ(list().region->selected, 1);
-    EXPECT_EQ(screen->animalToAdopt(), "zebra");
+    EXPECT_EQ(screen->animalToAdopt(), "objects/zebra.ai");
 
     // A category with nothing unlocked shows the note and leaves no choice.
     show("showtoys");
@@ -142,7 +142,7 @@ TEST_F(BuyLists, TurningAndDroppingTheChoice) {
     screen->setPanel(3, true);
     show("toys");
     int cost = 0, facing = 0;
-    EXPECT_EQ(screen->itemToBuy(cost, facing), "ball");
+    EXPECT_EQ(screen->itemToBuy(cost, facing), "objects/ball.ai");
     screen->rotateSelection(1);
     screen->itemToBuy(cost, facing);
     EXPECT_EQ(facing, 1);

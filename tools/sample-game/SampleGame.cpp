@@ -85,6 +85,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addFences(builder);
     addMaps(builder);
     addGameScreen(builder);
+    addBuyPanels(builder);
     addScenarios(builder);
     addPiles(builder);
     addMapObjects(builder);

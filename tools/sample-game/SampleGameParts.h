@@ -50,6 +50,8 @@ void addFences(SampleGameBuilder& builder);
 void addMaps(SampleGameBuilder& builder);
 // The game screen's HUD, its windows and dialogs.
 void addGameScreen(SampleGameBuilder& builder);
+// The building and construction windows with their buy lists.
+void addBuyPanels(SampleGameBuilder& builder);
 // Scenario lists, two scenarios, the freeform map list with previews and descriptions, and lock pictures.
 void addScenarios(SampleGameBuilder& builder);
 // Dung and litter lying on the ground, and the world's loop and random sounds.

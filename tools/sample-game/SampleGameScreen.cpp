@@ -76,13 +76,14 @@ std::string hud() {
         .element("adopt", "UIButton", hudToggle(1003, 3, 8))
         .element("buildings", "UIButton", hudToggle(1004, 4, 80))
         .element("hire", "UIButton", hudToggle(1010, 10, 152))
+        .element("construct", "UIButton", hudToggle(1008, 8, 656))
         .element("menu", "UIButton", hudToggle(1005, 5, 728))
         .element("bulldozer", "UIButton", button(1028, 224, 560, {{"state", "2048"}}))
         .element("cash", "UIText", join(LytWriter::box(320, 566, 120, 20), Keys{{"id", "1016"}}),
                  join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}}))
         .element("date", "UIText", join(LytWriter::box(450, 566, 160, 20), Keys{{"id", "1030"}}),
                  join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}}))
-        .radioSet("panels", {1003, 1004, 1010});
+        .radioSet("panels", {1003, 1004, 1010, 1008});
     return lyt.text();
 }
 
@@ -92,6 +93,7 @@ std::string panelList() {
         .element("adopt", "UILayout", {{"layout", "ui/adopt.lyt"}})
         .element("buildings", "UILayout", {{"layout", "ui/buildngs.lyt"}})
         .element("hire", "UILayout", {{"layout", "ui/hire.lyt"}})
+        .element("construct", "UILayout", {{"layout", "ui/constrct.lyt"}})
         .element("menu", "UILayout", {{"layout", "ui/gamemenu.lyt"}});
     // The windows that open on one unit.
     lyt.element("animal", "UILayout", {{"layout", "ui/animal.lyt"}})
@@ -174,7 +176,6 @@ void addGameScreen(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/gamescrn.lyt", hud());
     b.addToArchive(kArchive, "ui/main.lyt", panelList());
     b.addToArchive(kArchive, "ui/adopt.lyt", adoptWindow());
-    b.addToArchive(kArchive, "ui/buildngs.lyt", window(4, 8, 200, "ui/gamescrn/panel.bmp"));
     b.addToArchive(kArchive, "ui/hire.lyt", window(10, 8, 200, "ui/gamescrn/panel.bmp"));
     b.addToArchive(kArchive, "ui/gamemenu.lyt", gameMenu());
     b.addToArchive(kArchive, "ui/confirm.lyt", dialog(45000, false));

@@ -1,0 +1,76 @@
+// The buy lists over the sample game folder: the adopt, building and construction windows list the sample's
+// animals, buildings, scenery, fences and paths with their prices and icons; a picture of the construction
+// window is saved.
+
+#include "../animals/AnimalFixtures.h"
+#include "../render/Canvas.h"
+#include "gamescreen/UiGameScreen.h"
+#include "ui/UiButton.h"
+#include "ui/UiScrollingRegion.h"
+#include "ui/UiText.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kx1 {
+
+namespace {
+
+TEST(SampleBuyPanels, ListTheSampleItemsWithPricesAndIcons) {
+    animaltest::LoadedSampleGame sample;
+    ASSERT_TRUE(sample.ok) << sample.error;
+    rendertest::Canvas canvas(800, 600);
+    UiGameScreen screen(&sample.resources);
+    struct UnlockLevel {
+        int saved = ItemCatalog::instance()->unlockLevel;
+        ~UnlockLevel() { ItemCatalog::instance()->unlockLevel = saved; }
+    } level;
+    ItemCatalog::instance()->unlockLevel = 1000;
+    screen.refreshBuyLists();
+
+    auto list = [&](int panel) -> UiGameScreen::ItemList* {
+        for (UiGameScreen::ItemList& l : screen.itemLists)
+            if (l.panel == panel)
+                return &l;
+        return nullptr;
+    };
+    struct Case {
+        int panel;
+        const char* category;
+        int nameId, costId;
+    };
+    for (const Case& c : {Case{3, "animals", 2043, 2014}, Case{4, "structures", 3058, 3016},
+                          Case{4, "scenery", 3058, 3016}, Case{8, "fence", 3263, 3207}, Case{8, "paths", 3263, 3207}}) {
+        SCOPED_TRACE(c.category);
+        UiGameScreen::ItemList* l = list(c.panel);
+        ASSERT_NE(l, nullptr);
+        for (UiButton* button : l->categoryButtons)
+            button->setSelected(button->ini->get(button->name(), "stringdata", "") == c.category);
+        screen.fillList(*l);
+        ASSERT_FALSE(l->entries.empty());
+        ASSERT_EQ(l->region->items.size(), l->entries.size());
+        for (size_t i = 0; i < l->entries.size(); ++i) {
+            const ItemCatalog::Item& item = l->entries[i];
+            EXPECT_EQ(l->region->items[i].icon, item.icons.empty() ? item.icon : item.icons.front()) << item.file;
+        }
+        const ItemCatalog::Item& first = l->entries.front();
+        EXPECT_EQ(dynamic_cast<UiText*>(screen.find(c.nameId))->text, first.name);
+        std::string price = dynamic_cast<UiText*>(screen.find(c.costId))->text;
+        EXPECT_EQ(price, first.cost ? "$" + std::to_string(first.cost) : std::string());
+    }
+
+    for (UiButton* button : screen.toggles)
+        button->setSelected(button->target == 8);
+    screen.setPanel(8, true);
+    screen.draw(canvas.renderer);
+    std::filesystem::path folder = KX1_TEST_ARTIFACTS;
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(IMG_SavePNG(canvas.surface, (folder / "sample-construction-list.png").string().c_str()), 0)
+        << SDL_GetError();
+}
+
+} // namespace
+
+} // namespace kx1
