@@ -161,7 +161,7 @@ void World::revertTerrainStroke() {
 }
 
 void World::setBulldozer(bool on) {
-    bulldozerOn = on;
+    setBulldozerMode(on);
 }
 
 } // namespace kx1
