@@ -434,6 +434,8 @@ public:
     float bulldozeRefund(const PlacedObjects::Object& object) const;
     float bulldozeObject(int index);
     int removeObjectGroup(const PlacedObjects::Object& object);
+    // Removes a placed object as the bulldozer does, without refund or undo step: undoing a placement.
+    void takeBackPlacement(int index);
     float bulldozeHovered();
     int rubbleObjects(const std::vector<int>& ids);
     int rubbleTile(int x, int y);

@@ -94,6 +94,24 @@ int World::removeObjectGroup(const PlacedObjects::Object& object) {
     return removed;
 }
 
+void World::takeBackPlacement(int index) {
+    if (index < 0 || size_t(index) >= objects.objects.size())
+        return;
+    const PlacedObjects::Object snapshot = objects.objects[size_t(index)];
+    objects.remove(index);
+    if (const auto wreck = wrecks.find(snapshot.id); wreck != wrecks.end()) {
+        for (int id : wreck->second.pieces) {
+            auto it = std::find_if(objects.objects.begin(), objects.objects.end(),
+                                   [id](const PlacedObjects::Object& o) { return o.id == id; });
+            if (it != objects.objects.end())
+                objects.remove(int(it - objects.objects.begin()));
+        }
+    }
+    animals.markDirty(-1);
+    toolMessage.clear();
+    dragCost = -1;
+}
+
 float World::bulldozeHovered() {
     float refund = 0;
     if (heldObjectId != 0) {

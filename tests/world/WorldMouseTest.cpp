@@ -3,10 +3,14 @@
 
 #include "world/WorldMouse.h"
 
+#include "../assets/AnimationFixtures.h"
+#include "../foundation/ArtFixtures.h"
 #include "BuildToolsFixture.h"
 #include "world/WorldMinimap.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace kx1 {
 
@@ -98,6 +102,54 @@ TEST_F(WorldMouse, BulldozingRefundsEightyPercentAndAWreckOnce) {
     EXPECT_FLOAT_EQ(world->bulldozeRefund(list[0]), 1.0f);
 }
 
+// Rubble art for the wrecks: one frame of each piece's idle animation.
+testkit::ArtGame::Entries rubbleArt() {
+    testkit::ArtGame::Entries out = {{"objects/pal/full.pal", testkit::palFile(std::vector<uint32_t>(256, 0))}};
+    for (const std::string name : {"brubls1", "brubble1", "brubble2", "brubble3", "brubble4"}) {
+        const std::string folder = "objects/" + name + "/idle";
+        out.push_back({folder + "/idle.ani", testkit::aniFile({{"objects", name, "idle"}, {"N"}, -2, 2, -4, 0})});
+        testkit::ArtFile f;
+        f.palette = "objects/pal/full.pal";
+        f.frames.push_back(animtest::solid(4, 4, 2, 2, 4));
+        out.push_back({folder + "/N", testkit::graphicFile(f)});
+    }
+    return out;
+}
+
+TEST_F(WorldMouse, WrecksLeavePiecesByFootprintAndTheSameSeedGivesTheSameWreck) {
+    testkit::ArtGame art(rubbleArt());
+    world->objects.setResources(&art.resources());
+    world->index.footprintKeys = {"building/shed", "building/hall"};
+    world->index.footprintValues = {{1, 4}, {4, 4}};
+    PlacedObjects::Object shed = object(1, "building", "shed", 4.25f, 4.0f);
+    shed.entityClass = "building";
+    world->objects.objects = {shed};
+    EXPECT_EQ(world->rubbleObjects({1, 99}), 1);
+    auto& list = world->objects.objects;
+    ASSERT_EQ(list.size(), 4u);
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].typeName, "brubls1");
+        EXPECT_FLOAT_EQ(list[i].y, 3.25f + 0.5f * float(i));
+        EXPECT_EQ(world->wrecks[list[i].id].pieces.size(), 4u);
+    }
+
+    auto wreckHall = [&] {
+        PlacedObjects::Object hall = object(50, "building", "hall", 8.0f, 8.0f);
+        hall.entityClass = "building";
+        list = {hall};
+        std::srand(7);
+        world->rubbleObjects({50});
+        std::vector<std::string> arts;
+        for (const PlacedObjects::Object& o : list)
+            arts.push_back(o.typeName + "@" + std::to_string(o.x) + "," + std::to_string(o.y));
+        return arts;
+    };
+    const std::vector<std::string> first = wreckHall();
+    EXPECT_EQ(first.size(), 4u); // one piece at the centre of each of its four tiles
+    EXPECT_EQ(wreckHall(), first);
+    world->objects.setResources(nullptr);
+}
+
 TEST_F(WorldMouse, ClickRemovalsOfFencesAskWhereTheyMust) {
     Fences& f = world->fences;
     const Fences::Edge inner{0, 3, 3}, border{0, 2, 3}, wall{1, 8, 10}, fixed{1, 12, 8};
@@ -160,6 +212,17 @@ TEST_F(WorldMouse, AreaDragStartsBeyondSixteenPixelsAndRefundsItsPaths) {
     for (int x = 3; x <= 5; ++x)
         world->map.setPath(x, 3, "dirt");
     world->setBulldozerMode(true);
+    // The plain hover shows a path tile's refund, and twice that over a deck of the same type.
+    world->walkways[{10, 10}] = {"dirt", {2, 2, 2, 2}};
+    const World::ScreenPoint deck = at(10.5f, 10.5f, 2), path = at(4.5f, 3.5f);
+    world->mouseMove(path.x, path.y);
+    EXPECT_EQ(world->dragCost, 8);
+    EXPECT_EQ(world->hoveredPathX, 4);
+    world->mouseMove(deck.x, deck.y);
+    EXPECT_EQ(world->dragCost, 16);
+    EXPECT_EQ(world->hoveredWalkwayX, 10);
+    world->walkways.clear();
+
     const World::ScreenPoint press = at(3.5f, 3.5f), end = at(5.5f, 3.5f);
     world->newUndoGroup = true;
     world->mouseDown(press.x, press.y);
@@ -289,6 +352,33 @@ TEST_F(WorldMouse, MinimapRebuildsOnTurnsNotOnCameraMoves) {
     EXPECT_EQ(path.r, 231);
     EXPECT_EQ(path.g, 232);
     EXPECT_EQ(path.b, 167);
+}
+
+} // namespace kx1
+
+namespace kx1 {
+
+TEST_F(WorldMouse, FencePreviewEdgesTakeTheirCodesColours) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(r);
+    world->selectFence(0);
+    world->fences.place({1, 6, 6}, 1, 0, world->map);
+    world->fenceHoverX = world->fenceHoverY = 3;
+    // Buildable, buildable over a standing piece, and refused as not possible (a piece across the map's edge).
+    world->fenceDragPieces = {{{1, 4, 6}, true}, {{1, 6, 6}, true}, {{0, 16, 6}, false}};
+    world->drawToolPreview(r);
+    auto pixel = [&](float x, float y) {
+        const World::ScreenPoint p = at(x, y);
+        const uint8_t* b = static_cast<uint8_t*>(surface->pixels) + p.y * surface->pitch + p.x * 4;
+        return std::vector<int>{b[0], b[1], b[2]};
+    };
+    EXPECT_EQ(pixel(4.5f, 6), (std::vector<int>{71, 198, 110}));
+    EXPECT_EQ(pixel(6.5f, 6), (std::vector<int>{225, 112, 0}));
+    EXPECT_EQ(pixel(16, 6.5f), (std::vector<int>{230, 50, 40}));
+    EXPECT_EQ(pixel(3.5f, 3), (std::vector<int>{71, 198, 110})); // the hover tile's outline
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
 }
 
 } // namespace kx1
