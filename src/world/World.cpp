@@ -56,6 +56,8 @@ World::World(ResourceManager* resources) : resources(resources) {
 }
 
 World::~World() {
+    if (minimapTexture)
+        SDL_DestroyTexture(minimapTexture);
     Animation::setReleaseHook(this, {});
     SoundManager& sounds = SoundManager::instance();
     sounds.stop(worldLoopChannel);

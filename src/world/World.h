@@ -421,6 +421,88 @@ public:
     std::vector<WalkwayPlanTile> walkwayPlan;
     WalkwayMap walkways;
 
+    // Mouse on the map: the hover, press and release, the bulldozer and its removals, rubble, exhibit clutter,
+    // the tool previews and the minimap.
+    void mouseMove(int x, int y);
+    ToolResult mouseDown(int x, int y);
+    ToolResult mouseUp(int x, int y);
+    bool bulldozerMode() const { return bulldozerOn; }
+    void setBulldozerMode(bool on);
+    bool fenceEdgeAt(int px, int py, Fences::Edge& edge);
+    ToolResult bulldozeClick(ToolResult& result, int px, int py);
+    ToolResult bulldozeMarked(ToolResult& result);
+    int removeFence(const Fences::Edge& edge);
+    int deleteHoveredFence();
+    int deleteSelectedFences();
+    double wallHeightCost() const;
+    float bulldozeRefund(const PlacedObjects::Object& object) const;
+    float bulldozeObject(int index);
+    int removeObjectGroup(const PlacedObjects::Object& object);
+    // Removes a placed object as the bulldozer does, without refund or undo step: undoing a placement.
+    void takeBackPlacement(int index);
+    float bulldozeHovered();
+    int rubbleObjects(const std::vector<int>& ids);
+    int rubbleTile(int x, int y);
+    void linkRubblePieces(const std::vector<int>& ids, int itemId);
+    void updateAreaBulldoze();
+    void clearAreaMarks();
+    bool walkwayAtScreen(int x, int y, int& tileX, int& tileY);
+    void traceFence(int px64, int py64);
+    int fencePressSide = 0;
+    void exhibitsInRect(int x0, int y0, int x1, int y1, std::vector<int>& out) const;
+    int pathTileCost(int x, int y) const;
+    bool animalNear(float x, float y) const;
+    struct Clutter {
+        std::vector<int> objects, piles, animals, staff;
+        int guests = 0;
+        bool empty() const { return objects.empty() && piles.empty() && animals.empty() && staff.empty() && !guests; }
+    };
+    Clutter exhibitClutter(int exhibit);
+    // What emptying an exhibit gave back and whether the tank was filled; `blocked` names what kept it dry.
+    struct EmptyResult {
+        float money = 0;
+        bool filled = false;
+        std::string blocked;
+    };
+    EmptyResult emptyExhibit(int exhibit);
+    // Fills a tank and answers whether it did; set by the fences' owner, unset nothing fills.
+    std::function<bool(int tank, bool salt)> fillTank;
+    void drawToolPreview(SDL_Renderer* target);
+    void drawAreaPathMarks(SDL_Renderer* target);
+    void drawWalkwayHover(SDL_Renderer* target);
+    void drawMinimap(SDL_Renderer* target, const SDL_Rect& rect);
+    void centerOnMinimap(float fx, float fy);
+    void buildMinimap(SDL_Renderer* target, int w, int h);
+    std::string toolMessage;
+    bool hoverNameIsText = false;
+    int hoveredObject = -1, hoveredFilter = -1;
+    int hoveredPathX = -1, hoveredPathY = -1;
+    int pathHoverWalkwayX = -1, pathHoverWalkwayY = -1;
+    Fences::Edge hoveredFence{0, -1, -1};
+    Fences::Edge handGate{0, -1, -1};
+    int wallPressY = 0, wallSteps = 0;
+    bool bulldozePressOnGround = false;
+    int areaPressX = 0, areaPressY = 0, areaTileX = 0, areaTileY = 0, areaCurX = 0, areaCurY = 0;
+    std::vector<std::pair<int, int>> bulldozePaths;
+    std::vector<int> bulldozeObjects;
+    std::vector<Fences::Edge> bulldozeFences;
+    bool ghostUnaffordable = false;
+    int heldObjectId = 0, heldFilterX = -1, heldFilterY = -1;
+    Fences::Edge heldTankWall{0, -1, -1};
+    Fences::Edge heldBorderEdge{0, -1, -1};
+    std::vector<Fences::Edge> heldBorderEdges;
+    std::vector<SDL_Vertex> walkwayHoverQuad;
+    SDL_Texture* minimapTexture = nullptr;
+    uint32_t minimapRevision = 0;
+    int minimapRotation = -1, minimapW = 0, minimapH = 0;
+    int minimapBuilds = 0;
+    // The wrecks that rubble pieces belong to, by piece id: every piece's id and the wrecked item's catalogue id.
+    struct Wreck {
+        std::vector<int> pieces;
+        int item = 0;
+    };
+    std::map<int, Wreck> wrecks;
+
 private:
     // The scale from logical to window pixels, and the renderer under it.
     float pickScale() const { return renderer.effectiveZoom() * viewportScale; }

@@ -69,6 +69,7 @@ void World::draw(SDL_Renderer* target) {
         drawTerrain(target);
     }
     { ProfileScope water("tank water"); }
+    drawToolPreview(target);
     if (!featureFlags().daynight)
         ambient.drawShadows(target, projection, map);
     std::vector<Drawable> list;
@@ -97,6 +98,7 @@ void World::draw(SDL_Renderer* target) {
         objects.draw(target, logical, map, list, nullptr);
     }
     drawWalkways(target, logical);
+    drawWalkwayHover(target);
     ambient.draw(target, projection, map);
     entities.draw(target, renderer.camX, renderer.camY, int(float(renderer.halfWidth) / z),
                   int(float(renderer.halfHeight) / z));

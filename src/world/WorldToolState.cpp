@@ -252,6 +252,9 @@ void World::prepareBuildTools() {
     pathDragOn = walkwayDragOn = bridgeOn = fenceDragOn = false;
     fenceDragPieces.clear();
     dragCost = -1;
+    // Wrecks and the bulldozer's marks belong to the zoo they were made in.
+    wrecks.clear();
+    clearAreaMarks();
     // A tile holds something when the occupancy index has an object or a building on it.
     terrain.occupied = [this](int x, int y) {
         const uint8_t code = index.blockAt(x, y);

@@ -36,7 +36,7 @@ World::UndoTotals World::undo() {
                                       [&s](const PlacedObjects::Object& o) { return o.id == s.id; });
             if (found == objects.objects.end())
                 break;
-            objects.remove(int(found - objects.objects.begin()));
+            takeBackPlacement(int(found - objects.objects.begin()));
             totals.built += s.money;
             break;
         }
@@ -161,7 +161,7 @@ void World::revertTerrainStroke() {
 }
 
 void World::setBulldozer(bool on) {
-    bulldozerOn = on;
+    setBulldozerMode(on);
 }
 
 } // namespace kx1
