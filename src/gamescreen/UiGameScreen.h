@@ -408,9 +408,7 @@ public:
     void setTerrainTotal(int total);
     bool terraformActive = false; // the terrain section's brush is in use
     void setMapHint(const std::string& text) { mapHint = text; }
-    void setPathNote(const std::string& text) { pathNote = text; }
     std::string mapHint;
-    std::string pathNote;
     // True when that HUD toggle button is down, and for a missing button.
     bool hudButtonDown(int id) const;
     std::string tooltipText() const;
