@@ -8,6 +8,7 @@
 #include "shell/InGame.h"
 #include "shell/InGameControls.h"
 #include "shell/ShellState.h"
+#include "shell/ToolResults.h"
 #include "ui/UiButton.h"
 #include "ui/UiStatusImage.h"
 #include "world/Walkways.h"
@@ -184,6 +185,25 @@ void createHud(ResourceManager* resources, World* world, int cash) {
     catalog->unlockLevel = ExtraFlags::allunlocked || currentGameName.rfind("scenario:", 0) == 0 ? 1000 : 0;
     hud.refreshBuyLists();
     hud.setZooSim(&zooSim);
+
+    // The answers of the world's tools reach the world's removals and the game screen's windows.
+    ToolResultHooks& results = toolResultHooks();
+    results.emptyExhibit = [](World& w, int exhibit) { return w.emptyExhibit(exhibit).money; };
+    results.deleteSelectedFences = [](World& w) { return w.deleteSelectedFences(); };
+    results.deleteHoveredFence = [](World& w) { return w.deleteHoveredFence(); };
+    results.bulldozeHovered = [](World& w) { return w.bulldozeHovered(); };
+    results.showAnimal = [](int id) {
+        if (currentHud)
+            currentHud->showAnimal(id);
+    };
+    results.showGuest = [](int id) {
+        if (currentHud)
+            currentHud->showGuest(id);
+    };
+    results.showBuilding = [](int id) {
+        if (currentHud)
+            currentHud->showBuilding(id);
+    };
 
     if (world) {
         hud.setFences(&world->fences, [world](float x, float y) { world->centerOn(x, y); });

@@ -137,8 +137,12 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
     const bool bulldozer = hud->bulldozerOn();
     TerrainChoice brush;
     brush.active = false;
-    if (!bulldozer && hooks.terrainChoice)
+    if (!bulldozer && hooks.terrainChoice) {
         brush = hooks.terrainChoice();
+    } else if (!bulldozer) {
+        const UiGameScreen::TerrainTool tool = hud->terrainTool();
+        brush = {tool.active, tool.raising, tool.texture, tool.brushSize, tool.shape};
+    }
     TerrainTool& terrain = world->terrainTool();
     if (!terrain.saved.empty() && !brush.active)
         settleTerraformCost(resources);
@@ -232,8 +236,8 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
             if (overUi || pressedUi)
                 break;
             setToolMoney(*world);
-            if (hooks.mouseDown)
-                handleToolResult(hooks.mouseDown(*world, in.x, in.y), resources);
+            handleToolResult(hooks.mouseDown ? hooks.mouseDown(*world, in.x, in.y) : world->mouseDown(in.x, in.y),
+                             resources);
             break;
         }
         case InputKind::Motion:
@@ -242,12 +246,13 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
                 world->clearPlacement();
             else if (hooks.mouseMove)
                 hooks.mouseMove(*world, in.x, in.y);
+            else
+                world->mouseMove(in.x, in.y);
             break;
         case InputKind::LeftUp:
             // A drag that ends over the HUD is still finished.
             setToolMoney(*world);
-            if (hooks.mouseUp)
-                handleToolResult(hooks.mouseUp(*world, in.x, in.y), resources);
+            handleToolResult(hooks.mouseUp ? hooks.mouseUp(*world, in.x, in.y) : world->mouseUp(in.x, in.y), resources);
             break;
         case InputKind::RightDown:
             pressEscape();

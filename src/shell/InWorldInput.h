@@ -30,7 +30,8 @@ struct TerrainChoice {
     int shape = 0;
 };
 
-// The world's mouse entries and the construction panel's brush; the owners set them once they exist.
+// Stand-ins for the world's mouse entries and the construction panel's brush; unset, the world's own
+// handlers and the panel's brush are used.
 struct InWorldHooks {
     std::function<World::ToolResult(World&, int x, int y)> mouseDown;
     std::function<World::ToolResult(World&, int x, int y)> mouseUp;
