@@ -1,6 +1,5 @@
 // The shared rate and draw helpers of the guests; the guest types and rules read from guests/guests.ai, kxunit.ai and
-// scenery/other/poo.ai, the guest sound table, the behaviour sets and their expansion into plays, and the least the
-// guests read of a building's definition file.
+// scenery/other/poo.ai, the guest sound table, and the behaviour sets and their expansion into plays.
 
 #include "animals/Animals.h"
 #include "assets/Animation.h"
@@ -321,10 +320,8 @@ int walkRate(int energy, int bonus) {
 
 Guests::Guests() = default;
 
-Guests::~Guests() {
-    for (auto& [key, art] : outfitCache)
-        delete art;
-}
+// The outfits belong to the resource manager, which frees them at its end or at a reload.
+Guests::~Guests() = default;
 
 const Guests::Type* Guests::typeOf(const Guest& guest) const {
     return guest.type >= 0 && size_t(guest.type) < types.size() ? &types[size_t(guest.type)] : nullptr;
@@ -449,58 +446,6 @@ std::string Guests::buildingSet(const Guest& guest, const BuildingInfo& info, co
     if (behaviorSets.count(t->name + "\\behaviorset\\" + candidate) || behaviorSets.count("behaviorset\\" + candidate))
         return candidate;
     return "";
-}
-
-const Guests::BuildingInfo& Guests::buildingInfo(const std::string& path) {
-    auto found = buildingInfos.find(path);
-    if (found != buildingInfos.end())
-        return found->second;
-    BuildingInfo& info = buildingInfos[path];
-    std::string base = asciiLower(path);
-    base = base.substr(base.find_last_of('/') == std::string::npos ? 0 : base.find_last_of('/') + 1);
-    info.name = base.substr(0, base.find('.'));
-    if (!resources)
-        return info;
-    if (std::unique_ptr<IniReader> ini{resources->getIniReader(path)}) {
-        bool reported = true; // building files report nothing of their own
-        const Numbers n{*ini, reported};
-        info.hideUser = n.get(kShared, "chideuser", 0) != 0;
-        info.hideBuilding = n.get(kShared, "chidebuilding", 0) != 0;
-        info.userStaysOutside = n.get(kShared, "cuserstaysoutside", 0) == 1;
-        info.footprintX = std::max(1, n.get(kShared, "cfootprintx", 2));
-        info.footprintY = std::max(1, n.get(kShared, "cfootprinty", 2));
-        info.estheticWeight = n.get(kShared, "cestheticweight", 0);
-        info.gawkOnlyFromFront = n.get(kShared, "cgawkonlyfromfront", 0) != 0;
-        const std::vector<std::string> bonus = ini->getList("estheticbonus", "v");
-        for (size_t i = 0; i + 1 < bonus.size(); i += 2)
-            info.estheticBonus[n.number(bonus[i], 0)] = n.number(bonus[i + 1], 0);
-    }
-    // The needs it satisfies, from the file's own lines.
-    int size = 0;
-    if (char* bytes = resources->getFile(path, &size)) {
-        const std::string text(bytes, size_t(std::max(size, 0)));
-        std::free(bytes);
-        std::string section;
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            start = end == std::string::npos ? text.size() + 1 : end + 1;
-            line = line.substr(0, line.find(';'));
-            while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-                line.pop_back();
-            line = asciiLower(trimTabs(line));
-            if (line.empty())
-                continue;
-            if (line[0] == '[') {
-                section = line.substr(1, line.find(']') == std::string::npos ? std::string::npos : line.find(']') - 1);
-                continue;
-            }
-            if (line.find('=') == std::string::npos && section == "satisfies")
-                info.satisfies.insert(line);
-        }
-    }
-    return info;
 }
 
 } // namespace kx1

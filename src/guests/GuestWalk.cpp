@@ -281,12 +281,6 @@ std::set<std::string> Guests::recentKindsOfObjects(const Guest& g) const {
     return kinds;
 }
 
-bool Guests::visitedObject(const Guest& g, int objectIndex) {
-    if (!objects || objectIndex < 0 || size_t(objectIndex) >= objects->objects.size())
-        return false;
-    return recentKindsOfObjects(g).count(objects->objects[size_t(objectIndex)].definitionPath()) > 0;
-}
-
 float Guests::groundHeight(float x, float y) const {
     if (!map)
         return 0;
@@ -569,7 +563,7 @@ void Guests::decide(Guest& g) {
                                 {"index", pick},
                                 {"attractions left", a},
                                 {"exhibits unseen", unseen}});
-                if (seekBuilding(g, "fun", 1000, pick))
+                if (seekBuilding(g, "fun", 1000, true, pick))
                     return;
             } else if (c >= unseen + a) {
                 int sx = 0, sy = 0;

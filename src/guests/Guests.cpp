@@ -367,26 +367,6 @@ void Guests::stepOver(Guest& g) {
     decide(g);
 }
 
-void Guests::sweepOutfits() {
-    std::set<std::string> worn;
-    for (const Guest& g : guests) {
-        std::string key;
-        for (int32_t c : g.colourChoice)
-            key += "#" + std::to_string(c);
-        worn.insert(key);
-    }
-    for (auto it = outfitCache.begin(); it != outfitCache.end();) {
-        const size_t hash = it->first.find('#');
-        if (hash != std::string::npos && it->first.rfind("guests/ls", 0) != 0 && !worn.count(it->first.substr(hash))) {
-            delete it->second;
-            it = outfitCache.erase(it);
-            ++outfitGeneration;
-        } else {
-            ++it;
-        }
-    }
-}
-
 void Guests::clear() {
     guests.clear();
     held = -1;

@@ -30,6 +30,8 @@ class Research;
 class ResourceManager;
 class WorldIndex;
 class WorldMap;
+class WorldRenderer;
+struct Drawable;
 struct ResearchProgram;
 
 // A uniform whole number from lo to hi (both included) by multiply and reject on 32-bit draws: the same
@@ -41,6 +43,8 @@ float frac24(uint32_t draw);
 float speedFromRate(int rate);
 // A guest's walking rate from its energy need and a bonus.
 int walkRate(int energy, int bonus);
+// The hand (0 food, 1 drink, 2 fun gift, 3 gift, 4 trash) that an errand or item word names; -1 none.
+int itemKind(const std::string& word);
 
 class Guests {
 public:
@@ -255,17 +259,68 @@ public:
         int32_t mimicChance = 15;
     };
 
-    // What the guests need of a building or scenery type's definition file.
+    // One place in a building where a user stands or sits; points in 1/64 tile units relative to the building.
+    struct BuildingSlot {
+        int32_t entranceX = 0, entranceY = 0;
+        int32_t exitX = 0, exitY = 0;
+        int32_t slotX = 0, slotY = 0;
+        int32_t facing = 0;
+        bool exitOnWater = false, entranceOnWater = false, isReturnSlot = false;
+        std::vector<int32_t> ids; // guest types (by name id) that may use it; empty: all
+        std::vector<std::pair<int32_t, int32_t>> entrances;
+    };
+
+    // What the guests need of a building or scenery type's definition file, or of an item's file.
     struct BuildingInfo {
         std::set<std::string> satisfies;
+        std::string item;
+        std::vector<std::string> sells;
+        float defaultCost = 0;
+        float priceFactor = 1.0f;
+        float lowCost = 0;
+        float highCost = 30.0f;
+        bool commerce = false;
+        int32_t capacity = 1;
+        float timeInside = 3;
         bool hideUser = false;
         bool hideBuilding = false;
         bool userStaysOutside = false;
         std::string name;
+        float adultChange = 0, childChange = 0, hungerChange = 0, thirstChange = 0, bathroomChange = 0,
+              energyChange = 0;
+        float adultHappyDelta = 0, childHappyDelta = 0, hungerDelta = 0, thirstDelta = 0, bathroomDelta = 0,
+              energyDelta = 0;
+        bool trashWhenConsumed = false;
+        int32_t nameId = 0;
+        bool consumeNow = true;
+        bool removeWhenConsumed = true;
+        int32_t usedThought = 0;
+        int32_t consumedThought = 0;
         int32_t estheticWeight = 0;
         bool gawkOnlyFromFront = false;
         std::map<int32_t, int32_t> estheticBonus;
+        std::string useSound;
+        int32_t useSoundAttenuation = 0;
         int32_t footprintX = 2, footprintY = 2;
+        std::vector<std::pair<int32_t, int32_t>> entrances;
+        struct DrawSlot {
+            float x = 0, y = 0, z = 0;
+        };
+        std::vector<DrawSlot> drawSlots;
+        int32_t buildingNameId = 0;
+        int32_t strictCapacity = 0;
+        bool returnBuilding = false;
+        bool idler = false;
+        bool exhibitViewer = false;
+        bool userTracker = false;
+        std::vector<BuildingSlot> slots;
+    };
+
+    // The animals standing on the tiles a guest sees.
+    struct AnimalCount {
+        int32_t seen = 0;
+        int32_t kinds = 0;
+        int32_t sick = 0;
     };
 
     // A viewing area of an exhibit as the World's hook gives it.
@@ -307,8 +362,8 @@ public:
     bool isCaughtBy(int guestId, int animalId) const;
     bool walkable(int x, int y) const;
     bool walkableAt(int x, int y) const { return walkable(x, y); }
-    // The finished or free research programs that change the object type, in order.
-    std::vector<ResearchProgram*> researchFor(Research&, int) const { return {}; }
+    // The finished, free or granted upgrades of a research target, by their first effect value.
+    std::vector<ResearchProgram*> researchFor(Research& research, int target) const;
 
     // --- Status tick, needs and thoughts ---
     void tick(Guest& guest);
@@ -343,18 +398,65 @@ public:
     void recentBuilding(Guest& guest, const PlacedObjects::Object& object);
     float groundHeight(float x, float y) const;
 
-    // --- Steps of the later stages of a guest's visit, in their least form: buildings, viewing, water ---
-    bool seekBuilding(Guest& guest, const std::string& need, int radius, int only = -1);
+    // --- Building and item data ---
+    const BuildingInfo& item(const std::string& name);
+    const BuildingInfo* itemById(int nameId);
+    bool holdItem(Guest& guest, const BuildingInfo& item, const std::string& kindWord);
+    std::vector<std::string> sells(const std::string& path);
+    bool commerce(const std::string& path);
+    std::vector<std::pair<int32_t, int32_t>> doors(const PlacedObjects::Object& object);
+    static Point buildingPoint(const PlacedObjects::Object& object, float dx, float dy);
+    std::string buildingName(const PlacedObjects::Object& object);
+
+    // --- Using buildings ---
+    bool seekBuilding(Guest& guest, const std::string& need, int radius, bool thinkOnFail = true, int only = -1);
     void useBuilding(Guest& guest);
-    void gawkScenery(Guest& guest);
+    bool buildingSetLine(Guest& guest);
+    void addUser(Guest& guest, PlacedObjects::Object& object, const BuildingInfo& info);
+    bool outNow(Guest& guest);
+    void goEat(Guest& guest);
+    void eatStanding(Guest& guest);
+    void consumeItem(Guest& guest, const BuildingInfo& item);
+    int putOut(int index);
+    int buildingRemoved(int index);
+
+    // --- Viewing exhibits ---
+    bool viewArea(const Guest& guest, ViewArea& out) const;
+    int viewCrowd(const Guest& guest) const;
+    bool animalsInView(const Guest& guest, AnimalCount& out) const;
+    bool findViewSide(Guest& guest);
+    int gawkTime(const Guest& guest);
     bool viewBegin(Guest& guest);
+    void viewing(Guest& guest);
     void viewDone(Guest& guest);
     void viewExtras(Guest& guest);
-    void viewing(Guest& guest);
-    void eatStanding(Guest& guest);
-    void goEat(Guest& guest);
-    bool buildingSetLine(Guest& guest);
-    bool outNow(Guest& guest);
+    bool mimic(Guest& guest);
+    bool testFence(Guest& guest);
+    bool tapTank(Guest& guest);
+    void playGawk(Guest& guest);
+    void gawkScenery(Guest& guest);
+    int pickAnimal(int exhibit, int low, int high);
+    std::vector<std::pair<int, int>> viewingTiles(int exhibit) const;
+
+    // --- Appearance, drawing and sounds ---
+    Animation* outfit(const Type& type, const std::array<int32_t, 4>& keys, const std::string& path, bool asCopy) const;
+    Animation* animationFor(const Guest& guest, const std::string& name);
+    Animation* animation(Guest& guest, const std::string& name);
+    void wearing(const Guest& guest, std::array<int32_t, 4>& keys) const;
+    Animation* listIcon(const Guest& guest);
+    std::string outfitCheck();
+    void collect(const WorldRenderer& view, const WorldMap& map, std::vector<Drawable>& out);
+    int facing(const WorldRenderer& view, const Guest& guest) const;
+    static void play(Guest& guest, const std::string& animation, float seconds);
+    bool tapPlay(Guest& guest, int first);
+    void updateSounds(float dt);
+    void crowdVoice(float dt, unsigned chance, const std::function<bool(float& x, float& y)>& where);
+    // The outfit name suffix of four keys: "#k0#k1#k2#k3".
+    static std::string outfitSuffix(const std::array<int32_t, 4>& keys);
+    // Drops the selection sprite and every outfit made, for a data reload that freed the animations.
+    void forgetArt();
+
+    // --- Water ---
     void waterNext(Guest& guest);
     void caughtNext(Guest& guest);
     void enterWater(Guest& guest);
@@ -377,6 +479,8 @@ public:
     std::function<int(int exhibitId)> guideBonusAt;
     std::function<std::vector<ViewArea>(int exhibitId)> viewAreas;
     std::function<bool(int, int, int, ViewArea&)> viewAreaAt;
+    // The overall rating of an exhibit, from the animals' rating; unset: 0 for every exhibit.
+    std::function<int(int exhibitId)> exhibitRating;
     // Whether an animal is dangerous to guests (its species or, for a young one, its young are); unset:
     // none is.
     std::function<bool(int animalId)> dangerous;
@@ -403,6 +507,12 @@ public:
     std::map<std::string, std::vector<std::string>> caughtSets, behaviorSets;
     std::vector<Event> events;
     std::map<std::string, BuildingInfo> buildingInfos;
+    std::map<std::string, BuildingInfo> items;
+    std::map<int32_t, std::string> itemNames;
+    // Art decoded with a numbered palette, by full palette name, "|" and animation path.
+    mutable std::map<std::string, std::shared_ptr<Animation>> numberedArt;
+    // The resource manager's animation generation the outfits were made in.
+    uint32_t artGeneration = 0;
     std::function<bool(Guest&)> showChoice;
     std::function<void(int objectId)> showOver;
     bool puttingOut = false;

@@ -104,6 +104,9 @@ public:
         bool surfaceOnly = false;
         int objectHeight = 0;
         bool structure = false;
+        // Guests: what the guests bought here by item name, and the flag that keeps it out of their searches.
+        std::map<std::string, int32_t> sold;
+        bool excluded = false;
 
         // "scenery/<subtype>/<typeName><definitionExtension>".
         std::string definitionPath() const;

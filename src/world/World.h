@@ -219,6 +219,10 @@ public:
     // Lays a map design over the freshly loaded map; set by the saved games.
     std::function<bool(const std::vector<uint8_t>& bytes, World& world)> mapDesignLoader;
     void installLoadHooks();
+    // Guests: the viewing-area and sound hooks, the exhibits' donations and the crowd sounds after their update.
+    void installGuestHooks();
+    void guestsAfterUpdate(float dt);
+    void guestCrowdVoices(float dt);
     // The fences' answers the entrance search needs; unset: every tile inside the zoo and outside exhibits,
     // and no mod gates.
     std::function<bool(int x, int y)> insideZoo;

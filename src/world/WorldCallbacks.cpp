@@ -226,7 +226,7 @@ void World::rebuildViewingAreas() {
     staff.viewingAreas.rebuild(map, view);
     std::vector<ViewingAreas::Zoo::Guest> standing;
     for (const Guests::Guest& g : guests.guests)
-        standing.push_back({g.x, g.y, false, -1});
+        standing.push_back({g.x, g.y, g.hidden, g.state == 5 ? g.building : -1});
     staff.viewingAreas.countGuests(standing);
 }
 

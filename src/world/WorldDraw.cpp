@@ -89,6 +89,7 @@ void World::draw(SDL_Renderer* target) {
         d.frame = p.frame;
         list.push_back(std::move(d));
     }
+    guests.collect(logical, map, list);
     {
         ProfileScope ordering("fence ordering");
         sortAgainstFences(list);

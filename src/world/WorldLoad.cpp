@@ -214,6 +214,7 @@ bool World::loadFreeform(const std::string& name) {
     animals.guestPosition = [this](int id, float& x, float& y) { return guests.position(id, x, y); };
     animals.guestHeld = [this](int guest, int animal) { return guests.isCaughtBy(guest, animal); };
     installLoadHooks();
+    installGuestHooks();
     // The filters of the zoo before go with its fences below; the index must not see them meanwhile.
     fences.filters.clear();
     rebuildIndex();

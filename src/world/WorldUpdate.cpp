@@ -288,6 +288,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("tallies");
     step("viewing stamps");
     step("guest sounds");
+    guestsAfterUpdate(dt);
     step("viewing areas");
     viewingTimer += dt;
     if (viewingTimer >= 0.5f && !guests.guests.empty()) {
@@ -295,6 +296,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
         rebuildViewingAreas();
     }
     step("crowd voices");
+    guestCrowdVoices(dt);
     step("world sounds");
     updateAmbientSounds(dt);
     step("piles");

@@ -257,8 +257,13 @@ TEST(GuestWalking, ALeavingGuestWithoutARouteIsRemovedThatUpdate) {
     EXPECT_TRUE(zoo.guests.guests.empty());
 }
 
-TEST(GuestWalking, DecidingSendsAGuestToTheExhibitAndThenElsewhere) {
+TEST(GuestWalking, DecidingSendsAGuestToTheExhibitToWatchIt) {
     SmallZoo zoo;
+    // One viewing area along the path beside the exhibit, from which the animal's tile is seen.
+    Guests::ViewArea area;
+    area.tiles = {{11, 8}, {11, 9}, {11, 10}, {11, 11}};
+    area.seen = {{13, 9}};
+    zoo.guests.viewAreas = [&](int) { return std::vector<Guests::ViewArea>{area}; };
     Guests::Guest& g = zoo.add(5.5f, 5.5f);
     g.animLength = 0;
     g.favouriteAnimal = zoo.kind;
@@ -271,12 +276,13 @@ TEST(GuestWalking, DecidingSendsAGuestToTheExhibitAndThenElsewhere) {
     EXPECT_EQ(gx, 11);
     EXPECT_GE(gy, 8);
     EXPECT_LE(gy, 11);
-    // Walked there, the exhibit counts as seen: the next decision is a walk about on the paths.
+    // Walked there, it watches from the viewing area, and the exhibit counts as seen.
     for (int i = 0; i < 400 && !g.route.empty(); ++i)
         zoo.guests.update(0.25f, 0, 100);
     const Guests::Guest& after = zoo.guests.guests.front();
     EXPECT_TRUE(zoo.guests.visited(after, zoo.exhibit));
-    EXPECT_EQ(after.exhibit, -1);
+    EXPECT_EQ(after.state, 2);
+    EXPECT_GT(after.viewUntil, zoo.guests.time);
 }
 
 TEST(GuestWalking, RecentPlacesKeepTen) {

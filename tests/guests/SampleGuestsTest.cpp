@@ -1,5 +1,5 @@
 // The sample game's guests: their types from the game folder, and guests arriving at the small zoo's
-// entrance and walking its paths, the same on every run.
+// entrance, walking its paths and using its kiosk, the same on every run.
 
 #include "../animals/AnimalFixtures.h"
 #include "world/World.h"
@@ -29,6 +29,8 @@ struct ZooRun {
     uint64_t hash = 0;
     int admitted = 0;
     bool walked = false;
+    bool usedBuilding = false;
+    double spent = 0;
 };
 
 ZooRun runSmallZoo(ResourceManager& resources) {
@@ -66,8 +68,12 @@ ZooRun runSmallZoo(ResourceManager& resources) {
     const float startX = world.guests.entranceX;
     for (int i = 0; i < 3600; ++i) {
         world.update(nullptr, 1.0f, 1.0f);
-        for (const Guests::Guest& g : world.guests.guests)
+        run.spent += world.guests.spent;
+        world.guests.spent = 0;
+        for (const Guests::Guest& g : world.guests.guests) {
             run.walked = run.walked || std::abs(g.x - startX) > 3;
+            run.usedBuilding = run.usedBuilding || g.state == 5;
+        }
     }
     run.count = world.guests.guests.size();
     run.hash = guestHash(world.guests);
@@ -98,6 +104,10 @@ TEST(SampleGuests, GuestsArriveAndWalkTheSameOnEveryRun) {
     const ZooRun second = runSmallZoo(game.resources);
     EXPECT_GT(first.admitted, 0);
     EXPECT_TRUE(first.walked);
+    // The hut is their kiosk: they go in and pay.
+    EXPECT_TRUE(first.usedBuilding);
+    EXPECT_GT(first.spent, 0);
+    EXPECT_EQ(first.spent, second.spent);
     EXPECT_GT(first.count, 0u);
     EXPECT_EQ(first.count, second.count);
     EXPECT_EQ(first.hash, second.hash);

@@ -16,8 +16,12 @@ std::string mapObject(const std::string& type, int nameId, const std::string& na
 } // namespace
 
 void addMapObjects(SampleGameBuilder& b) {
+    // The hut is a kiosk for the guests, its door on the path south of it (the hut faces 4).
     b.addToArchive("scenery.kxd", "scenery/structures/samplehut.ai",
-                   mapObject("building", 0, "Sample Hut", "objects/samplehut/samplehut"));
+                   mapObject("building", 0, "Sample Hut", "objects/samplehut/samplehut") +
+                       "[Characteristics/Integers]\r\ncCapacity = 4\r\ncCommerce = 1\r\ncHungerChange = -60\r\n"
+                       "cThirstChange = -60\r\n[Characteristics/Floats]\r\ncDefaultCost = 3\r\n[Satisfies]\r\nfood\r\n"
+                       "drink\r\nbathroom\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = 0;128\r\n");
     b.addToArchive("scenery.kxd", "scenery/scenery/samplefountain.ai",
                    mapObject("scenery", 0, "Sample Fountain", "objects/samplefountain/samplefountain"));
 }
