@@ -88,6 +88,7 @@ void World::draw(SDL_Renderer* target) {
         d.frame = p.frame;
         list.push_back(std::move(d));
     }
+    staff.draw(logical, map, list, nullptr);
     {
         ProfileScope ordering("fence ordering");
         sortAgainstFences(list);
