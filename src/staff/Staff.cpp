@@ -180,22 +180,6 @@ void Staff::nextStep(Member& m) {
         SoundManager::instance().playAt(it->second.name, sx, sy, it->second.attenuation);
 }
 
-Animation* Staff::animation(const Member& m, const std::string& anim) {
-    const Type* t = typeOf(m);
-    if (!t || !resources)
-        return nullptr;
-    const auto& set = t->animations[m.female && t->hasFemaleArt ? 1 : 0];
-    auto it = set.find(anim);
-    if (it == set.end())
-        return nullptr;
-    auto cached = animationCache.find(it->second);
-    if (cached != animationCache.end())
-        return cached->second;
-    Animation* art = resources->exists(it->second + ".ani") ? resources->ownAnimation(it->second) : nullptr;
-    animationCache[it->second] = art;
-    return art;
-}
-
 float Staff::animSeconds(const Member& m, const std::string& anim) {
     const Animation* art = animation(m, anim);
     if (!art)
@@ -444,6 +428,8 @@ void Staff::update(float dt, const WorldMap& map, Fences& fences) {
                 }
                 if (m.talkTime <= 0) {
                     m.talking = false;
+                    if (releaseGroupHook)
+                        releaseGroupHook(m.id);
                     m.group.clear();
                     m.task = None;
                     m.anim = "idle";
@@ -610,6 +596,8 @@ void Staff::arrive(Member& m, const Type& t, const WorldMap& map, Fences& fences
                 }
                 turnToward(m, float(sx / double(e->tiles.size())), float(sy / double(e->tiles.size())));
             }
+            if (tourBonusHook)
+                tourBonusHook(m.id, t.tourBonus);
         }
         break;
     case EmptyBin:
@@ -662,9 +650,8 @@ void Staff::playOver(Member& m, const Type& t, const WorldMap& map, Fences& fenc
         return;
     }
     if (m.task == Catch) {
-        if (animals)
-            if (Animals::Member* a = animals->member(m.animal))
-                a->tranquilised = true;
+        if (animals && animals->member(m.animal))
+            animals->tranquilise(m.animal);
         m.visitPhase = 1;
         m.statusText = 10309;
         m.anim = "idle";
@@ -874,40 +861,5 @@ void Staff::serviceFilter(Fences& fences, int filter) {
     f.health = float(type.startingHealth);
     f.servicedDay = fences.gameDay;
 }
-
-// The activities below belong to modules of their own; these forms keep a member idle and safe.
-bool Staff::keeperWork(Member&, const WorldMap&, Fences&, int) {
-    return false;
-}
-bool Staff::catchWork(Member&, const WorldMap&, Fences&) {
-    return false;
-}
-bool Staff::tourWork(Member&, const WorldMap&, Fences&) {
-    return false;
-}
-void Staff::visitStep(Member& m, const WorldMap&, Fences&) {
-    m.task = None;
-    m.visitExhibit = -1;
-    m.visitPhase = 0;
-    m.anim = "idle";
-    m.idleTime = 0.5f;
-    m.statusText = 10304;
-}
-void Staff::catchStep(Member& m, float, const WorldMap&, Fences&) {
-    m.task = None;
-    m.animal = -1;
-    m.anim = "idle";
-    m.idleTime = 0.5f;
-}
-void Staff::flee(Member&, const WorldMap&, Fences&) {}
-void Staff::helicopterStep(Member&, float, const WorldMap&, Fences&) {}
-void Staff::wander(Member& m, const WorldMap&, Fences&) {
-    m.idleTime = 1.0f;
-}
-void Staff::gatherGroup(Member&, const WorldMap&, Fences&) {}
-bool Staff::dungIn(const Member&, const Fences::Exhibit&) const {
-    return false;
-}
-void Staff::workSound(Member&, const std::string&) {}
 
 } // namespace kx1

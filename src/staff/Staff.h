@@ -5,6 +5,7 @@
 // exhibits. Other systems are reached through the pointers and hooks the World sets; every call tolerates a
 // missing one. Main thread only.
 
+#include "animals/Animals.h"
 #include "objects/Fences.h"
 #include "world/ViewingAreas.h"
 
@@ -20,7 +21,6 @@
 namespace kx1 {
 
 class Animation;
-class Animals;
 class Guests;
 class IniReader;
 class Piles;
@@ -28,6 +28,7 @@ class PlacedObjects;
 class ResourceManager;
 class WorldIndex;
 class WorldMap;
+class WorldRenderer;
 struct Shows;
 
 // Tiles per second of a walking rate of the game's data: whole pixels per 67 ms update over 64-pixel tiles.
@@ -291,13 +292,13 @@ public:
     // Walkable with no exhibit of its own, and a route that ends at the tile's centre.
     bool goTo(Member& m, int x, int y, const WorldMap& map, const Fences& fences);
 
-    // The activities that have their own modules; the forms here send nobody anywhere.
+    // The activities of their own modules.
     bool keeperWork(Member& m, const WorldMap& map, Fences& fences, int exhibit);
     bool catchWork(Member& m, const WorldMap& map, Fences& fences);
     bool tourWork(Member& m, const WorldMap& map, Fences& fences);
     void visitStep(Member& m, const WorldMap& map, Fences& fences);
     void catchStep(Member& m, float dt, const WorldMap& map, Fences& fences);
-    void flee(Member& m, const WorldMap& map, Fences& fences);
+    bool flee(Member& m, const WorldMap& map, Fences& fences);
     void helicopterStep(Member& m, float dt, const WorldMap& map, Fences& fences);
     void wander(Member& m, const WorldMap& map, Fences& fences);
     void gatherGroup(Member& m, const WorldMap& map, Fences& fences);
@@ -349,6 +350,82 @@ public:
     bool drawOnlyFlag = false;
     // Whether a fence type is a habitat fence; unset: the viewing areas read the type's file.
     std::function<bool(int fenceType)> habitatFenceHook;
+
+    // Staff at work: keeper visits, walking about, hiring and placing, drawing, tour guides, catching.
+    static bool needsHealing(const Animals::Member& a, const Animals::Type& t);
+    bool needsVisit(const Member& m, int exhibit, const Fences& fences);
+    bool starving(const Animals::Member& a) const;
+    std::vector<int> dungPiles(const Member& m, int exhibit) const;
+    std::string foodFor(int exhibit, const Fences& fences, bool& carnivore) const;
+    int animalToFeed(const Member& m, int exhibit);
+    float climbTo(Member& m, float x, float y, float height, bool reverse, bool flag, int endLevel,
+                  const WorldMap& map);
+    static float faceToward(Member& m, float x, float y);
+    // The price a keeper pays for a food, read once per name and passed through the food-price hook.
+    int foodPrice(const std::string& food);
+    // Adds a keeper's cost to the spending and to the exhibit's costs.
+    void bill(Fences::Exhibit* exhibit, double amount);
+    void endVisit(Member& m, const WorldMap& map, Fences& fences);
+    bool walkAbout(Member& m, const WorldMap& map, Fences& fences);
+    int pickHabitat(const Member& m, const Fences& fences);
+    bool walkTo(int id, int x, int y, const WorldMap& map, Fences& fences);
+    // The task record of older saves, given back by restoreTask.
+    struct SavedTask {
+        int32_t task = None;
+        int32_t target = -1;
+        int32_t filter = -1;
+        Fences::Edge fence{0, -1, -1};
+        int32_t statusText = 0;
+        int32_t goalX = -1, goalY = -1;
+        bool standing = false;
+        int32_t layer = 0;
+        uint64_t routeIndex = 0;
+        std::vector<Point> route;
+        std::vector<int32_t> routeLayers;
+    };
+    int hire(int typeIndex, float x, float y, const WorldMap& map, const Fences& fences, int facing);
+    int canPlace(int typeIndex, float x, float y, const WorldMap& map, const Fences& fences, int facing) const;
+    int spotCheck(float x, float y, const WorldMap& map, const Fences& fences, int exhibit) const;
+    std::pair<float, float> placementCenter(int typeIndex, float x, float y, int facing) const;
+    std::pair<int, int> baseFootprint(int typeIndex, int facing) const;
+    void placed(int id, const WorldMap& map, Fences& fences);
+    void moveTo(int id, float x, float y);
+    int pick(float screenX, float screenY, const WorldRenderer& view, const WorldMap& map);
+    void fire(int id);
+    // The shown activity: the status text with its first "%s" filled by the place name.
+    std::string activity(const Member& m) const;
+    void dropTarget(Member& m);
+    bool resume(Member& m);
+    void restoreTask(Member& m, const SavedTask& saved);
+    void restoreTour(Member& m, const std::vector<std::pair<int, bool>>& group);
+    bool startLoopSound(Member& m, const Type& t);
+    // The guest side of tour groups and the shows a marine specialist runs; unset: nothing there.
+    std::function<bool(int guest, int guide, int exhibit, int x, int y)> joinGroupHook;
+    std::function<void(int guide)> releaseGroupHook;
+    std::function<bool(int guest, int guide, int exhibit, int x, int y, bool bonusGiven)> rejoinGroupHook;
+    std::function<void(int guide, int bonus)> tourBonusHook;
+    std::function<void(int specialist)> specialistRemovedHook;
+    static std::string waterName(const Member& m, const std::string& name);
+    // The cache key of a member's animation: the path, with the member's hair and skin when recoloured.
+    std::string animationKey(const Member& m, const std::string& path) const;
+    Animation* baseArt(const Member& m) const;
+    unsigned baseFrame(const Member& m, const Animation* a) const;
+    int frameOf(const Member& m, const Animation* a) const;
+    int orientation(const Member& m) const;
+    static void facingOffset(float out[2], int facing, float dx, float dy);
+    static int screenDirection(const WorldRenderer& view, const Member& m);
+    void draw(const WorldRenderer& view, const WorldMap& map, std::vector<Fences::Drawable>& items,
+              std::vector<Fences::Drawable>* walkwayItems);
+    void drawTankContents(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& map, int tank, bool above);
+    std::vector<std::string> labAnimations(int id) const;
+    void labPlay(int id, const std::string& name, int times);
+    int guideBonus(const std::vector<std::pair<int, int>>& tiles) const;
+    bool guiding(int id) const;
+    // Brings the viewing areas and their guest counts up to date; unset: they are used as they stand.
+    std::function<void()> refreshViewingAreas;
+    // An animal that the helicopter may dart, and whether another existing member is catching an animal.
+    bool isQuarry(const Animals::Member& a, const WorldMap& map) const;
+    bool catcherElsewhere(const Animals::Member& a, int self) const;
 
 private:
     bool isHabitatFence(const Fences& fences, int type);

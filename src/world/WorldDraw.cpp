@@ -90,6 +90,7 @@ void World::draw(SDL_Renderer* target) {
         list.push_back(std::move(d));
     }
     guests.collect(logical, map, list);
+    staff.draw(logical, map, list, nullptr);
     {
         ProfileScope ordering("fence ordering");
         sortAgainstFences(list);

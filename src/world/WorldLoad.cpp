@@ -196,6 +196,12 @@ bool World::loadFreeform(const std::string& name) {
     staff.guests = &guests;
     staff.shows = &shows;
     staff.objects = &objects;
+    // Staff at work: a guide's trip looks at fresh viewing areas; a keeper in a tank asks its water's depth.
+    staff.refreshViewingAreas = [this] { rebuildViewingAreas(); };
+    staff.waterDepthHook = [this](int id) {
+        const Fences::Exhibit* e = fences.exhibit(id);
+        return e ? float(Fences::waterDepth(*e) / 2) : 0.0f;
+    };
     piles.setResources(resources);
     piles.clear();
     animals.loadTypes(resources);

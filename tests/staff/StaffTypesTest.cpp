@@ -70,11 +70,11 @@ TEST(StaffTypes, TheSampleGameStaff) {
     EXPECT_EQ(g.monthlyCost, 35);
     EXPECT_EQ(g.purchaseCost, 35);
 
-    // The members play their own art: one play of the fix animation lasts three frames of 150 ms.
+    // The members play their own art: one play of the fix animation lasts three frames of 150 ms, of idle one.
     Staff::Member m;
     m.type = handyman;
     EXPECT_FLOAT_EQ(staff.animSeconds(m, "fix"), 0.45f);
-    EXPECT_FLOAT_EQ(staff.animSeconds(m, "nothing"), 1.0f);
+    EXPECT_FLOAT_EQ(staff.animSeconds(m, "nothing"), 0.15f); // an unknown name plays the idle art
 
     // A second call reads nothing more.
     staff.loadTypes(&game.resources);

@@ -1,0 +1,72 @@
+// Staff at work on the sample game folder: within an hour of game time a handyman empties a full trash can
+// while a keeper looks for work beside it.
+
+#include "../animals/AnimalFixtures.h"
+#include "foundation/Extras.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+namespace kx1 {
+namespace {
+
+TEST(SampleStaffWork, AHandymanEmptiesACan) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    const bool paths = ExtraFlags::staffpaths;
+    ExtraFlags::staffpaths = true;
+    World world(&game.resources);
+    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
+    world.fences.loadTypes(&game.resources);
+    world.fences.loadPieces(world.reader, world.map);
+    world.fences.insideGrid.assign(size_t(world.map.width) * size_t(world.map.height), 1);
+    world.fences.width = world.map.width;
+    world.fences.height = world.map.height;
+    world.fences.allInside = true;
+    ASSERT_EQ(world.fences.exhibits.size(), 1u);
+    Fences::Exhibit& pen = world.fences.exhibits[0];
+    pen.enclosed = true;
+    pen.animalCount = 2;
+    for (const auto& [x, y] : {std::pair{21.5f, 21.5f}, std::pair{24.5f, 23.5f}}) {
+        Animals::Member m;
+        m.id = int(world.animals.members.size()) + 1;
+        m.type = 0;
+        m.exhibit = pen.id;
+        m.x = x;
+        m.y = y;
+        m.hunger = 90;
+        world.animals.members.push_back(m);
+    }
+    // A full can on the path by the gate.
+    const auto [ex, ey] = World::entranceNear(0, 15, [&world](int x, int y) { return world.map.pathAt(x, y) >= 0; });
+    ASSERT_GE(ex, 0);
+    PlacedObjects::Object can;
+    can.id = 9000;
+    can.typeName = "trshcan";
+    can.subtype = "other";
+    can.fillLevels = true;
+    can.fillAmount = 40;
+    can.x = float(ex) + 0.5f;
+    can.y = float(ey) + 0.5f;
+    world.objects.objects.push_back(can);
+
+    const int keeper = world.staff.typeIndex("staff/keeper/keeper.ai");
+    const int handyman = world.staff.typeIndex("staff/handyman/handyman.ai");
+    ASSERT_GE(keeper, 0);
+    ASSERT_GE(handyman, 0);
+    // Each is hired on the first free spot along the row of the gate's path tile.
+    for (int type : {keeper, handyman}) {
+        int id = -1;
+        for (int x = ex + 1; x < world.map.width && id < 0; ++x)
+            id = world.staff.hire(type, float(x) + 0.5f, float(ey) + 0.5f, world.map, world.fences, 0);
+        ASSERT_GE(id, 0);
+    }
+    for (int i = 0; i < 3600 && world.objects.objects.back().fillAmount != 0; ++i) {
+        world.update(nullptr, 1.0f, 1.0f);
+    }
+    ExtraFlags::staffpaths = paths;
+    EXPECT_EQ(world.objects.objects.back().fillAmount, 0);
+}
+
+} // namespace
+} // namespace kx1
