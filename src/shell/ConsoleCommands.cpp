@@ -7,6 +7,7 @@
 #include "mods/Mods.h"
 #include "render/Display.h"
 #include "save/SaveGame.h"
+#include "shell/AwarenessSweepCommand.h"
 #include "shell/DevConsole.h"
 #include "shell/GameClock.h"
 #include "shell/InGame.h"
@@ -42,7 +43,7 @@ const char* const kHelp =
     "drain <ex> | fill <ex> [salt|fresh]   empty a tank / fill it again\n"
     "tankwalls <ex> <height>          a tank's walls to that height over its floor\n"
     "shows [tank] [species|tricks|add|script|run|cancel]  marine shows\n"
-    "awareness                       animal body clearance, destinations and feeding\n"
+    "awareness [sweep|review|status|backup|restore]   animal body clearance; the catalogue sweep\n"
     "staff | assign <staff#> <ex>     list staff / put one on an exhibit\n"
     "money <n> | day [n] | month [n] | speed <x> | speedstatus\n"
     "paths [on|off]                   path debug overlay (and routes to the log)\n"
@@ -73,7 +74,6 @@ const std::set<std::string>& unavailableWords() {
                                                 "marinesoaksetup",
                                                 "showstartcheck",
                                                 "shows",
-                                                "awareness",
                                                 "shader",
                                                 "hdart",
                                                 "exhibits",
@@ -199,6 +199,8 @@ std::string handleCommand(const std::vector<std::string>& words, ResourceManager
     const std::string& w = words[0];
     if (w == "mods")
         return modsCommand(words, resources);
+    if (w == "awareness")
+        return awarenessCommand(words);
     if (unavailableWords().count(w))
         return "'" + w + "' is not available in this build.";
     if (w == "help")

@@ -88,6 +88,8 @@ void World::draw(SDL_Renderer* target) {
         d.frame = p.frame;
         list.push_back(std::move(d));
     }
+    // The animals outside the tanks.
+    animals.collect(logical, map, list);
     {
         ProfileScope ordering("fence ordering");
         sortAgainstFences(list);
