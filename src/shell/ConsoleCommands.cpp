@@ -43,7 +43,7 @@ const char* const kHelp =
     "drain <ex> | fill <ex> [salt|fresh]   empty a tank / fill it again\n"
     "tankwalls <ex> <height>          a tank's walls to that height over its floor\n"
     "shows [tank] [species|tricks|add|script|run|cancel]  marine shows\n"
-    "awareness [sweep|review|status|backup|restore]   animal body clearance; the catalogue sweep\n"
+    "awareness                       animal body clearance, destinations and feeding\n"
     "staff | assign <staff#> <ex>     list staff / put one on an exhibit\n"
     "money <n> | day [n] | month [n] | speed <x> | speedstatus\n"
     "paths [on|off]                   path debug overlay (and routes to the log)\n"
