@@ -65,6 +65,7 @@ std::string Animals::uiText(const Member& m, int stringId) const {
 void Animals::markDirty(int exhibit) {
     dirtyExhibits.insert(exhibit);
     exhibitIndexValid_ = false;
+    markRatingsDirty(exhibit);
 }
 
 const std::vector<size_t>& Animals::inExhibit(int exhibit) {

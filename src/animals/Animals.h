@@ -640,9 +640,40 @@ public:
     std::set<int> dirtyExhibits;
 
     // --- The status tick ---
+    // One species' view of one exhibit: the weighted sub-scores, the raw measures behind them and, for a
+    // tank, its water scores and advice flags.
     struct SpeciesRating {
         float score = 0;
         float compat = 0;
+        float terrain = 0;
+        float objects = 0;
+        float trees = 0;
+        float rocks = 0;
+        float elevation = 0;
+        float shelters = 0;
+        float toys = 0;
+        std::array<int, 18> terrainCounts{};
+        std::array<float, 18> terrainPercent{};
+        float treePercent = 0;
+        float rockPercent = 0;
+        float elevationMeasure = 0;
+        int shelterShortfall = 0;
+        int toyShortfall = 0;
+        int spareShelters = 0;
+        int spareToys = 0;
+        float stink = 0;
+        std::vector<std::pair<int, int>> disliked; // {object name id, suitability}
+        bool tank = false;
+        float depth = 100;
+        float cleanliness = 100;
+        float salinity = 100;
+        bool tooShallow = false;
+        bool tooDeep = false;
+        bool depthFarOff = false;
+        bool wrongWater = false;
+        bool needsLand = false;
+        // The sum of the seven sub-scores the reactions compare.
+        float sum() const { return terrain + objects + trees + rocks + elevation + shelters + toys; }
     };
     // The rating of the animal's species in its exhibit; unset or false, it has none.
     std::function<bool(const Member& member, SpeciesRating& out)> ratingOf;
@@ -711,9 +742,10 @@ public:
     // A fraction in [0, 1) from the top 24 bits of one draw.
     float randomFraction();
 
-    // The least forms the shell and the World use until the drawing arrives.
-    Animation* previewArt(int type, bool female) { return nullptr; }
-    bool warmArt() { return false; }
+    // The "stand" animation of an adult of the type; null for an unknown type.
+    Animation* previewArt(int type, bool female);
+    // Loads the queued animal art ahead, one animation at a time; true while work is under way.
+    bool warmArt();
 
     // --- State ---
     bool dropFits = false;
@@ -775,6 +807,59 @@ public:
     Animation* crateArtDefault = nullptr;
     std::mt19937 random{1999};
     double now = 0;
+
+    // --- Exhibit rating, reactions and advice, drawing ---
+    struct ExhibitRating {
+        int draw = 0;
+        bool dirty = true;
+        int tiles = 0;
+        int dungPiles = -1;
+        int overall = 0;
+        std::map<int, SpeciesRating> species;
+    };
+    struct Advice {
+        std::string text;
+        bool urgent = false;
+        int stringId = 0; // the language string the text comes from
+    };
+    std::map<int, ExhibitRating> ratings;
+    int whatIfType = -1;
+    bool singleExhibit = false;
+    bool trioPresent = false;
+    void evaluate(int exhibit, const WorldMap& map, const FenceQueries& fences);
+    void evaluateOne(int exhibit, const WorldMap& map, const FenceQueries& fences);
+    // Marks the cached ratings of the exhibit's land-join group dirty; -1 marks all (called by markDirty).
+    void markRatingsDirty(int exhibit);
+    // The exhibit's overall rating, the map and fences the animals know (`worldMap`, `fenceQueries`).
+    int exhibitRating(int exhibit);
+    int exhibitScoreDetails(int exhibit, const std::function<bool(const Member&)>& filter);
+    int exhibitScore(int exhibit);
+    const SpeciesRating* speciesRating(const Member& member, const WorldMap& map, const FenceQueries& fences);
+    int suitability(int id, const WorldMap& map, const FenceQueries& fences);
+    // What the exhibit would offer an animal of the type; the cache and the random sequence stay as they were.
+    float whatIfScore(int exhibit, int type, const WorldMap& map, const FenceQueries& fences);
+    void checkTrio(int exhibit);
+    int countDinosaurs(int exhibit) const;
+    // Fills `ratingOf` and `habitatScore` with the rating above, over `worldMap` and `fenceQueries`.
+    void installRating();
+    void takeSnapshot(int exhibit, const WorldMap& map, const FenceQueries& fences, int mode);
+    void react(int exhibit, int mode, const std::string& objectType, int type, bool removal, const WorldMap& map,
+               const FenceQueries& fences);
+    void reaction(int exhibit, int mode, const std::string& objectType, int type, bool removal, const WorldMap& map,
+                  const FenceQueries& fences, std::map<int, float>& before);
+    void advice(std::vector<Advice>& out, int id, const WorldMap& map, const FenceQueries& fences);
+    // Plays an interface sound (name, attenuation); unset, the sound manager plays it.
+    std::function<void(const std::string& name, int attenuation)> playUiSound;
+    // The screen frame of an animation step at `elapsed` seconds in the mode of Animals::play.
+    static int frameAt(const Animation* art, int mode, float elapsed);
+    CompassDirection viewDirection(const WorldRenderer& view, const Member& member) const;
+    Animation* crateArt(const Member& member);
+    Animation* uiArt(const Member& member, Animation* art);
+    bool sound(int type, const std::string& event, std::string& name, int& attenuation) const;
+    // Appends the entries of every animal drawn in this pass (`shownTank`, `altArtOnly`) and the preview.
+    void collect(const WorldRenderer& view, const WorldMap& map, std::vector<Drawable>& out);
+    // The entries of one animal at its own point; false when it is not drawn in this pass.
+    bool collectOne(const WorldRenderer& view, const WorldMap& map, const Member& member, std::vector<Drawable>& out);
 
 private:
     const Type* typeOf(const Member& member) const;

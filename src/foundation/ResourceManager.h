@@ -113,6 +113,8 @@ public:
     // True when the pending load is for that name and its result (possibly null) was stored in `out`;
     // without `wait` only when it has finished.
     bool takeAnimationAhead(const std::string& name, Animation** out, bool wait);
+    // Whether a background load for that name is pending (running or finished, not yet taken).
+    bool loadingAhead(const std::string& name) const { return aheadLoad.valid() && aheadName == name; }
 
     // Code that reads the tables from another thread while the main thread may reload them (the item
     // catalogue's build) holds this for its whole run; reload and the destructor wait for it.

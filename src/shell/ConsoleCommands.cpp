@@ -7,6 +7,7 @@
 #include "mods/Mods.h"
 #include "render/Display.h"
 #include "save/SaveGame.h"
+#include "shell/AwarenessSweepCommand.h"
 #include "shell/ConsoleWorld.h"
 #include "shell/DevConsole.h"
 #include "shell/GameClock.h"
@@ -74,7 +75,6 @@ const std::set<std::string>& unavailableWords() {
                                                 "marinesoaksetup",
                                                 "showstartcheck",
                                                 "shows",
-                                                "awareness",
                                                 "shader",
                                                 "hdart",
                                                 "food",
@@ -182,6 +182,8 @@ std::string handleCommand(const std::vector<std::string>& words, ResourceManager
     const std::string& w = words[0];
     if (w == "mods")
         return modsCommand(words, resources);
+    if (w == "awareness")
+        return awarenessCommand(words);
     if (unavailableWords().count(w))
         return "'" + w + "' is not available in this build.";
     if (w == "help")

@@ -5,6 +5,7 @@
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
+#include "shell/AwarenessSweepCommand.h"
 #include "shell/InGame.h"
 #include "shell/InputCollect.h"
 #include "shell/ShellState.h"
@@ -206,6 +207,7 @@ bool simulationStep(float dt, float realDt) {
         research(dt);
         advice(dt);
         cashWarnings(dt);
+        awarenessSweepStep(dt);
     }
 
     if (goals.followPending && currentHud && !currentHud->dialogOpen())

@@ -26,6 +26,9 @@ World::World(ResourceManager* resources) : resources(resources) {
     // The animals eat from and drop dung onto the ground's piles and shelter in the placed buildings.
     animals.piles = &piles;
     animals.objects = &objects;
+    // Exhibit ratings: the animals rate their exhibits over this World's map and fences.
+    animals.worldMap = &map;
+    animals.installRating();
     shows.continuousShowInterval = 65;
     shows.frequentShowInterval = 90;
     shows.infrequentShowInterval = 120;

@@ -91,6 +91,8 @@ void World::draw(SDL_Renderer* target) {
     }
     guests.collect(logical, map, list);
     staff.draw(logical, map, list, nullptr);
+    // The animals outside the tanks.
+    animals.collect(logical, map, list);
     {
         ProfileScope ordering("fence ordering");
         sortAgainstFences(list);

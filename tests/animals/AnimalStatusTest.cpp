@@ -87,7 +87,9 @@ TEST(AnimalStatus, HabitatVerdictsAndTheOthersCompatibility) {
         zoo.type().cangryhabitatchange = -2;
         zoo.type().cveryangryhabitatchange = -3;
         zoo.animals.ratingOf = [&](const Animals::Member&, Animals::SpeciesRating& out) {
-            out = {c.score, c.compat};
+            out = Animals::SpeciesRating{};
+            out.score = c.score;
+            out.compat = c.compat;
             return true;
         };
         Animals::Member& m = zoo.add(5.5f, 5.5f);

@@ -1,0 +1,14 @@
+#pragma once
+// The console's "awareness" word: the animals' awareness report, and the catalogue awareness sweep's
+// scripts by sub-word (sweep, review, status, backup, restore), with the sweep's per-step tick.
+
+#include <string>
+#include <vector>
+
+namespace kx1 {
+
+std::string awarenessCommand(const std::vector<std::string>& words);
+// Runs the sweep's tick once a simulation step while it is switched on.
+void awarenessSweepStep(float dt);
+
+} // namespace kx1
