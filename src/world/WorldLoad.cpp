@@ -202,6 +202,8 @@ bool World::loadFreeform(const std::string& name) {
         const Fences::Exhibit* e = fences.exhibit(id);
         return e ? float(Fences::waterDepth(*e) / 2) : 0.0f;
     };
+    // Guests weigh an exhibit by the animals' rating of it.
+    guests.exhibitRating = [this](int exhibit) { return animals.exhibitRating(exhibit); };
     piles.setResources(resources);
     piles.clear();
     animals.loadTypes(resources);
