@@ -6,6 +6,7 @@
 // by pointer across calls. Everything runs on the main thread.
 
 #include "objects/DrawList.h"
+#include "objects/TankView.h"
 
 #include <array>
 #include <cmath>
@@ -266,12 +267,14 @@ public:
     bool isGate(const std::string& type);
     bool insideZoo(int x, int y) const;
     void findEntrance(const std::vector<GateBuilding>& gates);
-    void loadPieces(const ZooReader& zoo, const WorldMap& map);
+    void loadPieces(const ZooReader& zoo, WorldMap& map);
 
-    // A new tank: its walls learn the tank's id, its wall height and water start as a new tank's. The ground
-    // under it is left as it is, and put back as it is when the tank goes away.
+    // A new tank: its floor sinks below the ground of the map the fences were given (`map`), its walls learn
+    // the tank's id, and it starts filling unless something in it may not stand under water. Without a map the
+    // ground is left as it is.
     void lowerTankFloor(Exhibit& tank);
-    void restoreTankFloor(Exhibit&) {}
+    // Puts a tank's ground back as it was before the floor sank, when the "tankgroundback" switch is on.
+    void restoreTankFloor(Exhibit& tank);
 
     // Water of a tank: its depth in half steps (0 without water) and its purity, kept within 0 to 100.
     static int waterDepth(const Exhibit& tank);
@@ -363,7 +366,7 @@ public:
     std::vector<FenceType> types;
     std::map<Edge, Piece> pieces;
     std::map<Edge, Piece> stackedPieces;
-    std::map<std::pair<int, int>, std::vector<Edge>> portalCache; // show portals per pair of tanks
+    mutable std::map<std::pair<int, int>, Edge> portalCache; // the portal per (show tank, holding tank)
     FilterType defaultFilterType;
     std::map<std::string, FilterType> filterTypes;
     std::string defaultFilterPath = "scenery/other/filter1.ai";
@@ -389,9 +392,70 @@ public:
     int width = 0, height = 0;
     int entranceX = -1, entranceY = -1;
     const WorldMap* loadedMap = nullptr;
-    const WorldMap* map = nullptr;
+    WorldMap* map = nullptr; // the ground that tanks sink into
+
+    // Tanks and water, filters and show portals.
+    void lowerTankFloor(Exhibit& tank, WorldMap& m);
+    void restoreTankFloor(Exhibit& tank, WorldMap& m);
+    // Fills a tank with salt or fresh water; false when refused, with the reason (the blocker's name) given
+    // when asked for and the tank left as it was.
+    bool fillTank(int tank, bool salt, std::string* reason = nullptr);
+    void drainTank(int tank);
+    // 0 the tank may be drained at once, 1 animals are inside and a gate walls it, 2 animals and no gate.
+    int drainable(int tank) const;
+    int fillCost(int tank, bool salt) const;
+    bool canAdjustTankFloor(int tank, int steps) const;
+    void adjustTankFloor(int tank, int steps);
+    int minWallHeight(int tank) const;
+    bool canAdjustTankWalls(int tank, int steps) const;
+    void adjustTankWalls(int tank, int steps);
+    // The price of changing the walls from one height to another; negative when lowering (a refund).
+    double wallCost(int tank, int fromHeight, int toHeight) const;
+    double wallValue(int exhibit) const;
+    int baseStepCost(int tank) const;
+    static int availableSteps(const Exhibit& tank);
+    static int heldSteps(const Exhibit& tank);
+    static float targetSurface(const Exhibit& tank);
+    static void setWaterSteps(Exhibit& tank, int steps);
+    bool hasGate(int tank) const;
+    int tankOf(const Edge& edge) const;
+    // One simulation step of dt game seconds: fence decay, tank water, purity, ripples and filters.
+    void update(float dt);
+    const FilterType& filterType(const std::string& path) const;
+    bool placeFilter(int x, int y, const WorldMap& m);
+    int filterAt(float screenX, float screenY, const WorldRenderer& view, const WorldMap& m) const;
+    std::pair<std::string, int> filterSound(const Filter& filter) const;
+    void serviceFilter(int index);
+    float filterSellValue(int index) const;
+    void removeFilter(int index);
+    // Whether the edge is the portal between a show tank and its holding tank; writes both ids once the two
+    // tanks qualify.
+    bool showPortal(const Edge& edge, int* showTank, int* holdingTank) const;
+    const FenceType* portalType(const Edge& edge) const;
+    // Moves every portal and exhibit gate toward open or shut; an empty callback keeps them shut.
+    void updatePortals(float dt, const std::function<bool(const Edge&)>& wantsOpen);
+    int tankGateAt(float screenX, float screenY, const WorldRenderer& view, const WorldMap& m) const;
+    // Plays a portal's opening or closing sound; empty: through the sound manager.
+    std::function<void(const std::string& name, int attenuation)> portalSound;
+    // Tank insides: a kept composite view per tank whose strips `collect` adds to the draw list; the World sets
+    // both hooks every frame before the collect (what stands inside a tank, below or above its water; the
+    // terrain tiles to paint again over a strip).
+    std::function<void(SDL_Renderer*, int tank, bool upper, float surface)> tankContents;
+    std::function<void(SDL_Renderer*, const std::vector<std::pair<int, int>>&)> redrawTiles;
+    void collectTanks(const WorldRenderer& view, const WorldMap& m, std::vector<Drawable>& out) const;
+    // Flat water for the tanks whose water art is missing.
+    void drawWater(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& m) const;
+    // Forgets every kept tank view (their sprites hold animations of the data loaded now).
+    void releaseTankViews() const { keptTanks.views.reset(); }
+    // An animation by name through the art cache, misses included.
+    Animation* namedArt(const std::string& name) const;
+    mutable TankViews keptTanks;
 
 private:
+    void startTank(Exhibit& tank);
+    double wallStepPrice(const Exhibit& tank) const;
+    void updateFilters(float dt);
+    void playPortalSound(const std::string& name, int attenuation);
     void loadFenceType(const std::string& path, const std::string& key, const std::string& displayName, int price,
                        int catalogHeight, bool tankWall, bool showFence, bool zooWall,
                        std::map<std::string, Animation*>& lookup);
@@ -403,6 +467,9 @@ private:
         return !validType(piece.type) || types[static_cast<size_t>(piece.type)].encloses;
     }
 };
+
+// Whole 30-day months between two day counts, a part month counted as a whole one.
+int monthsBetween(double fromDay, double toDay);
 
 // Whether a type or path name taken from a map stays inside the game folder: no "..", no absolute path, no
 // backslash and no drive colon.

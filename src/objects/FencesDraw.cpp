@@ -273,6 +273,7 @@ struct PieceCall {
 
 void Fences::collect(const WorldRenderer& view, const WorldMap& m, std::vector<Drawable>& out) const {
     litPieces.clear();
+    collectTanks(view, m, out);
 
     auto records = [&](const Edge& edge, const Piece& piece, PieceCall call) {
         if (!validType(piece.type))

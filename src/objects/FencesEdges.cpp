@@ -116,6 +116,14 @@ void Fences::place(const Edge& edge, int type, int stroke, const WorldMap& m) {
             return;
         Piece fresh = pieceFor(edge, m);
         fresh.type = type;
+        // A tank wall laid again beside a standing tank walls it at once.
+        if (t.tankWall)
+            for (const auto& [x, y] : {edge.nearTile(), edge.farTile()}) {
+                const Exhibit* e = exhibit(exhibitAt(x, y));
+                if (!e || !e->isTank || fresh.tank == e->id)
+                    continue;
+                (fresh.tank < 0 ? fresh.tank : fresh.otherTank) = e->id;
+            }
         fresh.id = nextPieceId++;
         fresh.stroke = stroke;
         fresh.life = static_cast<float>(t.life);
@@ -141,17 +149,18 @@ void Fences::remove(const Edge& edge, const WorldMap& m, bool takeTankWalls) {
     removedGateOwner = p->isGate ? exhibitOf(edge) : -1;
     removedPieceOwner = exhibitAt(p->tileX, p->tileY);
     const int tankId = p->tank;
-    if (Exhibit* tank = tankId >= 0 ? exhibit(tankId) : nullptr) {
+    // Without its walls taken (an undo) the tank stays until the exhibits are recomputed: a wall laid again
+    // first keeps it a tank.
+    if (Exhibit* tank = tankId >= 0 && takeTankWalls ? exhibit(tankId) : nullptr) {
         removedTanks.push_back(tank->tiles);
         detachExhibit(*tank);
         restoreTankFloor(*tank);
-        if (takeTankWalls)
-            for (const Edge& e : boundary(*tank)) {
-                auto it = pieces.find(e);
-                if (it != pieces.end() && (it->second.tank == tankId || it->second.tank == -1) &&
-                    validType(it->second.type) && types[static_cast<size_t>(it->second.type)].tankWall)
-                    pieces.erase(it);
-            }
+        for (const Edge& e : boundary(*tank)) {
+            auto it = pieces.find(e);
+            if (it != pieces.end() && (it->second.tank == tankId || it->second.tank == -1) &&
+                validType(it->second.type) && types[static_cast<size_t>(it->second.type)].tankWall)
+                pieces.erase(it);
+        }
     }
     pieces.erase(edge);
     (void)m;

@@ -168,7 +168,8 @@ void Fences::findEntrance(const std::vector<GateBuilding>& gates) {
     SDL_Log("[Fences] %d of %d tiles inside the zoo wall", inside, width * height);
 }
 
-void Fences::loadPieces(const ZooReader& zoo, const WorldMap& m) {
+void Fences::loadPieces(const ZooReader& zoo, WorldMap& m) {
+    releaseTankViews();
     portalCache.clear();
     pieces.clear();
     stackedPieces.clear();

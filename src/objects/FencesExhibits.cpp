@@ -74,29 +74,6 @@ void Fences::detachExhibit(Exhibit& e) {
     }
 }
 
-void Fences::lowerTankFloor(Exhibit& tank) {
-    // The ground itself stays as it is until tank water is modelled; the walls learn their tank.
-    for (const Edge& edge : boundary(tank)) {
-        Piece* p = at(edge);
-        if (!p)
-            continue;
-        if (p->tank >= 0 && p->tank != tank.id && exhibit(p->tank))
-            p->otherTank = tank.id;
-        else
-            p->tank = tank.id;
-    }
-    tank.fillLevel = 0;
-    tank.wallHeight = tank.isShowTank ? 9 : 5;
-    tank.salt = true;
-    const std::string blocker = tankBlocker ? tankBlocker(tank.id) : std::string();
-    tank.filled = blocker.empty();
-    if (tank.filled) {
-        tank.waterSurface = -1e9f;
-        if (worldPaused)
-            tank.fillLevel = 1;
-    }
-}
-
 void Fences::dropStrayGates() {
     std::set<int> gated;
     for (auto& [edge, p] : pieces) {

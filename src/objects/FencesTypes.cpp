@@ -240,6 +240,7 @@ void Fences::loadTypes(ResourceManager* rm) {
 }
 
 void Fences::reloadArt() {
+    releaseTankViews();
     artCache.clear();
     selectionArt = nullptr;
     filterTypes.clear();

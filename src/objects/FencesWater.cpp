@@ -1,4 +1,4 @@
-// The water of a tank as the other systems read it: its depth and its purity.
+// The water of a tank as the other systems read it: its depth.
 
 #include "objects/Fences.h"
 
@@ -14,11 +14,6 @@ int Fences::waterDepth(const Exhibit& tank) {
     const float surface = tank.waterSurface > -1e8f ? tank.waterSurface : target;
     const long depth = std::lround((surface - float(tank.floorHeight)) * 2);
     return depth < 1 ? 0 : int(std::min(depth, 1000000L));
-}
-
-void Fences::setPurity(int tank, float percent) {
-    if (Exhibit* e = exhibit(tank))
-        e->purity = std::isnan(percent) ? e->purity : std::clamp(percent, 0.0f, 100.0f);
 }
 
 } // namespace kx1

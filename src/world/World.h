@@ -424,6 +424,10 @@ public:
     int walkwayOrientation = -1;
     std::vector<WalkwayPlanTile> walkwayPlan;
     WalkwayMap walkways;
+    // Tanks: whether a show portal or an exhibit gate should open now (the fences' portal update asks).
+    bool portalWantsOpen(const Fences::Edge& edge) const;
+    // Sets the fences' per-frame tank drawing hooks for this frame's view (cleared again after the frame).
+    void installTankHooks(const WorldRenderer& logical);
 
     // Mouse on the map: the hover, press and release, the bulldozer and its removals, rubble, exhibit clutter,
     // the tool previews and the minimap.

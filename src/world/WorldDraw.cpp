@@ -68,7 +68,11 @@ void World::draw(SDL_Renderer* target) {
         ProfileScope terrain("terrain");
         drawTerrain(target);
     }
-    { ProfileScope water("tank water"); }
+    {
+        ProfileScope water("tank water");
+        fences.drawWater(target, logical, map);
+    }
+    installTankHooks(logical);
     drawToolPreview(target);
     if (!featureFlags().daynight)
         ambient.drawShadows(target, projection, map);
@@ -101,6 +105,8 @@ void World::draw(SDL_Renderer* target) {
         ProfileScope objectsDraw("objects draw");
         objects.draw(target, logical, map, list, nullptr);
     }
+    fences.tankContents = nullptr;
+    fences.redrawTiles = nullptr;
     drawWalkways(target, logical);
     drawWalkwayHover(target);
     ambient.draw(target, projection, map);

@@ -185,6 +185,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("entities");
     entities.update(dt);
     step("fences");
+    fences.update(dt);
     step("flyers");
     ambient.update(dt, map);
     step("fireworks");
@@ -263,6 +264,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
         step("shows");
     }
     step("portals");
+    fences.updatePortals(dt, [this](const Fences::Edge& edge) { return portalWantsOpen(edge); });
     {
         ProfileScope animalsScope("animals update");
         step("animals");

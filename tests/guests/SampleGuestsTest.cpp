@@ -44,6 +44,7 @@ ZooRun runSmallZoo(ResourceManager& resources) {
     world.fences.width = world.map.width;
     world.fences.height = world.map.height;
     world.fences.allInside = true;
+    world.fences.maxDecayTime = 0; // the fences stand the whole hour: no animal breaks out
     EXPECT_EQ(world.fences.exhibits.size(), 1u);
     for (Fences::Exhibit& e : world.fences.exhibits) {
         e.enclosed = true;

@@ -1,0 +1,113 @@
+// The kept view of a 20 x 20 tank: built afresh every frame (the portal cache switch off) against reused, and
+// its strips painted on a 1280 x 720 software target with the offscreen layer against strip by strip.
+
+#include "../tests/assets/AnimationFixtures.h"
+#include "objects/Fences.h"
+#include "world/WorldMap.h"
+#include "world/WorldRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace kx1 {
+
+namespace {
+
+struct TankZoo {
+    TankZoo() {
+        map.makeBlank(64, 64, 0);
+        FenceType glass;
+        glass.name = glass.key = "glass";
+        glass.tankWall = true;
+        for (Animation*& a : glass.wallArt)
+            a = make(20, 1, 64, 16);
+        for (Animation*& a : glass.wallTopArt)
+            a = make(21, 1, 64, 16);
+        fences.types.push_back(glass);
+        fences.width = fences.height = 64;
+        fences.artCache["water/salt/top/top"] = make(30, 1, 64, 32);
+        fences.artCache["water/salt/front/front"] = make(31, 1, 32, 24);
+        fences.artCache["water/salt/right/right"] = make(32, 1, 32, 24);
+        fences.artCache["objects/edgrip/idle/idle"] = make(33, 19, 32, 24);
+        Fences::Exhibit e;
+        e.id = 1;
+        e.isTank = e.enclosed = true;
+        e.wallHeight = 5;
+        e.fillLevel = 1;
+        for (int x = 20; x < 40; ++x)
+            for (int y = 20; y < 40; ++y)
+                e.tiles.insert({x, y});
+        fences.exhibits.push_back(e);
+        for (const Fences::Edge& edge : fences.boundary(fences.exhibits.back())) {
+            Fences::Piece p = fences.pieceFor(edge, map);
+            p.type = 0;
+            p.tank = 1;
+            fences.pieces[edge] = p;
+        }
+        view.rotation = 3;
+        view.mapWidth = view.mapHeight = 64;
+        view.halfWidth = 640;
+        view.halfHeight = 360;
+        view.centerOn(30, 30, 0);
+    }
+    Animation* make(int index, int frames, int w, int h) {
+        std::vector<std::pair<std::string, AniFile::Direction*>> list;
+        for (const char* name : {"NE", "SE", "SW", "NW", "N"}) {
+            std::vector<testkit::ArtFrame> f(size_t(frames), animtest::solid(w, h, index, int16_t(w / 2), int16_t(h)));
+            list.push_back({name, animtest::direction(f, &palette, uint16_t(w), uint16_t(h))});
+        }
+        owned.push_back(animtest::animation(list));
+        return owned.back().get();
+    }
+    Pallet palette = animtest::ramp();
+    std::vector<std::unique_ptr<Animation>> owned;
+    WorldMap map;
+    Fences fences;
+    WorldRenderer view;
+};
+
+TankZoo& tankZoo() {
+    static TankZoo z;
+    return z;
+}
+
+void TankView(benchmark::State& state) {
+    TankZoo& z = tankZoo();
+    Fences::usePortalCache(state.range(0) != 0);
+    std::vector<Drawable> list;
+    for (auto _ : state) {
+        list.clear();
+        z.fences.clockMs += 16;
+        z.fences.collect(z.view, z.map, list);
+        benchmark::DoNotOptimize(list.data());
+    }
+    Fences::usePortalCache(true);
+    state.SetLabel(state.range(0) ? "reused" : "built");
+    state.counters["strips"] = double(list.size());
+}
+BENCHMARK(TankView)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void TankViewPaint(benchmark::State& state) {
+    TankZoo& z = tankZoo();
+    animtest::Canvas canvas(1280, 720);
+    GpuTankLayer::refuseAll() = state.range(0) == 0;
+    std::vector<Drawable> list;
+    for (auto _ : state) {
+        list.clear();
+        z.fences.collect(z.view, z.map, list);
+        for (const Drawable& d : list)
+            paintClipped(canvas.renderer, d.clip, d.clipLeft, d.clipRight, d.clipBottom, [&] {
+                if (d.paint)
+                    d.paint(canvas.renderer);
+            });
+    }
+    GpuTankLayer::refuseAll() = false;
+    state.SetLabel(state.range(0) ? "layer" : "strips");
+}
+BENCHMARK(TankViewPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace kx1

@@ -1,0 +1,55 @@
+// The World's side of the tanks: whether a show portal or an exhibit gate should open, and what is drawn
+// inside a tank's view.
+
+#include "world/FrameProfile.h"
+#include "world/SpriteDatabase.h"
+#include "world/World.h"
+
+#include <cmath>
+
+namespace kx1 {
+
+bool World::portalWantsOpen(const Fences::Edge& edge) const {
+    const float mx = edge.side == 1 ? float(edge.x) + 0.5f : float(edge.x);
+    const float my = edge.side == 1 ? float(edge.y) : float(edge.y) + 0.5f;
+    // A show portal opens only during a show, and this zoo's shows keep no show state yet.
+    if (fences.showPortal(edge, nullptr, nullptr))
+        return false;
+    const int exhibit = fences.exhibitOf(edge);
+    if (exhibit < 0)
+        return false;
+    for (const Staff::Member& m : staff.members) {
+        if (m.visitExhibit != exhibit && m.inExhibit != exhibit)
+            continue;
+        const float d = std::hypot(m.x - mx, m.y - my);
+        if (d <= 0.75f)
+            return true;
+        if (d > 1.1f || m.routeIndex >= m.route.size())
+            continue;
+        // On its way through: the next route point lies across the gate's edge, within the edge.
+        const auto& next = m.route[m.routeIndex];
+        const float ax = edge.side == 0 ? m.x - mx : m.y - my;
+        const float bx = edge.side == 0 ? next.x - mx : next.y - my;
+        if (ax * bx >= 0 || std::fabs(bx - ax) < 1e-6f)
+            continue;
+        const float t = ax / (ax - bx);
+        const float along =
+            edge.side == 0 ? m.y + (next.y - m.y) * t - float(edge.y) : m.x + (next.x - m.x) * t - float(edge.x);
+        if (along >= 0 && along <= 1)
+            return true;
+    }
+    return false;
+}
+
+void World::installTankHooks(const WorldRenderer& logical) {
+    fences.tankContents = [this, &logical](SDL_Renderer* r, int tank, bool upper, float surface) {
+        ProfileScope scope("tank contents");
+        objects.drawTankContents(r, logical, map, tank, upper, surface,
+                                 [this](const std::string& path) { return characteristics(path).csurface; });
+    };
+    fences.redrawTiles = [this](SDL_Renderer* r, const std::vector<std::pair<int, int>>& tiles) {
+        renderer.drawTerrainTiles(r, map, SpriteDatabase::instance(), tiles);
+    };
+}
+
+} // namespace kx1
