@@ -204,6 +204,7 @@ bool World::loadFreeform(const std::string& name) {
     };
     // Guests weigh an exhibit by the animals' rating of it.
     guests.exhibitRating = [this](int exhibit) { return animals.exhibitRating(exhibit); };
+    fillTank = [this](int tank, bool salt) { return fences.fillTank(tank, salt); };
     piles.setResources(resources);
     piles.clear();
     animals.loadTypes(resources);
