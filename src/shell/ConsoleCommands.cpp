@@ -77,14 +77,6 @@ const std::set<std::string>& unavailableWords() {
                                                 "shows",
                                                 "shader",
                                                 "hdart",
-                                                "food",
-                                                "doors",
-                                                "filters",
-                                                "drain",
-                                                "fill",
-                                                "dirty",
-                                                "tankwalls",
-                                                "walk",
                                                 "saveimportcheck",
                                                 "zoofiles"};
     return words;

@@ -1,5 +1,6 @@
 // The console words that look into the running World and change it directly: exhibits and their piles,
-// fence pieces and the zoo wall, staff, terrain corners and test paths, the debug views.
+// fence pieces and the zoo wall, building doors, tank water, filters and walls, staff, terrain corners and
+// test paths, the debug views.
 #include "shell/ConsoleWorld.h"
 
 #include "foundation/ResourceManager.h"
@@ -113,6 +114,11 @@ private:
     std::string layroad(const std::vector<std::string>& words);
     std::string paths(const std::vector<std::string>& words);
     std::string tiles(const std::vector<std::string>& words);
+    std::string food(const std::vector<std::string>& words);
+    std::string doors();
+    std::string filters(const std::vector<std::string>& words);
+    std::string tank(const std::vector<std::string>& words);
+    std::string walk(const std::vector<std::string>& words);
 };
 
 std::string Commands::exhibits() {
@@ -379,6 +385,114 @@ std::string Commands::tiles(const std::vector<std::string>& words) {
     return "Tile size " + std::to_string(width) + "x" + std::to_string(height);
 }
 
+std::string Commands::food(const std::vector<std::string>& words) {
+    Fences::Exhibit* e = exhibitArg(words, 1);
+    if (!e)
+        return "Which exhibit?";
+    float x, y;
+    if (!randomPointIn(e, x, y))
+        return e->name + ": no place for food";
+    bool carnivore = false;
+    const std::string kind = w.staff.foodFor(e->id, w.fences, carnivore);
+    const int count = std::max({1, e->extraAnimals, w.animals.countIn(e->id)});
+    w.piles.addFood(e->id, x, y, count, kind);
+    return e->name + ": food put down";
+}
+
+std::string Commands::doors() {
+    std::string out;
+    char line[256];
+    for (const PlacedObjects::Object& o : w.objects.objects) {
+        if (o.entityClass != "building" || o.excluded)
+            continue;
+        std::snprintf(line, sizeof line, "%s at %.2f,%.2f facing %d:", o.typeName.c_str(), double(o.x), double(o.y),
+                      o.facing);
+        out += line;
+        const std::vector<std::pair<int32_t, int32_t>> doorTiles = w.guests.doors(o);
+        if (doorTiles.empty())
+            out += " no entrpos";
+        for (const auto& door : doorTiles) {
+            std::snprintf(line, sizeof line, " %d,%d%s", door.first, door.second,
+                          w.guests.walkableAt(door.first, door.second) ? " (path)" : "");
+            out += line;
+        }
+        out += "\n";
+    }
+    return out.empty() ? "No buildings." : out;
+}
+
+std::string Commands::filters(const std::vector<std::string>& words) {
+    if (words.size() > 1) {
+        for (Fences::Filter& f : w.fences.filters)
+            f.health = float(numberArg(words, 1, w.fences.filterType(f.type).startingHealth));
+        return std::to_string(w.fences.filters.size()) + " filters set";
+    }
+    if (w.fences.filters.empty())
+        return "No filters.";
+    static const char* const kStates[] = {"running", "decayed", "broken", "off"};
+    std::string out;
+    for (const Fences::Filter& f : w.fences.filters) {
+        const int state = w.fences.filterState(f);
+        out += f.name + "  at " + std::to_string(f.x) + "," + std::to_string(f.y) + "  tank " + std::to_string(f.tank) +
+               "  health " + std::to_string(int(f.health)) + "  " + (state >= 0 && state < 4 ? kStates[state] : "") +
+               "  sound " + w.fences.filterSound(f).first + "\n";
+    }
+    return out;
+}
+
+std::string Commands::tank(const std::vector<std::string>& words) {
+    Fences::Exhibit* e = exhibitArg(words, 1);
+    if (!e || !e->isTank)
+        return "Which tank?";
+    const std::string& word = words[0];
+    const int id = e->id;
+    if (word == "drain") {
+        w.fences.drainTank(id);
+        return e->name + ": drained";
+    }
+    if (word == "fill") {
+        const bool salt = words.size() > 2 ? words[2] != "fresh" : e->salt;
+        std::string reason;
+        if (!w.fences.fillTank(id, salt, &reason))
+            return e->name + ": not filled" + (reason.empty() ? std::string() : " (" + reason + ")");
+        return e->name + ": filled";
+    }
+    if (word == "dirty") {
+        const float purity = float(std::clamp(numberArg(words, 2, 30), 0.0, 100.0));
+        w.fences.setPurity(id, purity);
+        return e->name + ": water purity " + std::to_string(int(purity));
+    }
+    // tankwalls: one step at a time while the walls may move; a tank's walls are never taller than its map's
+    // heights allow, so the steps are bounded as well.
+    const int target = intArg(words, 2, e->wallHeight);
+    for (int steps = 0; steps < 4096; ++steps) {
+        const Fences::Exhibit* now = w.fences.exhibit(id);
+        if (!now || now->wallHeight == target)
+            break;
+        const int step = now->wallHeight < target ? 1 : -1;
+        if (!w.fences.canAdjustTankWalls(id, step))
+            break;
+        w.fences.adjustTankWalls(id, step);
+    }
+    const Fences::Exhibit* after = w.fences.exhibit(id);
+    if (!after)
+        return "Which tank?";
+    return after->name + ": walls " + std::to_string(after->wallHeight) + " over the floor (rim " +
+           std::to_string(after->wallHeight + after->floorHeight) + ", ground " + std::to_string(after->groundHeight) +
+           ")";
+}
+
+std::string Commands::walk(const std::vector<std::string>& words) {
+    const int number = intArg(words, 1, 0);
+    if (words.size() < 4 || number < 1 || size_t(number) > w.staff.members.size())
+        return "walk <staff#> <x> <y>";
+    const Staff::Member& m = w.staff.members[size_t(number - 1)];
+    const std::string name = m.name;
+    const int x = clampedLong(words[2], 0, std::max(mapWidth() - 1, 0));
+    const int y = clampedLong(words[3], 0, std::max(mapHeight() - 1, 0));
+    return w.staff.walkTo(m.id, x, y, w.map, w.fences) ? name + " walking there" : "No way there.";
+}
+
 std::optional<std::string> Commands::run(const std::vector<std::string>& words) {
     const std::string& word = words[0];
     if (word == "exhibits")
@@ -389,6 +503,16 @@ std::optional<std::string> Commands::run(const std::vector<std::string>& words) 
         return dung(words);
     if (word == "nofood")
         return nofood(words);
+    if (word == "food")
+        return food(words);
+    if (word == "doors")
+        return doors();
+    if (word == "filters")
+        return filters(words);
+    if (word == "drain" || word == "fill" || word == "dirty" || word == "tankwalls")
+        return tank(words);
+    if (word == "walk")
+        return walk(words);
     if (word == "litter")
         return litter(words);
     if (word == "wear" || word == "break")

@@ -142,6 +142,21 @@ TEST_F(ConsoleWorld, StaffAndLitter) {
     EXPECT_EQ(world.piles.idsOf(Piles::Trash, -1).size(), 3u);
 }
 
+TEST_F(ConsoleWorld, TanksFiltersDoorsAndWalks) {
+    EXPECT_EQ(run({"dirty", "1"}), "Which tank?");
+    EXPECT_EQ(run({"dirty", "2", "250"}), "Tank 12: water purity 100");
+    EXPECT_EQ(run({"dirty", "2"}), "Tank 12: water purity 30");
+    EXPECT_EQ(world.fences.exhibit(2)->purity, 30);
+    EXPECT_EQ(run({"drain", "2"}), "Tank 12: drained");
+    EXPECT_EQ(run({"filters"}), "No filters.");
+    EXPECT_EQ(run({"filters", "4"}), "0 filters set");
+    EXPECT_EQ(run({"doors"}), "No buildings.");
+    EXPECT_EQ(run({"walk", "1", "2"}), "walk <staff#> <x> <y>");
+    EXPECT_EQ(run({"food", "nobody"}), "Which exhibit?");
+    EXPECT_EQ(run({"food", "1"}), "Lions: food put down");
+    EXPECT_GT(world.piles.foodIn(1), 0);
+}
+
 } // namespace
 
 } // namespace kx1
