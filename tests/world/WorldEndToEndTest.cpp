@@ -55,6 +55,12 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
         world.piles.addDung(-1, centre.x + float(i) * 0.7f, centre.y, false, i % 3);
         world.piles.add(Piles::Trash, -1, centre.x, centre.y + float(i) * 0.6f);
     }
+    // Two amblers put into the fenced exhibit as a saved zoo restores them (the map carries none that map
+    // loading restores).
+    const int ambler = world.animals.typeIndex("animals/ambler/ambler.ai");
+    ASSERT_GE(ambler, 0);
+    ASSERT_GE(world.animals.adopt(ambler, false, 21.5f, 21.5f, &world.map, &world.fenceAnswers, true, 1), 0);
+    ASSERT_GE(world.animals.adopt(ambler, true, 24.5f, 23.5f, &world.map, &world.fenceAnswers, true, 5), 0);
     ASSERT_TRUE(world.piles.artFor(world.piles.piles.front()));
     ASSERT_TRUE(world.piles.artFor(world.piles.piles.back()));
     for (int i = 0; i < 600; ++i)
@@ -65,7 +71,7 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     SDL_RenderPresent(renderer);
     testkit::EngineRun::saveArtifact(target, "world-small-zoo.png");
     const uint64_t first = worldChecksum(target);
-    EXPECT_EQ(first, 0x89269475582234feull) << std::hex << first;
+    EXPECT_EQ(first, 0xb088877c28e16001ull) << std::hex << first;
     // The same frame again draws the same picture, and the view's zoom is what it was.
     world.draw(renderer);
     EXPECT_EQ(worldChecksum(target), first);
