@@ -335,6 +335,8 @@ public:
     UndoTotals undo();
     void pickUpAnimal(int id);
     void removeAnimal(int id);
+    // The hand takes a staff member: it stops where it stands until a press puts it down.
+    void pickUpStaff(int id);
     void selectPath(const std::string& name, int price);
     std::string pathNameAt(int x, int y) const;
     int pathBlocker(int x, int y) const;

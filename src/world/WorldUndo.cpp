@@ -110,26 +110,53 @@ World::UndoTotals World::undo() {
         std::vector<int> fresh;
         fences.updateExhibits(fresh, map, 1, monthCount, 1, false);
         fences.dropStrayGates();
-        for (const auto& area : fences.removedTanks)
+        std::vector<std::set<std::pair<int, int>>> removed;
+        removed.swap(fences.removedTanks);
+        for (const auto& area : removed) {
+            animals.boxInArea(area);
             piles.removeCovered(std::vector<std::pair<int, int>>(area.begin(), area.end()));
-        fences.removedTanks.clear();
+        }
+        animals.relocate(&map, fenceAnswers);
     }
+    animals.markDirty(-1);
     rebuildIndex();
     return totals;
 }
 
 void World::pickUpAnimal(int id) {
-    if (std::none_of(animals.members.begin(), animals.members.end(),
-                     [id](const Animals::Member& m) { return m.id == id; }))
+    const Animals::Member* m = animals.member(id);
+    if (!m)
         return;
+    const int exhibit = m->exhibit, type = m->type;
+    // The exhibit is rated before and after, so its animals react to the one that left.
+    animals.takeSnapshot(exhibit, map, fenceAnswers, 2);
     animals.held = id;
+    animals.markDirty(exhibit);
+    animals.react(exhibit, 2, std::string(), type, true, map, fenceAnswers);
+    if (const Animals::Member* still = animals.member(id))
+        animals.playSound(*still, "pickupsound");
 }
 
 void World::removeAnimal(int id) {
-    if (std::none_of(animals.members.begin(), animals.members.end(),
-                     [id](const Animals::Member& m) { return m.id == id; }))
+    const Animals::Member* m = animals.member(id);
+    if (!m)
         return;
+    const int exhibit = m->exhibit, type = m->type;
+    animals.takeSnapshot(exhibit, map, fenceAnswers, 2);
     animals.remove(id);
+    animals.react(exhibit, 2, std::string(), type, true, map, fenceAnswers);
+}
+
+void World::pickUpStaff(int id) {
+    assignStaff = -1;
+    staff.heldId = id;
+    for (const Staff::Member& m : staff.members)
+        if (m.id == id) {
+            // Moving the member to where it stands ends its task and its sound.
+            staff.moveTo(id, m.x, m.y);
+            break;
+        }
+    rebuildIndex();
 }
 
 } // namespace kx1

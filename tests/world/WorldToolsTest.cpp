@@ -363,5 +363,19 @@ TEST_F(WorldTools, PickingUpOrRemovingAMissingAnimalDoesNothing) {
     EXPECT_TRUE(world->animals.members.empty());
 }
 
+TEST_F(WorldTools, TheHandTakesAStaffMemberWhereItStands) {
+    Staff::Member m;
+    m.id = 7;
+    m.x = 4.5f;
+    m.y = 5.5f;
+    world->staff.members.push_back(m);
+    world->assignStaff = 3;
+    world->pickUpStaff(7);
+    EXPECT_EQ(world->staff.heldId, 7);
+    EXPECT_EQ(world->assignStaff, -1);
+    EXPECT_EQ(world->staff.members[0].x, 4.5f);
+    EXPECT_EQ(world->staff.members[0].y, 5.5f);
+}
+
 } // namespace
 } // namespace kx1
