@@ -82,10 +82,6 @@ const std::set<std::string>& unavailableWords() {
     return words;
 }
 
-double numberArg(const std::vector<std::string>& words, size_t i, double fallback) {
-    return words.size() > i ? std::atof(words[i].c_str()) : fallback;
-}
-
 std::string streamed(double v) {
     std::ostringstream out;
     out << v;

@@ -14,16 +14,16 @@
 
 namespace kx1 {
 
+double numberArg(const std::vector<std::string>& words, size_t i, double fallback) {
+    return words.size() > i ? std::atof(words[i].c_str()) : fallback;
+}
+
 std::mt19937& consoleRandom() {
     static std::mt19937 random(42);
     return random;
 }
 
 namespace {
-
-double numberArg(const std::vector<std::string>& words, size_t i, double fallback) {
-    return words.size() > i ? std::atof(words[i].c_str()) : fallback;
-}
 
 // The truncated number, kept inside the int range (a huge word never wraps).
 int intArg(const std::vector<std::string>& words, size_t i, double fallback) {

@@ -14,6 +14,9 @@ class World;
 // after start-up scatters the same points.
 std::mt19937& consoleRandom();
 
+// A number word of the list (the C library's decimal-to-floating conversion), or the fallback without one.
+double numberArg(const std::vector<std::string>& words, size_t i, double fallback);
+
 // The reply of a world command, or none when the word is not one of them.
 std::optional<std::string> worldCommand(World& world, const std::vector<std::string>& words,
                                         ResourceManager* resources);

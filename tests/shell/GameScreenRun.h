@@ -17,16 +17,8 @@ namespace kx1 {
 
 namespace testkit {
 
-// A left click on the game screen's element, as the next frame's input in window pixels.
-inline bool clickHud(EngineRun& run, int id) {
-    auto* button = currentHud ? dynamic_cast<UiButton*>(currentHud->find(id)) : nullptr;
-    if (!button || button->drawRect.w <= 0)
-        return false;
-    UiTransform t = uiTransform(run.engine->window().renderer);
-    if (widescreen) // the game screen then covers the whole window
-        t.offsetX = t.offsetY = 0;
-    int x = static_cast<int>(t.offsetX + (button->drawRect.x + button->drawRect.w / 2) * t.scale);
-    int y = static_cast<int>(t.offsetY + (button->drawRect.y + button->drawRect.h / 2) * t.scale);
+// A left click at a window point (a motion there, a press and a release), as the next frame's input.
+inline void pushClick(EngineRun& run, int x, int y) {
     Uint32 windowId = SDL_GetWindowID(run.engine->window().window);
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_Event e{};
@@ -45,6 +37,19 @@ inline bool clickHud(EngineRun& run, int id) {
         }
         SDL_PushEvent(&e);
     }
+}
+
+// A left click on the game screen's element, as the next frame's input in window pixels.
+inline bool clickHud(EngineRun& run, int id) {
+    auto* button = currentHud ? dynamic_cast<UiButton*>(currentHud->find(id)) : nullptr;
+    if (!button || button->drawRect.w <= 0)
+        return false;
+    UiTransform t = uiTransform(run.engine->window().renderer);
+    if (widescreen) // the game screen then covers the whole window
+        t.offsetX = t.offsetY = 0;
+    int x = static_cast<int>(t.offsetX + (button->drawRect.x + button->drawRect.w / 2) * t.scale);
+    int y = static_cast<int>(t.offsetY + (button->drawRect.y + button->drawRect.h / 2) * t.scale);
+    pushClick(run, x, y);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // books show each cost and the frame is saved as a picture. The world's own mouse tools are stood in for by
 // a small tool that runs the world's building operations at the tile under the press.
 
-#include "EngineRun.h"
+#include "GameScreenRun.h"
 #include "foundation/ItemCatalog.h"
 #include "gamescreen/UiGameScreen.h"
 #include "shell/InGame.h"
@@ -25,27 +25,6 @@ using testkit::EngineRun;
 int catalogueCost(const std::string& file) {
     const ItemCatalog::Item* item = ItemCatalog::instance()->find(file);
     return item ? item->cost : 0;
-}
-
-void pushPress(EngineRun& run, int x, int y) {
-    Uint32 windowId = SDL_GetWindowID(run.engine->window().window);
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = windowId;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = windowId;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
 }
 
 void pushKey(EngineRun& run, SDL_Keycode key) {
@@ -143,7 +122,7 @@ TEST(ScriptedSession, PathFenceExhibitBuildingAndAnimalAreBookedAndDrawn) {
     auto pressTile = [&](float x, float y) {
         World::ScreenPoint p = tileAt(x, y);
         ASSERT_TRUE(p.ok);
-        pushPress(run, p.x, p.y);
+        testkit::pushClick(run, p.x, p.y);
         ASSERT_TRUE(run.frame());
     };
 
