@@ -317,7 +317,6 @@ public:
     std::map<int, int> filters;
     std::set<int> lockedFilterChoices;
     std::set<int> lockedElements;
-    std::string scenarioCaption; // the scenario button's caption; empty: the button is hidden
     void setFilter(int filter, int choice) { filters[filter] = choice; }
     int filterChoice(int filter) const {
         auto it = filters.find(filter);
@@ -497,6 +496,9 @@ public:
     std::vector<int> paletteOrder;
     PlacedObjects* colourObjects = nullptr; // the placed objects and the building of the last refresh
     int colourBuildingId = -1;
+    // Game start: the goals' awards as the zoo status shows them; -1 shown: they are drawn again.
+    std::vector<int32_t> awards;
+    int awardsShown = -1;
 
 private:
     void syncToggleButtons(int toggled);

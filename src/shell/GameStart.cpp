@@ -10,6 +10,7 @@
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
 #include "shell/InGame.h"
+#include "shell/RenameZoo.h"
 #include "shell/ShellState.h"
 #include "shell/StartingCash.h"
 #include "world/World.h"
@@ -21,6 +22,7 @@
 
 #include <SDL.h>
 
+#include <ctime>
 #include <memory>
 
 namespace kx1 {
@@ -177,6 +179,8 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
     reapplyResearch();
     worldInputRefreshRequested = true;
     setRenameHooks(resources);
+    if (gameWorld)
+        gameWorld->staff.costHook = [](const std::string&, double amount) { return scaledCost(amount); };
 
     ItemCatalog* catalogue = ItemCatalog::instance();
     catalogue->overrides.clear();
@@ -189,6 +193,12 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
         Ambient& flyers = gameWorld->ambient;
         flyers.christmasDone = flyers.septemberDone = false;
         Celebrations::reset();
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&now, &local)) {
+            RenameCheats::Zoo zoo = renameZoo(gameWorld);
+            RenameCheats::halloween(zoo, local.tm_mday, local.tm_mon + 1);
+        }
         flyers.unlockHook = [](int32_t itemId, bool on) {
             const ItemCatalog::Item* item = ItemCatalog::instance()->findById(itemId);
             if (item && ItemCatalog::instance()->setUnlocked(*item, on) && currentHud)
@@ -203,16 +213,23 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
     goals.load(resources, name, resume);
 
     if (currentHud) {
-        currentHud->scenarioCaption.clear();
+        currentHud->setScenarioButton("");
         currentHud->onScenarioButton = [] { goals.reopenPanel(); };
+        // The last dialog answered: a caption update the goals held back is shown and the goals checked.
+        currentHud->onDialogsDone = [] {
+            if (goals.followPending)
+                goals.poll();
+        };
     }
     const int count = readSettingInt("user", "unlockCount", 0);
     for (int i = 0; i < count; ++i)
         if (const ItemCatalog::Item* item =
                 catalogue->findById(readSettingInt("user", "unlockEntity" + std::to_string(i), 0)))
             catalogue->setUnlocked(*item, true);
-    if (currentHud)
+    if (currentHud) {
         currentHud->refreshBuyLists();
+        refreshAwards();
+    }
 }
 
 } // namespace kx1

@@ -38,6 +38,8 @@ bool setItemsUnlocked(int kind, const std::vector<int>& ids, bool unlocked);
 void removeAnimals(World* world, int kind, int value);
 // Presses a game screen element now, or queues it until it is laid out.
 void pressElement(int id);
+// Copies the goals' awards to the game screen, which then draws them again.
+void refreshAwards();
 
 // The keys "reset", "resetdate", "resetguests", "resetanimals" and "resetfences" of section "start" on a
 // scenario's zoo that came with its saved state; then the clock of a new game.

@@ -6,6 +6,7 @@
 #include "foundation/Settings.h"
 #include "gamescreen/UiGameScreen.h"
 #include "shell/GameStart.h"
+#include "shell/GiveAnimal.h"
 #include "shell/GoalValues.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
@@ -20,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -99,6 +101,65 @@ void changeAnimalType(World* world, size_t typeIndex, const ResearchProgram& pro
                 animal.life = modifiedValue(animal.life, amount, mode);
 }
 
+// The staff type statistics that research changes: the kind's statistic number to its field.
+int* staffStat(Staff::Type& type, int stat) {
+    switch (type.kind) {
+    case Staff::Keeper:
+    case Staff::Scientist:
+    case Staff::Marine:
+        return stat == 0 ? &type.slowRate : nullptr;
+    case Staff::Maintenance:
+        return stat == 0 ? &type.cleanTrashRadius : stat == 1 ? &type.fixFenceModifier : nullptr;
+    case Staff::Guide:
+        return stat == 0 ? &type.tourBonus : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+// The walking speed that follows a slow rate: whole frames of 67 ms, at least one, in tiles per second.
+float walkSpeedOf(int slowRate) {
+    return float(std::max(1, slowRate * 67 / 1000) * 1000 / 67) / 64;
+}
+
+void changeStaffType(Staff::Type& type, const ResearchProgram& program) {
+    const int stat = program.effectValues[0];
+    int* value = staffStat(type, stat);
+    if (!value)
+        return;
+    *value = modifiedValue(*value, program.effectValues[1], program.effectValues[2]);
+    if (value == &type.slowRate)
+        type.walkSpeed = walkSpeedOf(type.slowRate);
+}
+
+struct BaseStaffStats {
+    std::string path;
+    int slowRate = 0, cleanTrashRadius = 0, fixFenceModifier = 0, tourBonus = 0;
+    float walkSpeed = 0;
+};
+std::vector<BaseStaffStats> baseStaffStats;
+
+void resetStaffTypes(std::vector<Staff::Type>& types) {
+    bool same = baseStaffStats.size() == types.size();
+    for (size_t i = 0; same && i < types.size(); ++i)
+        same = baseStaffStats[i].path == types[i].path;
+    if (!same) {
+        baseStaffStats.clear();
+        for (const Staff::Type& t : types)
+            baseStaffStats.push_back(
+                {t.path, t.slowRate, t.cleanTrashRadius, t.fixFenceModifier, t.tourBonus, t.walkSpeed});
+        return;
+    }
+    for (size_t i = 0; i < types.size(); ++i) {
+        const BaseStaffStats& b = baseStaffStats[i];
+        types[i].slowRate = b.slowRate;
+        types[i].cleanTrashRadius = b.cleanTrashRadius;
+        types[i].fixFenceModifier = b.fixFenceModifier;
+        types[i].tourBonus = b.tourBonus;
+        types[i].walkSpeed = b.walkSpeed;
+    }
+}
+
 void forEachProgram(const std::function<void(ResearchProgram&)>& visit) {
     for (Research::Branch& branch : Research::instance().branches)
         for (Research::Category& category : branch.categories)
@@ -165,6 +226,13 @@ void pressNow(int id) {
 
 } // namespace
 
+void refreshAwards() {
+    if (!currentHud)
+        return;
+    currentHud->awards = goals.collected;
+    currentHud->awardsShown = -1;
+}
+
 int modifiedValue(int value, int amount, int mode) {
     switch (mode) {
     case 0:
@@ -198,15 +266,17 @@ void applyModifier(ResearchProgram* program) {
                 refreshBuyLists();
         break;
     case 2:
-        // The animal types answer to their species id; the staff types have no statistics yet.
+        for (Staff::Type& staffType : gameWorld->staff.types)
+            if (staffType.nameId == p.target)
+                changeStaffType(staffType, p);
         for (size_t i = 0; i < types.size(); ++i)
             if (types[i].nameId == p.target)
                 changeAnimalType(gameWorld, i, p);
         break;
     case 4:
-        // Targets below 100 name a catalogue group, which the types do not carry yet: only families match.
+        // Targets below 100 name the catalogue group the type took from its item, others a family.
         for (size_t i = 0; i < types.size(); ++i)
-            if (p.target >= 100 && types[i].cfamily == p.target)
+            if ((p.target < 100 ? types[i].expansion : types[i].cfamily) == p.target)
                 changeAnimalType(gameWorld, i, p);
         break;
     case 5:
@@ -223,6 +293,7 @@ void applyModifier(ResearchProgram* program) {
 
 void reapplyResearch() {
     if (gameWorld) {
+        resetStaffTypes(gameWorld->staff.types);
         std::vector<Animals::Type>& types = gameWorld->animals.types;
         if (!sameTypes(types)) {
             baseAnimalStats.assign(types.size(), {});
@@ -297,7 +368,7 @@ void setupGoals(ResourceManager* resources) {
     hooks.popup = showPopup;
     hooks.scenarioButton = [](const std::string& caption) {
         if (currentHud)
-            currentHud->scenarioCaption = caption;
+            currentHud->setScenarioButton(caption);
     };
     hooks.dialogOpen = [] { return currentHud && currentHud->dialogOpen(); };
     hooks.lockElement = lockElement;
@@ -345,6 +416,8 @@ void setupGoals(ResourceManager* resources) {
         postText(resources, text, 0);
     };
     hooks.monthsElapsed = monthsElapsedNow;
+    hooks.goalsChanged = [](int) { refreshAwards(); };
+    hooks.speciesCheck = [](int speciesId, int kind) { return giveAnimal(gameWorld, speciesId, kind); };
     hooks.scenarioOver = [](int result) {
         SDL_Log("[Goals] the scenario is over: %s", result == 1 ? "won" : "lost");
         scenarioResult = result;

@@ -7,6 +7,7 @@
 #include "shell/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/InGameControls.h"
+#include "shell/RenameZoo.h"
 #include "shell/ShellState.h"
 #include "shell/ToolResults.h"
 #include "ui/UiButton.h"
@@ -50,36 +51,6 @@ std::string catalogueBase(const std::string& name) {
 void setMeter(UiGameScreen& hud, int id, int value) {
     if (auto* meter = dynamic_cast<UiStatusImage*>(hud.find(id)))
         meter->value = value;
-}
-
-// What the rename cheats read of the world's animals.
-RenameCheats::Zoo renameZoo(World* world) {
-    RenameCheats::Zoo zoo;
-    if (!world)
-        return zoo;
-    zoo.animal = [world](int id) -> std::optional<RenameCheats::Zoo::Animal> {
-        const Animals::Member* member = world->animals.member(id);
-        if (!member)
-            return std::nullopt;
-        RenameCheats::Zoo::Animal animal;
-        animal.id = member->id;
-        animal.female = member->female;
-        animal.exhibit = member->exhibit;
-        const auto& types = world->animals.types;
-        if (member->type >= 0 && member->type < static_cast<int>(types.size())) {
-            animal.speciesValid = true;
-            animal.speciesId = types[static_cast<size_t>(member->type)].nameId;
-            animal.speciesName = types[static_cast<size_t>(member->type)].species;
-        }
-        return animal;
-    };
-    zoo.speciesNames = [world] {
-        std::vector<std::string> names;
-        for (const Animals::Type& type : world->animals.types)
-            names.push_back(type.species);
-        return names;
-    };
-    return zoo;
 }
 
 } // namespace
@@ -252,7 +223,7 @@ void createHud(ResourceManager* resources, World* world, int cash) {
         hud.onGuestPickUp = [](int) {}; // the guests have no hand tool yet
         hud.onGuestRenamed = [world](int id, const std::string& name) {
             RenameCheats::Zoo zoo = renameZoo(world);
-            RenameCheats::guestRenamed(zoo, id, name);
+            RenameCheats::guestRenamed(zoo, guestIndexOf(world, id), name);
             updateCashText();
         };
         hud.onStaffRenamed = [world](int id, const std::string& name) {

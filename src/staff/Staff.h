@@ -426,6 +426,8 @@ public:
     // An animal that the helicopter may dart, and whether another existing member is catching an animal.
     bool isQuarry(const Animals::Member& a, const WorldMap& map) const;
     bool catcherElsewhere(const Animals::Member& a, int self) const;
+    // Game start: the costs booked for the marine shows pass through this; unset, they are booked as given.
+    std::function<double(const std::string& name, double amount)> costHook;
 
 private:
     bool isHabitatFence(const Fences& fences, int type);
