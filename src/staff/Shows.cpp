@@ -146,6 +146,10 @@ std::vector<Shows::Portal> Shows::portals(int tankId) const {
     if (!hasWorld())
         return out;
     for (const auto& [edge, piece] : world.fences->pieces) {
+        // Only a piece with the tank on one side can be its portal; the portal test itself is dearer.
+        const auto [nx, ny] = edge.nearTile();
+        if (world.fences->exhibitAt(nx, ny) != tankId && world.fences->exhibitAt(edge.x, edge.y) != tankId)
+            continue;
         int show = -1, holding = -1;
         if (world.fences->showPortal(edge, &show, &holding) && show == tankId)
             out.push_back({edge, holding});
