@@ -107,6 +107,13 @@ public:
         // Guests: what the guests bought here by item name, and the flag that keeps it out of their searches.
         std::map<std::string, int32_t> sold;
         bool excluded = false;
+        // Shows: the kind a trick's show object is matched by, the use a performing animal makes of it, and a
+        // grandstand's admission money taken, guests seated now and guests ever seated.
+        int showKind = 0;
+        int animalUse = 0;
+        double showMoney = 0;
+        int seatedNow = 0;
+        int seatedEver = 0;
 
         // "scenery/<subtype>/<typeName><definitionExtension>".
         std::string definitionPath() const;

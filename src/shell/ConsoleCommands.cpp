@@ -8,6 +8,7 @@
 #include "render/Display.h"
 #include "save/SaveGame.h"
 #include "shell/AwarenessSweepCommand.h"
+#include "shell/ConsoleShows.h"
 #include "shell/ConsoleWorld.h"
 #include "shell/DevConsole.h"
 #include "shell/GameClock.h"
@@ -223,6 +224,8 @@ std::string handleCommand(const std::vector<std::string>& words, ResourceManager
     }
     if (w == "saveerror")
         return SaveGame::lastError();
+    if (std::optional<std::string> reply = showsCommand(*gameWorld, words))
+        return *reply;
     if (std::optional<std::string> reply = worldCommand(*gameWorld, words, resources))
         return *reply;
     return "Unknown command '" + w + "' - try 'help'.";

@@ -47,6 +47,10 @@ World::World(ResourceManager* resources) : resources(resources) {
     shows.maxShowAdmission = 12.0;
     shows.showAdmissionIncrement = 0.25;
     shows.maxDistToGoToShow = 150;
+    // Shows: the zoo's systems the shows reach, then shows.cfg.
+    Shows::Zoo showZoo{&map, &fences, &fenceAnswers, &animals, &staff, &guests, &objects, &piles, &gameDay, {}};
+    showZoo.playSound = [](const std::string& name) { SoundManager::instance().play(name, 0); };
+    shows.init(showZoo, resources);
     kx1::SpriteDatabase::instance().initialise(resources);
     kx1::SpriteDatabase::instance().loadTerrainTypes();
     kx1::SpriteManager::instance().initialise(resources);

@@ -195,6 +195,9 @@ bool World::loadFreeform(const std::string& name) {
     staff.animals = &animals;
     staff.guests = &guests;
     staff.shows = &shows;
+    // Shows: a new zoo starts without show state; a dismissed specialist stops its show.
+    shows.clear();
+    staff.specialistRemovedHook = [this](int id) { shows.specialistRemoved(id); };
     staff.objects = &objects;
     // Staff at work: a guide's trip looks at fresh viewing areas; a keeper in a tank asks its water's depth.
     staff.refreshViewingAreas = [this] { rebuildViewingAreas(); };

@@ -262,6 +262,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     {
         ProfileScope showsScope("shows update");
         step("shows");
+        shows.update(dt);
     }
     step("portals");
     fences.updatePortals(dt, [this](const Fences::Edge& edge) { return portalWantsOpen(edge); });
