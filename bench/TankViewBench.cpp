@@ -1,14 +1,16 @@
 // The kept view of a 20 x 20 tank: built afresh every frame (the portal cache switch off) against reused, and
-// its strips painted on a 1280 x 720 software target with the offscreen layer against strip by strip.
+// its strips painted on a 1280 x 720 software and OpenGL target with the offscreen layer against strip by strip.
 
 #include "../tests/assets/AnimationFixtures.h"
 #include "objects/Fences.h"
+#include "render/RenderScale.h"
 #include "world/WorldMap.h"
 #include "world/WorldRenderer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kx1 {
@@ -107,6 +109,51 @@ void TankViewPaint(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "layer" : "strips");
 }
 BENCHMARK(TankViewPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same frame through SDL's OpenGL renderer in a hidden 1280 x 720 window (under Xvfb here: Mesa's
+// llvmpipe), where the offscreen layer can be composed: the layer against strip by strip.
+void TankViewPaintGl(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video driver");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengl") {
+        state.SkipWithError("no OpenGL renderer (run under Xvfb)");
+    } else {
+        TankZoo& z = tankZoo();
+        GpuTankLayer::refuseAll() = state.range(0) == 0;
+        std::vector<Drawable> list;
+        const TankViewStats before = tankViewStats();
+        for (auto _ : state) {
+            list.clear();
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            z.fences.collect(z.view, z.map, list);
+            for (const Drawable& d : list)
+                paintClipped(renderer, d.clip, d.clipLeft, d.clipRight, d.clipBottom, [&] {
+                    if (d.paint)
+                        d.paint(renderer);
+                });
+            SDL_RenderPresent(renderer);
+        }
+        GpuTankLayer::refuseAll() = false;
+        state.counters["layer strips"] = double(tankViewStats().layerDrawn - before.layerDrawn);
+        // Kept views hold layers of this renderer: drop them before it goes.
+        z.fences.releaseTankViews();
+    }
+    state.SetLabel(state.range(0) ? "layer" : "strips");
+    if (renderer)
+        RenderScale::destroyRenderer(renderer);
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(TankViewPaintGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

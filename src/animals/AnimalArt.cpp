@@ -1,7 +1,7 @@
 // The choice of an animal's art outside the frame's drawing: the crate, the underwater variant shown in the
 // panels, the preview picture of a species, its sounds, and the loading of animal art ahead of use.
 
-#include "animals/Animals.h"
+#include "animals/AnimalTank.h"
 
 namespace kx1 {
 
@@ -30,34 +30,56 @@ Animation* Animals::crateArt(const Member& m) {
     return crateArtDefault;
 }
 
+namespace {
+
+// The art that the species lists under `prefix` followed by the last part of the path `art` was loaded from;
+// only animal and surface or underwater cloud art has such variants.
+Animation* variantOf(const Animals::Type* type, const Animals::Member& m, Animation* art, const char* prefix,
+                     const std::map<std::string, Animation*>& loadedArt, ResourceManager* resources) {
+    if (!type || !resources)
+        return nullptr;
+    for (const auto& [path, loaded] : loadedArt) {
+        if (loaded != art)
+            continue;
+        if (!startsWith(path, "animals/") && !startsWith(path, "objects/surfcld/") &&
+            !startsWith(path, "objects/subcld/"))
+            continue;
+        size_t cut = path.find_last_of("/\\");
+        std::string name = prefix + (cut == std::string::npos ? path : path.substr(cut + 1));
+        const std::string* found = nullptr;
+        if (auto it = tableFor(*type, m).find(name); it != tableFor(*type, m).end())
+            found = &it->second;
+        else if (auto jt = type->animations[0].find(name); jt != type->animations[0].end())
+            found = &jt->second;
+        if (found && !found->empty() && resources->exists(*found + ".ani"))
+            return resources->ownAnimation(*found);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 Animation* Animals::uiArt(const Member& m, Animation* art) {
     if (!art)
         return nullptr;
     if (auto cached = panelArt.find(art); cached != panelArt.end())
         return cached->second;
-    Animation* variant = nullptr;
-    const Type* type = typeOf(m);
-    if (type && resources) {
-        for (const auto& [path, loaded] : loadedArt) {
-            if (loaded != art)
-                continue;
-            if (!startsWith(path, "animals/") && !startsWith(path, "objects/surfcld/") &&
-                !startsWith(path, "objects/subcld/"))
-                continue;
-            size_t cut = path.find_last_of("/\\");
-            std::string name = "under" + (cut == std::string::npos ? path : path.substr(cut + 1));
-            const std::string* found = nullptr;
-            if (auto it = tableFor(*type, m).find(name); it != tableFor(*type, m).end())
-                found = &it->second;
-            else if (auto jt = type->animations[0].find(name); jt != type->animations[0].end())
-                found = &jt->second;
-            if (found && resources->exists(*found + ".ani"))
-                variant = resources->ownAnimation(*found);
-            break;
-        }
-    }
+    Animation* variant = variantOf(typeOf(m), m, art, "under", loadedArt, resources);
     panelArt[art] = variant;
     return variant;
+}
+
+Animation* shadowFor(Animals& animals, const Animals::Member& m, Animation* art) {
+    if (!art)
+        return nullptr;
+    if (auto cached = animals.shadowArt.find(art); cached != animals.shadowArt.end())
+        return cached->second;
+    const Animals::Type* type =
+        m.type >= 0 && size_t(m.type) < animals.types.size() ? &animals.types[size_t(m.type)] : nullptr;
+    Animation* shadow = variantOf(type, m, art, "shadow", animals.loadedArt, animals.resources);
+    animals.shadowArt[art] = shadow;
+    return shadow;
 }
 
 Animation* Animals::previewArt(int type, bool female) {

@@ -2,7 +2,7 @@
 // on screen, the held animal's tint, big bodies cut into strips that sort against fences along their length,
 // reaction signs, the selection mark and the adoption preview.
 
-#include "animals/Animals.h"
+#include "animals/AnimalTank.h"
 #include "foundation/Extras.h"
 #include "world/WorldRenderer.h"
 
@@ -124,9 +124,7 @@ bool Animals::collectOne(const WorldRenderer& view, const WorldMap& map, const M
     };
 
     if (!worldPass && !featureFlags().daynight && !altArtOnly && !m.crated) {
-        auto shadow = shadowArt.find(art);
-        if (shadow != shadowArt.end() && shadow->second) {
-            Animation* s = shadow->second;
+        if (Animation* s = shadowFor(*this, m, art)) {
             WorldRenderer::Screen floor = view.worldToScreen(m.x, m.y, ground);
             Drawable d = entry(s, floor, depth - 0.3f, usable(s, onScreen), std::min(frame, lastFrame(s)));
             d.tint = kShadow;

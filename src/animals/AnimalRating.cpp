@@ -114,10 +114,20 @@ void Animals::evaluateOne(int exhibit, const WorldMap& map, const FenceQueries& 
     // Objects on the ground, listed once per footprint cell on the tiles of the set.
     std::vector<Indexed> objectsHere;
     std::map<std::pair<int, int>, std::vector<size_t>> byTile;
+    const int boxX0 = tileSet.begin()->first, boxX1 = tileSet.rbegin()->first;
+    int boxY0 = tileSet.begin()->second, boxY1 = boxY0;
+    for (const auto& t : tileSet) {
+        boxY0 = std::min(boxY0, t.second);
+        boxY1 = std::max(boxY1, t.second);
+    }
     auto enter = [&](const ObjectInfo& info, float x, float y, int facing) {
         int w = std::max(1, info.footprintX), h = std::max(1, info.footprintY);
         if ((facing & 6) == 2 || (facing & 6) == 6)
             std::swap(w, h);
+        // The footprint's cells lie within a quarter of its size around the point.
+        if (x + float(w) / 4 < float(boxX0) || x - float(w) / 4 >= float(boxX1 + 1) ||
+            y + float(h) / 4 < float(boxY0) || y - float(h) / 4 >= float(boxY1 + 1))
+            return;
         size_t index = objectsHere.size();
         bool listed = false;
         for (int i = 0; i < h; ++i)
@@ -133,10 +143,16 @@ void Animals::evaluateOne(int exhibit, const WorldMap& map, const FenceQueries& 
         if (listed)
             objectsHere.push_back({&info, w * h});
     };
-    if (objects)
-        for (const PlacedObjects::Object& o : objects->objects)
-            if (!o.edgeObject)
-                enter(info(o.definitionPath()), o.x, o.y, o.facing);
+    if (objects) {
+        // The definition path of every object, built in one buffer that keeps its memory between objects.
+        std::string path;
+        for (const PlacedObjects::Object& o : objects->objects) {
+            if (o.edgeObject)
+                continue;
+            path.assign("scenery/").append(o.subtype).append("/").append(o.typeName).append(o.definitionExtension);
+            enter(info(path), o.x, o.y, o.facing);
+        }
+    }
     out.dungPiles = 0;
     if (piles)
         for (const Piles::Pile& p : piles->piles) {

@@ -6,6 +6,7 @@
 #include "assets/Animation.h"
 #include "foundation/ResourceManager.h"
 #include "objects/Fences.h"
+#include "objects/TankTerrain.h"
 #include "render/RenderScale.h"
 #include "world/WorldMap.h"
 #include "world/WorldRenderer.h"
@@ -290,6 +291,7 @@ void terrainInFront(const Fences& f, const Fences::Exhibit& t, const WorldRender
                         break;
                     }
             }
+    addRaisedTerrain(t, view, m, tankTiles, found);
     redraw.assign(found.begin(), found.end());
     const int cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
     for (const auto& [x, y] : redraw) {

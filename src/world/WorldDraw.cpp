@@ -1,6 +1,7 @@
 // One frame of the World: the tank grid, the view's scale, then the ground, the flyers' shadows, everything
 // standing on the ground in one depth order, the flyers, the entity list and the fireworks.
 
+#include "animals/AnimalTank.h"
 #include "assets/Animation.h"
 #include "foundation/Extras.h"
 #include "render/RenderScale.h"
@@ -31,6 +32,8 @@ void World::draw(SDL_Renderer* target) {
         }
     }
     std::replace(tankGrid.begin(), tankGrid.end(), -2, -1);
+    // Each tank's animals are collected once per frame, however many strips draw them.
+    useTankDrawCache(true);
 
     RenderScale::setViewport(target, nullptr);
     RenderScale::setScale(target, 1, 1);
@@ -117,6 +120,7 @@ void World::draw(SDL_Renderer* target) {
     RenderScale::setViewport(target, nullptr);
     Celebrations::drawFireworks(target, view);
     renderer.zoom = savedZoom;
+    useTankDrawCache(false);
 }
 
 } // namespace kx1

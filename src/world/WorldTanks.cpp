@@ -1,6 +1,7 @@
 // The World's side of the tanks: whether a show portal or an exhibit gate should open, and what is drawn
 // inside a tank's view.
 
+#include "animals/AnimalTank.h"
 #include "world/FrameProfile.h"
 #include "world/SpriteDatabase.h"
 #include "world/World.h"
@@ -46,6 +47,7 @@ void World::installTankHooks(const WorldRenderer& logical) {
         ProfileScope scope("tank contents");
         objects.drawTankContents(r, logical, map, tank, upper, surface,
                                  [this](const std::string& path) { return characteristics(path).csurface; });
+        drawTankContents(animals, r, logical, map, tank, upper);
     };
     fences.redrawTiles = [this](SDL_Renderer* r, const std::vector<std::pair<int, int>>& tiles) {
         renderer.drawTerrainTiles(r, map, SpriteDatabase::instance(), tiles);

@@ -1,0 +1,21 @@
+#pragma once
+// The ground around a tank that is painted again over its view: tiles raised above the tank's floor on
+// screen, and the tiles in front that hide tiles already painted again.
+
+#include "objects/Fences.h"
+
+#include <set>
+#include <utility>
+
+namespace kx1 {
+
+class WorldMap;
+class WorldRenderer;
+
+// Adds to `redraw` the raised tiles near the tank whose top face reaches above its floor on screen, then,
+// when the ground around rises above the tank's ground, every tile in front that hides a tile of `redraw`.
+// Tiles of `tankTiles` are never added.
+void addRaisedTerrain(const Fences::Exhibit& tank, const WorldRenderer& view, const WorldMap& map,
+                      const std::set<std::pair<int, int>>& tankTiles, std::set<std::pair<int, int>>& redraw);
+
+} // namespace kx1
