@@ -48,6 +48,7 @@ void World::installTankHooks(const WorldRenderer& logical) {
         objects.drawTankContents(r, logical, map, tank, upper, surface,
                                  [this](const std::string& path) { return characteristics(path).csurface; });
         drawTankContents(animals, r, logical, map, tank, upper);
+        staff.drawTankContents(r, logical, map, tank, upper);
     };
     fences.redrawTiles = [this](SDL_Renderer* r, const std::vector<std::pair<int, int>>& tiles) {
         renderer.drawTerrainTiles(r, map, SpriteDatabase::instance(), tiles);
