@@ -149,11 +149,6 @@ struct LargeZoo {
     bool ok = false;
 };
 
-LargeZoo& largeZooWorld() {
-    static LargeZoo zoo;
-    return zoo;
-}
-
 void counts(benchmark::State& state, World& w) {
     state.counters["guests"] = double(w.guests.guests.size());
     state.counters["animals"] = double(w.animals.members.size());
@@ -163,7 +158,8 @@ void counts(benchmark::State& state, World& w) {
 
 // Steps of the running zoo one after another, as the frame loop makes them.
 void BM_LargeZooStep(benchmark::State& state) {
-    LargeZoo& zoo = largeZooWorld();
+    // Made afresh for each benchmark: its resources must go before the thread's own stores at exit.
+    LargeZoo zoo;
     if (!zoo.ok) {
         state.SkipWithError("the large zoo could not be made");
         return;
@@ -178,7 +174,8 @@ BENCHMARK(BM_LargeZooStep)->Unit(benchmark::kMicrosecond);
 
 // One frame over exhibits, scenery and guests on the software renderer.
 void BM_LargeZooDraw(benchmark::State& state) {
-    LargeZoo& zoo = largeZooWorld();
+    // Made afresh for each benchmark: its resources must go before the thread's own stores at exit.
+    LargeZoo zoo;
     if (!zoo.ok) {
         state.SkipWithError("the large zoo could not be made");
         return;
