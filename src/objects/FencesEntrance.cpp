@@ -185,10 +185,11 @@ void Fences::loadPieces(const ZooReader& zoo, WorldMap& m) {
     for (const ZooReader::Entity& e : zoo.entities) {
         if (e.className != "fences" && e.className != "tankwall")
             continue;
-        const int type = typeIndex(e.itemName);
+        // A piece entity names its fence type second and its art set third: "g" is a gate, "f" a plain piece.
+        const int type = typeIndex(e.typeName);
         if (type < 0) {
             if (dropped++ < maxDropLines)
-                SDL_Log("[Fences] piece of unknown type '%s' at %d,%d dropped", e.itemName.c_str(), e.x / 64, e.y / 64);
+                SDL_Log("[Fences] piece of unknown type '%s' at %d,%d dropped", e.typeName.c_str(), e.x / 64, e.y / 64);
             continue;
         }
         const int facing = e.facing & 6;
@@ -198,6 +199,7 @@ void Fences::loadPieces(const ZooReader& zoo, WorldMap& m) {
             facing == 2 || facing == 6 ? Edge{0, roundHalfAway(px), tileY} : Edge{1, tileX, roundHalfAway(py)};
         Piece p;
         p.type = type;
+        p.isGate = e.itemName == "g";
         p.facing = facing;
         p.tileX = tileX;
         p.tileY = tileY;

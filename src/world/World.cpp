@@ -65,6 +65,7 @@ World::World(ResourceManager* resources) : resources(resources) {
 World::~World() {
     if (minimapTexture)
         SDL_DestroyTexture(minimapTexture);
+    releaseLayerTargets();
     Animation::setReleaseHook(this, {});
     SoundManager& sounds = SoundManager::instance();
     sounds.stop(worldLoopChannel);

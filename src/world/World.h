@@ -22,6 +22,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -512,6 +513,32 @@ public:
         int item = 0;
     };
     std::map<int, Wreck> wrecks;
+
+    // Frame scaling (WorldScale.cpp): the world-layer targets, the scaling path of a frame and the own
+    // layer's chain of halved layers.
+    struct LayerTarget {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    std::array<LayerTarget, 4> layerTargets{};
+    static constexpr int kMaxLayerSide = 8192;
+    enum class ScalePath { Straight, OwnLayer, GpuLayer };
+    enum class ScaleFilter { Unchanged, Nearest, Linear };
+    struct ScalePlan {
+        ScalePath path = ScalePath::Straight;
+        int layerW = 0, layerH = 0; // the layer's size for the own and the GPU layer
+        bool zoomedArt = false;     // drawing straight: zoomed-in art at the frame's zoom
+        ScaleFilter filter = ScaleFilter::Unchanged;
+    };
+    // `filterKind` 1 sharp, 2 smooth, 0 any other; `loadFactor` the art load factor.
+    static ScalePlan planScale(float z, int viewW, int viewH, bool gpu, bool hd, int filterKind, int loadFactor);
+    bool ensureLayerTarget(SDL_Renderer* target, int level, int w, int h);
+    void releaseLayerTargets();
+    // Level 0 at w x h becomes the target, cleared; false when it cannot be made.
+    bool beginOwnLayer(SDL_Renderer* target, int w, int h);
+    // Halves level 0 down the chain, gives `saved` back as the target and draws the last level into `view`;
+    // answers the number of levels used.
+    int finishOwnLayer(SDL_Renderer* target, const SDL_Rect& view, SDL_Texture* saved);
 
 private:
     // The scale from logical to window pixels, and the renderer under it.

@@ -4,12 +4,18 @@
 #include "animals/AnimalTank.h"
 #include "assets/Animation.h"
 #include "foundation/Extras.h"
+#include "render/ArtScaler.h"
+#include "render/Display.h"
+#include "render/GpuFsr.h"
+#include "render/HdArt.h"
 #include "render/RenderScale.h"
+#include "render/Shaders.h"
 #include "world/FrameProfile.h"
 #include "world/World.h"
 #include "zoo/Celebrations.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kx1 {
 
@@ -55,9 +61,24 @@ void World::draw(SDL_Renderer* target) {
     renderer.refreshExtents();
     profileCameraSample(renderer.camX, renderer.camY, paused);
 
-    // The world is drawn straight into the viewport at the frame's zoom.
-    RenderScale::setViewport(target, &view);
-    RenderScale::setScale(target, z, z);
+    const bool hd = HdArt::active() || Shaders::haveSpriteShaders();
+    const bool gpu = GpuFsr::upscalesZoom(z) && !hd;
+    const ScalePlan plan = planScale(z, view.w, view.h, gpu, hd, Display::artFilter(), ArtScaler::loadFactor());
+    SDL_Texture* savedTarget = RenderScale::state(target).target;
+    const bool ownLayer = plan.path == ScalePath::OwnLayer && beginOwnLayer(target, plan.layerW, plan.layerH);
+    const bool gpuLayer = !ownLayer && gpu;
+    if (gpuLayer) {
+        GpuFsr::beginLayer(target, 0, int(std::ceil(float(view.w) / z)), int(std::ceil(float(view.h) / z)),
+                           SDL_Color{0, 0, 0, 255});
+    } else if (!ownLayer) {
+        // The world is drawn straight into the viewport at the frame's zoom.
+        RenderScale::setViewport(target, &view);
+        RenderScale::setScale(target, z, z);
+        const ScalePlan straight =
+            planScale(z, view.w, view.h, false, hd, Display::artFilter(), ArtScaler::loadFactor());
+        RenderScale::zoomedInArt = straight.path == ScalePath::Straight && straight.zoomedArt;
+        RenderScale::zoomedInZoom = RenderScale::zoomedInArt ? z : 1.0f;
+    }
     WorldRenderer logical = renderer;
     logical.zoom = 1.0f;
     logical.halfWidth = int(float(view.w) / (2 * z));
@@ -116,9 +137,14 @@ void World::draw(SDL_Renderer* target) {
     entities.draw(target, renderer.camX, renderer.camY, int(float(renderer.halfWidth) / z),
                   int(float(renderer.halfHeight) / z));
 
+    if (gpuLayer)
+        GpuFsr::drawLayer(target, 0, float(view.w) / z, float(view.h) / z, false);
+    else if (ownLayer)
+        finishOwnLayer(target, view, savedTarget);
     RenderScale::setScale(target, 1, 1);
     RenderScale::setViewport(target, nullptr);
     Celebrations::drawFireworks(target, view);
+    RenderScale::zoomedInArt = false;
     renderer.zoom = savedZoom;
     useTankDrawCache(false);
 }

@@ -45,11 +45,17 @@ void World::installGuestHooks() {
 void World::guestsAfterUpdate(float dt) {
     std::map<int32_t, std::array<double, 2>> income;
     income.swap(guests.exhibitIncome);
+    // The guests tally game seconds; an exhibit keeps its viewing time in zoo days of 12 game seconds.
+    constexpr double secondsPerDay = 12.0;
     for (const auto& [id, tally] : income)
         if (Fences::Exhibit* e = fences.exhibit(id)) {
+            e->viewingDays += tally[0] / secondsPerDay;
             e->monthIncome += tally[1];
             e->totalIncome += tally[1];
         }
+    for (Fences::Exhibit& e : fences.exhibits)
+        if (std::isnan(e.openedAt))
+            e.openedAt = guests.time;
     guests.updateSounds(dt);
 }
 

@@ -654,8 +654,8 @@ TEST_F(TankDraw, PickingPrefersTheSeenWallFaceAndTheArtOfPlainPieces) {
     EXPECT_FALSE(fences.pickPiece(80, 99, view, map, edge));
 }
 
-// The small sample map's fenced exhibit with a gate, a worn and a broken piece, drawn over its ground by the
-// placed objects' painter on the software renderer; the picture is kept as a test artifact.
+// The small sample map's fenced exhibit with its gate by the walk, another gate, a worn and a broken piece, drawn over
+// its ground by the placed objects' painter on the software renderer; the picture is kept as a test artifact.
 TEST(SampleFenceDrawing, TheSmallMapsExhibitIsDrawnOverItsGround) {
     animaltest::LoadedSampleGame game;
     ASSERT_TRUE(game.ok) << game.error;
@@ -701,7 +701,7 @@ TEST(SampleFenceDrawing, TheSmallMapsExhibitIsDrawnOverItsGround) {
     EXPECT_EQ(IMG_SavePNG(surface, (artifacts / "fences-small-map.png").string().c_str()), 0) << IMG_GetError();
 
     std::string_view pixels(static_cast<const char*>(surface->pixels), size_t(surface->pitch) * size_t(surface->h));
-    EXPECT_EQ(uint64_t(Fnv1aHash{}(pixels)), 1467880535717052286ull) << "picture changed";
+    EXPECT_EQ(uint64_t(Fnv1aHash{}(pixels)), 8676830303512623081ull) << "picture changed";
     db.clearCache();
     RenderScale::destroyRenderer(renderer);
     SDL_FreeSurface(surface);

@@ -573,10 +573,11 @@ TEST_F(FencesEntrance, IsGateReadsTheNameRuleWithoutFiles) {
     EXPECT_TRUE(f.isGate("gatehouse"));
 }
 
-ZooReader::Entity piece(const char* cls, const char* type, double x, double y, int facing) {
+ZooReader::Entity piece(const char* cls, const char* type, double x, double y, int facing, const char* set = "f") {
     ZooReader::Entity e;
     e.className = cls;
-    e.itemName = type;
+    e.typeName = type;
+    e.itemName = set;
     e.x = static_cast<int32_t>(x * 64);
     e.y = static_cast<int32_t>(y * 64);
     e.facing = static_cast<uint8_t>(facing);
@@ -588,7 +589,7 @@ TEST_F(FencesTest, MapPiecesMakeProvisionalExhibitsAndStackOnZooWalls) {
     // Two rings: tiles 1..2 x 1..2 and tile 5,5, with a zoo wall laid over one edge of the first.
     for (int i = 1; i <= 2; ++i) {
         zoo.entities.push_back(piece("fences", "wood", i + 0.5, 1.0, 0));
-        zoo.entities.push_back(piece("fences", "wood", i + 0.5, 3.0, 4));
+        zoo.entities.push_back(piece("fences", "wood", i + 0.5, 3.0, 4, i == 2 ? "g" : "f"));
         zoo.entities.push_back(piece("fences", "wood", 1.0, i + 0.5, 2));
         zoo.entities.push_back(piece("fences", "wood", 3.0, i + 0.5, 6));
     }
@@ -608,6 +609,9 @@ TEST_F(FencesTest, MapPiecesMakeProvisionalExhibitsAndStackOnZooWalls) {
     EXPECT_EQ(f.stackedPieces.begin()->second.type, Plain);
     EXPECT_EQ(f.at({1, 1, 1})->type, Wall);
     EXPECT_EQ(f.at({1, 1, 1})->id, 8); // read later, it stands in front
+    // The art set "g" makes a gate.
+    EXPECT_TRUE(f.at({1, 2, 3})->isGate);
+    EXPECT_FALSE(f.at({1, 1, 3})->isGate);
     EXPECT_EQ(f.lastExhibitId, 0);
     ASSERT_EQ(f.exhibits.size(), 2u);
     for (const Fences::Exhibit& e : f.exhibits) {

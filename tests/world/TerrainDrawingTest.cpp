@@ -151,7 +151,7 @@ TEST_F(TerrainDrawing, TheSmallMapDrawsTheStoredPicture) {
     for (size_t i = 0; i < pixels.size(); i += 4)
         black += pixels[i] == 0 && pixels[i + 1] == 0 && pixels[i + 2] == 0;
     EXPECT_LT(black, pixels.size() / 4 / 10); // the map fills the screen
-    EXPECT_EQ(uint64_t(Fnv1aHash{}(pixels)), 12807802239817045832ull) << "picture changed";
+    EXPECT_EQ(uint64_t(Fnv1aHash{}(pixels)), 15452397843858558290ull) << "picture changed";
 }
 
 TEST_F(TerrainDrawing, AnOrderedSetOfTilesDrawsAsItsListAndLeavesTheFrameCacheAlone) {

@@ -71,7 +71,7 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     SDL_RenderPresent(renderer);
     testkit::EngineRun::saveArtifact(target, "world-small-zoo.png");
     const uint64_t first = worldChecksum(target);
-    EXPECT_EQ(first, 0xb088877c28e16001ull) << std::hex << first;
+    EXPECT_EQ(first, 0xbfdf5e702595b934ull) << std::hex << first;
     // The same frame again draws the same picture, and the view's zoom is what it was.
     world.draw(renderer);
     EXPECT_EQ(worldChecksum(target), first);

@@ -106,8 +106,8 @@ void addFences(SampleGameBuilder& b) {
                    definition("fence\r\n", "Sample Fence", "cPurchaseCost = 50\r\ncHeight = 2\r\n",
                               "[HabitatFence]\r\n\r\n"
                               "[f/Characteristics/Integers]\r\ncLife = 10\r\ncDecayedLife = 5\r\ncDecayDelta = 25\r\n"
-                              "cStrength = 200\r\n\r\n"
-                              "[g/Characteristics/Integers]\r\ncPurchaseCost = 80\r\n\r\n"
+                              "cStrength = 200\r\ncSeeThrough = 1\r\n\r\n"
+                              "[g/Characteristics/Integers]\r\ncPurchaseCost = 80\r\ncSeeThrough = 1\r\n\r\n"
                               "[f/Animations]\r\nidle = idle\r\ndet = det\r\nbroke = broke\r\n\r\n"
                               "[g/Animations]\r\nidle = idle\r\n"));
     addFenceArt(b, "samplefence", "f", "idle", wood, 0, 0, false);

@@ -140,13 +140,17 @@ ZooArchiveSpec smallMap(uint32_t version) {
         s.entities.push_back(thing("paths", "paths", "sampleasphalt", x + 0.5, 15.5, id++));
     for (uint32_t y = 16; y < n; ++y)
         s.entities.push_back(thing("paths", "paths", "sampledirt", 15.5, y + 0.5, id++));
+    // A walk along the exhibit's west fence, off the main road: guests watch the animals from it.
+    for (uint32_t y = 16; y <= 27; ++y)
+        s.entities.push_back(thing("paths", "paths", "sampledirt", 17.5, y + 0.5, id++));
     s.entities.push_back(thing("building", "structures", "zoogate", 0.5, 15.5, id++, 2, "Sample Gate"));
-    // The fenced exhibit: one fence piece along each tile edge of its border.
+    // The fenced exhibit: one fence piece along each tile edge of its border, named by fence type and art
+    // set; the west side's piece by the walk at row 20 is the exhibit's gate.
     for (uint32_t i = 18; i <= 27; ++i) {
-        ZooEntitySpec north = thing("fences", "fences", "samplefence", i + 0.5, 18.0, id++, 0);
-        ZooEntitySpec south = thing("fences", "fences", "samplefence", i + 0.5, 28.0, id++, 0);
-        ZooEntitySpec west = thing("fences", "fences", "samplefence", 18.0, i + 0.5, id++, 2);
-        ZooEntitySpec east = thing("fences", "fences", "samplefence", 28.0, i + 0.5, id++, 2);
+        ZooEntitySpec north = thing("fences", "samplefence", "f", i + 0.5, 18.0, id++, 0);
+        ZooEntitySpec south = thing("fences", "samplefence", "f", i + 0.5, 28.0, id++, 0);
+        ZooEntitySpec west = thing("fences", "samplefence", i == 20 ? "g" : "f", 18.0, i + 0.5, id++, 2);
+        ZooEntitySpec east = thing("fences", "samplefence", "f", 28.0, i + 0.5, id++, 2);
         for (ZooEntitySpec* f : {&north, &south, &west, &east}) {
             f->fenceA = 100;
             s.entities.push_back(*f);
