@@ -513,6 +513,14 @@ public:
     };
     std::map<int, Wreck> wrecks;
 
+    // The guest in the hand and the hooks between predators, tour guides and guests.
+    void pickUpGuest(int id);
+    bool putBackHeldGuest();
+    bool moveHeldGuest(const WorldRenderer::Pick& ground);
+    bool dropHeldGuest(ToolResult& result);
+    int hoverGuest(double vx, double vy, const WorldRenderer& view);
+    void installGuestHandHooks();
+
 private:
     // The scale from logical to window pixels, and the renderer under it.
     float pickScale() const { return renderer.effectiveZoom() * viewportScale; }
