@@ -89,8 +89,16 @@ bool Guests::seekBuilding(Guest& g, const std::string& need, int radius, bool th
             int riders = 0;
             for (const Guest& other : guests)
                 riders += other.ride != 0 && other.rideObject == o.id;
-            // Without a water survey a lake ride takes its strict capacity only.
-            const int limit = info.strictCapacity >= 1 ? info.strictCapacity : 0;
+            int limit = info.strictCapacity;
+            if (limit < 1) {
+                int tiles = 0;
+                for (const BuildingSlot& s : info.slots)
+                    if (s.exitOnWater) {
+                        const Point p = buildingPoint(o, float(s.exitX), float(s.exitY));
+                        tiles = waterSize(int(std::floor(p.x)), int(std::floor(p.y)));
+                    }
+                limit = std::min((tiles + 7) / 10, 10);
+            }
             if (riders >= limit) {
                 sawFull = true;
                 continue;
@@ -483,8 +491,19 @@ bool Guests::outNow(Guest& g) {
                         {"dThirst", g.dThirst},
                         {"dBathroom", g.dBathroom},
                         {"dTired", g.dTired}});
-        // The rides over the water start and end in their own steps; without them a lake ride is left like
-        // any other building.
+        if (info.returnBuilding && g.ride == 0 && !puttingOut) {
+            rideOut(g, o, info);
+            return true;
+        }
+        if (info.returnBuilding && g.ride != 0) {
+            for (const BuildingSlot& s : info.slots)
+                if (s.isReturnSlot) {
+                    const Point p = buildingPoint(o, float(s.exitX), float(s.exitY));
+                    g.x = p.x;
+                    g.y = p.y;
+                }
+            endRide(g);
+        }
     }
     g.building = -1;
     g.errand.clear();

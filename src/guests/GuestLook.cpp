@@ -16,7 +16,7 @@ namespace kx1 {
 namespace {
 
 // Entry `key` of a list, the key taken as an unsigned value so that a negative one stays in the list.
-const std::string& pick(const std::vector<std::string>& list, int32_t key) {
+const std::string& pickFrom(const std::vector<std::string>& list, int32_t key) {
     return list[size_t(uint64_t(int64_t(key)) % uint64_t(list.size()))];
 }
 
@@ -76,7 +76,7 @@ Animation* Guests::outfit(const Type& t, const std::array<int32_t, 4>& keys, con
         if (list.empty())
             continue;
         const std::string& name =
-            s == 3 && keys[3] == 1000 && !t.sickPalette.empty() ? t.sickPalette : pick(list, keys[size_t(s)]);
+            s == 3 && keys[3] == 1000 && !t.sickPalette.empty() ? t.sickPalette : pickFrom(list, keys[size_t(s)]);
         if (const Pallet* slot = pallets.getPallet(name))
             fillSlot(dressed, *slot, s, 256);
     }
@@ -185,7 +185,7 @@ Animation* Guests::listIcon(const Guest& g) {
                 const std::vector<std::string>& list = t->replacePalettes[size_t(s)];
                 if (list.empty())
                     continue;
-                if (const Pallet* slot = pallets.getPallet(pick(list, g.colourChoice[size_t(s)])))
+                if (const Pallet* slot = pallets.getPallet(pickFrom(list, g.colourChoice[size_t(s)])))
                     fillSlot(dressed, *slot, s, own->count);
             }
             const std::string name = art + ".pal#" + key;

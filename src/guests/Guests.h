@@ -100,7 +100,7 @@ public:
         float heightOffset = 0;
         float reactionLeft = 0;
         float reactionLength = 0;
-        std::vector<Move> standSet;
+        std::vector<std::string> standSet; // the lines of an audience's reaction set
         uint64_t standSetPos = 0;
         std::string standSetName;
         std::string errand;
@@ -552,6 +552,46 @@ public:
 
     static constexpr size_t maxGuests = 1000;
     static constexpr size_t maxThoughts = 1000;
+
+    // --- The hand, water, predators, rides, audiences, tour groups, rename-cheat behaviours, Lab hooks ---
+    int pick(float screenX, float screenY, const WorldRenderer& view) const;
+    void pickUp(int id);
+    bool canPutDown(float x, float y, int& refusal) const;
+    void putDown(int id, float x, float y);
+    void putBack();
+    void landed(Guest& guest);
+    bool nearNeedBuilding(Guest& guest);
+    void drown(Guest& guest);
+    bool waterTo(Guest& guest, int x, int y, const Move& move);
+    int waterSize(int x, int y) const;
+    bool swimmable(int x, int y) const;
+    void caught(int guestId, int animalId, const std::string& species, bool female, const std::string& animalName);
+    void takeAway(int guestId);
+    void rideOut(Guest& guest, const PlacedObjects::Object& object, const BuildingInfo& info);
+    void rideLeg(Guest& guest);
+    void rideBack(Guest& guest);
+    void endRide(Guest& guest);
+    bool takeSeat(Guest& guest, const PlacedObjects::Object& stand, int slot);
+    void startStandSet(Guest& guest, const std::string& set);
+    bool standSetNext(Guest& guest);
+    static bool standSetBusy(const Guest& guest);
+    static std::string standSetName(const Guest& guest);
+    static void standSetReset(Guest& guest);
+    static long long standSetRemaining(const Guest& guest);
+    bool joinGroup(int guestId, int guideId, int exhibit, int x, int y);
+    bool rejoinGroup(int guestId, int guideId, int exhibit, int x, int y, bool bonusGiven);
+    void releaseGroup(int guideId);
+    void tourBonus(int guideId, int bonus);
+    bool routeNear(Guest& guest, int x, int y);
+    void cheatTick();
+    std::vector<std::string> labAnimations(int id) const;
+    void labLeave(int id);
+    void labPlay(int id, const std::string& animation, float seconds);
+    void labSet(int id, const std::string& field, float value);
+    // The length of one play of a named animation for an audience's set; -1 when the guest has none.
+    float standPlayLength(Guest& guest, const std::string& name);
+    // A caught guest's set may hand over to another set at most this often before the guest is let go.
+    static constexpr int maxCaughtSwitches = 64;
 
 private:
     void walkStep(Guest& guest, float dt);

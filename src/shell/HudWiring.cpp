@@ -220,7 +220,7 @@ void createHud(ResourceManager* resources, World* world, int cash) {
                 return;
             }
         };
-        hud.onGuestPickUp = [](int) {}; // the guests have no hand tool yet
+        hud.onGuestPickUp = [world](int id) { world->pickUpGuest(id); };
         hud.onGuestRenamed = [world](int id, const std::string& name) {
             RenameCheats::Zoo zoo = renameZoo(world);
             RenameCheats::guestRenamed(zoo, guestIndexOf(world, id), name);

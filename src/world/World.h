@@ -539,6 +539,13 @@ public:
     // Halves level 0 down the chain, gives `saved` back as the target and draws the last level into `view`;
     // answers the number of levels used.
     int finishOwnLayer(SDL_Renderer* target, const SDL_Rect& view, SDL_Texture* saved);
+    // The guest in the hand and the hooks between predators, tour guides and guests.
+    void pickUpGuest(int id);
+    bool putBackHeldGuest();
+    bool moveHeldGuest(const WorldRenderer::Pick& ground);
+    bool dropHeldGuest(ToolResult& result);
+    int hoverGuest(double vx, double vy, const WorldRenderer& view);
+    void installGuestHandHooks();
 
 private:
     // The scale from logical to window pixels, and the renderer under it.

@@ -227,6 +227,7 @@ bool World::loadFreeform(const std::string& name) {
     animals.guestHeld = [this](int guest, int animal) { return guests.isCaughtBy(guest, animal); };
     installLoadHooks();
     installGuestHooks();
+    installGuestHandHooks();
     // The filters of the zoo before go with its fences below; the index must not see them meanwhile.
     fences.filters.clear();
     rebuildIndex();

@@ -71,6 +71,9 @@ World::ToolResult World::mouseDown(int x, int y) {
         return result;
     }
 
+    if (dropHeldGuest(result))
+        return result;
+
     if (assignStaff >= 0) {
         const int member = assignStaff;
         assignStaff = -1;
@@ -264,7 +267,9 @@ World::ToolResult World::mouseDown(int x, int y) {
     const double vx = double(float(x - viewport.x) / m), vy = double(float(y - viewport.y) / m);
     const WorldRenderer view = scaledView();
     result.openAnimal = animals.pick(float(vx), float(vy), view, map);
-    if (result.openAnimal < 0) {
+    if (result.openAnimal < 0)
+        result.voicedGuest = guests.pick(float(vx), float(vy), view);
+    if (result.openAnimal < 0 && result.voicedGuest < 0) {
         const int picked = objects.pick(vx, vy, view, map);
         if (picked >= 0 && !objects.objects[size_t(picked)].displayName.empty())
             result.openBuilding = objects.objects[size_t(picked)].id;
@@ -275,7 +280,7 @@ World::ToolResult World::mouseDown(int x, int y) {
                         {"animal", result.openAnimal},
                         {"guest", result.voicedGuest},
                         {"building", result.openBuilding}});
-    if (result.openAnimal < 0 && result.openBuilding < 0) {
+    if (result.openAnimal < 0 && result.voicedGuest < 0 && result.openBuilding < 0) {
         Fences::Edge edge;
         if (fences.pickPiece(vx, vy, view, map, edge))
             if (const Fences::Piece* p = fences.at(edge))

@@ -358,6 +358,9 @@ void World::mouseMove(int x, int y) {
         return;
     }
 
+    if (moveHeldGuest(ground))
+        return;
+
     if (animalType >= 0) {
         if (!ground.found || size_t(animalType) >= animals.types.size()) {
             animals.preview.type = -1;
@@ -394,8 +397,11 @@ void World::mouseMove(int x, int y) {
         if (animal >= 0) {
             if (const Animals::Member* a = animals.member(animal))
                 hoverName = a->name;
+            guests.selected = -1;
             return;
         }
+        if (hoverGuest(vx, vy, view) >= 0)
+            return;
         Fences::Edge edge;
         if (fences.pickPiece(vx, vy, view, map, edge))
             if (const Fences::Piece* p = fences.at(edge)) {

@@ -169,6 +169,8 @@ bool World::cancelAction() {
         bulldozeBlocked = true;
         return true;
     }
+    if (putBackHeldGuest())
+        return true;
     const bool running = fenceDragOn || pathDragOn;
     assignStaff = -1;
     fenceDragOn = false;

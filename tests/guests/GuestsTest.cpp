@@ -440,8 +440,11 @@ TEST(GuestTick, AGuestInATankSwimsToThePath) {
     EXPECT_EQ(zoo.kit.fences.exhibitAt(4, 8), tank);
     EXPECT_EQ(g.lastThought, 10568);
     EXPECT_EQ(g.state, 7);
-    ASSERT_EQ(g.route.size(), 1u);
-    EXPECT_EQ(int(g.route[0].y), 5); // the path two rings up
+    // The tank's walls stop every swim to a path: the guest makes for land, which it stands on already.
+    EXPECT_EQ(g.task, 131);
+    zoo.guests.waterNext(g);
+    EXPECT_NE(g.state, 7);
+    EXPECT_FALSE(g.inWaterFlag);
 }
 
 } // namespace
