@@ -51,6 +51,11 @@ World::World(ResourceManager* resources) : resources(resources) {
     Shows::Zoo showZoo{&map, &fences, &fenceAnswers, &animals, &staff, &guests, &objects, &piles, &gameDay, {}};
     showZoo.playSound = [](const std::string& name) { SoundManager::instance().play(name, 0); };
     shows.init(showZoo, resources);
+    shows.takeSeat = [this](Guests::Guest& g, const PlacedObjects::Object& stand, int seat) {
+        return guests.takeSeat(g, stand, seat);
+    };
+    shows.startStandSet = [this](Guests::Guest& g, const std::string& set) { guests.startStandSet(g, set); };
+    shows.standSetNext = [this](Guests::Guest& g) { guests.standSetNext(g); };
     kx1::SpriteDatabase::instance().initialise(resources);
     kx1::SpriteDatabase::instance().loadTerrainTypes();
     kx1::SpriteManager::instance().initialise(resources);
