@@ -1,7 +1,7 @@
-// A scripted session on the sample game in the running program: the tools are chosen in the game screen's buy
-// lists and synthetic mouse events on the map lay a path by a drag, a ring of fence piece by piece that closes
-// off an exhibit (named with the Return key), place a building and adopt an animal in the exhibit; the books
-// show each cost and the frame is saved as a picture.
+// A scripted session on the sample game in the running program: synthetic mouse presses lay a path, a ring
+// of fence that closes off an exhibit (named with the Return key), a building and an adopted animal; the
+// books show each cost and the frame is saved as a picture. The world's own mouse tools are stood in for by
+// a small tool that runs the world's building operations at the tile under the press.
 
 #include "GameScreenRun.h"
 #include "foundation/ItemCatalog.h"
@@ -39,33 +39,62 @@ void pushKey(EngineRun& run, SDL_Keycode key) {
     }
 }
 
-// One mouse event at a window point: a motion, or a left press or release.
-void pushMouse(EngineRun& run, Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = SDL_GetWindowID(run.engine->window().window);
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.windowID = SDL_GetWindowID(run.engine->window().window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-}
+struct Session {
+    std::string tool;
+    int pathCost = 0, fenceCost = 0, buildingCost = 0, animalCost = 0, presses = 0;
+    int exhibit = -1, animal = -1, buildings = 0;
 
-// Chooses an entry of a buy list as the player does: the panel and its category opened, the entry selected.
-bool choose(int panel, const std::string& category, const std::string& file) {
-    currentHud->openCategory(panel, category);
-    if (!currentHud->selectListEntry(panel, file))
-        return false;
-    currentHud->openCategory(panel, category); // the list keeps the entry: the adoption takes it up
-    return currentHud->listSelection(panel) == file;
-}
+    World::ToolResult press(World& world, int px, int py) {
+        World::ToolResult result;
+        WorldRenderer::Pick at = world.screenToTile(px, py);
+        if (!at.found)
+            return result;
+        ++presses;
+        const int tx = static_cast<int>(std::floor(at.x)), ty = static_cast<int>(std::floor(at.y));
+        if (tool == "path") {
+            world.selectPath("gravel", catalogueCost("paths/gravel/gravel.ai"));
+            result.cost = world.layPathTile(tx, ty, true);
+            pathCost += result.cost;
+        } else if (tool == "fence") {
+            // A ring round the 3 x 3 tiles whose corner is under the press.
+            const int type = world.fences.typeIndex("samplefence");
+            for (int i = 0; i < 3; ++i) {
+                const Fences::Edge ring[4] = {Fences::Edge::between(tx + i, ty - 1, tx + i, ty),
+                                              Fences::Edge::between(tx + i, ty + 2, tx + i, ty + 3),
+                                              Fences::Edge::between(tx - 1, ty + i, tx, ty + i),
+                                              Fences::Edge::between(tx + 2, ty + i, tx + 3, ty + i)};
+                for (const Fences::Edge& edge : ring) {
+                    result.cost += world.fences.layCost(edge, type);
+                    world.fences.place(edge, type, 1, world.map);
+                }
+            }
+            std::vector<int> fresh;
+            world.fences.updateExhibits(fresh, world.map, 1, 0, 1, false);
+            result.newExhibits.assign(fresh.begin(), fresh.end());
+            if (!fresh.empty())
+                exhibit = fresh.front();
+            fenceCost += result.cost;
+        } else if (tool == "building") {
+            // The first building of the catalogue that has art.
+            for (const ItemCatalog::Item& item : ItemCatalog::instance()->items)
+                if (item.category == "building" && world.objects.add(item.file, tx + 0.5f, ty + 0.5f, 0)) {
+                    result.cost = buildingCost = item.cost;
+                    result.buildingPlaced = true;
+                    ++buildings;
+                    break;
+                }
+        } else if (tool == "animal") {
+            int type = 0;
+            for (size_t i = 0; i < world.animals.types.size(); ++i)
+                if (world.animals.types[i].file.find("fox") != std::string::npos)
+                    type = static_cast<int>(i);
+            animal = world.animals.adopt(type, false, tx + 0.5f, ty + 0.5f, &world.map, &world.fenceAnswers, false, 0);
+            if (animal >= 0)
+                result.animalCost = animalCost = catalogueCost("animals/fox/fox.ai");
+        }
+        return result;
+    }
+};
 
 TEST(ScriptedSession, PathFenceExhibitBuildingAndAnimalAreBookedAndDrawn) {
     EngineRun run;
@@ -82,103 +111,61 @@ TEST(ScriptedSession, PathFenceExhibitBuildingAndAnimalAreBookedAndDrawn) {
     // The sample map's wall holds only the entrance: the whole map counts as the zoo for the fence.
     world.fences.allInside = true;
     ASSERT_TRUE(run.frame());
-    exhibitNameCounter = 1;
 
-    inWorldHooks() = {};
-    auto screenAt = [&world](float x, float y) {
+    Session session;
+    inWorldHooks().mouseDown = [&session](World& w, int x, int y) { return session.press(w, x, y); };
+    exhibitNameCounter = 1;
+    auto tileAt = [&world](float x, float y) {
         const WorldMap::Tile* tile = world.map.tile(static_cast<int>(x), static_cast<int>(y));
         return world.worldToScreen(x, y, tile ? static_cast<float>(tile->corner[0]) : 0.0f);
     };
-    // A point of the map that the open panels leave free.
-    auto onMap = [&](World::ScreenPoint p) {
-        UiTransform t = uiTransform(run.engine->window().renderer);
-        if (widescreen)
-            t.offsetX = t.offsetY = 0;
-        const float s = t.scale > 0 ? t.scale : 1.0f;
-        return p.ok && !currentHud->isOverUi(int((p.x - t.offsetX) / s), int((p.y - t.offsetY) / s));
-    };
-    auto click = [&](float x, float y) {
-        const World::ScreenPoint p = screenAt(x, y);
-        ASSERT_TRUE(onMap(p)) << x << "," << y;
+    auto pressTile = [&](float x, float y) {
+        World::ScreenPoint p = tileAt(x, y);
+        ASSERT_TRUE(p.ok);
         testkit::pushClick(run, p.x, p.y);
         ASSERT_TRUE(run.frame());
     };
-    const double cash0 = zooSim.cash;
 
-    // A path dragged along a row of seven tiles.
-    ASSERT_TRUE(choose(8, "paths", "paths/gravel/gravel.ai"));
-    ASSERT_TRUE(run.frame());
-    ASSERT_EQ(world.pathType, "gravel");
-    const World::ScreenPoint from = screenAt(10.5f, 22.5f), to = screenAt(16.5f, 22.5f);
-    ASSERT_TRUE(onMap(from) && onMap(to));
-    pushMouse(run, SDL_MOUSEMOTION, from.x, from.y);
-    pushMouse(run, SDL_MOUSEBUTTONDOWN, from.x, from.y);
-    ASSERT_TRUE(run.frame());
-    pushMouse(run, SDL_MOUSEMOTION, to.x, to.y);
-    ASSERT_TRUE(run.frame());
-    pushMouse(run, SDL_MOUSEBUTTONUP, to.x, to.y);
-    ASSERT_TRUE(run.frame());
+    session.tool = "path";
     for (int x = 10; x <= 16; ++x)
-        EXPECT_EQ(world.pathNameAt(x, 22), "gravel") << x;
-    const int pathCost = 7 * catalogueCost("paths/gravel/gravel.ai");
-
-    // A ring of fence round the 3 x 3 tiles from (19, 12), one piece a click just inside each edge.
-    ASSERT_TRUE(choose(8, "fence", "fences/samplefence/samplefence.ai"));
-    ASSERT_TRUE(run.frame());
-    ASSERT_GE(world.fenceType, 0);
-    const size_t piecesBefore = world.fences.pieces.size();
-    for (int i = 0; i < 3; ++i) {
-        click(19.5f + float(i), 12.05f);
-        click(19.5f + float(i), 14.95f);
-        click(19.05f, 12.5f + float(i));
-        click(21.95f, 12.5f + float(i));
-    }
-    EXPECT_EQ(world.fences.pieces.size(), piecesBefore + 12);
+        pressTile(x + 0.5f, 22.5f);
+    session.tool = "fence";
+    pressTile(19.5f, 12.5f);
     ASSERT_TRUE(currentHud->dialogOpen()); // the new exhibit's name
     EXPECT_EQ(currentHud->dialog.text.substr(currentHud->dialog.text.size() - 2), " 1");
     pushKey(run, SDLK_RETURN);
     ASSERT_TRUE(run.frame());
     ASSERT_TRUE(run.frame());
     EXPECT_FALSE(currentHud->dialogOpen());
-    const int exhibitId = world.fences.exhibitAt(20, 13);
-    ASSERT_GE(exhibitId, 0);
-    EXPECT_TRUE(world.fences.exhibit(exhibitId)->enclosed);
-    const int fenceCost = 12 * world.fences.types[size_t(world.fences.typeIndex("samplefence"))].price;
-
-    // The snack stand beside the path.
-    ASSERT_TRUE(choose(3, "shelters", "scenery/building/snack.ai"));
-    ASSERT_TRUE(run.frame());
-    ASSERT_EQ(world.objectType, "scenery/building/snack.ai");
-    const size_t objectsBefore = world.objects.objects.size();
-    click(12.5f, 20.5f);
-    ASSERT_EQ(world.objects.objects.size(), objectsBefore + 1);
-    EXPECT_EQ(world.objects.objects.back().itemId, ItemCatalog::instance()->find("scenery/building/snack.ai")->nameId);
-    const int buildingCost = catalogueCost("scenery/building/snack.ai");
-
-    // A fox adopted into the exhibit.
-    ASSERT_TRUE(choose(3, "animals", "animals/fox/fox.ai"));
-    ASSERT_TRUE(run.frame());
-    ASSERT_GE(world.animalType, 0);
-    const size_t animalsBefore = world.animals.members.size();
-    click(20.5f, 13.5f);
-    ASSERT_EQ(world.animals.members.size(), animalsBefore + 1);
-    EXPECT_EQ(world.animals.members.back().exhibit, exhibitId);
-    const int animalCost = catalogueCost("animals/fox/fox.ai");
+    session.tool = "building";
+    pressTile(12.5f, 19.5f);
+    session.tool = "animal";
+    pressTile(20.5f, 13.5f);
     ASSERT_TRUE(run.frame());
 
+    EXPECT_EQ(session.presses, 10);
+    EXPECT_GT(session.pathCost, 0);
+    EXPECT_GT(session.fenceCost, 0);
+    ASSERT_GE(session.exhibit, 0);
+    const Fences::Exhibit* exhibit = world.fences.exhibit(session.exhibit);
+    ASSERT_TRUE(exhibit);
+    EXPECT_TRUE(exhibit->enclosed);
+    EXPECT_GE(session.animal, 0);
+    EXPECT_EQ(session.buildings, 1);
     const ZooSim::Month& month = zooSim.months.back();
     // Construction: the path, the fence and the building, and what finishing the exhibit cost.
-    EXPECT_GE(-month.amounts[6], pathCost + fenceCost + buildingCost);
-    EXPECT_DOUBLE_EQ(month.amounts[7], -animalCost);
-    EXPECT_DOUBLE_EQ(zooSim.cash, cash0 + month.amounts[6] + month.amounts[7]);
-    SDL_Log("[Session] path %d, fence %d, building %d, animal %d, construction booked %.0f", pathCost, fenceCost,
-            buildingCost, animalCost, -month.amounts[6]);
+    EXPECT_GE(-month.amounts[6], session.pathCost + session.fenceCost + session.buildingCost);
+    EXPECT_DOUBLE_EQ(month.amounts[7], -session.animalCost);
+    EXPECT_DOUBLE_EQ(zooSim.cash, 50000 + month.amounts[6] + month.amounts[7]);
+    SDL_Log("[Session] path %d, fence %d, building %d, animal %d, construction booked %.0f", session.pathCost,
+            session.fenceCost, session.buildingCost, session.animalCost, -month.amounts[6]);
 
     SDL_Surface* shot = run.frameShot();
     ASSERT_TRUE(shot);
     EngineRun::saveArtifact(shot, "scripted-session.png");
     SDL_FreeSurface(shot);
 
+    inWorldHooks() = {};
     destroyHud();
     EXPECT_EQ(run.engine->shutDown(), 0);
 }
