@@ -435,6 +435,8 @@ public:
     // Moves every portal and exhibit gate toward open or shut; an empty callback keeps them shut.
     void updatePortals(float dt, const std::function<bool(const Edge&)>& wantsOpen);
     int tankGateAt(float screenX, float screenY, const WorldRenderer& view, const WorldMap& m) const;
+    // The hand on the map: the show tank whose portal piece lies under a view point, -1 when none.
+    int portalAt(double x, double y, const WorldRenderer& view, const WorldMap& m) const;
     // Plays a portal's opening or closing sound; empty: through the sound manager.
     std::function<void(const std::string& name, int attenuation)> portalSound;
     // Tank insides: a kept composite view per tank whose strips `collect` adds to the draw list; the World sets

@@ -62,6 +62,7 @@ public:
         std::map<std::string, int32_t> attributes;
         int savedState = 0; // kept for saved games
         double placedAt = -1e300;
+        int itemId = 0; // the catalogue item it was placed as; 0 when unknown
         int usersThisMonth = 0;
         unsigned usersLastMonth = 0;
         int usersTotal = 0;

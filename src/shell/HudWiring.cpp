@@ -196,9 +196,13 @@ void createHud(ResourceManager* resources, World* world, int cash) {
             case UiGameScreen::StaffRequest::Center:
                 world->centerOnStaff(id);
                 break;
+            // The mouse on the map: the hand lifts the member; a press on the map puts it down.
             case UiGameScreen::StaffRequest::PickUp:
+                world->pickUpStaff(id);
+                break;
             case UiGameScreen::StaffRequest::Fire:
-                break; // the staff system has no hand tool or dismissal yet
+                world->staff.fire(id);
+                break;
             }
         });
         hud.staffFollowed = [world] { return world->followStaff >= 0; };

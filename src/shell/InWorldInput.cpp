@@ -167,7 +167,7 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
     int fenceIndex = -1;
     if (!fenceName.empty() && !bulldozer)
         for (size_t i = 0; i < world->fences.types.size(); ++i)
-            if (world->fences.types[i].name == fenceName)
+            if (world->fences.types[i].name == fenceName || world->fences.types[i].path == fenceName)
                 fenceIndex = static_cast<int>(i);
     if (fenceIndex != world->fenceType)
         world->selectFence(fenceIndex);
@@ -194,7 +194,10 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
 
     std::string staffName = bulldozer ? std::string() : hud->staffToHire();
     int staffIndex = staffName.empty() ? -1 : world->staff.typeIndex(staffName);
-    world->selectStaff(staffIndex, world->staffFacing);
+    world->selectStaff(staffIndex, hud->staffFacing());
+    if (fenceIndex < 0)
+        if (const Staff::Member* held = world->staff.member(world->staff.heldId))
+            hint = held->name;
 
     int objectCost = 0, objectFacing = 0;
     std::string object = bulldozer || brush.active ? std::string() : hud->itemToBuy(objectCost, objectFacing);
@@ -202,7 +205,7 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
 
     std::string species = bulldozer ? std::string() : hud->animalToAdopt();
     int animalIndex = species.empty() ? -1 : world->animals.typeIndex(species);
-    world->selectAnimal(animalIndex, hud->adoptFemale() ? 1 : 0, world->animalFacing);
+    world->selectAnimal(animalIndex, hud->adoptFemale() ? 1 : 0, hud->animalFacing());
 
     hud->setPathNote(world->walkwayHeight > 0 ? "Walkway: +" + std::to_string(world->walkwayHeight)
                                               : std::string("Walkway: ground"));
@@ -211,14 +214,20 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
     SDL_Cursor* cursor = arrowCursor;
     if (world->bulldozerOn)
         cursor = toolCursor ? toolCursor : arrowCursor;
-    else if (placeCursor && world->wallDragExhibit >= 0)
+    else if (placeCursor && (world->wallDragExhibit >= 0 || world->hoverNameIsText))
         cursor = placeCursor;
     if (cursor && cursor != SDL_GetCursor())
         SDL_SetCursor(cursor);
 
-    if (!world->hoverName.empty() && world->bulldozerOn)
+    if (!world->toolMessage.empty() && world->bulldozerOn)
+        hint = world->toolMessage;
+    if (!world->hoverName.empty())
         hint = world->hoverName;
     hud->setMapHint(hint);
+
+    // The selection marker of placed objects, once its animation can be had.
+    if (!world->objects.selectionArt && resources && resources->exists("ui/select/selsmall/selsmall.ani"))
+        world->objects.selectionArt = resources->ownAnimation("ui/select/selsmall/selsmall");
 
     bool filter = !bulldozer && !fenceName.empty() && world->fences.filterTypes.count(fenceName);
     world->setFilterMode(filter);

@@ -513,6 +513,29 @@ public:
         int item = 0;
     };
     std::map<int, Wreck> wrecks;
+    // Mouse on the map: tank water picks, the wall-height drag, the filter tool, staff in the hand and the hire
+    // tool, the hand's hovered staff, animal and portal, reactions around edits, and the shows' cancel hook.
+    bool screenToWater(int x, int y, const std::function<float(const Fences::Exhibit&)>& height, float& wx, float& wy);
+    // The point for an animal of the type: on tank water at its preferred depth for a water species.
+    bool animalPoint(int type, int x, int y, const WorldRenderer::Pick& ground, float& wx, float& wy);
+    void beginWallDrag(int exhibit, int pressY);
+    void wallDragMove(int y);
+    void filterGhostMove(int x, int y);
+    void placeFilterAtPress(ToolResult& result, int x, int y);
+    bool hoverFilterForBulldozer(double vx, double vy);
+    void carryStaff(const WorldRenderer::Pick& ground);
+    void putDownStaff(ToolResult& result);
+    void hireGhostMove(const WorldRenderer::Pick& ground);
+    void hireAtPress(ToolResult& result, const WorldRenderer::Pick& ground, int px, int py);
+    void putDownAnimal(ToolResult& result);
+    void openZooWall(const PlacedObjects::Object& object);
+    // The object's own catalogue item id, else that of the item named by its type path, else 0.
+    int objectItemId(const PlacedObjects::Object& object) const;
+    int handStaff = -1, handAnimal = -1, handPortal = -1;
+    // Cancels the show of a tank with a reason; set by the shows' owner, unset nothing runs.
+    std::function<void(int tank, const std::string& reason)> cancelShow;
+    // The show tank a grandstand building serves, -1 when none; set by the shows' owner.
+    std::function<int(int objectId)> grandstandTank;
 
     // Frame scaling (WorldScale.cpp): the world-layer targets, the scaling path of a frame and the own
     // layer's chain of halved layers.

@@ -61,9 +61,12 @@ float World::bulldozeObject(int index) {
     if (LabTrace::enabled)
         LabTrace::step("src/World", 0, "World::bulldozeObject", "", "Bulldozes scenery: 80% back",
                        {{"object", snapshot.definitionPath()}, {"refund", refund}, {"exhibit", exhibit}});
+    animals.takeSnapshot(exhibit, map, fenceAnswers, 1);
+    guests.buildingRemoved(index);
     objects.remove(index);
     removeObjectGroup(snapshot);
     animals.markDirty(-1);
+    animals.react(exhibit, 1, snapshot.definitionPath(), -1, true, map, fenceAnswers);
     rebuildIndex();
     toolMessage.clear();
     dragCost = -1;
@@ -88,7 +91,9 @@ int World::removeObjectGroup(const PlacedObjects::Object& object) {
         step.id = id;
         step.object = *it;
         pushUndo(std::move(step));
-        objects.remove(int(it - objects.objects.begin()));
+        const int index = int(it - objects.objects.begin());
+        guests.buildingRemoved(index);
+        objects.remove(index);
         ++removed;
     }
     return removed;
@@ -98,16 +103,23 @@ void World::takeBackPlacement(int index) {
     if (index < 0 || size_t(index) >= objects.objects.size())
         return;
     const PlacedObjects::Object snapshot = objects.objects[size_t(index)];
+    const int exhibit = fences.exhibitAt(int(std::floor(snapshot.x)), int(std::floor(snapshot.y)));
+    animals.takeSnapshot(exhibit, map, fenceAnswers, 1);
+    guests.buildingRemoved(index);
     objects.remove(index);
     if (const auto wreck = wrecks.find(snapshot.id); wreck != wrecks.end()) {
         for (int id : wreck->second.pieces) {
             auto it = std::find_if(objects.objects.begin(), objects.objects.end(),
                                    [id](const PlacedObjects::Object& o) { return o.id == id; });
-            if (it != objects.objects.end())
-                objects.remove(int(it - objects.objects.begin()));
+            if (it == objects.objects.end())
+                continue;
+            const int member = int(it - objects.objects.begin());
+            guests.buildingRemoved(member);
+            objects.remove(member);
         }
     }
     animals.markDirty(-1);
+    animals.react(exhibit, 1, snapshot.definitionPath(), -1, true, map, fenceAnswers);
     toolMessage.clear();
     dragCost = -1;
 }
@@ -166,7 +178,6 @@ std::string rubbleName(ResourceManager* resources, const std::string& displayNam
 
 int World::rubbleObjects(const std::vector<int>& ids) {
     int wrecked = 0;
-    const ItemCatalog* catalog = ItemCatalog::instance();
     for (int id : ids) {
         auto it = std::find_if(objects.objects.begin(), objects.objects.end(),
                                [id](const PlacedObjects::Object& o) { return o.id == id; });
@@ -175,15 +186,22 @@ int World::rubbleObjects(const std::vector<int>& ids) {
         const PlacedObjects::Object o = *it;
         const std::string typePath = o.definitionPath();
         auto [w, h] = footprintOf(o);
-        int itemId = 0;
-        if (const ItemCatalog::Item* item = catalog ? catalog->find(typePath) : nullptr)
-            itemId = item->nameId;
+        const int itemId = objectItemId(o);
         const bool building = o.entityClass == "building";
-        if (building && LabTrace::enabled)
-            LabTrace::step("src/World", 0, "World::rubbleObjects", "0x5ae745",
-                           "Wrecked: its show over, its guests put out",
-                           {{"what", typePath}, {"show", -1}, {"guests", 0}});
-        objects.remove(int(it - objects.objects.begin()));
+        const int index = int(it - objects.objects.begin());
+        if (building) {
+            const int show = grandstandTank ? grandstandTank(o.id) : -1;
+            if (show >= 0 && cancelShow)
+                cancelShow(show, std::string());
+            const int putOut = guests.buildingRemoved(index);
+            if (LabTrace::enabled)
+                LabTrace::step("src/World", 0, "World::rubbleObjects", "0x5ae745",
+                               "Wrecked: its show over, its guests put out",
+                               {{"what", typePath}, {"show", show}, {"guests", putOut}});
+        } else {
+            guests.buildingRemoved(index);
+        }
+        objects.remove(index);
         ++wrecked;
 
         std::vector<int> pieces;

@@ -55,19 +55,13 @@ World::ToolResult World::mouseDown(int x, int y) {
     }
 
     if (animals.held >= 0) {
-        const Animals::Member* a = animals.member(animals.held);
-        if (!a) {
-            animals.held = -1;
-            return result;
-        }
-        if (!animals.canDrop(a->id, a->x, a->y, map, fenceAnswers)) {
-            result.statusText = 10108;
-            noPlace();
-            return result;
-        }
-        const int id = a->id;
-        animals.drop(id, a->x, a->y, fenceAnswers);
-        animals.markDirty(-1);
+        putDownAnimal(result);
+        return result;
+    }
+
+    // A guest in the hand is put down by the guest hand.
+    if (staff.heldId >= 0) {
+        putDownStaff(result);
         return result;
     }
 
@@ -130,6 +124,8 @@ World::ToolResult World::mouseDown(int x, int y) {
             return result;
         }
         result.cost = price;
+        if (const int tank = fences.tankOf(edge); tank >= 0 && cancelShow)
+            cancelShow(tank, "The show platform was moved.");
         fences.moveGate(edge);
         SoundManager::instance().play("sounds/place", 0);
         mouseMove(x, y);
@@ -142,10 +138,15 @@ World::ToolResult World::mouseDown(int x, int y) {
         const int r = terrain.paintMode ? 3 : 27;
         std::vector<int> near;
         exhibitsInRect(gx - r, gy - r, gx + r, gy + r, near);
+        for (int e : near)
+            animals.takeSnapshot(e, map, fenceAnswers, 0);
         const uint32_t before = map.revision;
         terrain.begin(gx, gy, float(x - viewport.x) / viewportScale, float(y - viewport.y) / viewportScale);
-        if (map.revision != before)
+        if (map.revision != before) {
             animals.markDirty(-1);
+            for (int e : near)
+                animals.react(e, 0, std::string(), -1, false, map, fenceAnswers);
+        }
         return result;
     }
 
@@ -154,6 +155,8 @@ World::ToolResult World::mouseDown(int x, int y) {
             return result;
         mouseMove(x, y);
         const int exhibit = fences.exhibitAt(int(std::floor(ghostX)), int(std::floor(ghostY)));
+        if (objectPending && ghostFit == 0)
+            animals.takeSnapshot(exhibit, map, fenceAnswers, 1);
         if (LabTrace::enabled)
             LabTrace::step("src/World", 0, "World::mouseDown", "", "Can the object go there? (objectFit)",
                            {{"object", objectType},
@@ -176,15 +179,20 @@ World::ToolResult World::mouseDown(int x, int y) {
                     LabTrace::step("src/World", 0, "World::mouseDown", "", "Placed; the animals there react",
                                    {{"cost", objectPrice}, {"objects", int(objects.objects.size())}});
                 o.placedAt = double(monthCount);
+                if (const ItemCatalog::Item* item = catalogueItemNamed(objectType))
+                    o.itemId = item->nameId;
                 UndoStep step;
                 step.kind = ObjectPlaced;
                 step.id = o.id;
                 step.money = float(objectPrice);
                 pushUndo(std::move(step));
                 result.buildingPlaced = o.entityClass == "building";
+                if (mapEdit && result.buildingPlaced && fences.isGate(objectType))
+                    openZooWall(o);
                 rebuildIndex();
                 animals.markDirty(-1);
                 SoundManager::instance().play("sounds/place", 0);
+                animals.react(exhibit, 1, objectType, -1, false, map, fenceAnswers);
             } else if (ghostFit == 0 && !canAfford(objectPrice)) {
                 noPlace();
             } else {
@@ -211,6 +219,9 @@ World::ToolResult World::mouseDown(int x, int y) {
             mouseMove(x, y);
             return result;
         }
+        const int exhibit = fences.exhibitAt(int(std::floor(p.x)), int(std::floor(p.y)));
+        if (fit == 0)
+            animals.takeSnapshot(exhibit, map, fenceAnswers, 2);
         // A refused adoption spends nothing, so it is asked only where the animal may stand.
         const int id =
             fit == 0 ? animals.adopt(p.type, animalSex != 0, p.x, p.y, &map, &fenceAnswers, false, facing) : -1;
@@ -221,8 +232,15 @@ World::ToolResult World::mouseDown(int x, int y) {
             step.id = id;
             step.money = float(type.cost);
             pushUndo(std::move(step));
-            SoundManager::instance().play("sounds/place", 0);
+            std::string sound;
+            int attenuation = 0;
+            const Animals::Member* adopted = animals.member(id);
+            if (adopted && animals.sound(p.type, "placesound", sound, attenuation))
+                animals.playSound(*adopted, "placesound");
+            else
+                SoundManager::instance().play("sounds/place", 0);
             animals.markDirty(-1);
+            animals.react(exhibit, 2, std::string(), p.type, false, map, fenceAnswers);
         } else {
             noPlace();
             if (fit == 1)
@@ -232,8 +250,15 @@ World::ToolResult World::mouseDown(int x, int y) {
         return result;
     }
 
-    if (staffType >= 0 || filterMode)
+    if (staffType >= 0) {
+        hireAtPress(result, ground, x, y);
         return result;
+    }
+
+    if (filterMode) {
+        placeFilterAtPress(result, x, y);
+        return result;
+    }
 
     if (fenceType >= 0) {
         if (!onMap)
@@ -266,10 +291,12 @@ World::ToolResult World::mouseDown(int x, int y) {
     const float m = pickScale();
     const double vx = double(float(x - viewport.x) / m), vy = double(float(y - viewport.y) / m);
     const WorldRenderer view = scaledView();
-    result.openAnimal = animals.pick(float(vx), float(vy), view, map);
-    if (result.openAnimal < 0)
+    result.openStaff = staff.pick(float(vx), float(vy), view, map);
+    if (result.openStaff < 0)
+        result.openAnimal = animals.pick(float(vx), float(vy), view, map);
+    if (result.openStaff < 0 && result.openAnimal < 0)
         result.voicedGuest = guests.pick(float(vx), float(vy), view);
-    if (result.openAnimal < 0 && result.voicedGuest < 0) {
+    if (result.openStaff < 0 && result.openAnimal < 0 && result.voicedGuest < 0) {
         const int picked = objects.pick(vx, vy, view, map);
         if (picked >= 0 && !objects.objects[size_t(picked)].displayName.empty())
             result.openBuilding = objects.objects[size_t(picked)].id;
@@ -280,13 +307,22 @@ World::ToolResult World::mouseDown(int x, int y) {
                         {"animal", result.openAnimal},
                         {"guest", result.voicedGuest},
                         {"building", result.openBuilding}});
-    if (result.openAnimal < 0 && result.voicedGuest < 0 && result.openBuilding < 0) {
-        Fences::Edge edge;
-        if (fences.pickPiece(vx, vy, view, map, edge))
-            if (const Fences::Piece* p = fences.at(edge))
-                if (p->isGate)
-                    result.openExhibit = fences.exhibitOf(edge);
-    }
+    if (result.openStaff >= 0 || result.openAnimal >= 0 || result.voicedGuest >= 0 || result.openBuilding >= 0)
+        return result;
+    result.openFilter = fences.filterAt(float(vx), float(vy), view, map);
+    if (result.openFilter >= 0)
+        return result;
+    result.openExhibit = fences.portalAt(vx, vy, view, map);
+    if (result.openExhibit >= 0)
+        return result;
+    Fences::Edge edge;
+    if (fences.pickPiece(vx, vy, view, map, edge))
+        if (const Fences::Piece* p = fences.at(edge)) {
+            if (p->isGate)
+                result.openExhibit = fences.exhibitOf(edge);
+            else if (const int tank = fences.tankOf(edge); tank >= 0 && fences.pickOffset <= 20)
+                beginWallDrag(tank, y);
+        }
     return result;
 }
 

@@ -162,8 +162,7 @@ void World::mouseMove(int x, int y) {
     const int gx = int(std::floor(ground.x)), gy = int(std::floor(ground.y));
 
     if (wallDragExhibit >= 0) {
-        // The walls' heights are the tanks' own; without a tank the drag shows nothing to pay.
-        dragCost = fences.exhibit(wallDragExhibit) ? 0 : 0;
+        wallDragMove(y);
         return;
     }
 
@@ -199,8 +198,13 @@ void World::mouseMove(int x, int y) {
         hoveredFence = handGate = kNoEdge;
         hoveredPathX = hoveredPathY = hoveredWalkwayX = hoveredWalkwayY = -1;
         hoveredFilter = hoveredObject = -1;
+        handStaff = handAnimal = handPortal = -1;
+        hoverName.clear();
+        hoverNameIsText = false;
         dragCost = -1;
         toolMessage.clear();
+        if (hoverFilterForBulldozer(vx, vy))
+            return;
         const int picked = objects.pick(vx, vy, scaledView(), map);
         if (picked >= 0) {
             const PlacedObjects::Object& o = objects.objects[size_t(picked)];
@@ -288,6 +292,12 @@ void World::mouseMove(int x, int y) {
         return;
     }
 
+    // A guest in the hand is the guest hand's; a staff member follows the pointer.
+    if (staff.heldId >= 0) {
+        carryStaff(ground);
+        return;
+    }
+
     if (gateTool) {
         hoveredFence = kNoEdge;
         dragCost = -1;
@@ -312,17 +322,32 @@ void World::mouseMove(int x, int y) {
         std::vector<int> near;
         exhibitsInRect(std::min(terrain.x0, gx) - margin, std::min(terrain.y0, gy) - margin,
                        std::max(terrain.x1, gx + 1) + margin, std::max(terrain.y1, gy + 1) + margin, near);
+        for (int e : near)
+            animals.takeSnapshot(e, map, fenceAnswers, 0);
         const uint32_t before = map.revision;
         terrain.drag(gx, gy, float(x - viewport.x) / viewportScale, float(y - viewport.y) / viewportScale,
                      16 * renderer.effectiveZoom());
-        if (map.revision != before)
+        if (map.revision != before) {
             animals.markDirty(-1);
+            for (int e : near)
+                animals.react(e, 0, std::string(), -1, false, map, fenceAnswers);
+        }
         dragCost = terrain.paintMode ? int(terrain.strokeCost()) : -1;
         return;
     }
 
     if (!objectType.empty()) {
-        if (!ground.found) {
+        float px = ground.x, py = ground.y;
+        bool found = ground.found;
+        if (characteristics(objectType).csurface || (ghost && ghost->underwaterArt))
+            found = screenToWater(
+                x, y,
+                [](const Fences::Exhibit& tank) {
+                    return tank.waterSurface > -1e8f ? tank.waterSurface
+                                                     : float(tank.floorHeight + Fences::waterDepth(tank) / 2);
+                },
+                px, py);
+        if (!found) {
             objectPending = false;
             return;
         }
@@ -332,8 +357,8 @@ void World::mouseMove(int x, int y) {
         const int direction = directionForFacing(objectFacing);
         if ((direction & 6) == 2 || (direction & 6) == 6)
             std::swap(w, h);
-        ghostX = snapToFootprint(ground.x, w);
-        ghostY = snapToFootprint(ground.y, h);
+        ghostX = snapToFootprint(px, w);
+        ghostY = snapToFootprint(py, h);
         ghostFacing = direction;
         ghostObject.x = ghostX;
         ghostObject.y = ghostY;
@@ -351,8 +376,10 @@ void World::mouseMove(int x, int y) {
     }
 
     if (animals.held >= 0) {
-        if (ground.found) {
-            animals.moveTo(animals.held, ground.x, ground.y);
+        const Animals::Member* held = animals.member(animals.held);
+        float px = 0, py = 0;
+        if (held && animalPoint(held->type, x, y, ground, px, py)) {
+            animals.moveTo(animals.held, px, py);
             animals.settle(animals.held, &map, &fenceAnswers);
         }
         return;
@@ -362,7 +389,8 @@ void World::mouseMove(int x, int y) {
         return;
 
     if (animalType >= 0) {
-        if (!ground.found || size_t(animalType) >= animals.types.size()) {
+        float px = 0, py = 0;
+        if (size_t(animalType) >= animals.types.size() || !animalPoint(animalType, x, y, ground, px, py)) {
             animals.preview.type = -1;
             dragCost = -1;
             return;
@@ -377,29 +405,35 @@ void World::mouseMove(int x, int y) {
         p.type = animalType;
         p.female = animalSex != 0;
         p.facing = direction;
-        p.x = snapToFootprint(ground.x, w);
-        p.y = snapToFootprint(ground.y, h);
+        p.x = snapToFootprint(px, w);
+        p.y = snapToFootprint(py, h);
         p.verdict = animals.canPlace(animalType, p.x, p.y, map, fenceAnswers, direction, type.clayseggs);
         dragCost = p.verdict == 0 ? type.cost : 0;
         p.unaffordable = p.verdict == 0 && !canAfford(type.cost);
         return;
     }
 
-    if (staffType >= 0)
+    if (staffType >= 0) {
+        hireGhostMove(ground);
         return;
+    }
 
     if (fenceType < 0 && !filterMode) {
         hoverName.clear();
         hoverNameIsText = false;
         handGate = kNoEdge;
         const WorldRenderer view = scaledView();
-        const int animal = animals.pick(float(vx), float(vy), view, map);
-        if (animal >= 0) {
-            if (const Animals::Member* a = animals.member(animal))
-                hoverName = a->name;
+        handStaff = staff.pick(float(vx), float(vy), view, map);
+        handAnimal = handStaff < 0 ? animals.pick(float(vx), float(vy), view, map) : -1;
+        handPortal = handStaff < 0 ? fences.portalAt(vx, vy, view, map) : -1;
+        if (const Fences::Exhibit* e = fences.exhibit(handPortal))
+            hoverName = e->name;
+        else if (const Animals::Member* a = animals.member(handAnimal))
+            hoverName = a->name;
+        if (handAnimal >= 0)
             guests.selected = -1;
+        if (handStaff >= 0 || handAnimal >= 0 || handPortal >= 0)
             return;
-        }
         if (hoverGuest(vx, vy, view) >= 0)
             return;
         Fences::Edge edge;
@@ -412,6 +446,15 @@ void World::mouseMove(int x, int y) {
                     handGate = edge;
                 }
             }
+        return;
+    }
+    handStaff = handAnimal = handPortal = -1;
+    handGate = kNoEdge;
+    hoverName.clear();
+    hoverNameIsText = false;
+
+    if (filterMode && fenceType < 0) {
+        filterGhostMove(x, y);
         return;
     }
 

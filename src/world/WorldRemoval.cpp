@@ -77,6 +77,22 @@ World::ToolResult World::bulldozeClick(ToolResult& result, int px, int py) {
     result = ToolResult();
     const WorldRenderer::Pick ground = screenToWorld(px, py);
     mouseMove(px, py);
+    if (hoveredFilter >= 0 && size_t(hoveredFilter) < fences.filters.size()) {
+        const Fences::Filter& f = fences.filters[size_t(hoveredFilter)];
+        const float value = fences.filterSellValue(hoveredFilter);
+        if (ZooSim::sellNeedsConfirm(resources, f.type)) {
+            heldObjectId = 0;
+            heldFilterX = f.x;
+            heldFilterY = f.y;
+            result.hoveredQuestion = ZooSim::sellText(resources, f.name, value);
+        } else {
+            result.refund = value;
+            fences.removeFilter(hoveredFilter);
+            hoveredFilter = -1;
+            rebuildIndex();
+        }
+        return result;
+    }
     if (hoveredObject >= 0 && size_t(hoveredObject) < objects.objects.size()) {
         const PlacedObjects::Object& o = objects.objects[size_t(hoveredObject)];
         if (ZooSim::sellNeedsConfirm(resources, o.definitionPath())) {
@@ -275,11 +291,6 @@ int World::deleteSelectedFences() {
     heldBorderEdges.clear();
     rebuildIndex();
     return total;
-}
-
-double World::wallHeightCost() const {
-    // The tank walls' heights are changed by the tanks' own code; until a wall drag runs there is no price.
-    return 0;
 }
 
 } // namespace kx1
