@@ -56,6 +56,8 @@ World::World(ResourceManager* resources) : resources(resources) {
     };
     shows.startStandSet = [this](Guests::Guest& g, const std::string& set) { guests.startStandSet(g, set); };
     shows.standSetNext = [this](Guests::Guest& g) { guests.standSetNext(g); };
+    cancelShow = [this](int tank, const std::string& reason) { shows.cancel(tank, reason); };
+    grandstandTank = [this](int objectId) { return shows.tankOfGrandstand(objectId); };
     kx1::SpriteDatabase::instance().initialise(resources);
     kx1::SpriteDatabase::instance().loadTerrainTypes();
     kx1::SpriteManager::instance().initialise(resources);
