@@ -5,10 +5,12 @@
 #include "foundation/ResourceManager.h"
 #include "foundation/Settings.h"
 #include "gamescreen/UiOptions.h"
+#include "render/RenderScale.h"
 #include "ui/UiButton.h"
 #include "ui/UiDevice.h"
 #include "ui/UiImage.h"
 #include "ui/UiLayout.h"
+#include "ui/UiListBox.h"
 #include "ui/UiScrollingRegion.h"
 #include "ui/UiText.h"
 #include "zoo/ZooSim.h"
@@ -68,6 +70,10 @@ IniReader* readLayoutFile(ResourceManager* resources, const std::string& name) {
 UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFile, const std::string& panelsFile)
     : resourceManager(resources) {
     this->resources = resources;
+    if (resources) {
+        resources->setTextHook("ui/show.lyt", &UiGameScreen::showStatusHook);
+        resources->setTextHook("ui/infocom.lyt", &UiGameScreen::linkedShowHook);
+    }
     optionsWindow = new UiOptions(resources);
     if (!resources)
         return;
@@ -179,12 +185,15 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
     setupAnimalPanel();
     setupTerraform();
     setupColours();
+    setupHelp();
+    setupShows();
 
     if (auto* bulldozer = dynamic_cast<UiButton*>(find(1028)))
         bulldozer->setSelected(false);
     for (int id : {1501, 1502, 1503, 1504})
         if (auto* button = dynamic_cast<UiButton*>(find(id)))
             button->onPress = [this, id] { queuedAction = id; };
+    setupListWindow();
 }
 
 UiGameScreen::~UiGameScreen() {
@@ -203,6 +212,11 @@ UiGameScreen::~UiGameScreen() {
     for (SDL_Texture* face : buttonFaceTextures)
         if (face)
             SDL_DestroyTexture(face);
+    releasePortraitTextures();
+    delete listWindowPlain;
+    delete listWindowTall;
+    if (portraitWatch >= 0)
+        RenderScale::unwatchRenderers(portraitWatch);
 }
 
 UiElement* UiGameScreen::find(int id) const {
@@ -298,6 +312,10 @@ void UiGameScreen::syncToggleButtons(int toggled) {
 bool UiGameScreen::closeTopmost() {
     if (optionsOpen())
         return true;
+    if (listWindowShown) {
+        listWindowShown = false;
+        return true;
+    }
     if (dialogOpen()) {
         if (!dialog.editId)
             closeDialog();
@@ -335,7 +353,7 @@ bool UiGameScreen::isOverWindow(int x, int y) const {
 }
 
 bool UiGameScreen::isOverUi(int x, int y) const {
-    if (dialogOpen() || optionsOpen())
+    if (dialogOpen() || optionsOpen() || listWindowShown)
         return true;
     if (isOverWindow(x, y))
         return true;
@@ -400,6 +418,20 @@ int UiGameScreen::input(const std::vector<Input>& events) {
                     }
         return optionsWindow->input(frame);
     }
+    if (listWindowShown && listWindow) {
+        const int before = listBox ? listBox->selected() : -1;
+        listWindow->input(frame);
+        for (const Input& e : frame)
+            if (e.category == InputCategory::Mouse &&
+                (e.kind == InputKind::LeftDown || e.kind == InputKind::RightDown)) {
+                listWindowShown = false;
+                const int chosen = listBox ? listBox->selected() : -1;
+                if (chosen >= 0 && chosen != before)
+                    setFilter(listKind, chosen);
+                break;
+            }
+        return 0;
+    }
 
     if (!ExtraFlags::fastforward) {
         speedPressed = false;
@@ -459,6 +491,12 @@ int UiGameScreen::input(const std::vector<Input>& events) {
         int answer = it->layout->input(frame);
         if (answer == 2999999)
             answer = 2000000 + it->id;
+        if (showsAction(answer))
+            answer = 0;
+        if (answer == 152 && listBox) {
+            openList(it->id);
+            answer = 0;
+        }
         if (!result && answer)
             result = answer;
     }
@@ -474,7 +512,15 @@ int UiGameScreen::input(const std::vector<Input>& events) {
         setPanel(t, false);
         releaseToggles(t);
     }
+    refreshShows();
     refreshUnitWindows();
+    if (isPanelOpen(38) && helpLayout) {
+        auto* topics = dynamic_cast<UiListBox*>(helpLayout->findElement(28003));
+        if (topics && topics->selected() >= 0 && topics->selected() != helpTopicShown)
+            showHelpTopic(topics->selected());
+    } else {
+        helpTopicShown = -1;
+    }
     return result;
 }
 
@@ -487,6 +533,7 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
     if (!renderer)
         return;
     SDL_Rect screen = screenRect ? *screenRect : SDL_Rect{0, 0, 800, 600};
+    wrapHelpText(renderer);
     if (isPanelOpen(8))
         for (ItemList& list : itemLists)
             if (list.panel == 8 && list.toolButton)
@@ -527,7 +574,10 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
         panel.layout->draw(renderer, &panel.rect);
         drawLock(renderer, panel);
     }
+    drawStaffPortrait(renderer);
+    drawAnimalPortrait(renderer);
     drawStatusLine(renderer, screen);
+    drawTooltip(renderer, screen);
 }
 
 void UiGameScreen::setGameSpeed(int speed) {
@@ -535,9 +585,9 @@ void UiGameScreen::setGameSpeed(int speed) {
 }
 
 void UiGameScreen::openHelp(int topic) {
-    (void)topic;
     if (!isPanelOpen(38))
         setPanel(38, true);
+    showHelpTopic(topic);
 }
 
 bool UiGameScreen::bulldozerOn() const {

@@ -23,6 +23,7 @@ class Fences;
 class IniReader;
 class PlacedObjects;
 class ResourceManager;
+class ShowsPanelModel;
 class ZooSim;
 struct Guests;
 struct ResearchProgram;
@@ -317,7 +318,7 @@ public:
     std::map<int, int> filters;
     std::set<int> lockedFilterChoices;
     std::set<int> lockedElements;
-    void setFilter(int filter, int choice) { filters[filter] = choice; }
+    void setFilter(int filter, int choice);
     int filterChoice(int filter) const {
         auto it = filters.find(filter);
         return it == filters.end() ? 0 : it->second;
@@ -499,6 +500,100 @@ public:
     // Game start: the goals' awards as the zoo status shows them; -1 shown: they are drawn again.
     std::vector<int32_t> awards;
     int awardsShown = -1;
+    // Portraits, tooltips, the content filter list window, the show window hooks, help topics and the shows
+    // panel.
+    void drawAnimalPortrait(SDL_Renderer* renderer);
+    void drawStaffPortrait(SDL_Renderer* renderer);
+    // Draws what `drawAt` draws (given an x and a y offset) cut to the oval, at the oval's place.
+    void drawMaskedPortrait(SDL_Renderer* renderer, const SDL_Rect& oval,
+                            const std::function<void(float, float)>& drawAt);
+    void drawTooltip(SDL_Renderer* renderer, const SDL_Rect& parent);
+    int shownStaff = -1;      // the staff window's member
+    int shownHelicopter = -1; // the helicopter window's member
+    int tooltipDelay = 1;
+    int tooltipDuration = 3000; // milliseconds
+    SDL_Rect tooltipBox{};      // where the tooltip was drawn this frame; all zero when none
+    bool snapRequested = false; // save the next tooltip frame as "tooltip.bmp"
+    // The portrait's offscreen target and oval mask, made for one renderer and one size.
+    SDL_Texture* portraitTarget = nullptr;
+    SDL_Texture* portraitMask = nullptr;
+    SDL_Renderer* portraitRenderer = nullptr;
+    int portraitW = 0, portraitH = 0;
+    int portraitWatch = -1;
+    void releasePortraitTextures();
+    // The alpha of the portrait mask, row by row: an ellipse inset 2 pixels from the sides with a soft edge
+    // of about one pixel; all zero when the oval leaves no room for it.
+    static std::vector<uint8_t> portraitMaskAlpha(int width, int height);
+    struct TooltipLayout {
+        int wrap = 0;
+        std::vector<std::string> lines;
+        std::vector<int> widths;
+        SDL_Rect box{};
+    };
+    // The tooltip's lines and box for a text, the widest wrap, a text measure, the line height, the mouse and
+    // the parent rectangle.
+    static TooltipLayout layoutTooltip(const std::string& text, int maxWidth,
+                                       const std::function<int(const std::string&)>& width, int lineHeight, int mouseX,
+                                       int mouseY, const SDL_Rect& parent);
+    // The tooltip shows from `delay` setting's wait after the hover start for `duration` milliseconds.
+    static bool tooltipShowing(uint32_t start, uint32_t now, int delay, int duration);
+    // The content filter list window: "ui/xpac.lyt" as it is and one row taller (the Mods row), shown under
+    // the panel whose filter button was pressed. The choices are `filters`, the locked packs
+    // `lockedFilterChoices`.
+    void setupListWindow(const std::string& rawText = {});
+    // The tall variant's layout text made from the plain one's.
+    static std::string tallListLayout(const std::string& text, int rowHeight, int layoutDy, int listDy, int layoutDx);
+    void openList(int panel);
+    void drawListWindow(SDL_Renderer* renderer, const SDL_Rect& parent);
+    std::string filterLabel(int choice) const;
+    int listIndex(int id) const;
+    std::string listText(int id) const;
+    UiLayout* listWindow = nullptr;
+    UiListBox* listBox = nullptr;
+    UiLayout* listWindowPlain = nullptr; // owned
+    UiListBox* listBoxPlain = nullptr;
+    UiLayout* listWindowTall = nullptr; // owned
+    UiListBox* listBoxTall = nullptr;
+    bool listWindowShown = false;
+    int listKind = 0;
+    std::function<void()> onResearchFilter; // the research window follows a new filter choice
+    // The text hooks of "ui/show.lyt" and "ui/infocom.lyt": the file's text with the status line, respectively
+    // the linked show line, appended.
+    static std::string showStatusHook(ResourceManager* resources);
+    static std::string linkedShowHook(ResourceManager* resources);
+    // Help topics of the help window (panel 38), in help.cfg order.
+    struct HelpTopic {
+        std::string title;
+        std::string textName;
+    };
+    void setupHelp();
+    void showHelpTopic(int topic);
+    // Breaks the shown topic's text into lines of the help window once after a topic was put on show.
+    void wrapHelpText(SDL_Renderer* renderer);
+    // The lines of a text at most 272 pixels wide by `width` (negative: not measurable, the line grows).
+    static std::string wrapHelpLines(const std::string& text, const std::function<int(const std::string&)>& width);
+    // The named text resources of the language files; tests may give others.
+    static std::function<std::string(const std::string&)> helpNamedText;
+    UiLayout* helpLayout = nullptr;
+    std::vector<HelpTopic> helpTopics;
+    int helpTopicShown = -1;
+    int helpTopicLast = -1;
+    std::string helpTextShown;
+    bool helpWrapPending = false;
+    std::string versionText; // set by the shell; fills topic 0's "%s"
+    // The shows window (panel 41) of one show tank, over the model the shell sets.
+    void setupShows();
+    void openShows(int tankId, bool keepCategory);
+    bool showsAction(int action);
+    void refreshShows();
+    void pickShowEntry(int row);
+    // A typed admission price: the currency sign and the commas dropped, the rest read as a number (0 when
+    // it does not start with one).
+    static double parseShowPrice(const std::string& text, const std::string& currency);
+    ShowsPanelModel* showsModel = nullptr; // not owned
+    UiLayout* showsLayout = nullptr;
+    int showsTank = -1;
+    std::string showsSignature;
 
 private:
     void syncToggleButtons(int toggled);

@@ -52,10 +52,12 @@ void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
             SDL_Rect area{0, 0, static_cast<int>(std::lround(w / t.scale)), static_cast<int>(std::lround(h / t.scale))};
             currentHud->draw(r, &area);
             currentHud->drawDialog(r, area);
+            currentHud->drawListWindow(r, area);
         } else {
             drawInCentredArea(r, t, [&] {
                 currentHud->draw(r);
                 currentHud->drawDialog(r, SDL_Rect{0, 0, 800, 600});
+                currentHud->drawListWindow(r, SDL_Rect{0, 0, 800, 600});
             });
         }
     });
