@@ -204,6 +204,23 @@ void createHud(ResourceManager* resources, World* world, int cash) {
         if (currentHud)
             currentHud->showBuilding(id);
     };
+    // The exhibit, filter and staff windows open on what the world's tools clicked.
+    results.showExhibit = [](int id) {
+        if (currentHud)
+            currentHud->showExhibit(id);
+    };
+    results.showFilter = [](int index) {
+        if (currentHud)
+            currentHud->showFilter(index);
+    };
+    results.showStaff = [](int id) {
+        if (currentHud)
+            currentHud->showStaff(id);
+    };
+    results.showStaffAlt = [](int id) {
+        if (currentHud)
+            currentHud->showStaffAlt(id);
+    };
 
     if (world) {
         hud.setFences(&world->fences, [world](float x, float y) { world->centerOn(x, y); });
@@ -226,8 +243,11 @@ void createHud(ResourceManager* resources, World* world, int cash) {
                 world->centerOnStaff(id);
                 break;
             case UiGameScreen::StaffRequest::PickUp:
+                world->pickUpStaff(id);
+                break;
             case UiGameScreen::StaffRequest::Fire:
-                break; // the staff system has no hand tool or dismissal yet
+                world->staff.fire(id);
+                break;
             }
         });
         hud.staffFollowed = [world] { return world->followStaff >= 0; };
