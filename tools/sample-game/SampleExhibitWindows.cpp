@@ -156,7 +156,7 @@ std::string helicopterWindow() {
 
 std::string staffList() {
     LytWriter lyt = window(31, 8, 300, 600, 250);
-    text(lyt, "title", 4235, 8, 32, 300);
+    text(lyt, "heading", 4235, 8, 32, 300);
     list(lyt, "members", 4205, 8, 56, 300, 186);
     int y = 56;
     const int buttons[9] = {4215, 4217, 4240, 4244, 4221, 4242, 4219, 4223, 4225};
