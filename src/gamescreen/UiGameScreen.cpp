@@ -24,7 +24,7 @@ namespace kx1 {
 namespace {
 
 // Windows opened by the HUD besides its toggles: information, shows, help and scenario windows.
-constexpr int kExtraPanels[] = {41, 46, 17, 1400, 6, 28, 33, 27, 9, 21, 20, 29, 302, 37, 38, 45400};
+constexpr int kExtraPanels[] = {41, 46, 17, 1400, 6, 28, 33, 27, 9, 21, 20, 29, 302, 37, 38, 45400, 30, 31};
 
 bool inside(const SDL_Rect& r, int x, int y) {
     return r.w > 0 && r.h > 0 && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
@@ -185,6 +185,9 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
     setupAnimalPanel();
     setupTerraform();
     setupColours();
+    setupExhibits();
+    setupFilterPanel();
+    setupStaffPanels();
     setupHelp();
     setupShows();
 
@@ -293,6 +296,8 @@ void UiGameScreen::setPanel(int id, bool open) {
         panel.open = open;
     }
     (void)changed;
+    if (id == 30 && wasOpen != isPanelOpen(30))
+        exhibitPanelToggled();
     if (wasOpen && !open && id != 41 && isPanelOpen(41))
         setPanel(41, false);
 }
@@ -624,11 +629,15 @@ void UiGameScreen::setAnimals(Animals* system, std::function<void(AnimalRequest,
 void UiGameScreen::setFences(Fences* system, std::function<void(float, float)> centreView) {
     fences = system;
     centreViewHook = std::move(centreView);
+    shownExhibit = -1;
+    exhibitRowsShown = -1;
+    tankTabUsed = false;
 }
 
 void UiGameScreen::setStaff(Staff* system, std::function<void(StaffRequest, int)> onRequest) {
     staff = system;
     onStaffRequest = std::move(onRequest);
+    staffListRows = -1;
 }
 
 // The message line and its history.

@@ -595,6 +595,84 @@ public:
     int showsTank = -1;
     std::string showsSignature;
 
+    // Exhibit, tank and filter windows; the staff window, the helicopter window and the staff list.
+    struct FilterKey {
+        int x = 0, y = 0, tank = -1, placedMonth = 0;
+        double placedDay = 0;
+        std::string type;
+    };
+    void setupExhibits();
+    void setupFilterPanel();
+    void setupStaffPanels();
+    void showExhibit(int id);
+    void showFilter(int index);
+    void showStaff(int id);
+    void showStaffAlt(int id);
+    void refreshExhibit();
+    void refreshTankFilter();
+    void refreshStaff();
+    void refreshHelicopterWindow();
+    void refreshStaffList();
+    void selectStaffRow(int id);
+    // Whether a member of that type kind passes a staff list filter (0 to 8).
+    static bool staffPasses(int filter, int kind, bool assigned);
+    UiElement* exhibitElement(int id) const;
+    // Panel 30 opened or closed: the tab logic runs again and the list's choice is dropped.
+    void exhibitPanelToggled();
+    // The state icon of an exhibit's row: fence condition for exhibits, purity and show state for tanks.
+    std::string exhibitIcon(int id) const;
+    // Months since a filter was last serviced, as its window shows them.
+    int filterServiceMonths(int index) const;
+    // The shown filter's index now (it follows the filter when the list changes); -1 when it is gone.
+    int shownFilterIndex();
+    // The ledger rule of the game screen's costs: no books, unlimited money, nothing to pay or enough cash.
+    bool affordable(double cost) const;
+    void renameExhibit(const std::string& text);
+    void drainShownTank();
+    void fillShownTank(bool salt);
+    void stepTankWalls(int step);
+    void stepTankFloor(int step);
+    void renameShownFilter(const std::string& text);
+    void sellShownFilter();
+    void pickUpShownStaff();
+    void fireStaff(int id, int panel);
+    void toggleStaffAssign();
+    void endStaffAssign();
+    void toggleStaffFollow(int id);
+    void renameStaff(const std::string& text, int panel);
+    void removeStaffAssignment(bool all);
+    void chooseStaffAssignment(int row);
+    UiLayout* exhibitLayout = nullptr;
+    UiLayout* filterLayout = nullptr;
+    UiLayout* staffLayout = nullptr;
+    UiLayout* staffListLayout = nullptr;
+    UiLayout* helicopterLayout = nullptr;
+    int exhibitRowsShown = -1;
+    std::vector<int> exhibitRowIds;
+    std::vector<std::string> exhibitRowIcons;
+    int shownExhibit = -1;
+    int gateSelectedExhibit = -1;
+    bool tankTabUsed = false;
+    bool exhibitDetailsReset = false;
+    bool quietExhibitSelection = false;
+    std::vector<int> exhibitAnimalIds;
+    int exhibitAnimalRow = -1;
+    std::vector<std::string> shownExhibitThoughts;
+    int exhibitPopularity = 0;
+    int shownFilter = -1;
+    FilterKey shownFilterKey;
+    bool followingStaff = false;
+    bool helicopterForced = false;
+    uint32_t helicopterNextRefresh = 0;
+    int staffListFilter = 0;
+    int staffListRows = -1;
+    std::vector<int> staffListIds;
+    std::vector<int> staffAssignmentIds;        // the member's assigned ids when the list was built
+    std::vector<size_t> staffAssignmentAt;      // per row of the list, its place in the member's assignments
+    int shownShowsTank = -1;                    // the tank the shows window was last opened for
+    std::function<int(int tank)> tankShowState; // a show tank's show state, 0 without a show
+    std::function<void(int tank, bool keep)> openTankShows; // opens the shows window for a show tank
+
 private:
     void syncToggleButtons(int toggled);
     void releaseToggles(int panel);

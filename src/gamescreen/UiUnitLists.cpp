@@ -334,6 +334,9 @@ void UiGameScreen::openInfoWindow(int panel) {
 }
 
 void UiGameScreen::refreshUnitWindows() {
+    refreshExhibit();
+    refreshTankFilter();
+    refreshStaff();
     refreshAnimal();
     refreshGuest();
     refreshBuilding();

@@ -175,6 +175,23 @@ void createHud(ResourceManager* resources, World* world, int cash) {
         if (currentHud)
             currentHud->showBuilding(id);
     };
+    // The exhibit, filter and staff windows open on what the world's tools clicked.
+    results.showExhibit = [](int id) {
+        if (currentHud)
+            currentHud->showExhibit(id);
+    };
+    results.showFilter = [](int index) {
+        if (currentHud)
+            currentHud->showFilter(index);
+    };
+    results.showStaff = [](int id) {
+        if (currentHud)
+            currentHud->showStaff(id);
+    };
+    results.showStaffAlt = [](int id) {
+        if (currentHud)
+            currentHud->showStaffAlt(id);
+    };
 
     if (world) {
         hud.setFences(&world->fences, [world](float x, float y) { world->centerOn(x, y); });

@@ -67,6 +67,9 @@ void addScenarioMaps(SampleGameBuilder& builder);
 // The animal and guest windows and the two forms of the building window.
 void addUnitWindows(SampleGameBuilder& builder);
 
+// The exhibit list, the tank filter window, the staff and helicopter windows and the staff list.
+void addExhibitWindows(SampleGameBuilder& builder);
+
 } // namespace sample
 
 } // namespace kx1

@@ -100,6 +100,12 @@ std::string panelList() {
         .element("guest", "UILayout", {{"layout", "ui/guest.lyt"}})
         .element("shop", "UILayout", {{"layout", "ui/bldgshop.lyt"}})
         .element("building", "UILayout", {{"layout", "ui/bldginfo.lyt"}});
+    // The exhibit, filter and staff windows.
+    lyt.element("exhibits", "UILayout", {{"layout", "ui/exhibits.lyt"}})
+        .element("tankfilter", "UILayout", {{"layout", "ui/tankfilt.lyt"}})
+        .element("staff", "UILayout", {{"layout", "ui/staff.lyt"}})
+        .element("helicopter", "UILayout", {{"layout", "ui/helicopt.lyt"}})
+        .element("stafflist", "UILayout", {{"layout", "ui/stafflst.lyt"}});
     return lyt.text();
 }
 
