@@ -8,6 +8,7 @@
 #include "shell/InGame.h"
 #include "shell/InGameControls.h"
 #include "shell/RenameZoo.h"
+#include "shell/ShowsPanelAdapter.h"
 #include "shell/ShellState.h"
 #include "shell/ToolResults.h"
 #include "ui/UiButton.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace kx1 {
 
@@ -54,6 +56,9 @@ void setMeter(UiGameScreen& hud, int id, int value) {
 }
 
 } // namespace
+
+// The shows window's view of the world of the last game screen made.
+static std::unique_ptr<WorldShowsModel> worldShows;
 
 void prebuildHud(ResourceManager* resources) {
     if (!prebuiltHud)
@@ -298,6 +303,17 @@ void createHud(ResourceManager* resources, World* world, int cash) {
                 break;
             }
         });
+        // The shows window and the exhibit window's show tank tab reach the world's shows.
+        worldShows = std::make_unique<WorldShowsModel>(world);
+        hud.showsModel = worldShows.get();
+        hud.tankShowState = [world](int tank) {
+            const Shows::TankShow* show = world->shows.tank(tank);
+            return show ? show->state : 0;
+        };
+        hud.openTankShows = [](int tank, bool keep) {
+            if (currentHud)
+                currentHud->openShows(tank, keep);
+        };
     }
 
     updateCashText();
