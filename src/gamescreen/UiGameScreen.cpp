@@ -179,6 +179,11 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
     setupAnimalPanel();
     setupTerraform();
     setupColours();
+    // Zoo status, scenario page and research windows.
+    setupZooStatus();
+    setupScenarioPage();
+    setupResearch();
+    setupListWindows();
 
     if (auto* bulldozer = dynamic_cast<UiButton*>(find(1028)))
         bulldozer->setSelected(false);
@@ -475,6 +480,9 @@ int UiGameScreen::input(const std::vector<Input>& events) {
         releaseToggles(t);
     }
     refreshUnitWindows();
+    // Zoo status and research windows.
+    refreshResearch();
+    refreshZooStatus();
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include "zoo/Economy.h"
 #include "zoo/Goals.h"
 #include "zoo/Research.h"
+#include "zoo/ZooRating.h"
 #include "zoo/ZooSim.h"
 
 #include <SDL.h>
@@ -177,6 +178,8 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
     reapplyResearch();
     worldInputRefreshRequested = true;
     setRenameHooks(resources);
+    // Zoo rating: rated on the first frame, no escape penalty carried over.
+    zooRating().startGame();
 
     ItemCatalog* catalogue = ItemCatalog::instance();
     catalogue->overrides.clear();
