@@ -93,6 +93,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addGuests(builder);
     addScenarioMaps(builder);
     addUnitWindows(builder);
+    addStatusWindows(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {
