@@ -185,6 +185,11 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
     setupAnimalPanel();
     setupTerraform();
     setupColours();
+    // Zoo status, scenario page and research windows.
+    setupZooStatus();
+    setupScenarioPage();
+    setupResearch();
+    setupListWindows();
     setupExhibits();
     setupFilterPanel();
     setupStaffPanels();
@@ -526,6 +531,9 @@ int UiGameScreen::input(const std::vector<Input>& events) {
     } else {
         helpTopicShown = -1;
     }
+    // Zoo status and research windows.
+    refreshResearch();
+    refreshZooStatus();
     return result;
 }
 

@@ -194,7 +194,8 @@ public:
     // The message line (or the pause notice) word-wrapped on the message picture.
     void drawStatusLine(SDL_Renderer* renderer, const SDL_Rect& parent);
     ScenarioPage scenarioPage() const { return page; }
-    void setScenarioPage(const ScenarioPage& record) { page = record; }
+    // Stores the page; the zoo status window follows at once while it is closed.
+    void setScenarioPage(const ScenarioPage& record);
 
     // The zoo's systems the windows read and change; none is owned.
     void setZooSim(ZooSim* sim);
@@ -497,9 +498,6 @@ public:
     std::vector<int> paletteOrder;
     PlacedObjects* colourObjects = nullptr; // the placed objects and the building of the last refresh
     int colourBuildingId = -1;
-    // Game start: the goals' awards as the zoo status shows them; -1 shown: they are drawn again.
-    std::vector<int32_t> awards;
-    int awardsShown = -1;
     // Portraits, tooltips, the content filter list window, the show window hooks, help topics and the shows
     // panel.
     void drawAnimalPortrait(SDL_Renderer* renderer);
@@ -672,6 +670,46 @@ public:
     int shownShowsTank = -1;                    // the tank the shows window was last opened for
     std::function<int(int tank)> tankShowState; // a show tank's show state, 0 without a show
     std::function<void(int tank, bool keep)> openTankShows; // opens the shows window for a show tank
+    // Zoo status window and scenario page, research window, list windows and game menu.
+    struct MarketingCampaign {
+        std::string label;
+        float cost = 0;
+        int benefit = 0;
+    };
+    void setupZooStatus();
+    void setupScenarioPage();
+    void setupResearch();
+    // The list windows' toggle and the elements they show.
+    void setupListWindows();
+    void refreshZooStatus();
+    void refreshZooStatusNow();
+    // Refreshes the open zoo status window at most every 10,000 ms.
+    void updateZooStatus(uint64_t nowMs, bool skip);
+    void refreshResearch();
+    // The benefit of the marketing campaign paid for; 0 without campaigns.
+    int marketingCount() const;
+    void stepAdmission(double step);
+    void typeAdmission(const std::string& text);
+    void stepMarketing(int step);
+    void stepResearchFunding(int step);
+    static double clampAdmissionPrice(double price);
+    // A program's progress as a whole percentage, 0 to 100.
+    static int researchPercent(const ResearchProgram* program);
+    std::vector<MarketingCampaign> marketingCampaigns;
+    UiLayout* zooStatusLayout = nullptr;
+    UiLayout* researchLayout = nullptr;
+    UiButton* researchTabs[2] = {};
+    int researchBranchShown = -1, researchChoiceShown = -1;
+    std::vector<int> researchListed;
+    std::vector<int> awardsWon;
+    int awardsShown = -1;
+    std::vector<const ResearchProgram*> researchDoneShown;
+    std::string buildingSignature;
+    std::vector<int> buildingRowIds;
+    int selectedBuilding = -1;
+    int buildingSortKey = 0;
+    bool buildingSortDescending[5] = {};
+    uint64_t nextZooStatusRefresh = 0;
 
 private:
     void syncToggleButtons(int toggled);

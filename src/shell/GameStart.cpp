@@ -18,6 +18,7 @@
 #include "zoo/Economy.h"
 #include "zoo/Goals.h"
 #include "zoo/Research.h"
+#include "zoo/ZooRating.h"
 #include "zoo/ZooSim.h"
 
 #include <SDL.h>
@@ -181,6 +182,8 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
     setRenameHooks(resources);
     if (gameWorld)
         gameWorld->staff.costHook = [](const std::string&, double amount) { return scaledCost(amount); };
+    // Zoo rating: rated on the first frame, no escape penalty carried over.
+    zooRating().startGame();
 
     ItemCatalog* catalogue = ItemCatalog::instance();
     catalogue->overrides.clear();

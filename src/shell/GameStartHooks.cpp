@@ -229,7 +229,7 @@ void pressNow(int id) {
 void refreshAwards() {
     if (!currentHud)
         return;
-    currentHud->awards = goals.collected;
+    currentHud->awardsWon = goals.collected;
     currentHud->awardsShown = -1;
 }
 

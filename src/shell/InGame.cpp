@@ -73,7 +73,6 @@ bool saveRunningZoo(const std::string&) {
 }
 
 void saveFromMenu() {}
-void scenarioComplete(ResourceManager*, int) {}
 void applyLiveMods(ResourceManager*) {}
 
 } // namespace kx1

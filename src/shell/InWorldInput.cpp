@@ -10,6 +10,7 @@
 #include "shell/ShellState.h"
 #include "shell/ToolResults.h"
 #include "shell/UiScale.h"
+#include "shell/ZooBookkeepingShell.h"
 #include "ui/UiButton.h"
 #include "world/Walkways.h"
 
@@ -128,6 +129,10 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
     if (!hud || !world)
         return;
     InWorldHooks& hooks = inWorldHooks();
+    // The frame's bookkeeping: books, news, the scenario page and the zoo rating.
+    zooBookkeeping(resources, *world, *hud, SDL_GetTicks());
+    if (currentHud != hud || gameWorld != world)
+        return;
 
     if (UiElement* undo = hud->find(kUndoButton))
         undo->setDisabled(world->undoSteps.empty());

@@ -94,6 +94,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addScenarioMaps(builder);
     addUnitWindows(builder);
     addExhibitWindows(builder);
+    addStatusWindows(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -66,6 +66,8 @@ void addGuests(SampleGameBuilder& builder);
 void addScenarioMaps(SampleGameBuilder& builder);
 // The animal and guest windows and the two forms of the building window.
 void addUnitWindows(SampleGameBuilder& builder);
+// The zoo status window and the research window.
+void addStatusWindows(SampleGameBuilder& builder);
 
 // The exhibit list, the tank filter window, the staff and helicopter windows and the staff list.
 void addExhibitWindows(SampleGameBuilder& builder);
