@@ -195,6 +195,7 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
     setupStaffPanels();
     setupHelp();
     setupShows();
+    onResearchFilter = [this] { refreshResearch(); };
 
     if (auto* bulldozer = dynamic_cast<UiButton*>(find(1028)))
         bulldozer->setSelected(false);

@@ -95,6 +95,17 @@ void zooBookkeeping(ResourceManager* resources, World& world, UiGameScreen& hud,
         hud.postMessage(text, kind, targetKind, target);
     };
     hooks.booked = [] { updateCashText(); };
+    hooks.takeShowTickets = [&world] {
+        const double income = world.shows.pendingIncome;
+        world.shows.pendingIncome = 0;
+        return income;
+    };
+    hooks.takeShowNews = [&world] {
+        std::vector<ZooNews> news;
+        for (const Shows::Message& m : world.shows.takeMessages())
+            news.push_back({m.text, m.kind, m.target});
+        return news;
+    };
     bookFrame(zoo, hooks);
 
     refreshCounts(resources, world, hud);
