@@ -59,7 +59,13 @@ bool sectionHasLine(const std::string& text, const std::string& section, const s
 TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
     std::vector<std::string> names = resources.list("ui/", ".lyt");
     EXPECT_EQ(names,
-              (std::vector<std::string>{"ui/adopt.lyt", "ui/animal.lyt", "ui/bldginfo.lyt", "ui/bldgshop.lyt", "ui/buildngs.lyt", "ui/confirm.lyt", "ui/constrct.lyt", "ui/credits.lyt", "ui/credpage1.lyt", "ui/credpage2.lyt", "ui/credpage3.lyt", "ui/exhibits.lyt", "ui/gamemenu.lyt", "ui/gamescrn.lyt", "ui/guest.lyt", "ui/helicopt.lyt", "ui/hire.lyt", "ui/main.lyt", "ui/mapselec.lyt", "ui/newname.lyt", "ui/research.lyt", "ui/scenario.lyt", "ui/staff.lyt", "ui/stafflst.lyt", "ui/startup.lyt", "ui/tankfilt.lyt", "ui/zoostat.lyt"}));
+              (std::vector<std::string>{"ui/adopt.lyt",     "ui/animal.lyt",    "ui/bldginfo.lyt",  "ui/bldgshop.lyt",
+                                        "ui/buildngs.lyt",  "ui/confirm.lyt",   "ui/constrct.lyt",  "ui/credits.lyt",
+                                        "ui/credpage1.lyt", "ui/credpage2.lyt", "ui/credpage3.lyt", "ui/exhibits.lyt",
+                                        "ui/gamemenu.lyt",  "ui/gamescrn.lyt",  "ui/guest.lyt",     "ui/helicopt.lyt",
+                                        "ui/hire.lyt",      "ui/main.lyt",      "ui/mapselec.lyt",  "ui/newname.lyt",
+                                        "ui/research.lyt",  "ui/scenario.lyt",  "ui/staff.lyt",     "ui/stafflst.lyt",
+                                        "ui/startup.lyt",   "ui/tankfilt.lyt",  "ui/zoostat.lyt"}));
     std::filesystem::path artifacts = KX1_TEST_ARTIFACTS;
     std::filesystem::create_directories(artifacts);
 
