@@ -68,5 +68,51 @@ TEST(SampleStaffWork, AHandymanEmptiesACan) {
     EXPECT_EQ(world.objects.objects.back().fillAmount, 0);
 }
 
+// The map's pen made a finished exhibit, as a saved zoo names it (map loading leaves it a provisional region,
+// which keepers do not serve), holding two hungry amblers: a keeper hired beside it goes in by its gate and
+// puts their food down.
+TEST(SampleStaffWork, AKeeperFeedsThePen) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    World world(&game.resources);
+    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
+    world.fences.insideGrid.assign(size_t(world.map.width) * size_t(world.map.height), 1);
+    world.fences.allInside = true;
+    world.fences.maxDecayTime = 0;
+    ASSERT_EQ(world.fences.exhibits.size(), 1u);
+    Fences::Exhibit& pen = world.fences.exhibits[0];
+    pen.enclosed = true;
+    pen.provisional = false;
+    pen.id = 1;
+    pen.name = "Pen";
+    pen.animalCount = 2;
+    for (const auto& [x, y] : {std::pair{21.5f, 21.5f}, std::pair{24.5f, 23.5f}}) {
+        Animals::Member m;
+        m.id = int(world.animals.members.size()) + 1;
+        m.type = 0;
+        m.exhibit = pen.id;
+        m.x = x;
+        m.y = y;
+        m.hunger = 90;
+        m.food = 0;
+        world.animals.members.push_back(m);
+    }
+    const int keeper = world.staff.typeIndex("staff/keeper/keeper.ai");
+    ASSERT_GE(keeper, 0);
+    int id = -1;
+    for (int x = 14; x < world.map.width && id < 0; ++x)
+        id = world.staff.hire(keeper, float(x) + 0.5f, 20.5f, world.map, world.fences, 0);
+    ASSERT_GE(id, 0);
+    auto foodInPen = [&] {
+        for (const Piles::Pile& p : world.piles.piles)
+            if (p.kind == Piles::Food && p.exhibit == pen.id && world.fences.exhibitAt(int(p.x), int(p.y)) == pen.id)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 600 && !foodInPen(); ++i)
+        world.update(nullptr, 1.0f, 1.0f);
+    EXPECT_TRUE(foodInPen());
+}
+
 } // namespace
 } // namespace kx1
