@@ -75,7 +75,6 @@ const std::set<std::string>& unavailableWords() {
                                                 "showpolishdemo",
                                                 "marinesoaksetup",
                                                 "showstartcheck",
-                                                "shows",
                                                 "shader",
                                                 "hdart",
                                                 "saveimportcheck",
