@@ -2,6 +2,7 @@
 // while a keeper looks for work beside it.
 
 #include "../animals/AnimalFixtures.h"
+#include "../world/SampleZooFixture.h"
 #include "foundation/Extras.h"
 #include "world/World.h"
 
@@ -76,26 +77,13 @@ TEST(SampleStaffWork, AKeeperFeedsThePen) {
     ASSERT_TRUE(game.ok) << game.error;
     World world(&game.resources);
     ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
-    world.fences.insideGrid.assign(size_t(world.map.width) * size_t(world.map.height), 1);
-    world.fences.allInside = true;
-    world.fences.maxDecayTime = 0;
-    ASSERT_EQ(world.fences.exhibits.size(), 1u);
-    Fences::Exhibit& pen = world.fences.exhibits[0];
-    pen.enclosed = true;
+    Fences::Exhibit& pen = sampletest::openSmallZoo(world);
     pen.provisional = false;
     pen.id = 1;
     pen.name = "Pen";
-    pen.animalCount = 2;
-    for (const auto& [x, y] : {std::pair{21.5f, 21.5f}, std::pair{24.5f, 23.5f}}) {
-        Animals::Member m;
-        m.id = int(world.animals.members.size()) + 1;
-        m.type = 0;
+    for (Animals::Member& m : world.animals.members) {
         m.exhibit = pen.id;
-        m.x = x;
-        m.y = y;
-        m.hunger = 90;
         m.food = 0;
-        world.animals.members.push_back(m);
     }
     const int keeper = world.staff.typeIndex("staff/keeper/keeper.ai");
     ASSERT_GE(keeper, 0);

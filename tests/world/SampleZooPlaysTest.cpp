@@ -2,6 +2,7 @@
 // viewing areas look into it, and the step books the guests' viewing time in the exhibit.
 
 #include "../animals/AnimalFixtures.h"
+#include "SampleZooFixture.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -11,39 +12,12 @@
 namespace kx1 {
 namespace {
 
-// The small map's fenced area as a finished exhibit with its two animals hungry where the map puts them,
-// all of the map inside the zoo (the map has no zoo wall) and the guests' entrance by the gate building.
-Fences::Exhibit& openSmallZoo(World& world) {
-    world.fences.insideGrid.assign(size_t(world.map.width) * size_t(world.map.height), 1);
-    world.fences.allInside = true;
-    world.fences.maxDecayTime = 0; // the fences stand the whole hour: no animal breaks out
-    EXPECT_EQ(world.fences.exhibits.size(), 1u);
-    Fences::Exhibit& pen = world.fences.exhibits.front();
-    pen.enclosed = true;
-    pen.animalCount = 2;
-    for (const auto& [x, y] : {std::pair{21.5f, 21.5f}, std::pair{24.5f, 23.5f}}) {
-        Animals::Member m;
-        m.id = int(world.animals.members.size()) + 1;
-        m.type = 0;
-        m.exhibit = pen.id;
-        m.x = x;
-        m.y = y;
-        m.hunger = 90;
-        world.animals.members.push_back(m);
-    }
-    const auto [ex, ey] = World::entranceNear(0, 15, [&world](int x, int y) { return world.map.pathAt(x, y) >= 0; });
-    EXPECT_GE(ex, 0);
-    world.guests.entranceX = ex;
-    world.guests.entranceY = ey;
-    return pen;
-}
-
 TEST(SampleZooPlays, TheExhibitHasItsGateAndViewingAreasOnTheWalk) {
     animaltest::LoadedSampleGame game;
     ASSERT_TRUE(game.ok) << game.error;
     World world(&game.resources);
     ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
-    const Fences::Exhibit& pen = openSmallZoo(world);
+    const Fences::Exhibit& pen = sampletest::openSmallZoo(world);
     // The one gate is the west piece by the walk at row 20.
     int gates = 0;
     for (const auto& [edge, piece] : world.fences.pieces)
@@ -70,7 +44,7 @@ TEST(SampleZooPlays, AStepBooksTheGuestsViewingTimeInZooDays) {
     ASSERT_TRUE(game.ok) << game.error;
     World world(&game.resources);
     ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
-    Fences::Exhibit& pen = openSmallZoo(world);
+    Fences::Exhibit& pen = sampletest::openSmallZoo(world);
     EXPECT_TRUE(std::isnan(pen.openedAt));
     world.guests.time = 30;
     // 24 game seconds watched (two zoo days of 12 seconds) and a donation of 5, and a tally for no exhibit.

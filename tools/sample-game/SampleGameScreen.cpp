@@ -4,6 +4,7 @@
 
 #include "LytWriter.h"
 #include "SampleGameParts.h"
+#include "SampleUiParts.h"
 
 #include <cstdint>
 #include <string>
@@ -16,15 +17,6 @@ namespace {
 
 using testkit::LytWriter;
 using Keys = LytWriter::Keys;
-
-const char kArchive[] = "ui.kxd";
-const char kButton[] = "ui/sample/okbutton";
-const char kClose[] = "ui/sample/closebutton";
-
-Keys join(Keys a, const Keys& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 void put16(std::string& out, uint32_t v) {
     out += static_cast<char>(v & 0xFF);

@@ -3,6 +3,7 @@
 
 #include "LytWriter.h"
 #include "SampleGameParts.h"
+#include "SampleUiParts.h"
 
 #include <string>
 
@@ -14,23 +15,6 @@ namespace {
 
 using testkit::LytWriter;
 using Keys = LytWriter::Keys;
-
-const char kArchive[] = "ui.kxd";
-const char kButton[] = "ui/sample/okbutton";
-const char kClose[] = "ui/sample/closebutton";
-
-Keys with(Keys a, const Keys& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Keys at(int id, int x, int y, int w, int h) {
-    return with(LytWriter::box(x, y, w, h), Keys{{"id", std::to_string(id)}});
-}
-
-Keys font() {
-    return with(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}});
-}
 
 LytWriter window(int id, int w, int h) {
     LytWriter lyt;
@@ -57,7 +41,7 @@ void text(LytWriter& lyt, int id, int x, int y, int w, bool editable = false) {
 }
 
 void button(LytWriter& lyt, int id, int x, int y, int w, const Keys& more = {}) {
-    lyt.element("b" + std::to_string(id), "UIButton", at(id, x, y, w, 20), with({{"animation", kButton}}, more));
+    lyt.element("b" + std::to_string(id), "UIButton", at(id, x, y, w, 20), join({{"animation", kButton}}, more));
 }
 
 std::string zooStatusWindow() {

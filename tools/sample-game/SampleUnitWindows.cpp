@@ -4,6 +4,7 @@
 
 #include "LytWriter.h"
 #include "SampleGameParts.h"
+#include "SampleUiParts.h"
 
 #include <string>
 
@@ -15,23 +16,6 @@ namespace {
 
 using testkit::LytWriter;
 using Keys = LytWriter::Keys;
-
-const char kArchive[] = "ui.kxd";
-const char kButton[] = "ui/sample/okbutton";
-const char kClose[] = "ui/sample/closebutton";
-
-Keys join(Keys a, const Keys& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Keys font() {
-    return join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}});
-}
-
-Keys at(int id, int x, int y, int w, int h) {
-    return join(LytWriter::box(x, y, w, h), Keys{{"id", std::to_string(id)}});
-}
 
 // A window of the panel picture with its title strip and its close button.
 LytWriter window(int id) {
