@@ -431,6 +431,10 @@ public:
     bool portalWantsOpen(const Fences::Edge& edge) const;
     // Sets the fences' per-frame tank drawing hooks for this frame's view (cleared again after the frame).
     void installTankHooks(const WorldRenderer& logical);
+    // The placement ghost: appended to the frame's draw list, or left to the tank it stands in, whose contents
+    // hook draws it below the water.
+    void collectGhost(const WorldRenderer& view, std::vector<Drawable>& list);
+    void drawTankGhost(SDL_Renderer* renderer, const WorldRenderer& view, int tank, float surface);
 
     // Mouse on the map: the hover, press and release, the bulldozer and its removals, rubble, exhibit clutter,
     // the tool previews and the minimap.

@@ -121,6 +121,7 @@ void World::draw(SDL_Renderer* target) {
     staff.draw(logical, map, list, nullptr);
     // The animals outside the tanks.
     animals.collect(logical, map, list);
+    collectGhost(logical, list);
     {
         ProfileScope ordering("fence ordering");
         sortAgainstFences(list);

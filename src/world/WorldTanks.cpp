@@ -47,7 +47,12 @@ void World::installTankHooks(const WorldRenderer& logical) {
         ProfileScope scope("tank contents");
         objects.drawTankContents(r, logical, map, tank, upper, surface,
                                  [this](const std::string& path) { return characteristics(path).csurface; });
+        // The piles lie on the tank floor, under the water; the lighting draws no sun shadows of its own yet.
+        if (!upper)
+            piles.drawTank(r, logical, map, tank);
         drawTankContents(animals, r, logical, map, tank, upper);
+        if (!upper)
+            drawTankGhost(r, logical, tank, surface);
         staff.drawTankContents(r, logical, map, tank, upper);
     };
     fences.redrawTiles = [this](SDL_Renderer* r, const std::vector<std::pair<int, int>>& tiles) {
