@@ -435,6 +435,13 @@ public:
     // hook draws it below the water.
     void collectGhost(const WorldRenderer& view, std::vector<Drawable>& list);
     void drawTankGhost(SDL_Renderer* renderer, const WorldRenderer& view, int tank, float surface);
+    // The frame's smaller passes: fence previews of the bulldozer and gate mover, footprint outlines, the terrain
+    // brush outline, a path drag's pending tiles and the path debug view.
+    void collectFencePreviews(const WorldRenderer& view, std::vector<Drawable>& list);
+    void drawFootprintOutlines(SDL_Renderer* target, const WorldRenderer& view);
+    void drawTerrainToolOutline(SDL_Renderer* target, const WorldRenderer& view);
+    void drawPathDragTiles(SDL_Renderer* target, const WorldRenderer& view);
+    void drawPathDebug(SDL_Renderer* target, const WorldRenderer& view);
 
     // Mouse on the map: the hover, press and release, the bulldozer and its removals, rubble, exhibit clutter,
     // the tool previews and the minimap.

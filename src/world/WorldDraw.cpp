@@ -105,6 +105,7 @@ void World::draw(SDL_Renderer* target) {
         ProfileScope fenceCollect("fence collect");
         fences.collect(logical, map, list);
     }
+    collectFencePreviews(logical, list);
     std::vector<Piles::Drawn> onGround;
     piles.collect(logical, map, onGround);
     for (const Piles::Drawn& p : onGround) {
@@ -128,12 +129,19 @@ void World::draw(SDL_Renderer* target) {
     }
     {
         ProfileScope objectsDraw("objects draw");
-        objects.draw(target, logical, map, list, nullptr);
+        const bool elevated = featureFlags().elevatedpaths;
+        objects.draw(target, logical, map, list, [this, elevated](float x, float y) {
+            return elevated && walkwayAt(walkways, int(std::floor(x)), int(std::floor(y))) != nullptr;
+        });
     }
+    drawFootprintOutlines(target, logical);
     fences.tankContents = nullptr;
     fences.redrawTiles = nullptr;
     drawWalkways(target, logical);
     drawWalkwayHover(target);
+    drawTerrainToolOutline(target, logical);
+    drawPathDragTiles(target, logical);
+    drawPathDebug(target, logical);
     ambient.draw(target, projection, map);
     entities.draw(target, renderer.camX, renderer.camY, int(float(renderer.halfWidth) / z),
                   int(float(renderer.halfHeight) / z));
