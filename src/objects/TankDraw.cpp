@@ -278,19 +278,46 @@ void terrainInFront(const Fences& f, const Fences::Exhibit& t, const WorldRender
     own.reserve(t.tiles.size());
     for (const auto& [x, y] : t.tiles)
         own.push_back(view.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, 0));
-    std::set<std::pair<int, int>> seen, found;
-    for (const auto& [tx, ty] : t.tiles)
-        for (int y = ty - k - 1; y <= ty + k + 1; ++y)
-            for (int x = tx - k - 1; x <= tx + k + 1; ++x) {
-                if (!m.tile(x, y) || tankTiles.count({x, y}) || !seen.insert({x, y}).second)
-                    continue;
-                const WorldRenderer::Screen p = view.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, 0);
-                for (const WorldRenderer::Screen& q : own)
-                    if (std::fabs(p.x - q.x) <= reach && p.depth > q.depth) {
-                        found.insert({x, y});
-                        break;
-                    }
+    std::set<std::pair<int, int>> found;
+    auto consider = [&](int x, int y) {
+        if (!m.tile(x, y) || tankTiles.count({x, y}))
+            return;
+        const WorldRenderer::Screen p = view.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, 0);
+        for (const WorldRenderer::Screen& q : own)
+            if (std::fabs(p.x - q.x) <= reach && p.depth > q.depth) {
+                found.insert({x, y});
+                return;
             }
+    };
+    if (Fences::portalCacheOn() && !t.tiles.empty()) {
+        // The candidates flagged on a grid over the tank's box grown by k + 1, each looked at once.
+        int bx0 = t.tiles.begin()->first, bx1 = bx0, by0 = t.tiles.begin()->second, by1 = by0;
+        for (const auto& [x, y] : t.tiles) {
+            bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
+            by0 = std::min(by0, y), by1 = std::max(by1, y);
+        }
+        const int gx0 = std::max(bx0 - k - 1, 0), gy0 = std::max(by0 - k - 1, 0);
+        const int gx1 = std::min(bx1 + k + 1, m.width - 1), gy1 = std::min(by1 + k + 1, m.height - 1);
+        if (gx0 <= gx1 && gy0 <= gy1) {
+            const int gw = gx1 - gx0 + 1;
+            std::vector<uint8_t> grid(size_t(gw) * size_t(gy1 - gy0 + 1), 0);
+            for (const auto& [tx, ty] : t.tiles)
+                for (int y = std::max(ty - k - 1, gy0); y <= std::min(ty + k + 1, gy1); ++y)
+                    for (int x = std::max(tx - k - 1, gx0); x <= std::min(tx + k + 1, gx1); ++x)
+                        grid[size_t(y - gy0) * size_t(gw) + size_t(x - gx0)] = 1;
+            for (int y = gy0; y <= gy1; ++y)
+                for (int x = gx0; x <= gx1; ++x)
+                    if (grid[size_t(y - gy0) * size_t(gw) + size_t(x - gx0)])
+                        consider(x, y);
+        }
+    } else {
+        std::set<std::pair<int, int>> seen;
+        for (const auto& [tx, ty] : t.tiles)
+            for (int y = ty - k - 1; y <= ty + k + 1; ++y)
+                for (int x = tx - k - 1; x <= tx + k + 1; ++x)
+                    if (seen.insert({x, y}).second)
+                        consider(x, y);
+    }
     addRaisedTerrain(t, view, m, tankTiles, found);
     redraw.assign(found.begin(), found.end());
     const int cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace kx1 {
 namespace {
@@ -135,6 +136,29 @@ TEST_F(TankView, StillFramesReuseTheViewWhileRipplesAdvanceAndACameraMoveRebuild
     fences.artCache["water/salt/top/top"] = nullptr;
     EXPECT_TRUE(strips(collect()).empty());
     EXPECT_FALSE(fences.keptTanks.get().count(id));
+}
+
+TEST_F(TankView, TheFlaggedGridAndTheWalkFindTheSameTerrainInFront) {
+    tank(3, 3, 6, 5);
+    // Ground rising beside the tank, so raised and hiding tiles join the near ones.
+    for (int x = 0; x < 16; ++x)
+        for (int y = 8; y < 10; ++y)
+            for (int& c : map.rows[size_t(y)][size_t(x)].corner)
+                c = 3;
+    std::set<std::pair<int, int>> drawn;
+    fences.redrawTiles = [&](SDL_Renderer*, const std::vector<std::pair<int, int>>& tiles) {
+        drawn.insert(tiles.begin(), tiles.end());
+    };
+    std::set<std::pair<int, int>> seen[2];
+    for (bool grid : {true, false}) {
+        Fences::usePortalCache(grid);
+        drawn.clear();
+        paint(collect());
+        seen[grid] = drawn;
+    }
+    Fences::usePortalCache(true);
+    EXPECT_FALSE(seen[1].empty());
+    EXPECT_EQ(seen[1], seen[0]);
 }
 
 TEST_F(TankView, WaterFacesScumVariantsAndRippleFrames) {
