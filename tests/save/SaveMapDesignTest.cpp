@@ -41,8 +41,12 @@ TEST(SaveMapDesign, OnlyVersions8To29Load) {
          {std::pair{7u, false}, std::pair{8u, true}, std::pair{29u, true}, std::pair{30u, false}}) {
         World world(nullptr);
         ASSERT_TRUE(world.loadBlank(20, 20));
+        world.shows.tanks[5] = {};
         EXPECT_EQ(SaveGame::loadMapDesign(blankDesign(version, 0), world), loads) << version;
         EXPECT_EQ(world.map.width, loads ? 16 : 20) << version;
+        // Designs before the shows block had no shows: those of the world are cleared.
+        if (version == 8)
+            EXPECT_TRUE(world.shows.tanks.empty());
     }
     std::vector<uint8_t> otherMagic = blankDesign(29, 0);
     otherMagic[3] = 'Q';
