@@ -26,6 +26,10 @@ const std::string& lastError() {
     return lastErrorText;
 }
 
+void setLastError(const std::string& text) {
+    lastErrorText = text;
+}
+
 } // namespace SaveGame
 
 } // namespace kx1

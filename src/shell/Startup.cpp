@@ -25,6 +25,7 @@
 #include "render/HdArt.h"
 #include "render/SoundManager.h"
 #include "render/Window.h"
+#include "save/SaveGame.h"
 #include "shell/DevConsole.h"
 #include "shell/DiagOverlay.h"
 #include "shell/FrameLoop.h"
@@ -229,6 +230,7 @@ std::optional<int> Engine::startUp() {
     scenarioManager->loadFreeformMaps();
     delete gameWorld;
     gameWorld = new World(rm);
+    gameWorld->mapDesignLoader = SaveGame::loadMapDesign;
     labStarted = cl.has("--lab") || cl.has("--lab-host");
     Mods::setVeto(modVeto);
 

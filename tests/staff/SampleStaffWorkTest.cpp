@@ -4,6 +4,7 @@
 #include "../animals/AnimalFixtures.h"
 #include "../world/SampleZooFixture.h"
 #include "foundation/Extras.h"
+#include "save/SaveGame.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -69,22 +70,19 @@ TEST(SampleStaffWork, AHandymanEmptiesACan) {
     EXPECT_EQ(world.objects.objects.back().fillAmount, 0);
 }
 
-// The map's pen made a finished exhibit, as a saved zoo names it (map loading leaves it a provisional region,
-// which keepers do not serve), holding two hungry amblers: a keeper hired beside it goes in by its gate and
-// puts their food down.
+// A freeform game on the small map, started as the game starts it: the map's design makes its pen a finished
+// exhibit, and a keeper hired beside it goes in by its gate and puts the food of its two hungry amblers down.
 TEST(SampleStaffWork, AKeeperFeedsThePen) {
     animaltest::LoadedSampleGame game;
     ASSERT_TRUE(game.ok) << game.error;
     World world(&game.resources);
-    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
+    world.mapDesignLoader = SaveGame::loadMapDesign;
+    ASSERT_TRUE(world.loadFreeform("freeform/samplesmall.scn"));
     Fences::Exhibit& pen = sampletest::openSmallZoo(world);
-    pen.provisional = false;
-    pen.id = 1;
-    pen.name = "Pen";
-    for (Animals::Member& m : world.animals.members) {
-        m.exhibit = pen.id;
+    ASSERT_FALSE(pen.provisional);
+    ASSERT_GT(pen.id, 0);
+    for (Animals::Member& m : world.animals.members)
         m.food = 0;
-    }
     const int keeper = world.staff.typeIndex("staff/keeper/keeper.ai");
     ASSERT_GE(keeper, 0);
     int id = -1;

@@ -84,6 +84,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addGround(builder);
     addFences(builder);
     addMaps(builder);
+    addDesigns(builder);
     addGameScreen(builder);
     addBuyPanels(builder);
     addScenarios(builder);

@@ -72,6 +72,9 @@ void addStatusWindows(SampleGameBuilder& builder);
 // The exhibit list, the tank filter window, the staff and helicopter windows and the staff list.
 void addExhibitWindows(SampleGameBuilder& builder);
 
+// The path types' definitions and the small map's design file, in which its pen is a finished exhibit.
+void addDesigns(SampleGameBuilder& builder);
+
 } // namespace sample
 
 } // namespace kx1

@@ -73,7 +73,12 @@ const char kFreeformList[] = "; Small maps\r\n"
 
 // One map of the list: its title string and its preview.
 std::string freeformFile(int nameId, const std::string& stem) {
-    return "[freeform]\r\nname=" + std::to_string(nameId) + "\r\nicon=freeform/" + stem + "/" + stem + "\r\n";
+    std::string text =
+        "[freeform]\r\nname=" + std::to_string(nameId) + "\r\nicon=freeform/" + stem + "/" + stem + "\r\n";
+    // The small map's pen starts as a finished exhibit.
+    if (stem == "samplesmall")
+        text += "[start]\r\ndesign=maps/samplesmall.kx1map\r\n";
+    return text;
 }
 
 // Grass, water, path and a light frame, as a small top view of the map.

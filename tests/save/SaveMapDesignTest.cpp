@@ -1,0 +1,139 @@
+// Map design files: versions, the view, the shows, damaged files, and the sample map's design laid over its
+// map the way a freeform game starts.
+
+#include "../animals/AnimalFixtures.h"
+#include "TestFiles.h"
+#include "foundation/Extras.h"
+#include "save/SaveGame.h"
+#include "save/SaveStream.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace kx1 {
+namespace {
+
+// A design of a blank 16 x 16 map: the header of the version, the body, then the view and the shows block.
+std::vector<uint8_t> blankDesign(uint32_t version, uint32_t rotation, int32_t camX = 120, int32_t camY = -40,
+                                 float zoom = 2.0f) {
+    World blank(nullptr);
+    EXPECT_TRUE(blank.loadBlank(16, 16));
+    SaveGame::Writer w;
+    w.bytes = {'S', '1', 'M', 'P'};
+    w.u32(version);
+    w.string("Blank");
+    SaveGame::writeMapBody(w.bytes, blank);
+    w.i32(camX);
+    w.i32(camY);
+    w.f32(zoom);
+    w.u32(rotation);
+    if (version >= 10)
+        w.string(blank.shows.write(false));
+    return w.bytes;
+}
+
+TEST(SaveMapDesign, OnlyVersions8To29Load) {
+    for (auto [version, loads] :
+         {std::pair{7u, false}, std::pair{8u, true}, std::pair{29u, true}, std::pair{30u, false}}) {
+        World world(nullptr);
+        ASSERT_TRUE(world.loadBlank(20, 20));
+        world.shows.tanks[5] = {};
+        EXPECT_EQ(SaveGame::loadMapDesign(blankDesign(version, 0), world), loads) << version;
+        EXPECT_EQ(world.map.width, loads ? 16 : 20) << version;
+        // Designs before the shows block had no shows: those of the world are cleared.
+        if (version == 8)
+            EXPECT_TRUE(world.shows.tanks.empty());
+    }
+    std::vector<uint8_t> otherMagic = blankDesign(29, 0);
+    otherMagic[3] = 'Q';
+    World world(nullptr);
+    EXPECT_FALSE(SaveGame::loadMapDesign(otherMagic, world));
+    EXPECT_FALSE(SaveGame::loadMapDesign({'S', '1', 'M'}, world));
+}
+
+TEST(SaveMapDesign, TheStoredViewIsTurnedToAndShown) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(16, 16));
+    world.rotateView(3);
+    ASSERT_TRUE(SaveGame::loadMapDesign(blankDesign(29, 2), world));
+    EXPECT_EQ(world.renderer.rotation, 2);
+    EXPECT_EQ(world.getCamera(), (std::pair{120, -40}));
+    EXPECT_EQ(world.renderer.zoom, 2.0f);
+
+    // A rotation of 4 leaves the view as it was.
+    world.setCamera(5, 6);
+    ASSERT_TRUE(SaveGame::loadMapDesign(blankDesign(29, 4), world));
+    EXPECT_EQ(world.renderer.rotation, 2);
+    EXPECT_EQ(world.getCamera(), (std::pair{5, 6}));
+}
+
+TEST(SaveMapDesign, SavedDesignsReloadAndCutOnesFail) {
+    World source(nullptr);
+    ASSERT_TRUE(source.loadBlank(16, 16));
+    source.map.rows[3][4].corner = {1, 2, 2, 1};
+    testkit::TempDir dir;
+    const std::string path = (dir / "zoo.kx1map").string();
+    ASSERT_TRUE(SaveGame::saveMapDesign(path, source, "Hills"));
+    EXPECT_FALSE(SaveGame::saveMapDesign((dir / "none" / "zoo.kx1map").string(), source, "Hills"));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(bytes.size(), 16u);
+    EXPECT_EQ(std::memcmp(bytes.data(), "S1MP\x1d\0\0\0", 8), 0);
+
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(16, 16));
+    ASSERT_TRUE(SaveGame::loadMapDesign(bytes, world));
+    EXPECT_EQ(world.map.rows[3][4].corner, (std::array<int32_t, 4>{1, 2, 2, 1}));
+    EXPECT_EQ(world.map.maxHeight, 2);
+    for (size_t cut = 0; cut < bytes.size(); cut += 97) {
+        World other(nullptr);
+        ASSERT_TRUE(other.loadBlank(16, 16));
+        EXPECT_FALSE(SaveGame::loadMapDesign(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)), other))
+            << cut;
+    }
+}
+
+// A freeform game on the small map: the scenario names the design, which makes the map's pen a finished
+// exhibit with its gate and changes nothing else that the map laid out.
+TEST(SaveMapDesign, TheSampleDesignFinishesTheSmallMapsPen) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    ASSERT_TRUE(ExtraFlags::custommaps);
+    World plain(&game.resources);
+    ASSERT_TRUE(plain.loadFreeform("maps/samplesmall.zoo"));
+    World world(&game.resources);
+    world.mapDesignLoader = SaveGame::loadMapDesign;
+    ASSERT_TRUE(world.loadFreeform("freeform/samplesmall.scn"));
+    EXPECT_EQ(world.mapSources.at(2), "maps/samplesmall.kx1map");
+
+    ASSERT_EQ(world.fences.exhibits.size(), 1u);
+    const Fences::Exhibit& pen = world.fences.exhibits[0];
+    EXPECT_EQ(pen.id, 1);
+    EXPECT_EQ(pen.name, "Sample Exhibit");
+    EXPECT_TRUE(pen.enclosed);
+    EXPECT_FALSE(pen.provisional);
+    EXPECT_EQ(pen.tiles, plain.fences.exhibits.at(0).tiles);
+    int gates = 0;
+    for (const Fences::Edge& e : world.fences.boundary(pen))
+        gates += world.fences.at(e) && world.fences.at(e)->isGate;
+    EXPECT_EQ(gates, 1);
+
+    // Everything but the exhibit is as the map itself laid it out.
+    World finished(&game.resources);
+    ASSERT_TRUE(finished.loadFreeform("maps/samplesmall.zoo"));
+    finished.fences.exhibits = world.fences.exhibits;
+    finished.fences.lastExhibitId = world.fences.lastExhibitId;
+    std::vector<uint8_t> expected, got;
+    SaveGame::writeMapBody(expected, finished);
+    SaveGame::writeMapBody(got, world);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(world.getCamera(), plain.getCamera());
+    EXPECT_EQ(world.guests.entranceX, plain.guests.entranceX);
+}
+
+} // namespace
+} // namespace kx1
