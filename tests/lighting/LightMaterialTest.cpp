@@ -251,6 +251,22 @@ TEST_F(LightMaterials, BulbClassKeepsOnlyPixelsThatFlicker) {
     EXPECT_EQ(find(D::NE, 0, 181)->front().weight, 8 * 4);
 }
 
+TEST_F(LightMaterials, ShockFramesOverAWhiteStillKeepOnlyHotPixels) {
+    // Frame 0 is white all over; frame 1 is hot in columns 0..1 and purple elsewhere.
+    const uint32_t white = 0xFFC8DCF0u, hot = 0xFF64C8FAu, purple = 0xFFFA64C8u;
+    addDirection("NE", 8, 4, 2, 4, 4, [&](int f, int x, int) { return f == 0 ? white : x < 2 ? hot : purple; });
+    Feature flash = rect("flash", 0, -4, -4, 4, 0);
+    flash.perFrame = true;
+    define(1003, {flash}, true);
+    define(1002, {flash}, true);
+    EXPECT_EQ(find(D::NE, 0, 1003)->front().weight, 32);
+    std::vector<LightMaterial>* shock = find(D::NE, 1, 1003);
+    ASSERT_EQ(shock->size(), 1u);
+    EXPECT_EQ((std::vector<int>{shock->front().x, shock->front().width, shock->front().weight}),
+              (std::vector<int>{0, 2, 8}));
+    EXPECT_EQ(find(D::NE, 1, 1002)->front().weight, 32);
+}
+
 TEST_F(LightMaterials, MirroredDirectionTurnsTheRegionOver) {
     // Only NW is stored; NE draws it mirrored. The region lies right of the anchor, so in the stored frame
     // it covers the columns left of the anchor.
