@@ -469,7 +469,7 @@ void Animation::takeOver(Animation& other) {
     shadowSpans = std::move(other.shadowSpans);
     litTextures = std::move(other.litTextures);
     litZoomedInTextures = std::move(other.litZoomedInTextures);
-    materialArt = std::move(other.materialArt);
+    lightMaterials = std::move(other.lightMaterials);
     origins = std::move(other.origins);
     directionInfos = other.directionInfos;
     for (auto* map : {&other.zoomedInTextures, &other.normalTextures, &other.litTextures, &other.litZoomedInTextures})
@@ -479,7 +479,7 @@ void Animation::takeOver(Animation& other) {
     other.sources.clear();
     other.packed.clear();
     other.shadowSpans.clear();
-    other.materialArt.clear();
+    other.lightMaterials.clear();
     other.origins.clear();
     other.directionInfos = {};
     // The other's cached texture lists now lie in this object.

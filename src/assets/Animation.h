@@ -13,6 +13,7 @@
 // Colours are 32-bit values with red in the lowest byte and alpha in the highest
 // (SDL_PIXELFORMAT_ABGR8888); 0 is transparent.
 
+#include "assets/AnimationLightMaterial.h"
 #include "foundation/AniFile.h"
 #include "foundation/Fnv1a.h"
 
@@ -236,8 +237,9 @@ public:
     ByName<std::vector<Spans>> shadowSpans;
     TextureSet litTextures;
     TextureSet litZoomedInTextures;
-    // Light-material textures (two per entry) of the lighting, keyed as it chooses.
-    std::map<uint64_t, std::pair<SDL_Texture*, SDL_Texture*>> materialArt;
+    // Light materials: the glowing parts of frames per lighting definition, frame and view (their textures
+    // are this animation's).
+    std::map<LightMaterialKey, std::vector<LightMaterial>> lightMaterials;
     ByName<Point> origins;
     std::array<DirectionInfo, 10> directionInfos{};
     std::array<TextureSlot, 40> textureSlots{};
@@ -291,8 +293,8 @@ void applyTextureScaleMode(SDL_Texture* texture);
 // SDL's unpacking of a pixel value of the given format (no palette).
 void getRgba(uint32_t pixel, uint32_t format, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a);
 
-// The world's art cache, in its least form: the bytes of an animation's textures (width x height x 4 each)
-// and the release of its zoomed-in, lit and material textures.
+// The bytes of an animation's textures (width x height x 4 each), light materials included, and their
+// release.
 uint64_t artCacheBytes(const Animation* animation);
 void trimArtCache(Animation* animation);
 

@@ -411,14 +411,21 @@ uint64_t artCacheBytes(const Animation* animation) {
         for (const auto& [name, list] : *set)
             for (SDL_Texture* t : list)
                 bytes += pixelBytes(t);
-    for (const auto& [key, pair] : animation->materialArt)
-        bytes += pixelBytes(pair.first) + pixelBytes(pair.second);
+    for (const auto& [key, materials] : animation->lightMaterials)
+        for (const LightMaterial& m : materials)
+            bytes += pixelBytes(m.texture) + pixelBytes(m.glow);
     return bytes;
 }
 
 void trimArtCache(Animation* animation) {
     if (!animation)
         return;
+    // Plain and high-definition textures first, then the lit sets and the light materials.
+    for (auto& [name, list] : animation->normalTextures)
+        for (SDL_Texture* t : list)
+            if (t)
+                SDL_DestroyTexture(t);
+    animation->normalTextures.clear();
     animation->releaseZoomedInTextures();
     for (Animation::TextureSet* set : {&animation->litTextures, &animation->litZoomedInTextures}) {
         for (auto& [name, list] : *set)
@@ -427,13 +434,14 @@ void trimArtCache(Animation* animation) {
                     SDL_DestroyTexture(t);
         set->clear();
     }
-    for (auto& [key, pair] : animation->materialArt) {
-        if (pair.first)
-            SDL_DestroyTexture(pair.first);
-        if (pair.second)
-            SDL_DestroyTexture(pair.second);
-    }
-    animation->materialArt.clear();
+    for (auto& [key, materials] : animation->lightMaterials)
+        for (LightMaterial& m : materials) {
+            if (m.texture)
+                SDL_DestroyTexture(m.texture);
+            if (m.glow)
+                SDL_DestroyTexture(m.glow);
+        }
+    animation->lightMaterials.clear();
     ++animation->textureGeneration;
 }
 

@@ -49,6 +49,11 @@ SDL_Surface* halfSize(SDL_Surface* surface);
 SDL_Surface* prepare(SDL_Surface* hd, SDL_Surface* native, const std::string& sourceName, const std::string& direction,
                      int frame);
 
+// Pictures of the lighting: <name>.png read through the registry's resource manager, and the variant of a
+// frame found in the high-definition folders (none are read yet). Null when missing; the caller frees them.
+SDL_Surface* loadImage(const std::string& name);
+SDL_Surface* openVariant(const std::string& frame, const std::string& variant);
+
 // The registry's resource manager and the renderer of the authoring tools.
 void setResources(ResourceManager* resources);
 void setRenderer(SDL_Renderer* renderer);

@@ -12,7 +12,6 @@ namespace {
 }
 } // namespace
 
-void setResources(ResourceManager*) {}
 void setRenderer(SDL_Renderer*) {}
 
 int index(ResourceManager*, const std::string&) {
