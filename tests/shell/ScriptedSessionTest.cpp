@@ -110,15 +110,21 @@ TEST(ScriptedSession, RealToolsFromTheBuyListsAreBookedAndDrawn) {
         EXPECT_TRUE(guess.ok);
         SDL_Point best{guess.x, guess.y};
         float bestDistance = 1e9f;
-        for (int py = guess.y - 240; py <= guess.y + 120; py += 2)
-            for (int px = guess.x - 120; px <= guess.x + 120; px += 3) {
-                WorldRenderer::Pick at = world.screenToTile(px, py);
-                const float d = std::hypot(at.x - x, at.y - y);
-                if (at.found && d < bestDistance) {
-                    bestDistance = d;
-                    best = {px, py};
+        auto search = [&](SDL_Point from, SDL_Point to, int step) {
+            for (int py = from.y; py <= to.y; py += step)
+                for (int px = from.x; px <= to.x; px += step) {
+                    WorldRenderer::Pick at = world.screenToTile(px, py);
+                    const float d = std::hypot(at.x - x, at.y - y);
+                    if (at.found && d < bestDistance) {
+                        bestDistance = d;
+                        best = {px, py};
+                    }
                 }
-            }
+        };
+        // Coarsely over the heights the ground may have, then finely around the best pixel.
+        search({guess.x - 120, guess.y - 240}, {guess.x + 120, guess.y + 120}, 6);
+        const SDL_Point coarse = best;
+        search({coarse.x - 6, coarse.y - 6}, {coarse.x + 6, coarse.y + 6}, 1);
         EXPECT_LT(bestDistance, 0.1f) << x << "," << y;
         return best;
     };
