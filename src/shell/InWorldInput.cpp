@@ -15,6 +15,7 @@
 #include "world/Walkways.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kx1 {
 
@@ -24,6 +25,8 @@ SDL_Point worldMousePosition{0, 0};
 namespace {
 
 constexpr int kUndoButton = 1075;
+constexpr int kFoliageButton = 1066;
+constexpr int kBuildingsButton = 1067;
 constexpr int kGuestsButton = 1068;
 constexpr int kFenceHint = 31077;
 constexpr int kPathHint = 31078;
@@ -136,6 +139,8 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
 
     if (UiElement* undo = hud->find(kUndoButton))
         undo->setDisabled(world->undoSteps.empty());
+    world->objects.hideFoliage = !hud->hudButtonDown(kFoliageButton);
+    world->objects.hideBuildings = !hud->hudButtonDown(kBuildingsButton);
     world->guests.guestsHidden = !hud->hudButtonDown(kGuestsButton);
 
     // The terrain brush; a pending stroke is settled before the brush goes off.
@@ -148,15 +153,25 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
         const UiGameScreen::TerrainTool tool = hud->terrainTool();
         brush = {tool.active, tool.raising, tool.texture, tool.brushSize, tool.shape};
     }
+    // A stroke is settled before the brush goes off or turns from shaping to painting or back (the world's
+    // paint mode is the stroke's).
     TerrainTool& terrain = world->terrainTool();
-    if (!terrain.saved.empty() && !brush.active)
+    if (!terrain.saved.empty() && (!brush.active || brush.raise == terrain.paintMode))
         settleTerraformCost(resources);
     world->setTerrainTool(brush.active, !brush.raise, brush.texture, brush.size, brush.shape);
+    double strokeCost = 0;
     if (!terrain.saved.empty()) {
-        double cost = terrain.strokeCost();
+        strokeCost = terrain.strokeCost();
+        double cost = strokeCost;
         if (!zooSim.unlimitedMoney && cost > 0 && zooSim.cash < cost)
             cost = -cost;
         hud->setTerrainCost(static_cast<float>(cost));
+    }
+    // While the brush shapes the ground, the panel's total: the strokes finished since the brush was taken
+    // up and the pending one.
+    if (terrain.active && !terrain.paintMode) {
+        const double total = static_cast<double>(terrain.runningTotal) + strokeCost;
+        hud->setTerrainTotal(static_cast<int>(std::clamp(total, 0.0, static_cast<double>(INT32_MAX))));
     }
     if (std::string sound = std::exchange(terrain.sound, std::string()); !sound.empty())
         SoundManager::instance().play(sound, 0);
@@ -186,15 +201,13 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
             hint = resources->getString(kPathHint);
     }
 
+    // A path type's catalogue item is "paths/" + its name + ".ai", the file the list offers.
     std::string base = pathItem.empty() ? std::string() : pathBaseName(pathItem);
     int pathCost = 0;
     if (!base.empty())
         if (ItemCatalog* catalog = ItemCatalog::instance())
-            for (const ItemCatalog::Item& item : catalog->items)
-                if (item.name == base) {
-                    pathCost = item.cost;
-                    break;
-                }
+            if (const ItemCatalog::Item* item = catalog->find("paths/" + base + ".ai"))
+                pathCost = item->cost;
     world->selectPath(base, pathCost);
 
     std::string staffName = bulldozer ? std::string() : hud->staffToHire();

@@ -115,6 +115,7 @@ void TerrainTool::setActive(bool on) {
     if (on && !active) {
         saved.clear();
         x0 = x1 = y0 = y1 = 0;
+        runningTotal = 0;
     }
     if (!on)
         stroking = false;
@@ -454,6 +455,7 @@ float TerrainTool::strokeCost() const {
 int TerrainTool::finish() {
     const int cost = int(strokeCost());
     saved.clear();
+    runningTotal += float(cost);
     return cost;
 }
 

@@ -56,6 +56,8 @@ public:
     std::string sound;
     std::map<std::pair<int, int>, SavedTile> saved;
     std::map<std::pair<int, int>, int32_t> changedCorners;
+    // What the strokes finished since the tool was switched on cost together.
+    float runningTotal = 0;
 
     void loadTerrainTable(ResourceManager* resources);
     int terrainCost(int type) const;
@@ -70,7 +72,7 @@ public:
     void begin(int tx, int ty, float px, float py);
     void drag(int tx, int ty, float px, float py, float step);
     void endDrag() { stroking = false; }
-    // The stroke's price; the saved tiles are forgotten.
+    // The stroke's price, added to the running total; the saved tiles are forgotten.
     int finish();
     float strokeCost() const;
     // Puts every saved tile back as it was and forgets them.

@@ -171,8 +171,8 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "[CATALOG] structures: scenery/other/gate.ai",
                           "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "
                           "scenery/other/bench.ucs scenery/foliage/birch.ai scenery/foliage/oak.ai",
-                          "[CATALOG] fence: fences/tank/tank.ai fences/wood/wood.ai",
-                          "[CATALOG] paths: paths/gravel/gravel.ai",
+                          "[CATALOG] fence: fences/tank/tank.ai fences/samplefence/samplefence.ai fences/wood/wood.ai",
+                          "[CATALOG] paths: paths/gravel.ai",
                           "[CATALOG] foliage: scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
                           "[CATALOG] staff: staff/guide/guide.ai staff/keeper/keeper.ai",

@@ -1,15 +1,15 @@
-// A scripted session on the sample game in the running program: synthetic mouse presses lay a path, a ring
-// of fence that closes off an exhibit (named with the Return key), a building and an adopted animal; the
-// books show each cost and the frame is saved as a picture. The world's own mouse tools are stood in for by
-// a small tool that runs the world's building operations at the tile under the press.
+// A scripted session on the sample game in the running program, with the world's own tools chosen from the
+// game screen's buy lists: synthetic mouse drags lay a path and a ring of fence that closes off an exhibit
+// (named with the Return key), a click places a building and another adopts an animal; the books show each
+// cost and the frame is saved as a picture.
 
 #include "GameScreenRun.h"
 #include "foundation/ItemCatalog.h"
 #include "gamescreen/UiGameScreen.h"
 #include "shell/InGame.h"
-#include "shell/InWorldInput.h"
 #include "shell/ShellState.h"
 #include "shell/ToolResults.h"
+#include "ui/UiScrollingRegion.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +22,8 @@ namespace {
 
 using testkit::EngineRun;
 
-int catalogueCost(const std::string& file) {
-    const ItemCatalog::Item* item = ItemCatalog::instance()->find(file);
-    return item ? item->cost : 0;
-}
-
-void pushKey(EngineRun& run, SDL_Keycode key) {
+void pushKey(EngineRun& run, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_SetModState(static_cast<SDL_Keymod>(mod));
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event e{};
         e.type = type;
@@ -35,68 +31,62 @@ void pushKey(EngineRun& run, SDL_Keycode key) {
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = key;
         e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
     }
 }
 
-struct Session {
-    std::string tool;
-    int pathCost = 0, fenceCost = 0, buildingCost = 0, animalCost = 0, presses = 0;
-    int exhibit = -1, animal = -1, buildings = 0;
-
-    World::ToolResult press(World& world, int px, int py) {
-        World::ToolResult result;
-        WorldRenderer::Pick at = world.screenToTile(px, py);
-        if (!at.found)
-            return result;
-        ++presses;
-        const int tx = static_cast<int>(std::floor(at.x)), ty = static_cast<int>(std::floor(at.y));
-        if (tool == "path") {
-            world.selectPath("gravel", catalogueCost("paths/gravel/gravel.ai"));
-            result.cost = world.layPathTile(tx, ty, true);
-            pathCost += result.cost;
-        } else if (tool == "fence") {
-            // A ring round the 3 x 3 tiles whose corner is under the press.
-            const int type = world.fences.typeIndex("samplefence");
-            for (int i = 0; i < 3; ++i) {
-                const Fences::Edge ring[4] = {Fences::Edge::between(tx + i, ty - 1, tx + i, ty),
-                                              Fences::Edge::between(tx + i, ty + 2, tx + i, ty + 3),
-                                              Fences::Edge::between(tx - 1, ty + i, tx, ty + i),
-                                              Fences::Edge::between(tx + 2, ty + i, tx + 3, ty + i)};
-                for (const Fences::Edge& edge : ring) {
-                    result.cost += world.fences.layCost(edge, type);
-                    world.fences.place(edge, type, 1, world.map);
-                }
-            }
-            std::vector<int> fresh;
-            world.fences.updateExhibits(fresh, world.map, 1, 0, 1, false);
-            result.newExhibits.assign(fresh.begin(), fresh.end());
-            if (!fresh.empty())
-                exhibit = fresh.front();
-            fenceCost += result.cost;
-        } else if (tool == "building") {
-            // The first building of the catalogue that has art.
-            for (const ItemCatalog::Item& item : ItemCatalog::instance()->items)
-                if (item.category == "building" && world.objects.add(item.file, tx + 0.5f, ty + 0.5f, 0)) {
-                    result.cost = buildingCost = item.cost;
-                    result.buildingPlaced = true;
-                    ++buildings;
-                    break;
-                }
-        } else if (tool == "animal") {
-            int type = 0;
-            for (size_t i = 0; i < world.animals.types.size(); ++i)
-                if (world.animals.types[i].file.find("fox") != std::string::npos)
-                    type = static_cast<int>(i);
-            animal = world.animals.adopt(type, false, tx + 0.5f, ty + 0.5f, &world.map, &world.fenceAnswers, false, 0);
-            if (animal >= 0)
-                result.animalCost = animalCost = catalogueCost("animals/fox/fox.ai");
-        }
-        return result;
+void pushMouse(EngineRun& run, Uint32 type, SDL_Point p) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(run.engine->window().window);
+        e.motion.x = p.x;
+        e.motion.y = p.y;
+    } else {
+        e.button.windowID = SDL_GetWindowID(run.engine->window().window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = p.x;
+        e.button.y = p.y;
     }
-};
+    SDL_PushEvent(&e);
+}
 
-TEST(ScriptedSession, PathFenceExhibitBuildingAndAnimalAreBookedAndDrawn) {
+// The game screen's point in window pixels.
+SDL_Point toWindow(EngineRun& run, int x, int y) {
+    UiTransform t = uiTransform(run.engine->window().renderer);
+    if (widescreen)
+        t.offsetX = t.offsetY = 0;
+    return {static_cast<int>(t.offsetX + x * t.scale), static_cast<int>(t.offsetY + y * t.scale)};
+}
+
+// A click on the entry of the shown list of `category` whose file is `file`; false when it is not listed.
+bool clickEntry(EngineRun& run, const std::string& category, const std::string& file) {
+    for (const UiGameScreen::ItemList& list : currentHud->itemLists) {
+        if (list.category != category || !list.region)
+            continue;
+        for (size_t i = 0; i < list.entries.size(); ++i)
+            if (list.entries[i].file == file) {
+                SDL_Rect cell = list.region->cellRect(static_cast<int>(i));
+                testkit::pushClick(run, toWindow(run, cell.x + cell.w / 2, cell.y + cell.h / 2).x,
+                                   toWindow(run, cell.x + cell.w / 2, cell.y + cell.h / 2).y);
+                return true;
+            }
+    }
+    for (const UiGameScreen::ItemList& list : currentHud->itemLists)
+        for (const auto& e : list.entries)
+            SDL_Log("[Session] %s lists %s", list.category.c_str(), e.file.c_str());
+    return false;
+}
+
+int catalogueCost(const std::string& file) {
+    const ItemCatalog::Item* item = ItemCatalog::instance()->find(file);
+    return item ? item->cost : 0;
+}
+
+TEST(ScriptedSession, RealToolsFromTheBuyListsAreBookedAndDrawn) {
     EngineRun run;
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.frame());
@@ -107,65 +97,136 @@ TEST(ScriptedSession, PathFenceExhibitBuildingAndAnimalAreBookedAndDrawn) {
     screenState = ScreenState::Game;
     ASSERT_TRUE(run.frame());
     World& world = *gameWorld;
-    world.centerOn(16.0f, 16.0f);
     // The sample map's wall holds only the entrance: the whole map counts as the zoo for the fence.
     world.fences.allInside = true;
+    exhibitNameCounter = 1;
     ASSERT_TRUE(run.frame());
 
-    Session session;
-    inWorldHooks().mouseDown = [&session](World& w, int x, int y) { return session.press(w, x, y); };
-    exhibitNameCounter = 1;
-    auto tileAt = [&world](float x, float y) {
-        const WorldMap::Tile* tile = world.map.tile(static_cast<int>(x), static_cast<int>(y));
-        return world.worldToScreen(x, y, tile ? static_cast<float>(tile->corner[0]) : 0.0f);
+    // The window pixel whose ground pick is nearest the ground point; the camera centres near it first, clear
+    // of the buy windows on the left.
+    auto ground = [&](float cx, float cy, float x, float y) {
+        world.centerOn(cx - 3.0f, cy + 3.0f);
+        World::ScreenPoint guess = world.worldToScreen(x, y, 0.0f);
+        EXPECT_TRUE(guess.ok);
+        SDL_Point best{guess.x, guess.y};
+        float bestDistance = 1e9f;
+        auto search = [&](SDL_Point from, SDL_Point to, int step) {
+            for (int py = from.y; py <= to.y; py += step)
+                for (int px = from.x; px <= to.x; px += step) {
+                    WorldRenderer::Pick at = world.screenToTile(px, py);
+                    const float d = std::hypot(at.x - x, at.y - y);
+                    if (at.found && d < bestDistance) {
+                        bestDistance = d;
+                        best = {px, py};
+                    }
+                }
+        };
+        // Coarsely over the heights the ground may have, then finely around the best pixel.
+        search({guess.x - 120, guess.y - 240}, {guess.x + 120, guess.y + 120}, 6);
+        const SDL_Point coarse = best;
+        search({coarse.x - 6, coarse.y - 6}, {coarse.x + 6, coarse.y + 6}, 1);
+        EXPECT_LT(bestDistance, 0.1f) << x << "," << y;
+        return best;
     };
-    auto pressTile = [&](float x, float y) {
-        World::ScreenPoint p = tileAt(x, y);
-        ASSERT_TRUE(p.ok);
+    auto drag = [&](SDL_Point from, SDL_Point to) {
+        pushMouse(run, SDL_MOUSEMOTION, from);
+        pushMouse(run, SDL_MOUSEBUTTONDOWN, from);
+        ASSERT_TRUE(run.frame());
+        pushMouse(run, SDL_MOUSEMOTION, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+        ASSERT_TRUE(run.frame());
+        pushMouse(run, SDL_MOUSEMOTION, to);
+        ASSERT_TRUE(run.frame());
+        pushMouse(run, SDL_MOUSEBUTTONUP, to);
+        ASSERT_TRUE(run.frame());
+    };
+    auto clickOn = [&](SDL_Point p) {
+        pushMouse(run, SDL_MOUSEMOTION, p);
+        ASSERT_TRUE(run.frame());
         testkit::pushClick(run, p.x, p.y);
         ASSERT_TRUE(run.frame());
     };
+    auto choose = [&](int toggle, int categoryButton, const std::string& category, const std::string& file) {
+        if (!currentHud->isPanelOpen(toggle - 1000)) {
+            ASSERT_TRUE(testkit::clickHud(run, toggle));
+            ASSERT_TRUE(run.frame());
+            ASSERT_TRUE(run.frame());
+        }
+        ASSERT_TRUE(testkit::clickHud(run, categoryButton));
+        ASSERT_TRUE(run.frame());
+        ASSERT_TRUE(run.frame());
+        ASSERT_TRUE(clickEntry(run, category, file)) << file;
+        ASSERT_TRUE(run.frame());
+        ASSERT_TRUE(run.frame());
+    };
+    const double cash0 = zooSim.cash;
 
-    session.tool = "path";
-    for (int x = 10; x <= 16; ++x)
-        pressTile(x + 0.5f, 22.5f);
-    session.tool = "fence";
-    pressTile(19.5f, 12.5f);
+    // A path of 7 tiles along y = 22.
+    choose(1008, 3202, "paths", "paths/gravel.ai");
+    EXPECT_EQ(currentHud->pathToBuild(), "paths/gravel.ai");
+    EXPECT_EQ(world.pathType, "gravel");
+    drag(ground(14.5f, 22.5f, 11.5f, 22.5f), ground(14.5f, 22.5f, 17.5f, 22.5f));
+    int pathTiles = 0;
+    for (int x = 11; x <= 17; ++x)
+        pathTiles += world.pathNameAt(x, 22) == "gravel";
+    EXPECT_EQ(pathTiles, 7);
+    const double pathCost = cash0 - zooSim.cash;
+    EXPECT_DOUBLE_EQ(pathCost, 7 * catalogueCost("paths/gravel.ai"));
+
+    // A ring of fence round the 3 x 3 tiles from (19, 12), drawn as a rectangle (Shift+Tab from the bend).
+    choose(1008, 3201, "fence", "fences/samplefence/samplefence.ai");
+    ASSERT_GE(world.fenceType, 0);
+    EXPECT_EQ(world.fences.types[size_t(world.fenceType)].name, "samplefence");
+    pushKey(run, SDLK_TAB, KMOD_LSHIFT);
+    ASSERT_TRUE(run.frame());
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(world.fenceShape, 3);
+    const double beforeFence = zooSim.cash;
+    drag(ground(20.5f, 13.5f, 19.0f, 12.0f), ground(20.5f, 13.5f, 22.0f, 15.0f));
     ASSERT_TRUE(currentHud->dialogOpen()); // the new exhibit's name
     EXPECT_EQ(currentHud->dialog.text.substr(currentHud->dialog.text.size() - 2), " 1");
     pushKey(run, SDLK_RETURN);
     ASSERT_TRUE(run.frame());
     ASSERT_TRUE(run.frame());
     EXPECT_FALSE(currentHud->dialogOpen());
-    session.tool = "building";
-    pressTile(12.5f, 19.5f);
-    session.tool = "animal";
-    pressTile(20.5f, 13.5f);
-    ASSERT_TRUE(run.frame());
+    // Twelve pieces, and the gate that the new exhibit is given.
+    const double fenceCost = beforeFence - zooSim.cash;
+    EXPECT_GT(fenceCost, 0);
+    const int exhibit = world.fences.exhibitAt(20, 13);
+    ASSERT_GE(exhibit, 0);
+    ASSERT_TRUE(world.fences.exhibit(exhibit));
+    EXPECT_TRUE(world.fences.exhibit(exhibit)->enclosed);
 
-    EXPECT_EQ(session.presses, 10);
-    EXPECT_GT(session.pathCost, 0);
-    EXPECT_GT(session.fenceCost, 0);
-    ASSERT_GE(session.exhibit, 0);
-    const Fences::Exhibit* exhibit = world.fences.exhibit(session.exhibit);
-    ASSERT_TRUE(exhibit);
-    EXPECT_TRUE(exhibit->enclosed);
-    EXPECT_GE(session.animal, 0);
-    EXPECT_EQ(session.buildings, 1);
+    // A snack stand west of the path, from the adoption window's shelters.
+    choose(1003, 2103, "shelters", "scenery/building/snack.ai");
+    const size_t objectsBefore = world.objects.objects.size();
+    const double beforeBuilding = zooSim.cash;
+    clickOn(ground(13.0f, 19.0f, 13.0f, 19.0f));
+    ASSERT_EQ(world.objects.objects.size(), objectsBefore + 1);
+    EXPECT_EQ(world.objects.objects.back().typeName, "snack");
+    const double buildingCost = beforeBuilding - zooSim.cash;
+    EXPECT_DOUBLE_EQ(buildingCost, catalogueCost("scenery/building/snack.ai"));
+
+    // A fox adopted into the new exhibit.
+    choose(1003, 2101, "animals", "animals/fox/fox.ai");
+    const size_t animalsBefore = world.animals.members.size();
+    const double beforeAnimal = zooSim.cash;
+    clickOn(ground(20.5f, 13.5f, 20.5f, 13.5f));
+    ASSERT_EQ(world.animals.members.size(), animalsBefore + 1);
+    const double animalCost = beforeAnimal - zooSim.cash;
+    EXPECT_DOUBLE_EQ(animalCost, catalogueCost("animals/fox/fox.ai"));
+
+    // The books: construction holds the path, the fence and the stand; the animal is booked apart.
     const ZooSim::Month& month = zooSim.months.back();
-    // Construction: the path, the fence and the building, and what finishing the exhibit cost.
-    EXPECT_GE(-month.amounts[6], session.pathCost + session.fenceCost + session.buildingCost);
-    EXPECT_DOUBLE_EQ(month.amounts[7], -session.animalCost);
-    EXPECT_DOUBLE_EQ(zooSim.cash, 50000 + month.amounts[6] + month.amounts[7]);
-    SDL_Log("[Session] path %d, fence %d, building %d, animal %d, construction booked %.0f", session.pathCost,
-            session.fenceCost, session.buildingCost, session.animalCost, -month.amounts[6]);
-
+    EXPECT_DOUBLE_EQ(-month.amounts[6], pathCost + fenceCost + buildingCost);
+    EXPECT_DOUBLE_EQ(-month.amounts[7], animalCost);
+    EXPECT_DOUBLE_EQ(zooSim.cash, cash0 + month.amounts[6] + month.amounts[7]);
+    SDL_Log("[Session] path %.0f, fence %.0f, building %.0f, animal %.0f", pathCost, fenceCost, buildingCost,
+            animalCost);
     SDL_Surface* shot = run.frameShot();
     ASSERT_TRUE(shot);
     EngineRun::saveArtifact(shot, "scripted-session.png");
     SDL_FreeSurface(shot);
 
-    inWorldHooks() = {};
     destroyHud();
     EXPECT_EQ(run.engine->shutDown(), 0);
 }

@@ -68,14 +68,14 @@ const char kObjectRegistry[] = "[building]\r\n"
                                "wood = fences/wood/wood.ai\r\n"
                                "tank = fences/tank/tank.ai\r\n"
                                "[paths]\r\n"
-                               "gravel = paths/gravel/gravel.ai\r\n"
+                               "gravel = paths/gravel.ai\r\n"
                                "[toys]\r\n"
                                "ball = scenery/toys/ball.ai\r\n"
                                "[food]\r\n"
                                "hay = food/hay/hay.ai\r\n";
 
-// The freeform game's unlock goals: most items from the start, the lizard from level 3. The handyman is in no
-// goal, so no level ever unlocks him.
+// The freeform game's unlock goals: most items (the sample fence among them) from the start, the lizard from
+// level 3. The handyman is in no goal, so no level ever unlocks him.
 const char kUnlockGoals[] = "[goals]\r\n"
                             "goal = start\r\n"
                             "goal = later\r\n"
@@ -87,7 +87,7 @@ const char kUnlockGoals[] = "[goals]\r\n"
                             "[startItems]\r\n"
                             "id = 5001\r\nid = 5002\r\nid = 5004\r\nid = 5101\r\nid = 5103\r\nid = 5201\r\n"
                             "id = 5202\r\nid = 5203\r\nid = 5204\r\nid = 5205\r\nid = 5206\r\nid = 5207\r\n"
-                            "id = 5208\r\nid = 5209\r\n"
+                            "id = 5208\r\nid = 5209\r\nid = 5212\r\n"
                             "\r\n"
                             "[later]\r\n"
                             "value = 3\r\n"
@@ -140,8 +140,9 @@ void addCatalog(SampleGameBuilder& b) {
          "building",
          {"shelters"},
          5201,
-         {"cPurchaseCost = 600", "cCapacity = 4"},
-         ""},
+         {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2"},
+         // The hut's picture, so that the stand can be built.
+         "\r\n[Animations]\r\nidle = objects/samplehut/samplehut\r\n"},
         {"scenery.kxd",
          "scenery/other/gate.ai",
          "building",
@@ -171,7 +172,7 @@ void addCatalog(SampleGameBuilder& b) {
          5206,
          {"cPurchaseCost = 60", "cHeight = 3"},
          "\r\n[TankFence]\r\ncStrength = 500\r\n"},
-        {"items.kxd", "paths/gravel/gravel.ai", "path", {"paths"}, 5207, {"cPurchaseCost = 10"}, ""},
+        {"items.kxd", "paths/gravel.ai", "path", {"paths"}, 5207, {"cPurchaseCost = 10"}, ""},
         {"scenery.kxd", "scenery/toys/ball.ai", "toy", {"toys"}, 5208, {"cPurchaseCost = 50"}, ""},
         {"items.kxd", "food/hay/hay.ai", "food", {}, 5209, {"cPurchaseCost = 5"}, ""},
         // Expansion items: without an unlock goal they are there from the start.

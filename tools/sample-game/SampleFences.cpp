@@ -103,7 +103,7 @@ void addFences(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", stone, palette(180, 175, 160));
 
     b.addToArchive("items.kxd", "fences/samplefence/samplefence.ai",
-                   definition("fence\r\n", "Sample Fence", "cPurchaseCost = 50\r\ncHeight = 2\r\n",
+                   definition("fence\r\n", "Sample Fence", "cNameID = 5212\r\ncPurchaseCost = 50\r\ncHeight = 2\r\n",
                               "[HabitatFence]\r\n\r\n"
                               "[f/Characteristics/Integers]\r\ncLife = 10\r\ncDecayedLife = 5\r\ncDecayDelta = 25\r\n"
                               "cStrength = 200\r\ncSeeThrough = 1\r\n\r\n"

@@ -126,17 +126,18 @@ std::string window(int id, int x, int y, const std::string& picture) {
     return windowLayout(id, x, y, picture).text();
 }
 
-// The adoption window: category buttons for the animals and the toys, the list of the shown category, and
+// The adoption window: category buttons for the animals, the toys and the shelters, the list of the shown category, and
 // the chosen entry's name and cost.
 std::string adoptWindow() {
     LytWriter lyt = windowLayout(3, 8, 200, "ui/gamescrn/panel.bmp");
     Keys font = join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}});
     lyt.element("animals", "UIButton", button(2101, 16, 40, {{"stringdata", "animals"}, {"state", "2048"}}))
         .element("toys", "UIButton", button(2102, 88, 40, {{"stringdata", "toys"}, {"state", "2048"}}))
+        .element("shelters", "UIButton", button(2103, 160, 40, {{"stringdata", "shelters"}, {"state", "2048"}}))
         .element("list", "UIScrollingRegion", join(LytWriter::box(16, 72, 208, 150), Keys{{"id", "2040"}}))
         .element("name", "UIText", join(LytWriter::box(16, 232, 140, 20), Keys{{"id", "2043"}}), font)
         .element("cost", "UIText", join(LytWriter::box(160, 232, 64, 20), Keys{{"id", "2014"}}), font)
-        .radioSet("categories", {2101, 2102});
+        .radioSet("categories", {2101, 2102, 2103});
     return lyt.text();
 }
 

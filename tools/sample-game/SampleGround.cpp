@@ -111,8 +111,9 @@ constexpr const char* kPathPalette = "paths/samplepaths.pal";
 std::string pathPalette() {
     std::vector<uint32_t> colours(256, rgb(0, 0, 0));
     for (int i = 0; i < 16; ++i) {
-        colours[size_t(2 + i)] = rgb(uint8_t(60 + i * 4), uint8_t(60 + i * 4), uint8_t(64 + i * 4));    // asphalt
-        colours[size_t(18 + i)] = rgb(uint8_t(140 + i * 4), uint8_t(105 + i * 3), uint8_t(60 + i * 2)); // dirt
+        colours[size_t(2 + i)] = rgb(uint8_t(60 + i * 4), uint8_t(60 + i * 4), uint8_t(64 + i * 4));     // asphalt
+        colours[size_t(18 + i)] = rgb(uint8_t(140 + i * 4), uint8_t(105 + i * 3), uint8_t(60 + i * 2));  // dirt
+        colours[size_t(35 + i)] = rgb(uint8_t(150 + i * 3), uint8_t(150 + i * 3), uint8_t(140 + i * 3)); // gravel
     }
     colours[34] = rgb(235, 235, 220); // the kerb
     return testkit::palFile(colours);
@@ -173,6 +174,7 @@ void addGround(SampleGameBuilder& b) {
     for (int code = 1; code <= 20; ++code) {
         b.addToArchive("scenery.kxd", "paths/sampleasphalt/idle/" + std::to_string(code), pathPiece(code, 2));
         b.addToArchive("scenery.kxd", "paths/sampledirt/idle/" + std::to_string(code), pathPiece(code, 18));
+        b.addToArchive("scenery.kxd", "paths/gravel/idle/" + std::to_string(code), pathPiece(code, 35));
     }
 }
 
