@@ -352,4 +352,14 @@ void UiGameScreen::refreshExhibit() {
     putText(layout, 4872, plainDollarText(fences->fillCost(e.id, false)));
 }
 
+int UiGameScreen::exhibitListSelection() const {
+    if (!isPanelOpen(kExhibitWindow))
+        return -1;
+    const auto* list = element<UiListBox>(exhibitLayout, kExhibitList);
+    const int row = list ? list->selected() : -1;
+    if (row < 0 || row >= static_cast<int>(exhibitRowIds.size()) || exhibitRowIds[size_t(row)] != shownExhibit)
+        return -1;
+    return row;
+}
+
 } // namespace kx1

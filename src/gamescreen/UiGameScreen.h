@@ -623,6 +623,8 @@ public:
     int filterServiceMonths(int index) const;
     // The shown filter's index now (it follows the filter when the list changes); -1 when it is gone.
     int shownFilterIndex();
+    // The exhibit list's selected row while its window is open and the row is the exhibit it shows; -1 else.
+    int exhibitListSelection() const;
     // The ledger rule of the game screen's costs: no books, unlimited money, nothing to pay or enough cash.
     bool affordable(double cost) const;
     void renameExhibit(const std::string& text);

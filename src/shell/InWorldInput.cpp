@@ -28,6 +28,8 @@ constexpr int kUndoButton = 1075;
 constexpr int kFoliageButton = 1066;
 constexpr int kBuildingsButton = 1067;
 constexpr int kGuestsButton = 1068;
+constexpr int kExhibitListPanel = 30;
+constexpr int kFilterWindowPanel = 46;
 constexpr int kFenceHint = 31077;
 constexpr int kPathHint = 31078;
 constexpr float kMinZoom = 0.1f;
@@ -142,6 +144,13 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
     world->objects.hideFoliage = !hud->hudButtonDown(kFoliageButton);
     world->objects.hideBuildings = !hud->hudButtonDown(kBuildingsButton);
     world->guests.guestsHidden = !hud->hudButtonDown(kGuestsButton);
+    // What the exhibit list and the filter window point at, and the list's entry while nothing on the map is
+    // selected.
+    world->highlightExhibit = hud->isPanelOpen(kExhibitListPanel) ? hud->shownExhibit : -1;
+    world->highlightFilter = hud->isPanelOpen(kFilterWindowPanel) ? hud->shownFilterIndex() : -1;
+    const bool mapSelection =
+        world->animals.selected >= 0 || world->guests.selected >= 0 || world->staff.selectedId >= 0;
+    world->highlightEntry = mapSelection ? -1 : hud->exhibitListSelection();
 
     // The terrain brush; a pending stroke is settled before the brush goes off.
     const bool bulldozer = hud->bulldozerOn();

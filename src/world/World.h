@@ -442,6 +442,9 @@ public:
     void drawTerrainToolOutline(SDL_Renderer* target, const WorldRenderer& view);
     void drawPathDragTiles(SDL_Renderer* target, const WorldRenderer& view);
     void drawPathDebug(SDL_Renderer* target, const WorldRenderer& view);
+    // What the game screen's windows point at: the exhibit of the exhibit list, the selected list entry and the
+    // water filter of the filter window; -1 none.
+    int highlightExhibit = -1, highlightEntry = -1, highlightFilter = -1;
 
     // Mouse on the map: the hover, press and release, the bulldozer and its removals, rubble, exhibit clutter,
     // the tool previews and the minimap.

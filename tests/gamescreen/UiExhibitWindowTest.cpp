@@ -82,6 +82,16 @@ TEST_F(ExhibitWindow, DetailsOfTheChosenExhibit) {
     EXPECT_EQ(text(4364), "A keeper looks after it");
 }
 
+TEST_F(ExhibitWindow, TheListSelectionIsTheShownExhibitsRowWhileTheWindowIsOpen) {
+    addExhibit(3, "North");
+    addExhibit(7, "Meadow");
+    EXPECT_EQ(screen->exhibitListSelection(), -1) << "the window is closed";
+    screen->showExhibit(7);
+    EXPECT_EQ(screen->exhibitListSelection(), 1);
+    screen->shownExhibit = 3; // the row no longer matches what the window shows
+    EXPECT_EQ(screen->exhibitListSelection(), -1);
+}
+
 TEST_F(ExhibitWindow, AnimalsSortedByNameAndAChosenOneOpensItsWindow) {
     animals.types.resize(1);
     animals.types[0].listImage = "animals/heron/icon";
