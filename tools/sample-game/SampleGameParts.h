@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace kx1 {
@@ -71,6 +72,10 @@ void addStatusWindows(SampleGameBuilder& builder);
 
 // The exhibit list, the tank filter window, the staff and helicopter windows and the staff list.
 void addExhibitWindows(SampleGameBuilder& builder);
+
+// The help window's layout and help.cfg; the topics' titles and named texts for the base language library.
+void addHelp(SampleGameBuilder& builder);
+void addHelpTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
 
 } // namespace sample
 
