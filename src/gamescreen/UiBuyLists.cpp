@@ -77,6 +77,7 @@ void UiGameScreen::pressRadio(int panel, int buttonId) {
     for (ItemList& list : itemLists)
         if (list.panel == panel)
             fillList(list);
+    refreshHireInfo();
     refreshTerrainPanel();
 }
 

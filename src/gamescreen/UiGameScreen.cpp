@@ -75,6 +75,7 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
         resources->setTextHook("ui/infocom.lyt", &UiGameScreen::linkedShowHook);
     }
     optionsWindow = new UiOptions(resources);
+    wireOptionsCallbacks();
     if (!resources)
         return;
 
@@ -304,6 +305,8 @@ void UiGameScreen::setPanel(int id, bool open) {
     (void)changed;
     if (id == 30 && wasOpen != isPanelOpen(30))
         exhibitPanelToggled();
+    if (id == 803 && !wasOpen && isPanelOpen(803))
+        refreshGoalsPanel();
     if (wasOpen && !open && id != 41 && isPanelOpen(41))
         setPanel(41, false);
 }
@@ -342,14 +345,6 @@ bool UiGameScreen::closeTopmost() {
     setPanel(id, false);
     releaseToggles(id);
     return true;
-}
-
-void UiGameScreen::toggleGameMenu() {
-    bool open = !isPanelOpen(5);
-    for (UiButton* button : toggles)
-        if (button->target == 5)
-            button->setSelected(open);
-    setPanel(5, open);
 }
 
 bool UiGameScreen::isOverWindow(int x, int y) const {
@@ -514,6 +509,7 @@ int UiGameScreen::input(const std::vector<Input>& events) {
 
     for (ItemList& list : itemLists)
         fillList(list);
+    refreshHireInfo();
     refreshTerrainPanel();
 
     if (result >= 1000001 && result <= 1999999)

@@ -712,6 +712,15 @@ public:
     int buildingSortKey = 0;
     bool buildingSortDescending[5] = {};
     uint64_t nextZooStatusRefresh = 0;
+    // Screens: the staff type window, the scenario page, the game menu, options callbacks and the help layout.
+    void showStaffTypeInfo(const std::string& aiName);
+    // Closes the staff type window when the hire panel has closed and sets the hire lists' info toggles.
+    void refreshHireInfo();
+    std::string shownStaffType; // the staff type whose window (panel 33) is open; empty for none
+    // The scenario page's text (4143) scrolls by its bar 4144; its goal rows (4145) are as tall as their text.
+    void setupScenarioPageList();
+    // The options window's tooltip timing and window-position reset reach this screen.
+    void wireOptionsCallbacks();
 
 private:
     void syncToggleButtons(int toggled);

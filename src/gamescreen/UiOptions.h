@@ -32,6 +32,10 @@ public:
     float uiScale = 0; // its own UI scale when above 0
     bool closeRequested = false;
     std::function<UiUpdate*()> updateHook; // reaches the start screen's update status
+    // Set by the window's owner: the tooltip delay and duration chosen (milliseconds), and the reset of the
+    // window positions.
+    std::function<void(int delay, int duration)> onTooltipTiming;
+    std::function<void()> onResetWindows;
 
 private:
     ResourceManager* resources_;

@@ -56,6 +56,8 @@ void UiGameScreen::setupStaffPanels() {
         else
             showStaff(id);
     };
+    if (!onStaffTypeInfo)
+        onStaffTypeInfo = [this](const std::string& aiName) { showStaffTypeInfo(aiName); };
     if (!onListsForgotten)
         onListsForgotten = [this] {
             staffListRows = -1;
@@ -180,6 +182,7 @@ void UiGameScreen::refreshHelicopterWindow() {
         putText(helicopterLayout, 1403, m->name);
         putText(helicopterLayout, 1407, plainDollarText(type ? type->purchaseCost : 0));
         putText(helicopterLayout, 1411, staff->displayName(*m));
+        putText(helicopterLayout, 1409, std::to_string(m->heliDarts));
         if (auto* follow = element<UiButton>(helicopterLayout, 1405))
             follow->setDisabled(false);
         return;

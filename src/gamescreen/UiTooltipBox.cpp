@@ -5,6 +5,7 @@
 #include "foundation/ResourceManager.h"
 #include "foundation/Settings.h"
 #include "gamescreen/UiGameScreen.h"
+#include "gamescreen/UiPass.h"
 #include "render/Embed.h"
 #include "render/RenderScale.h"
 #include "ui/FontManager.h"
@@ -14,6 +15,8 @@
 #include <cstdio>
 
 namespace kx1 {
+
+int uiPass = 0;
 
 namespace {
 
@@ -160,7 +163,8 @@ void UiGameScreen::drawTooltip(SDL_Renderer* renderer, const SDL_Rect& parent) {
         top += lineHeight;
     }
 
-    if (snapRequested && Embed::active()) {
+    // The art pass of a split drawing is not the frame the player sees: the snapshot waits for the next.
+    if (uiPass != 1 && snapRequested && Embed::active()) {
         snapRequested = false;
         saveSnapshot(renderer);
     }

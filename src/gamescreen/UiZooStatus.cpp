@@ -202,6 +202,7 @@ void UiGameScreen::setupScenarioPage() {
     if (UiLayout* button = unitPanelLayout(45400))
         if (auto* b = element<UiButton>(button, 45406))
             b->onPress = [this] { runGoalsHook(); };
+    setupScenarioPageList();
 }
 
 void UiGameScreen::setScenarioPage(const ScenarioPage& record) {

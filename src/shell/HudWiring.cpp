@@ -15,6 +15,7 @@
 #include "ui/UiStatusImage.h"
 #include "world/Walkways.h"
 #include "world/World.h"
+#include "zoo/Goals.h"
 #include "zoo/RenameCheats.h"
 #include "zoo/ZooSim.h"
 
@@ -315,6 +316,16 @@ void createHud(ResourceManager* resources, World* world, int cash) {
                 currentHud->openShows(tank, keep);
         };
     }
+
+    // Screens: the scenario page shows the running scenario's name, story and goal lines.
+    hud.goalsPanelHook = [] {
+        UiGameScreen::GoalsPanel panel;
+        panel.title = goals.scenarioName();
+        panel.text = goals.story();
+        for (auto& [text, icon] : goals.descriptions())
+            panel.lines.push_back({text, icon});
+        return panel;
+    };
 
     updateCashText();
     setMeter(hud, 1011, 0);

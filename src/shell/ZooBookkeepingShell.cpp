@@ -6,6 +6,7 @@
 #include "shell/ShellState.h"
 #include "ui/UiStatusImage.h"
 #include "world/World.h"
+#include "zoo/Celebrations.h"
 #include "zoo/Goals.h"
 #include "zoo/RenameCheats.h"
 #include "zoo/Research.h"
@@ -125,6 +126,11 @@ void zooDateStep(World& world) {
         return;
     world.ambient.day = static_cast<int>(std::trunc(std::clamp(zooSim.dayOfMonth, 0.0, 40.0))) + 1;
     world.ambient.month = zooSim.months.back().month;
+    Celebrations::dayChanged(world, world.ambient.day, world.ambient.month, zooSim.months.back().year,
+                             [](const std::string& line) {
+                                 if (currentHud)
+                                     currentHud->postMessage(line, 0, 0, -1);
+                             });
 }
 
 } // namespace kx1

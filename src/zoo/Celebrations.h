@@ -18,6 +18,8 @@
 
 namespace kx1 {
 
+class World;
+
 class Celebrations {
 public:
     struct GuestColours {
@@ -91,6 +93,11 @@ public:
     static bool isBirthday(int day, int month, int year);
     static std::string news(int day, int month, int year);
     static void update(Zoo& zoo, int day, int month, int year, const std::function<void(const std::string&)>& news);
+    // The date step on the running zoo: `update` over hooks that reach the world's guests, buildings and
+    // flyers. Defined with the World.
+    static void dayChanged(World& world, int day, int month, int year,
+                           const std::function<void(const std::string&)>& news);
+    static Zoo zooOf(World& world);
     static void updateFireworks(float elapsed);
     static void drawFireworks(SDL_Renderer* renderer, const SDL_Rect& view);
     static void applyColours(Zoo& zoo, const ColourSpec& spec);

@@ -72,6 +72,8 @@ struct GameFolder : ::testing::Test {
         std::filesystem::create_directories(game);
         testkit::PeWriter language;
         language.addStrings(strings);
+        for (const auto& [name, bytes] : namedTexts)
+            language.addText(name, bytes);
         testkit::writeFile(game / "lang0.dll", language.bytes());
         std::vector<std::pair<std::string, std::string>> all = files;
         all.push_back({"ui/readme.txt", "x"});
@@ -126,6 +128,9 @@ struct GameFolder : ::testing::Test {
             ItemCatalog::instance()->overrides = savedOverrides;
         }
     }
+
+    // Named texts of the language library; set before `start`.
+    std::map<std::string, std::string> namedTexts;
 
     UiGameScreen::ItemList& list(int panel) {
         for (UiGameScreen::ItemList& l : screen->itemLists)

@@ -207,15 +207,19 @@ TEST_F(StaffWindows, AMemberThatGoesClosesItsWindowAndEndsFollowing) {
 }
 
 TEST_F(StaffWindows, TheHelicopterWindowRefreshesOnceASecond) {
-    addMember(5, Staff::Helicopter, "Heli");
+    addMember(5, Staff::Helicopter, "Heli").heliDarts = 2;
     screen->showStaffAlt(5);
     EXPECT_EQ(text(1403), "Heli");
+    EXPECT_EQ(text(1409), "2"); // the animals it has darted
     staff.member(5)->name = "Rotor";
+    staff.member(5)->heliDarts = 3;
     frame();
     EXPECT_EQ(text(1403), "Heli");
+    EXPECT_EQ(text(1409), "2");
     uitest::FakeDevice::now += 1000;
     frame();
     EXPECT_EQ(text(1403), "Rotor");
+    EXPECT_EQ(text(1409), "3");
     commit(1403, "Blade");
     frame();
     EXPECT_EQ(text(1403), "Blade");

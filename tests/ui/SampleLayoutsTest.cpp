@@ -63,9 +63,9 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
                                         "ui/buildngs.lyt",  "ui/confirm.lyt",   "ui/constrct.lyt",  "ui/credits.lyt",
                                         "ui/credpage1.lyt", "ui/credpage2.lyt", "ui/credpage3.lyt", "ui/exhibits.lyt",
                                         "ui/gamemenu.lyt",  "ui/gamescrn.lyt",  "ui/guest.lyt",     "ui/helicopt.lyt",
-                                        "ui/hire.lyt",      "ui/main.lyt",      "ui/mapselec.lyt",  "ui/newname.lyt",
-                                        "ui/research.lyt",  "ui/scenario.lyt",  "ui/staff.lyt",     "ui/stafflst.lyt",
-                                        "ui/startup.lyt",   "ui/tankfilt.lyt",  "ui/zoostat.lyt"}));
+                                        "ui/help.lyt",      "ui/hire.lyt",      "ui/main.lyt",      "ui/mapselec.lyt",
+                                        "ui/newname.lyt",   "ui/research.lyt",  "ui/scenario.lyt",  "ui/staff.lyt",
+                                        "ui/stafflst.lyt",  "ui/startup.lyt",   "ui/tankfilt.lyt",  "ui/zoostat.lyt"}));
     std::filesystem::path artifacts = KX1_TEST_ARTIFACTS;
     std::filesystem::create_directories(artifacts);
 

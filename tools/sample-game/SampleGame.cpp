@@ -96,6 +96,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addUnitWindows(builder);
     addExhibitWindows(builder);
     addStatusWindows(builder);
+    addHelp(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace kx1 {
@@ -74,6 +75,9 @@ void addExhibitWindows(SampleGameBuilder& builder);
 
 // The path types' definitions and the small map's design file, in which its pen is a finished exhibit.
 void addDesigns(SampleGameBuilder& builder);
+// The help window's layout and help.cfg; the topics' titles and named texts for the base language library.
+void addHelp(SampleGameBuilder& builder);
+void addHelpTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
 
 } // namespace sample
 

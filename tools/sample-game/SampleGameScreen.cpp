@@ -57,8 +57,8 @@ Keys button(int id, int x, int y, const Keys& more = {}) {
     return join(join(LytWriter::box(x, y, 64, 24), Keys{{"id", std::to_string(id)}, {"animation", kButton}}), more);
 }
 
-Keys hudToggle(int id, int target, int x) {
-    return button(id, x, 560, {{"action", "3"}, {"target", std::to_string(target)}, {"state", "2048"}});
+Keys hudToggle(int id, int target, int x, int y = 560) {
+    return button(id, x, y, {{"action", "3"}, {"target", std::to_string(target)}, {"state", "2048"}});
 }
 
 std::string hud() {
@@ -70,6 +70,8 @@ std::string hud() {
         .element("hire", "UIButton", hudToggle(1010, 10, 152))
         .element("construct", "UIButton", hudToggle(1008, 8, 656))
         .element("menu", "UIButton", hudToggle(1005, 5, 728))
+        .element("zoostatus", "UIButton", hudToggle(1014, 14, 8, 526))
+        .element("research", "UIButton", hudToggle(1015, 15, 80, 526))
         .element("bulldozer", "UIButton", button(1028, 224, 560, {{"state", "2048"}}))
         .element("cash", "UIText", join(LytWriter::box(320, 566, 120, 20), Keys{{"id", "1016"}}),
                  join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}}))
@@ -86,7 +88,10 @@ std::string panelList() {
         .element("buildings", "UILayout", {{"layout", "ui/buildngs.lyt"}})
         .element("hire", "UILayout", {{"layout", "ui/hire.lyt"}})
         .element("construct", "UILayout", {{"layout", "ui/constrct.lyt"}})
-        .element("menu", "UILayout", {{"layout", "ui/gamemenu.lyt"}});
+        .element("menu", "UILayout", {{"layout", "ui/gamemenu.lyt"}})
+        .element("zoostatus", "UILayout", {{"layout", "ui/zoostat.lyt"}})
+        .element("research", "UILayout", {{"layout", "ui/research.lyt"}})
+        .element("help", "UILayout", {{"layout", "ui/help.lyt"}});
     // The windows that open on one unit.
     lyt.element("animal", "UILayout", {{"layout", "ui/animal.lyt"}})
         .element("guest", "UILayout", {{"layout", "ui/guest.lyt"}})

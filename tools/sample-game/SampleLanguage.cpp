@@ -171,7 +171,12 @@ std::string loadingPicture() {
 
 void addLanguage(SampleGameBuilder& b) {
     PeWriter base;
-    base.addStrings(kBaseStrings);
+    std::map<uint32_t, std::u16string> strings = kBaseStrings;
+    std::map<std::string, std::string> texts;
+    addHelpTexts(strings, texts);
+    base.addStrings(strings);
+    for (const auto& [name, text] : texts)
+        base.addText(name, text);
     base.addText("SAMPLE_STORY", kStory);
     base.addText("SAMPLE_GOALS", "Reach a zoo rating of three stars.\r\n");
     b.addFile("lang0.dll", base.bytes());
