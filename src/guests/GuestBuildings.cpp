@@ -613,22 +613,7 @@ int Guests::buildingRemoved(int index) {
 bool Guests::visitedObject(const Guest& g, int objectIndex) {
     if (!objects || objectIndex < 0 || size_t(objectIndex) >= objects->objects.size())
         return false;
-    const PlacedObjects::Object& self = objects->objects[size_t(objectIndex)];
-    const std::string path = self.definitionPath();
-    for (const Tile& tile : g.recentTiles)
-        for (const PlacedObjects::Object& p : objects->objects) {
-            if (p.excluded || (p.id != self.id && p.definitionPath() != path))
-                continue;
-            const BuildingInfo& info = buildingInfo(p.definitionPath());
-            int w = std::max(1, (info.footprintX + 1) / 2), h = std::max(1, (info.footprintY + 1) / 2);
-            if ((p.facing & 6) == 2 || (p.facing & 6) == 6)
-                std::swap(w, h);
-            const int left = floorTile(p.x - float(w) * 0.5f), top = floorTile(p.y - float(h) * 0.5f);
-            const bool inRect = tile.x >= left && tile.x < left + w && tile.y >= top && tile.y < top + h;
-            if (inRect || (tile.x == floorTile(p.x) && tile.y == floorTile(p.y)))
-                return true;
-        }
-    return false;
+    return recentKindsOfObjects(g).count(objects->objects[size_t(objectIndex)].definitionPath()) > 0;
 }
 
 } // namespace kx1

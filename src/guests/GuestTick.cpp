@@ -364,6 +364,8 @@ void Guests::refreshBlocks() {
     };
     if (objects)
         for (const PlacedObjects::Object& o : objects->objects) {
+            if (o.excluded)
+                continue;
             const BuildingInfo& info = buildingInfo(o.definitionPath());
             const int turn = (o.facing % 8 + 8) % 8 & 6;
             int a = turn == 2 || turn == 6 ? info.footprintY : info.footprintX;
@@ -434,7 +436,7 @@ int Guests::sceneryValue(const Guest& g) {
     for (const PlacedObjects::Object& o : objects->objects) {
         const std::string path = o.definitionPath();
         const int weight = buildingInfo(path).estheticWeight;
-        if (weight <= 0 || recent.count(path) || !fences->insideZoo(tileOf(o.x), tileOf(o.y)))
+        if (o.excluded || weight <= 0 || recent.count(path) || !fences->insideZoo(tileOf(o.x), tileOf(o.y)))
             continue;
         sum += weight;
     }

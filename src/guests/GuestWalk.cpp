@@ -269,14 +269,29 @@ bool Guests::visited(const Guest& g, int exhibit) const {
     return false;
 }
 
-std::set<std::string> Guests::recentKindsOfObjects(const Guest& g) const {
+std::set<std::string> Guests::recentKindsOfObjects(const Guest& g) {
     std::set<std::string> kinds;
     if (!objects || g.recentTiles.empty())
         return kinds;
-    for (const PlacedObjects::Object& o : objects->objects) {
-        const Tile at{tileOf(o.x), tileOf(o.y)};
-        if (std::find(g.recentTiles.begin(), g.recentTiles.end(), at) != g.recentTiles.end())
-            kinds.insert(o.definitionPath());
+    for (const PlacedObjects::Object& p : objects->objects) {
+        if (p.excluded)
+            continue;
+        const std::string path = p.definitionPath();
+        if (kinds.count(path))
+            continue;
+        // The object's tile rectangle, and its own tile.
+        const BuildingInfo& info = buildingInfo(path);
+        int w = (std::clamp(info.footprintX, 1, 2 * WorldMap::maxSize) + 1) / 2;
+        int h = (std::clamp(info.footprintY, 1, 2 * WorldMap::maxSize) + 1) / 2;
+        if ((p.facing & 6) == 2 || (p.facing & 6) == 6)
+            std::swap(w, h);
+        const int left = tileOf(p.x - float(w) * 0.5f), top = tileOf(p.y - float(h) * 0.5f);
+        for (const Tile& t : g.recentTiles)
+            if ((t.x >= left && t.x < left + w && t.y >= top && t.y < top + h) ||
+                (t.x == tileOf(p.x) && t.y == tileOf(p.y))) {
+                kinds.insert(path);
+                break;
+            }
     }
     return kinds;
 }
@@ -300,7 +315,7 @@ int Guests::placesToSee() {
             n += e.enclosed && animals->countIn(e.id) > 0;
     if (objects)
         for (const PlacedObjects::Object& o : objects->objects)
-            n += buildingInfo(o.definitionPath()).satisfies.count("fun") > 0;
+            n += !o.excluded && buildingInfo(o.definitionPath()).satisfies.count("fun") > 0;
     return n;
 }
 
@@ -375,7 +390,8 @@ int Guests::pickScenery(Guest& g, int& outX, int& outY) {
         const PlacedObjects::Object& o = objects->objects[i];
         const std::string path = o.definitionPath();
         const BuildingInfo& info = buildingInfo(path);
-        if (info.estheticWeight <= 0 || recent.count(path) || !fences->insideZoo(tileOf(o.x), tileOf(o.y)))
+        if (o.excluded || info.estheticWeight <= 0 || recent.count(path) ||
+            !fences->insideZoo(tileOf(o.x), tileOf(o.y)))
             continue;
         const int64_t dx = tileOf(o.x) - gx, dy = tileOf(o.y) - gy;
         const int64_t d2 = dx * dx + dy * dy;
@@ -508,7 +524,7 @@ void Guests::decide(Guest& g) {
             const std::set<std::string> recent = recentKindsOfObjects(g);
             for (size_t i = 0; i < objects->objects.size(); ++i) {
                 const std::string path = objects->objects[i].definitionPath();
-                if (buildingInfo(path).satisfies.count("fun") && !recent.count(path))
+                if (!objects->objects[i].excluded && buildingInfo(path).satisfies.count("fun") && !recent.count(path))
                     attractions.push_back(int(i));
             }
             unseen = 0;

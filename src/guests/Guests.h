@@ -393,8 +393,8 @@ public:
     void recentTile(Guest& guest, int x, int y);
     bool visited(const Guest& guest, int exhibit) const;
     bool visitedObject(const Guest& guest, int objectIndex);
-    // The definition paths of the placed objects standing on the guest's recent places.
-    std::set<std::string> recentKindsOfObjects(const Guest& guest) const;
+    // The definition paths of the placed objects, not excluded, whose tiles hold one of the guest's recent places.
+    std::set<std::string> recentKindsOfObjects(const Guest& guest);
     void recentBuilding(Guest& guest, const PlacedObjects::Object& object);
     float groundHeight(float x, float y) const;
 

@@ -359,5 +359,34 @@ TEST(GuestUsingBuildings, TheLastRestrictedSlotDecidesWhoMayUseTheBuilding) {
     EXPECT_TRUE(zoo.guests.seekBuilding(girl, "fun", 40));
 }
 
+TEST(GuestUsingBuildings, AnObjectSeenLatelyCoversItsTilesAndExcludedOnesCountForNothing) {
+    // A 6 x 6 statue covers the 3 x 3 tiles from (8, 8) around its point (10, 10); a ride to play on.
+    BuildingZoo zoo(
+        Entries{{"scenery/scenery/statue.ai",
+                 "[Characteristics/Integers]\r\ncFootprintX = 6\r\ncFootprintY = 6\r\ncEstheticWeight = 300\r\n"},
+                {"scenery/building/ride.ai", "[satisfies]\r\nfun\r\n"}});
+    const int statue = zoo.kit.object("scenery", "statue", 10.0f, 10.0f);
+    zoo.kit.object("scenery", "statue", 12.5f, 7.5f);
+    const int ride = zoo.kit.object("building", "ride", 3.5f, 4.5f);
+    Guests::Guest& g = zoo.add(5.5f, 5.5f);
+    EXPECT_EQ(zoo.guests.sceneryValue(g), 6);
+    EXPECT_EQ(zoo.guests.placesToSee(), 1);
+    // A recent place on the statue's corner tile, not its own tile: both statues were seen lately.
+    g.recentTiles = {{8, 8}};
+    EXPECT_TRUE(zoo.guests.visitedObject(g, statue));
+    EXPECT_EQ(zoo.guests.sceneryValue(g), 0);
+    g.recentTiles = {{8, 11}};
+    EXPECT_FALSE(zoo.guests.visitedObject(g, statue));
+    EXPECT_EQ(zoo.guests.sceneryValue(g), 6);
+    // Excluded objects are neither seen nor worth a visit.
+    g.recentTiles.clear();
+    zoo.kit.objects.objects[size_t(statue)].excluded = true;
+    zoo.kit.objects.objects[size_t(ride)].excluded = true;
+    EXPECT_EQ(zoo.guests.sceneryValue(g), 3);
+    EXPECT_EQ(zoo.guests.placesToSee(), 0);
+    int x = 0, y = 0;
+    EXPECT_EQ(zoo.guests.pickScenery(g, x, y), zoo.kit.objects.objects[1].id);
+}
+
 } // namespace
 } // namespace kx1

@@ -1,16 +1,41 @@
 // The sample game's small zoo: its exhibit has a gate and a walk beside its see-through fence, from which
-// viewing areas look into it, and the step books the guests' viewing time in the exhibit.
+// viewing areas look into it, the step books the guests' viewing time in the exhibit, and in an hour of play
+// guests come in, use the hut and watch the animals.
 
 #include "../animals/AnimalFixtures.h"
 #include "SampleZooFixture.h"
+#include "world/SpriteDatabase.h"
+#include "world/SpriteManager.h"
 #include "world/World.h"
+#include "zoo/Economy.h"
+#include "zoo/ZooSim.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 
 namespace kx1 {
 namespace {
+
+// The pen as a finished exhibit, as a map design makes it: its own id, no longer provisional, its animals in it.
+Fences::Exhibit& finishedPen(World& world) {
+    Fences::Exhibit& pen = sampletest::openSmallZoo(world);
+    pen.provisional = false;
+    pen.id = 1;
+    pen.name = "Pen";
+    for (Animals::Member& m : world.animals.members)
+        m.exhibit = pen.id;
+    return pen;
+}
+
+// The program-wide economy put back as it was when the test ends.
+struct SavedEconomy {
+    Economy saved = economy;
+    ~SavedEconomy() { economy = saved; }
+};
 
 TEST(SampleZooPlays, TheExhibitHasItsGateAndViewingAreasOnTheWalk) {
     animaltest::LoadedSampleGame game;
@@ -60,6 +85,67 @@ TEST(SampleZooPlays, AStepBooksTheGuestsViewingTimeInZooDays) {
     world.guests.time = 90;
     world.guestsAfterUpdate(0);
     EXPECT_DOUBLE_EQ(pen.openedAt, 30.0);
+}
+
+TEST(SampleZooPlays, InAnHourGuestsComeInUseTheHutAndWatchThePen) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    for (const std::string& key : game.resources.list("", ".pal"))
+        game.resources.palletManager().setLocation(key, game.resources.locate(key));
+    game.resources.loadPalettes(&game.progress, 100);
+    SavedEconomy savedEconomy;
+    // A game start reads the zoo's economy: the sample's admission chances.
+    ZooSim::loadEconomy(&game.resources, "");
+    World world(&game.resources);
+    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
+    Fences::Exhibit& pen = finishedPen(world);
+    int hut = -1;
+    for (size_t i = 0; i < world.objects.objects.size(); ++i)
+        if (world.objects.objects[i].typeName == "samplehut")
+            hut = int(i);
+    ASSERT_GE(hut, 0);
+
+    // An hour in one-second steps, the most guests in the zoo at once, those seen at the hut and those seen
+    // watching the pen.
+    size_t most = 0;
+    std::set<int> atHut, watching;
+    for (int i = 0; i < 3600; ++i) {
+        world.update(nullptr, 1.0f, 1.0f);
+        most = std::max(most, world.guests.guests.size());
+        for (const Guests::Guest& g : world.guests.guests) {
+            if (g.state == 5 && g.building == hut)
+                atHut.insert(g.id);
+            if (g.state == 2 && g.exhibit == pen.id && g.viewUntil > 0)
+                watching.insert(g.id);
+        }
+    }
+    EXPECT_GE(world.guests.nextId, 100) << "guests admitted in the hour";
+    EXPECT_GE(most, 10u);
+    EXPECT_FALSE(world.guests.guests.empty());
+    // Taken in at the hut: its users counted, what they bought paid.
+    EXPECT_GE(atHut.size(), 5u);
+    EXPECT_GT(world.objects.objects[size_t(hut)].usersTotal, 0);
+    EXPECT_GT(world.objects.objects[size_t(hut)].income, 0.0);
+    // Watching from the walk: the pen's viewing time grows by what they watched.
+    EXPECT_GE(watching.size(), 20u);
+    EXPECT_GT(pen.viewingDays, 10.0);
+
+    // The world picture of the hour's end over the walk and the pen, with the guests on it.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(target);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    world.draw(renderer);
+    world.centerOn(16.0f, 19.0f);
+    world.draw(renderer);
+    SDL_RenderPresent(renderer);
+    const std::filesystem::path folder = KX1_TEST_ARTIFACTS;
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(IMG_SavePNG(target, (folder / "sample-zoo-guests.png").string().c_str()), 0) << SDL_GetError();
+    SpriteManager::instance().clearCache();
+    SpriteDatabase::instance().clearCache();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 } // namespace
