@@ -299,8 +299,7 @@ int Guests::placesToSee() {
         for (const Fences::Exhibit& e : fences->exhibits)
             n += e.enclosed && animals->countIn(e.id) > 0;
     if (objects)
-        for (const PlacedObjects::Object& o : objects->objects)
-            n += buildingInfo(o.definitionPath()).satisfies.count("fun") > 0;
+        n += int(objectDigest().fun.size());
     return n;
 }
 
@@ -368,16 +367,18 @@ int Guests::pickScenery(Guest& g, int& outX, int& outY) {
     if (!objects || !fences)
         return -1;
     const int gx = tileOf(g.x), gy = tileOf(g.y);
-    const std::set<std::string> recent = recentKindsOfObjects(g);
+    std::vector<int32_t> recent;
+    recentKinds(g, recent);
+    const ObjectDigest& d = objectDigest();
     int winner = -1;
     int64_t best = -1;
-    for (size_t i = 0; i < objects->objects.size(); ++i) {
-        const PlacedObjects::Object& o = objects->objects[i];
-        const std::string path = o.definitionPath();
-        const BuildingInfo& info = buildingInfo(path);
-        if (info.estheticWeight <= 0 || recent.count(path) || !fences->insideZoo(tileOf(o.x), tileOf(o.y)))
+    for (size_t i = 0; i < d.entries.size(); ++i) {
+        const ObjectDigest::Entry& e = d.entries[i];
+        const BuildingInfo& info = *d.kinds[size_t(e.kind)].info;
+        if (info.estheticWeight <= 0 || std::binary_search(recent.begin(), recent.end(), e.kind) ||
+            !fences->insideZoo(e.tx, e.ty))
             continue;
-        const int64_t dx = tileOf(o.x) - gx, dy = tileOf(o.y) - gy;
+        const int64_t dx = e.tx - gx, dy = e.ty - gy;
         const int64_t d2 = dx * dx + dy * dy;
         if (d2 >= 1000)
             continue;
@@ -505,12 +506,12 @@ void Guests::decide(Guest& g) {
         int unseen = 0, scenery = 0;
         auto build = [&] {
             attractions.clear();
-            const std::set<std::string> recent = recentKindsOfObjects(g);
-            for (size_t i = 0; i < objects->objects.size(); ++i) {
-                const std::string path = objects->objects[i].definitionPath();
-                if (buildingInfo(path).satisfies.count("fun") && !recent.count(path))
-                    attractions.push_back(int(i));
-            }
+            std::vector<int32_t> recent;
+            recentKinds(g, recent);
+            const ObjectDigest& d = objectDigest();
+            for (const int32_t i : d.fun)
+                if (!std::binary_search(recent.begin(), recent.end(), d.entries[size_t(i)].kind))
+                    attractions.push_back(i);
             unseen = 0;
             if (fences && animals)
                 for (const Fences::Exhibit& e : fences->exhibits)
