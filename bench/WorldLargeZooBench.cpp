@@ -172,6 +172,25 @@ void BM_LargeZooStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeZooStep)->Unit(benchmark::kMicrosecond);
 
+// The first step of a fresh zoo, in which every guest admitted at once makes its first choice.
+void BM_LargeZooFirstStep(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            LargeZoo zoo;
+            if (!zoo.ok) {
+                state.SkipWithError("the large zoo could not be made");
+                break;
+            }
+            state.ResumeTiming();
+            zoo.world->update(nullptr, 1.0f / 60, 1.0f / 60);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LargeZooFirstStep)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // One frame over exhibits, scenery and guests on the software renderer.
 void BM_LargeZooDraw(benchmark::State& state) {
     // Made afresh for each benchmark: its resources must go before the thread's own stores at exit.

@@ -430,16 +430,13 @@ void Guests::surroundings(Guest& g) {
 int Guests::sceneryValue(const Guest& g) {
     if (!objects || !fences)
         return 0;
-    int64_t sum = 0;
-    // The kinds seen lately, gathered once: the same answer as asking for each object in turn.
-    const std::set<std::string> recent = recentKindsOfObjects(g);
-    for (const PlacedObjects::Object& o : objects->objects) {
-        const std::string path = o.definitionPath();
-        const int weight = buildingInfo(path).estheticWeight;
-        if (o.excluded || weight <= 0 || recent.count(path) || !fences->insideZoo(tileOf(o.x), tileOf(o.y)))
-            continue;
-        sum += weight;
-    }
+    // The weights inside the zoo less those of the kinds seen lately.
+    const ObjectDigest& d = objectDigest();
+    std::vector<int32_t> recent;
+    recentKinds(g, recent);
+    int64_t sum = d.scenery;
+    for (const int32_t kind : recent)
+        sum -= d.kinds[size_t(kind)].scenery;
     return sum > 0 ? int(std::max<int64_t>(1, sum / 100)) : 0;
 }
 

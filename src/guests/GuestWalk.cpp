@@ -271,28 +271,11 @@ bool Guests::visited(const Guest& g, int exhibit) const {
 
 std::set<std::string> Guests::recentKindsOfObjects(const Guest& g) {
     std::set<std::string> kinds;
-    if (!objects || g.recentTiles.empty())
-        return kinds;
-    for (const PlacedObjects::Object& p : objects->objects) {
-        if (p.excluded)
-            continue;
-        const std::string path = p.definitionPath();
-        if (kinds.count(path))
-            continue;
-        // The object's tile rectangle, and its own tile.
-        const BuildingInfo& info = buildingInfo(path);
-        int w = (std::clamp(info.footprintX, 1, 2 * WorldMap::maxSize) + 1) / 2;
-        int h = (std::clamp(info.footprintY, 1, 2 * WorldMap::maxSize) + 1) / 2;
-        if ((p.facing & 6) == 2 || (p.facing & 6) == 6)
-            std::swap(w, h);
-        const int left = tileOf(p.x - float(w) * 0.5f), top = tileOf(p.y - float(h) * 0.5f);
-        for (const Tile& t : g.recentTiles)
-            if ((t.x >= left && t.x < left + w && t.y >= top && t.y < top + h) ||
-                (t.x == tileOf(p.x) && t.y == tileOf(p.y))) {
-                kinds.insert(path);
-                break;
-            }
-    }
+    std::vector<int32_t> recent;
+    recentKinds(g, recent);
+    const ObjectDigest& d = objectDigest();
+    for (const int32_t kind : recent)
+        kinds.insert(d.kinds[size_t(kind)].path);
     return kinds;
 }
 
@@ -314,8 +297,7 @@ int Guests::placesToSee() {
         for (const Fences::Exhibit& e : fences->exhibits)
             n += e.enclosed && animals->countIn(e.id) > 0;
     if (objects)
-        for (const PlacedObjects::Object& o : objects->objects)
-            n += !o.excluded && buildingInfo(o.definitionPath()).satisfies.count("fun") > 0;
+        n += int(objectDigest().fun.size());
     return n;
 }
 
@@ -383,17 +365,18 @@ int Guests::pickScenery(Guest& g, int& outX, int& outY) {
     if (!objects || !fences)
         return -1;
     const int gx = tileOf(g.x), gy = tileOf(g.y);
-    const std::set<std::string> recent = recentKindsOfObjects(g);
+    std::vector<int32_t> recent;
+    recentKinds(g, recent);
+    const ObjectDigest& d = objectDigest();
     int winner = -1;
     int64_t best = -1;
-    for (size_t i = 0; i < objects->objects.size(); ++i) {
-        const PlacedObjects::Object& o = objects->objects[i];
-        const std::string path = o.definitionPath();
-        const BuildingInfo& info = buildingInfo(path);
-        if (o.excluded || info.estheticWeight <= 0 || recent.count(path) ||
-            !fences->insideZoo(tileOf(o.x), tileOf(o.y)))
+    for (size_t i = 0; i < d.entries.size(); ++i) {
+        const ObjectDigest::Entry& e = d.entries[i];
+        const BuildingInfo& info = *d.kinds[size_t(e.kind)].info;
+        if (e.excluded || info.estheticWeight <= 0 || std::binary_search(recent.begin(), recent.end(), e.kind) ||
+            !fences->insideZoo(e.tx, e.ty))
             continue;
-        const int64_t dx = tileOf(o.x) - gx, dy = tileOf(o.y) - gy;
+        const int64_t dx = e.tx - gx, dy = e.ty - gy;
         const int64_t d2 = dx * dx + dy * dy;
         if (d2 >= 1000)
             continue;
@@ -521,12 +504,12 @@ void Guests::decide(Guest& g) {
         int unseen = 0, scenery = 0;
         auto build = [&] {
             attractions.clear();
-            const std::set<std::string> recent = recentKindsOfObjects(g);
-            for (size_t i = 0; i < objects->objects.size(); ++i) {
-                const std::string path = objects->objects[i].definitionPath();
-                if (!objects->objects[i].excluded && buildingInfo(path).satisfies.count("fun") && !recent.count(path))
-                    attractions.push_back(int(i));
-            }
+            std::vector<int32_t> recent;
+            recentKinds(g, recent);
+            const ObjectDigest& d = objectDigest();
+            for (const int32_t i : d.fun)
+                if (!std::binary_search(recent.begin(), recent.end(), d.entries[size_t(i)].kind))
+                    attractions.push_back(i);
             unseen = 0;
             if (fences && animals)
                 for (const Fences::Exhibit& e : fences->exhibits)

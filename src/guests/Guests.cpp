@@ -88,6 +88,7 @@ void Guests::flagBuildings() {
 void Guests::update(float dt, int rating, double admissionPrice) {
     if (!map || !fences || !animals)
         return;
+    DigestStep digestStep(digest);
     cheatTick();
     if (objects)
         flagBuildings();

@@ -593,6 +593,46 @@ public:
     // A caught guest's set may hand over to another set at most this often before the guest is let go.
     static constexpr int maxCaughtSwitches = 64;
 
+    // Speed: what the guests' choices read of the placed objects, gathered once a step (GuestObjectDigest.cpp).
+    struct ObjectDigest {
+        struct Entry {
+            int32_t id = -1;
+            std::string subtype, typeName, extension;
+            int32_t kind = -1; // index into kinds
+            int32_t tx = 0, ty = 0;
+            bool excluded = false; // kept out of the guests' searches
+        };
+        // An object whose tile rectangle is too large to file tile by tile.
+        struct Wide {
+            int32_t index = 0;
+            int32_t left = 0, top = 0, w = 0, h = 0;
+        };
+        struct Kind {
+            std::string path;
+            const BuildingInfo* info = nullptr;
+            int64_t scenery = 0; // the aesthetic weights of its objects inside the zoo
+        };
+        std::vector<Entry> entries; // one per placed object, in list order
+        std::vector<Kind> kinds;
+        std::map<std::string, int32_t> kindOf;
+        std::vector<int32_t> fun;                        // indices of the objects that satisfy "fun"
+        std::vector<std::pair<int64_t, int32_t>> byTile; // (tile key, object index), sorted
+        std::vector<Wide> wide;
+        int64_t scenery = 0;
+        bool fresh = false;    // gathered in this step
+        bool stepping = false; // inside update: the objects stand still between choices
+    };
+    struct DigestStep {
+        explicit DigestStep(ObjectDigest& d) : digest(d) { digest.stepping = true, digest.fresh = false; }
+        ~DigestStep() { digest.stepping = false, digest.fresh = false; }
+        ObjectDigest& digest;
+    };
+    ObjectDigest digest;
+    const ObjectDigest& objectDigest();
+    // The kinds of the objects whose tile rectangle or own tile holds one of the guest's recent places (objects
+    // kept out of the guests' searches left out), sorted and unique.
+    void recentKinds(const Guest& guest, std::vector<int32_t>& out);
+
 private:
     void walkStep(Guest& guest, float dt);
     void viewGoesOn(Guest& guest, float dt);

@@ -101,8 +101,14 @@ const FenceType* Fences::portalType(const Edge& edge) const {
 void Fences::updatePortals(float dt, const std::function<bool(const Edge&)>& wantsOpen) {
     if (!(dt > 0))
         return;
+    // A show portal joins an enclosed show tank and an enclosed holding tank: without both, no piece is one.
+    bool showTank = false, holdingTank = false;
+    for (const Exhibit& e : exhibits)
+        if (e.enclosed && e.isTank)
+            (e.isShowTank ? showTank : holdingTank) = true;
+    const bool portals = showTank && holdingTank;
     for (auto& [edge, piece] : pieces) {
-        const FenceType* pt = portalType(edge);
+        const FenceType* pt = portals ? portalType(edge) : nullptr;
         const FenceType* own = validType(piece.type) ? &types[size_t(piece.type)] : nullptr;
         const bool wallsTank = piece.tank >= 0 || piece.otherTank >= 0;
         if (!pt) {

@@ -20,6 +20,7 @@ std::function<bool(SDL_Renderer*)> presentHook;
 std::function<void()> readBackHook;
 bool zoomedInArt = false;
 float zoomedInZoom = 1.0f;
+SpriteFilter spriteFilter = SpriteFilter::Own;
 
 namespace {
 
@@ -268,6 +269,7 @@ bool destroyRenderer(SDL_Renderer* renderer) {
         for (const RendererWatch& w : current)
             w.destroyed(renderer);
     }
+    forgetSpriteFiltering(renderer);
     states().erase(renderer);
     memoRenderer = nullptr;
     memoState = nullptr;

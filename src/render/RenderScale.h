@@ -39,6 +39,16 @@ extern std::function<void()> readBackHook;
 // Set by the world's draw for one frame: zoomed-in art is in use (and at which zoom).
 extern bool zoomedInArt;
 extern float zoomedInZoom;
+// Set by the world's draw for one frame: the filtering of the sprites it draws scaled. While it is not `Own`,
+// every texture drawn through this layer is drawn with that scale mode; `restoreSpriteFiltering` gives the
+// textures their own modes back once their queued draws are done.
+enum class SpriteFilter { Own, Nearest, Linear };
+extern SpriteFilter spriteFilter;
+void restoreSpriteFiltering();
+// Used by the texture-drawing calls below: the texture takes the chosen sprite filtering, if any.
+void filterForSprites(SDL_Renderer* renderer, SDL_Texture* texture);
+// The renderer is going: its textures are not given back their modes.
+void forgetSpriteFiltering(SDL_Renderer* renderer);
 
 State& state(SDL_Renderer* renderer);
 

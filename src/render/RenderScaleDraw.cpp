@@ -89,6 +89,7 @@ bool renderPoints(SDL_Renderer* renderer, const State& st, const SDL_FPoint* poi
 }
 
 int renderTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
+    filterForSprites(renderer, texture);
     if (!dst)
         return result(SDL_RenderCopyF(renderer, texture, src, nullptr));
     SDL_FRect d = scaled(state(renderer).current, *dst);
@@ -96,6 +97,7 @@ int renderTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* 
 }
 
 int renderTextureRectF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
+    filterForSprites(renderer, texture);
     if (!dst)
         return result(SDL_RenderCopyF(renderer, texture, src, nullptr));
     SDL_FRect d = scaled(state(renderer).current, *dst);
@@ -103,6 +105,7 @@ int renderTextureRectF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_R
 }
 
 bool renderTextureF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect* src, const SDL_FRect* dst) {
+    filterForSprites(renderer, texture);
     SDL_Rect s;
     const SDL_Rect* sp = nullptr;
     if (src) {
@@ -117,6 +120,7 @@ bool renderTextureF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRec
 
 int renderTextureRotated(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
                          double angle, const SDL_FPoint* centre, SDL_RendererFlip flip) {
+    filterForSprites(renderer, texture);
     const View& v = state(renderer).current;
     if (unitScale(v) || !dst)
         return result(SDL_RenderCopyExF(renderer, texture, src, dst, angle, centre, flip));
@@ -146,6 +150,7 @@ int renderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Verte
 bool renderGeometryRaw(SDL_Renderer* renderer, SDL_Texture* texture, const float* xy, int xyStride,
                        const SDL_Color* color, int colorStride, const float* uv, int uvStride, int count,
                        const void* indices, int indexCount, int indexSize) {
+    filterForSprites(renderer, texture);
     const View& v = state(renderer).current;
     if (unitScale(v) || !xy || count <= 0)
         return SDL_RenderGeometryRaw(renderer, texture, xy, xyStride, color, colorStride, uv, uvStride, count, indices,

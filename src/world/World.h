@@ -569,6 +569,9 @@ public:
     };
     // `filterKind` 1 sharp, 2 smooth, 0 any other; `loadFactor` the art load factor.
     static ScalePlan planScale(float z, int viewW, int viewH, bool gpu, bool hd, int filterKind, int loadFactor);
+    // The sprite filtering of a frame drawn straight at zoom z; its choice made the render-scale layer's.
+    static ScaleFilter straightFilter(float z, int filterKind);
+    static void applySpriteFilter(ScaleFilter filter);
     bool ensureLayerTarget(SDL_Renderer* target, int level, int w, int h);
     void releaseLayerTargets();
     // Level 0 at w x h becomes the target, cleared; false when it cannot be made.
@@ -583,6 +586,14 @@ public:
     bool dropHeldGuest(ToolResult& result);
     int hoverGuest(double vx, double vy, const WorldRenderer& view);
     void installGuestHandHooks();
+    // Speed (world sounds): each placed object's ambient sound, by list place, checked against the object.
+    struct AmbientKind {
+        int32_t id = -1;
+        std::string subtype, typeName, extension;
+        const UseSound* sound = nullptr;
+    };
+    std::vector<AmbientKind> ambientKinds;
+    const UseSound& ambientSoundOf(AmbientKind& kind, const PlacedObjects::Object& o);
 
 private:
     // The scale from logical to window pixels, and the renderer under it.

@@ -65,6 +65,7 @@ void World::draw(SDL_Renderer* target) {
     const bool gpu = GpuFsr::upscalesZoom(z) && !hd;
     const ScalePlan plan = planScale(z, view.w, view.h, gpu, hd, Display::artFilter(), ArtScaler::loadFactor());
     SDL_Texture* savedTarget = RenderScale::state(target).target;
+    const RenderScale::SpriteFilter savedFilter = RenderScale::spriteFilter;
     const bool ownLayer = plan.path == ScalePath::OwnLayer && beginOwnLayer(target, plan.layerW, plan.layerH);
     const bool gpuLayer = !ownLayer && gpu;
     if (gpuLayer) {
@@ -78,6 +79,7 @@ void World::draw(SDL_Renderer* target) {
             planScale(z, view.w, view.h, false, hd, Display::artFilter(), ArtScaler::loadFactor());
         RenderScale::zoomedInArt = straight.path == ScalePath::Straight && straight.zoomedArt;
         RenderScale::zoomedInZoom = RenderScale::zoomedInArt ? z : 1.0f;
+        applySpriteFilter(straightFilter(z, Display::artFilter()));
     }
     WorldRenderer logical = renderer;
     logical.zoom = 1.0f;
@@ -154,6 +156,8 @@ void World::draw(SDL_Renderer* target) {
     RenderScale::setViewport(target, nullptr);
     Celebrations::drawFireworks(target, view);
     RenderScale::zoomedInArt = false;
+    RenderScale::restoreSpriteFiltering();
+    RenderScale::spriteFilter = savedFilter;
     renderer.zoom = savedZoom;
     useTankDrawCache(false);
 }

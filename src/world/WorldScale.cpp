@@ -12,7 +12,7 @@ namespace kx1 {
 World::ScalePlan World::planScale(float z, int viewW, int viewH, bool gpu, bool hd, int filterKind, int loadFactor) {
     ScalePlan plan;
     const int w = int(std::ceil(float(viewW) / z)), h = int(std::ceil(float(viewH) / z));
-    const bool smooth = filterKind == 2, sharp = filterKind == 1;
+    const bool smooth = filterKind == 2;
     if ((z < 0.999f || (!gpu && !hd && z > 1.001f && smooth)) && w <= kMaxLayerSide && h <= kMaxLayerSide) {
         plan.path = ScalePath::OwnLayer;
         plan.layerW = w;
@@ -25,15 +25,27 @@ World::ScalePlan World::planScale(float z, int viewW, int viewH, bool gpu, bool 
         plan.layerH = h;
         return plan;
     }
-    if (z > 1.001f) {
+    if (z > 1.001f)
         plan.zoomedArt = loadFactor > 1 || hd;
-        const bool whole = std::fabs(z - std::round(z)) <= 0.01f;
-        plan.filter = sharp    ? ScaleFilter::Nearest
-                      : smooth ? ScaleFilter::Linear
-                      : whole  ? ScaleFilter::Nearest
-                               : ScaleFilter::Linear;
-    }
+    plan.filter = straightFilter(z, filterKind);
     return plan;
+}
+
+World::ScaleFilter World::straightFilter(float z, int filterKind) {
+    if (!(z > 1.001f))
+        return ScaleFilter::Unchanged;
+    // Whole zooms stay sharp: every texel covers the same number of pixels.
+    const bool whole = std::fabs(z - std::round(z)) <= 0.01f;
+    return filterKind == 1   ? ScaleFilter::Nearest
+           : filterKind == 2 ? ScaleFilter::Linear
+           : whole           ? ScaleFilter::Nearest
+                             : ScaleFilter::Linear;
+}
+
+void World::applySpriteFilter(ScaleFilter filter) {
+    if (filter != ScaleFilter::Unchanged)
+        RenderScale::spriteFilter =
+            filter == ScaleFilter::Linear ? RenderScale::SpriteFilter::Linear : RenderScale::SpriteFilter::Nearest;
 }
 
 bool World::ensureLayerTarget(SDL_Renderer* target, int level, int w, int h) {

@@ -94,6 +94,24 @@ void World::startUseSound(int index) {
     }
 }
 
+const World::UseSound& World::ambientSoundOf(AmbientKind& kind, const PlacedObjects::Object& o) {
+    if (kind.sound && kind.id == o.id && kind.subtype == o.subtype && kind.typeName == o.typeName &&
+        kind.extension == o.definitionExtension)
+        return *kind.sound;
+    const std::string path = o.definitionPath();
+    auto cached = ambientSoundTypes.find(path);
+    if (cached == ambientSoundTypes.end()) {
+        UseSound a;
+        if (auto ini = openIni(resources, path)) {
+            a.name = lowerName(ini->get("ambientsound", "name", ""));
+            a.attenuation = ini->getInt("ambientsound", "attenuation", 0);
+        }
+        cached = ambientSoundTypes.emplace(path, a).first;
+    }
+    kind = {o.id, o.subtype, o.typeName, o.definitionExtension, &cached->second};
+    return cached->second;
+}
+
 void World::updateAmbientSounds(float dt) {
     if (!animals.soundPosition)
         return;
@@ -124,12 +142,18 @@ void World::updateAmbientSounds(float dt) {
         }
     }
 
-    for (const PlacedObjects::Object& o : objects.objects) {
+    ambientKinds.resize(objects.objects.size());
+    for (size_t i = 0; i < objects.objects.size(); ++i) {
+        const PlacedObjects::Object& o = objects.objects[i];
         if (o.entityClass == "fences")
+            continue;
+        const UseSound& a = ambientSoundOf(ambientKinds[i], o);
+        auto use = useChannels.find(o.id);
+        // Only objects with a sound of their own or a playing use sound need their place on the screen.
+        if (a.name.empty() && use == useChannels.end())
             continue;
         float dx = 0, dy = 0;
         const bool heard = animals.soundPosition(o.x, o.y, dx, dy);
-        auto use = useChannels.find(o.id);
         if (use != useChannels.end() && use->second.loops && use->second.channel >= 0 &&
             sounds.isPlaying(use->second.channel)) {
             // Nobody is counted as using a building until the guests report it: the loop fades out.
@@ -141,16 +165,6 @@ void World::updateAmbientSounds(float dt) {
                 c.channel = -1;
             }
         }
-        auto cached = ambientSoundTypes.find(o.definitionPath());
-        if (cached == ambientSoundTypes.end()) {
-            UseSound a;
-            if (auto ini = openIni(resources, o.definitionPath())) {
-                a.name = lowerName(ini->get("ambientsound", "name", ""));
-                a.attenuation = ini->getInt("ambientsound", "attenuation", 0);
-            }
-            cached = ambientSoundTypes.emplace(o.definitionPath(), a).first;
-        }
-        const UseSound& a = cached->second;
         if (a.name.empty() || !heard)
             continue;
         const int level = a.attenuation + int(2.75 * std::hypot(double(dx), double(dy)));
