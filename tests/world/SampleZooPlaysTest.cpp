@@ -4,6 +4,7 @@
 
 #include "../animals/AnimalFixtures.h"
 #include "SampleZooFixture.h"
+#include "save/SaveGame.h"
 #include "world/SpriteDatabase.h"
 #include "world/SpriteManager.h"
 #include "world/World.h"
@@ -19,17 +20,6 @@
 
 namespace kx1 {
 namespace {
-
-// The pen as a finished exhibit, as a map design makes it: its own id, no longer provisional, its animals in it.
-Fences::Exhibit& finishedPen(World& world) {
-    Fences::Exhibit& pen = sampletest::openSmallZoo(world);
-    pen.provisional = false;
-    pen.id = 1;
-    pen.name = "Pen";
-    for (Animals::Member& m : world.animals.members)
-        m.exhibit = pen.id;
-    return pen;
-}
 
 // The program-wide economy put back as it was when the test ends.
 struct SavedEconomy {
@@ -96,9 +86,13 @@ TEST(SampleZooPlays, InAnHourGuestsComeInUseTheHutAndWatchThePen) {
     SavedEconomy savedEconomy;
     // A game start reads the zoo's economy: the sample's admission chances.
     ZooSim::loadEconomy(&game.resources, "");
+    // The small map as the game starts it: its design makes the pen a finished exhibit.
     World world(&game.resources);
-    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
-    Fences::Exhibit& pen = finishedPen(world);
+    world.mapDesignLoader = SaveGame::loadMapDesign;
+    ASSERT_TRUE(world.loadFreeform("freeform/samplesmall.scn"));
+    Fences::Exhibit& pen = sampletest::openSmallZoo(world);
+    ASSERT_GT(pen.id, 0);
+    ASSERT_FALSE(pen.provisional);
     int hut = -1;
     for (size_t i = 0; i < world.objects.objects.size(); ++i)
         if (world.objects.objects[i].typeName == "samplehut")
