@@ -83,8 +83,8 @@ void setHardwareThreads(int threads) {
 
 namespace {
 
-// Share i takes rows i, i + n, i + 2n, ...: neighbouring rows cost alike, so interleaving balances. The
-// shares run on the persistent row workers.
+// The shares run on the persistent row workers and take rows a few at a time from one counter, so a
+// thread that starts late finds the rows already taken by the others instead of holding up the call.
 // The share whose rows the calling thread runs now (0 to 15), for jobs that keep a buffer per share.
 thread_local int rowShare = 0;
 constexpr int kMaxShares = 16;
@@ -95,11 +95,16 @@ void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
     const int n = ArtScaler::rowThreads(rows);
-    kx1::RowWorkers::run(n, [&job, rows, n](int t) {
+    // About eight claims a thread: few enough to cost nothing, enough to even out the threads' speeds.
+    const int step = std::max(1, rows / (n * 8));
+    std::atomic<int> next{0};
+    kx1::RowWorkers::run(n, [&job, &next, rows, step](int t) {
         const int outer = rowShare;
         rowShare = t;
-        for (int row = t; row < rows; row += n)
-            job(row);
+        for (int first = next.fetch_add(step, std::memory_order_relaxed); first < rows;
+             first = next.fetch_add(step, std::memory_order_relaxed))
+            for (int row = first, end = std::min(first + step, rows); row < end; ++row)
+                job(row);
         rowShare = outer;
     });
 }
@@ -123,7 +128,7 @@ void copyClearingTransparent(uint32_t* out, const uint32_t* in, int w) {
 // The surface's pixels as R, G, B, A bytes (little-endian 32-bit), every fully transparent pixel made 0.
 // Surfaces already in that format (no colour key, not run-length coded) are read directly, as the
 // conversion would copy them; others go through SDL's conversion first.
-bool readPixels(SDL_Surface* surface, std::vector<uint32_t>& pixels, int& w, int& h) {
+bool readPixels(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& w, int& h) {
     SDL_Surface* rgba = surface;
     if (!surface->format || surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) ||
         SDL_HasColorKey(surface)) {
@@ -134,9 +139,10 @@ bool readPixels(SDL_Surface* surface, std::vector<uint32_t>& pixels, int& w, int
     w = rgba->w;
     h = rgba->h;
     bool locked = SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) == 0;
-    pixels.resize(static_cast<size_t>(w) * h);
+    // Every pixel is copied below: no need to clear them first.
+    pixels.reset(new uint32_t[static_cast<size_t>(w) * h]);
     for (int y = 0; y < h; ++y)
-        copyClearingTransparent(pixels.data() + static_cast<size_t>(y) * w,
+        copyClearingTransparent(pixels.get() + static_cast<size_t>(y) * w,
                                 reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
                                                                   static_cast<size_t>(y) * rgba->pitch),
                                 w);
@@ -200,7 +206,7 @@ uint32_t* surfaceRow(SDL_Surface* s, int y) {
 }
 
 SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
-    std::vector<uint32_t> pixels;
+    std::unique_ptr<uint32_t[]> pixels;
     int w = 0, h = 0;
     if (!readPixels(surface, pixels, w, h))
         return nullptr;
@@ -230,7 +236,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         // The last pass writes into the surface itself when its rows are packed.
         const bool packed = out->pitch == ow * 4;
         std::unique_ptr<uint32_t[]> current, next;
-        const uint32_t* src = pixels.data();
+        const uint32_t* src = pixels.get();
         for (int s = 1; s < scale; s *= 2) {
             const bool last = s * 2 >= scale;
             uint32_t* dst = nullptr;
@@ -310,7 +316,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         for (size_t i = 0; i < bandSources[b].size(); ++i) {
             const int s = bandSources[b][i];
             float* row = sourceRows.get() + i * sourceFloats;
-            toPremultiplied(pixels.data() + static_cast<size_t>(s) * w, static_cast<size_t>(w), row);
+            toPremultiplied(pixels.get() + static_cast<size_t>(s) * w, static_cast<size_t>(w), row);
             sourceAt[static_cast<size_t>(s)] = row;
         }
         for (size_t i = 0; i < bands[b].size(); ++i)
