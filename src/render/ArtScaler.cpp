@@ -15,6 +15,11 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 namespace kx1 {
 
 namespace ArtScaler {
@@ -185,6 +190,52 @@ uint32_t fromPremultiplied(const float* c) {
     return r | (g << 8) | (b << 16) | (alpha << 24);
 }
 
+// fromPremultiplied of a row of n pixels: four at a time with the same operations a lane, and pixel by
+// pixel for the rest and for any four with a channel that the fast rounding does not take.
+void fromPremultipliedRow(const float* in, uint32_t* out, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    typedef float F4 __attribute__((vector_size(16)));
+    typedef int32_t I4 __attribute__((vector_size(16)));
+    const F4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    auto clamp01 = [&](F4 v) { return v < zero ? zero : (one < v ? one : v); }; // std::clamp(v, 0, 1)
+    // roundByte's fast path; `ok` loses the lanes it does not take.
+    auto round = [](F4 v, I4& ok) {
+        const F4 scaled = v * 255.0f;
+        const F4 low = {0, 0, 0, 0}, high = {256, 256, 256, 256};
+        ok &= (scaled >= low) & (scaled < high);
+        const I4 whole = (I4)_mm_cvttps_epi32((__m128)scaled);
+        const F4 fraction = scaled - (F4)_mm_cvtepi32_ps((__m128i)whole);
+        return whole - (I4)(fraction >= 0.5f); // a true compare is -1
+    };
+    for (; x + 4 <= n; x += 4) {
+        __m128 p0 = _mm_loadu_ps(in + static_cast<size_t>(x) * 4),
+               p1 = _mm_loadu_ps(in + static_cast<size_t>(x + 1) * 4),
+               p2 = _mm_loadu_ps(in + static_cast<size_t>(x + 2) * 4),
+               p3 = _mm_loadu_ps(in + static_cast<size_t>(x + 3) * 4);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        const F4 a = clamp01((F4)p3);
+        I4 ok = {-1, -1, -1, -1};
+        const I4 alpha = round(a, ok);
+        const I4 opaque = alpha != 0;
+        I4 channelsOk = {-1, -1, -1, -1};
+        const I4 r = round(clamp01((F4)p0 / a), channelsOk), g = round(clamp01((F4)p1 / a), channelsOk),
+                 b = round(clamp01((F4)p2 / a), channelsOk);
+        // Channels count only where the pixel is not transparent.
+        ok &= channelsOk | ~opaque;
+        if (_mm_movemask_ps((__m128)ok) != 0xF) {
+            for (int k = 0; k < 4; ++k)
+                out[x + k] = fromPremultiplied(in + static_cast<size_t>(x + k) * 4);
+            continue;
+        }
+        const I4 packed = (r | (g << 8) | (b << 16) | (alpha << 24)) & opaque;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), (__m128i)packed);
+    }
+#endif
+    for (; x < n; ++x)
+        out[x] = fromPremultiplied(in + static_cast<size_t>(x) * 4);
+}
+
 // Buffers that every row writes before anything reads them: no need to clear them first.
 template <class T> std::unique_ptr<T[]> uninitialised(size_t count) {
     return std::unique_ptr<T[]>(new T[count]);
@@ -330,9 +381,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
             line.dst = lines.get() + static_cast<size_t>(rowShare) * rowFloats;
             line.rowOnly = true;
             rcasKernel(line, row);
-            uint32_t* dst = surfaceRow(out, row);
-            for (int x = 0; x < ow; ++x)
-                dst[x] = fromPremultiplied(line.dst + x * 4);
+            fromPremultipliedRow(line.dst, surfaceRow(out, row), ow);
         });
     }
     return holder.release();
