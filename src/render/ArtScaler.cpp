@@ -257,12 +257,24 @@ uint32_t* surfaceRow(SDL_Surface* s, int y) {
 }
 
 SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
+    const bool mmpx = ArtScaler::mode() == ArtScaler::Mmpx;
     std::unique_ptr<uint32_t[]> pixels;
     int w = 0, h = 0;
-    if (!readPixels(surface, pixels, w, h))
+    // FSR reads an RGBA surface's rows where they are: a fully transparent pixel is made 0 by the
+    // premultiplication anyway, so the cleared copy would only cost its memory.
+    const bool direct = !mmpx && surface->format && surface->format->format == SDL_PIXELFORMAT_ABGR8888 &&
+                        !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface);
+    if (direct) {
+        w = surface->w;
+        h = surface->h;
+    } else if (!readPixels(surface, pixels, w, h)) {
         return nullptr;
-
-    const bool mmpx = ArtScaler::mode() == ArtScaler::Mmpx;
+    }
+    auto sourceRow = [&](int y) -> const uint32_t* {
+        return direct ? reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          static_cast<size_t>(y) * surface->pitch)
+                      : pixels.get() + static_cast<size_t>(y) * w;
+    };
     // MMPX reaches the factor in 2x passes; FSR scales by the factor itself.
     int scale = 1;
     if (mmpx) {
@@ -367,7 +379,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         for (size_t i = 0; i < bandSources[b].size(); ++i) {
             const int s = bandSources[b][i];
             float* row = sourceRows.get() + i * sourceFloats;
-            toPremultiplied(pixels.get() + static_cast<size_t>(s) * w, static_cast<size_t>(w), row);
+            toPremultiplied(sourceRow(s), static_cast<size_t>(w), row);
             sourceAt[static_cast<size_t>(s)] = row;
         }
         for (size_t i = 0; i < bands[b].size(); ++i)
