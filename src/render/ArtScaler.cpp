@@ -100,8 +100,9 @@ void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
     const int n = ArtScaler::rowThreads(rows);
-    // About eight claims a thread: few enough to cost nothing, enough to even out the threads' speeds.
-    const int step = std::max(1, rows / (n * 8));
+    // About 32 claims a thread (a row each for a 256-row picture on 8): a thread the system stops for a
+    // while then holds up the call by one short claim at most, and the claims still cost next to nothing.
+    const int step = std::max(1, rows / (n * 32));
     std::atomic<int> next{0};
     kx1::RowWorkers::run(n, [&job, &next, rows, step](int t) {
         const int outer = rowShare;
