@@ -18,20 +18,42 @@ bool isFormB(const char* data, size_t size) {
 
 constexpr uint32_t kMagenta = 0x00FF00FF; // R 255, G 0, B 255
 
-inline void clear(uint32_t* pixels, size_t count) {
-    std::memset(pixels, 0, count * 4);
+// Pixels a writer below may store past the end of what it was asked for: it works in blocks of 8.
+constexpr size_t kBlock = 8;
+
+// Clears `count` pixels (at least one block is written, so up to 7 pixels past them).
+inline void clearBlocks(uint32_t* out, size_t count) {
+    const uint64_t zero = 0;
+    size_t i = 0;
+    do {
+        std::memcpy(out + i, &zero, 8);
+        std::memcpy(out + i + 2, &zero, 8);
+        std::memcpy(out + i + 4, &zero, 8);
+        std::memcpy(out + i + 6, &zero, 8);
+        i += kBlock;
+    } while (i < count);
 }
 
-// One load of the index, one of its colour and one store a pixel. The empty statement keeps the
-// vectoriser from turning the loop into an emulated gather, which costs several times more per pixel
-// (and the hardware gather of the processors at hand is no faster than this loop).
-inline void place(uint32_t* out, const unsigned char* in, size_t n, const uint32_t* table) {
-#pragma GCC unroll 8
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t colour = table[in[i]];
-        __asm__("" : "+r"(colour));
-        out[i] = colour;
-    }
+// The colours of `count` indices (count at least 1), 8 a block, two pixels a 64-bit store; the empty
+// statement keeps the compiler from moving the pairs through vector registers, which is slower. Reads up
+// to 7 indices and writes up to 7 pixels past the count.
+inline void placeBlocks(uint32_t* out, const unsigned char* in, size_t count, const uint32_t* table) {
+    size_t i = 0;
+    do {
+#pragma GCC unroll 4
+        for (size_t k = 0; k < kBlock; k += 2) {
+            uint64_t two = table[in[i + k]] | static_cast<uint64_t>(table[in[i + k + 1]]) << 32;
+            __asm__("" : "+r"(two));
+            std::memcpy(out + i + k, &two, 8);
+        }
+        i += kBlock;
+    } while (i < count);
+}
+
+// The same for the last indices of the data, where no index past the count may be read.
+inline void placeExact(uint32_t* out, const unsigned char* in, size_t count, const uint32_t* table) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = table[in[i]];
 }
 
 } // namespace
@@ -66,7 +88,9 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
                         bool magentaTransparent) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    SDL_Surface* surface = kx1::createUnclearedSurface(width, height);
+    // Rows are packed, so a block written past a row's end lands on the next row, which is written after
+    // it; the slack takes the last row's.
+    SDL_Surface* surface = kx1::createUnclearedSurface(width, height, kBlock * 4);
     if (!surface)
         return nullptr;
     // Each index's pixel, opaque; magenta as transparent black where asked.
@@ -77,15 +101,14 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
     }
     const unsigned char* d = reinterpret_cast<const unsigned char*>(data);
     uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
-    const size_t stride = static_cast<size_t>(surface->pitch) / 4;
     const size_t w = static_cast<size_t>(width);
     size_t c = rows;
     int r = 0;
     for (; r < height && c < size; ++r) {
-        uint32_t* row = pixels + static_cast<size_t>(r) * stride;
+        uint32_t* row = pixels + static_cast<size_t>(r) * w;
         unsigned runs = d[c++];
         size_t x = 0;      // where the next index lands
-        size_t filled = 0; // pixels of the row written so far
+        size_t filled = 0; // pixels of the row written so far; blocks may have gone further
         for (unsigned k = 0; k < runs; ++k) {
             if (c + 2 > size) {
                 c = size;
@@ -97,19 +120,26 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
             // Indices beyond the data end the decode; those beyond the width are passed over.
             size_t available = std::min(count, size - c);
             if (x < w) {
-                clear(row + filled, x - filled);
+                if (x > filled)
+                    clearBlocks(row + filled, x - filled);
                 size_t placed = std::min(available, w - x);
-                place(row + x, d + c, placed, table);
+                if (placed > 0) {
+                    if (size - c >= placed + kBlock)
+                        placeBlocks(row + x, d + c, placed, table);
+                    else
+                        placeExact(row + x, d + c, placed, table);
+                }
                 filled = x + placed;
             }
             x += available;
             c += available;
         }
-        clear(row + filled, w - filled);
+        if (filled < w)
+            clearBlocks(row + filled, w - filled);
     }
     // Rows the data does not reach stay transparent.
     if (r < height)
-        std::memset(pixels + static_cast<size_t>(r) * stride, 0, static_cast<size_t>(height - r) * stride * 4);
+        std::memset(pixels + static_cast<size_t>(r) * w, 0, static_cast<size_t>(height - r) * w * 4);
     return surface;
 }
 

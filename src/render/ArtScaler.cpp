@@ -15,6 +15,11 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 namespace kx1 {
 
 namespace ArtScaler {
@@ -83,8 +88,8 @@ void setHardwareThreads(int threads) {
 
 namespace {
 
-// Share i takes rows i, i + n, i + 2n, ...: neighbouring rows cost alike, so interleaving balances. The
-// shares run on the persistent row workers.
+// The shares run on the persistent row workers and take rows a few at a time from one counter, so a
+// thread that starts late finds the rows already taken by the others instead of holding up the call.
 // The share whose rows the calling thread runs now (0 to 15), for jobs that keep a buffer per share.
 thread_local int rowShare = 0;
 constexpr int kMaxShares = 16;
@@ -95,11 +100,17 @@ void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
     const int n = ArtScaler::rowThreads(rows);
-    kx1::RowWorkers::run(n, [&job, rows, n](int t) {
+    // About 32 claims a thread (a row each for a 256-row picture on 8): a thread the system stops for a
+    // while then holds up the call by one short claim at most, and the claims still cost next to nothing.
+    const int step = std::max(1, rows / (n * 32));
+    std::atomic<int> next{0};
+    kx1::RowWorkers::run(n, [&job, &next, rows, step](int t) {
         const int outer = rowShare;
         rowShare = t;
-        for (int row = t; row < rows; row += n)
-            job(row);
+        for (int first = next.fetch_add(step, std::memory_order_relaxed); first < rows;
+             first = next.fetch_add(step, std::memory_order_relaxed))
+            for (int row = first, end = std::min(first + step, rows); row < end; ++row)
+                job(row);
         rowShare = outer;
     });
 }
@@ -123,7 +134,7 @@ void copyClearingTransparent(uint32_t* out, const uint32_t* in, int w) {
 // The surface's pixels as R, G, B, A bytes (little-endian 32-bit), every fully transparent pixel made 0.
 // Surfaces already in that format (no colour key, not run-length coded) are read directly, as the
 // conversion would copy them; others go through SDL's conversion first.
-bool readPixels(SDL_Surface* surface, std::vector<uint32_t>& pixels, int& w, int& h) {
+bool readPixels(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& w, int& h) {
     SDL_Surface* rgba = surface;
     if (!surface->format || surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) ||
         SDL_HasColorKey(surface)) {
@@ -134,9 +145,10 @@ bool readPixels(SDL_Surface* surface, std::vector<uint32_t>& pixels, int& w, int
     w = rgba->w;
     h = rgba->h;
     bool locked = SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) == 0;
-    pixels.resize(static_cast<size_t>(w) * h);
+    // Every pixel is copied below: no need to clear them first.
+    pixels.reset(new uint32_t[static_cast<size_t>(w) * h]);
     for (int y = 0; y < h; ++y)
-        copyClearingTransparent(pixels.data() + static_cast<size_t>(y) * w,
+        copyClearingTransparent(pixels.get() + static_cast<size_t>(y) * w,
                                 reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
                                                                   static_cast<size_t>(y) * rgba->pitch),
                                 w);
@@ -179,6 +191,52 @@ uint32_t fromPremultiplied(const float* c) {
     return r | (g << 8) | (b << 16) | (alpha << 24);
 }
 
+// fromPremultiplied of a row of n pixels: four at a time with the same operations a lane, and pixel by
+// pixel for the rest and for any four with a channel that the fast rounding does not take.
+void fromPremultipliedRow(const float* in, uint32_t* out, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    typedef float F4 __attribute__((vector_size(16)));
+    typedef int32_t I4 __attribute__((vector_size(16)));
+    const F4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    auto clamp01 = [&](F4 v) { return v < zero ? zero : (one < v ? one : v); }; // std::clamp(v, 0, 1)
+    // roundByte's fast path; `ok` loses the lanes it does not take.
+    auto round = [](F4 v, I4& ok) {
+        const F4 scaled = v * 255.0f;
+        const F4 low = {0, 0, 0, 0}, high = {256, 256, 256, 256};
+        ok &= (scaled >= low) & (scaled < high);
+        const I4 whole = (I4)_mm_cvttps_epi32((__m128)scaled);
+        const F4 fraction = scaled - (F4)_mm_cvtepi32_ps((__m128i)whole);
+        return whole - (I4)(fraction >= 0.5f); // a true compare is -1
+    };
+    for (; x + 4 <= n; x += 4) {
+        __m128 p0 = _mm_loadu_ps(in + static_cast<size_t>(x) * 4),
+               p1 = _mm_loadu_ps(in + static_cast<size_t>(x + 1) * 4),
+               p2 = _mm_loadu_ps(in + static_cast<size_t>(x + 2) * 4),
+               p3 = _mm_loadu_ps(in + static_cast<size_t>(x + 3) * 4);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        const F4 a = clamp01((F4)p3);
+        I4 ok = {-1, -1, -1, -1};
+        const I4 alpha = round(a, ok);
+        const I4 opaque = alpha != 0;
+        I4 channelsOk = {-1, -1, -1, -1};
+        const I4 r = round(clamp01((F4)p0 / a), channelsOk), g = round(clamp01((F4)p1 / a), channelsOk),
+                 b = round(clamp01((F4)p2 / a), channelsOk);
+        // Channels count only where the pixel is not transparent.
+        ok &= channelsOk | ~opaque;
+        if (_mm_movemask_ps((__m128)ok) != 0xF) {
+            for (int k = 0; k < 4; ++k)
+                out[x + k] = fromPremultiplied(in + static_cast<size_t>(x + k) * 4);
+            continue;
+        }
+        const I4 packed = (r | (g << 8) | (b << 16) | (alpha << 24)) & opaque;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), (__m128i)packed);
+    }
+#endif
+    for (; x < n; ++x)
+        out[x] = fromPremultiplied(in + static_cast<size_t>(x) * 4);
+}
+
 // Buffers that every row writes before anything reads them: no need to clear them first.
 template <class T> std::unique_ptr<T[]> uninitialised(size_t count) {
     return std::unique_ptr<T[]>(new T[count]);
@@ -200,12 +258,24 @@ uint32_t* surfaceRow(SDL_Surface* s, int y) {
 }
 
 SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-    if (!readPixels(surface, pixels, w, h))
-        return nullptr;
-
     const bool mmpx = ArtScaler::mode() == ArtScaler::Mmpx;
+    std::unique_ptr<uint32_t[]> pixels;
+    int w = 0, h = 0;
+    // FSR reads an RGBA surface's rows where they are: a fully transparent pixel is made 0 by the
+    // premultiplication anyway, so the cleared copy would only cost its memory.
+    const bool direct = !mmpx && surface->format && surface->format->format == SDL_PIXELFORMAT_ABGR8888 &&
+                        !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface);
+    if (direct) {
+        w = surface->w;
+        h = surface->h;
+    } else if (!readPixels(surface, pixels, w, h)) {
+        return nullptr;
+    }
+    auto sourceRow = [&](int y) -> const uint32_t* {
+        return direct ? reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          static_cast<size_t>(y) * surface->pitch)
+                      : pixels.get() + static_cast<size_t>(y) * w;
+    };
     // MMPX reaches the factor in 2x passes; FSR scales by the factor itself.
     int scale = 1;
     if (mmpx) {
@@ -230,7 +300,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         // The last pass writes into the surface itself when its rows are packed.
         const bool packed = out->pitch == ow * 4;
         std::unique_ptr<uint32_t[]> current, next;
-        const uint32_t* src = pixels.data();
+        const uint32_t* src = pixels.get();
         for (int s = 1; s < scale; s *= 2) {
             const bool last = s * 2 >= scale;
             uint32_t* dst = nullptr;
@@ -310,7 +380,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
         for (size_t i = 0; i < bandSources[b].size(); ++i) {
             const int s = bandSources[b][i];
             float* row = sourceRows.get() + i * sourceFloats;
-            toPremultiplied(pixels.data() + static_cast<size_t>(s) * w, static_cast<size_t>(w), row);
+            toPremultiplied(sourceRow(s), static_cast<size_t>(w), row);
             sourceAt[static_cast<size_t>(s)] = row;
         }
         for (size_t i = 0; i < bands[b].size(); ++i)
@@ -324,9 +394,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
             line.dst = lines.get() + static_cast<size_t>(rowShare) * rowFloats;
             line.rowOnly = true;
             rcasKernel(line, row);
-            uint32_t* dst = surfaceRow(out, row);
-            for (int x = 0; x < ow; ++x)
-                dst[x] = fromPremultiplied(line.dst + x * 4);
+            fromPremultipliedRow(line.dst, surfaceRow(out, row), ow);
         });
     }
     return holder.release();

@@ -111,38 +111,71 @@ inline void easuTap(Rgba& acc, float& accW, float offX, float offY, float dirX, 
 }
 
 #if defined(__SSE2__)
-// Four output pixels at once, one per lane: the same operations in the same order as the one-pixel path,
-// so every lane gives the bits that path gives.
+// Four or eight output pixels at once, one per lane: the same operations in the same order as the
+// one-pixel path, so every lane gives the bits that path gives.
+// Everything the lanes use is inlined into the kernels, so no 256-bit vector crosses a call.
+#define KX1_LANE __attribute__((always_inline)) inline
 typedef float F4 __attribute__((vector_size(16)));
 typedef int32_t I4 __attribute__((vector_size(16)));
 typedef uint32_t U4 __attribute__((vector_size(16)));
+typedef float F8 __attribute__((vector_size(32)));
+typedef int32_t I8 __attribute__((vector_size(32)));
+typedef uint32_t U8 __attribute__((vector_size(32)));
 
-inline F4 maxOf(F4 a, F4 b) { // std::max
+// The integer vectors of the same width as a float vector.
+template <class V> struct LanesOf;
+template <> struct LanesOf<F4> {
+    using I = I4;
+    using U = U4;
+    static constexpr int n = 4;
+};
+template <> struct LanesOf<F8> {
+    using I = I8;
+    using U = U8;
+    static constexpr int n = 8;
+};
+
+template <class V> KX1_LANE V splat(float v) {
+    V out = {};
+    return out + v;
+}
+template <class V> KX1_LANE V maxOf(V a, V b) { // std::max
     return a < b ? b : a;
 }
-inline F4 minOf(F4 a, F4 b) { // std::min
+template <class V> KX1_LANE V minOf(V a, V b) { // std::min
     return b < a ? b : a;
 }
-inline F4 absOf(F4 a) {
-    return (F4)((U4)a & 0x7FFFFFFFu);
+// The one-pixel path's vmin (a < b ? a : b) and vmax (a > b ? a : b).
+template <class V> KX1_LANE V lowerOf(V a, V b) {
+    return a < b ? a : b;
 }
-inline F4 rcpOf(F4 a) {
-    return (F4)(0x7ef07ebbu - (U4)a);
+template <class V> KX1_LANE V higherOf(V a, V b) {
+    return a > b ? a : b;
 }
-inline F4 rsqOf(F4 a) {
-    return (F4)(0x5f347d74u - ((U4)a >> 1));
+template <class V> KX1_LANE V absOf(V a) {
+    using U = typename LanesOf<V>::U;
+    return (V)((U)a & 0x7FFFFFFFu);
 }
-inline F4 saturateOf(F4 a) { // std::clamp(a, 0, 1)
-    const F4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+template <class V> KX1_LANE V rcpOf(V a) {
+    using U = typename LanesOf<V>::U;
+    return (V)(0x7ef07ebbu - (U)a);
+}
+template <class V> KX1_LANE V rsqOf(V a) {
+    using U = typename LanesOf<V>::U;
+    return (V)(0x5f347d74u - ((U)a >> 1));
+}
+template <class V> KX1_LANE V saturateOf(V a) { // std::clamp(a, 0, 1)
+    const V zero = splat<V>(0), one = splat<V>(1);
     return a < zero ? zero : (one < a ? one : a);
 }
 
-struct Taps4 {
-    F4 ch[4]; // R, G, B, A of the four pixels
+template <class V> struct Taps {
+    V ch[4]; // R, G, B, A of the pixels
 };
+using Taps4 = Taps<F4>;
 
 // The same tap of four pixels, read at their own columns.
-inline Taps4 load4(const float* src, int w, const int* cols, int y) {
+KX1_LANE Taps4 load4(const float* src, int w, const int* cols, int y) {
     __m128 p0 = _mm_loadu_ps(src + (static_cast<size_t>(y) * w + cols[0]) * 4);
     __m128 p1 = _mm_loadu_ps(src + (static_cast<size_t>(y) * w + cols[1]) * 4);
     __m128 p2 = _mm_loadu_ps(src + (static_cast<size_t>(y) * w + cols[2]) * 4);
@@ -151,130 +184,227 @@ inline Taps4 load4(const float* src, int w, const int* cols, int y) {
     return {{(F4)p0, (F4)p1, (F4)p2, (F4)p3}};
 }
 
-inline F4 luma4(const Taps4& t) {
+// The same tap of four or eight pixels; `cols` holds the pixels' columns.
+template <class V> KX1_LANE Taps<V> loadLanes(const float* src, int w, const int* cols);
+template <> KX1_LANE Taps<F4> loadLanes<F4>(const float* src, int w, const int* cols) {
+    return load4(src, w, cols, 0);
+}
+template <> KX1_LANE Taps<F8> loadLanes<F8>(const float* src, int w, const int* cols) {
+    const Taps4 lo = load4(src, w, cols, 0), hi = load4(src, w, cols + 4, 0);
+    Taps<F8> out;
+    for (int ch = 0; ch < 4; ++ch)
+        out.ch[ch] = __builtin_shufflevector(lo.ch[ch], hi.ch[ch], 0, 1, 2, 3, 4, 5, 6, 7);
+    return out;
+}
+
+// Channel vectors of four or eight pixels stored as RGBA floats, pixel after pixel.
+KX1_LANE void store4(F4 r, F4 g, F4 b, F4 a, float* out) {
+    __m128 pix[4] = {(__m128)r, (__m128)g, (__m128)b, (__m128)a};
+    _MM_TRANSPOSE4_PS(pix[0], pix[1], pix[2], pix[3]);
+    for (int p = 0; p < 4; ++p)
+        _mm_storeu_ps(out + static_cast<size_t>(p) * 4, pix[p]);
+}
+KX1_LANE void storeLanes(const F4* ch, float* out) {
+    store4(ch[0], ch[1], ch[2], ch[3], out);
+}
+KX1_LANE void storeLanes(const F8* ch, float* out) {
+    F4 lo[4], hi[4];
+    for (int c = 0; c < 4; ++c) {
+        lo[c] = __builtin_shufflevector(ch[c], ch[c], 0, 1, 2, 3);
+        hi[c] = __builtin_shufflevector(ch[c], ch[c], 4, 5, 6, 7);
+    }
+    store4(lo[0], lo[1], lo[2], lo[3], out);
+    store4(hi[0], hi[1], hi[2], hi[3], out + 16);
+}
+
+template <class V> KX1_LANE V lumaLanes(const Taps<V>& t) {
     return t.ch[2] * 0.5f + (t.ch[0] * 0.5f + t.ch[1]);
 }
 
-inline void easuSet4(F4& dirX, F4& dirY, F4& len, F4 w, F4 lA, F4 lB, F4 lC, F4 lD, F4 lE) {
-    F4 dc = lD - lC;
-    F4 cb = lC - lB;
-    F4 lenX = rcpOf(maxOf(absOf(dc), absOf(cb)));
-    F4 dx = lD - lB;
+template <class V> KX1_LANE void easuSetLanes(V& dirX, V& dirY, V& len, V w, V lA, V lB, V lC, V lD, V lE) {
+    V dc = lD - lC;
+    V cb = lC - lB;
+    V lenX = rcpOf(maxOf(absOf(dc), absOf(cb)));
+    V dx = lD - lB;
     dirX += dx * w;
     lenX = saturateOf(absOf(dx) * lenX);
     lenX *= lenX;
     len += lenX * w;
 
-    F4 ec = lE - lC;
-    F4 ca = lC - lA;
-    F4 lenY = rcpOf(maxOf(absOf(ec), absOf(ca)));
-    F4 dy = lE - lA;
+    V ec = lE - lC;
+    V ca = lC - lA;
+    V lenY = rcpOf(maxOf(absOf(ec), absOf(ca)));
+    V dy = lE - lA;
     dirY += dy * w;
     lenY = saturateOf(absOf(dy) * lenY);
     lenY *= lenY;
     len += lenY * w;
 }
 
-inline void easuTap4(F4* acc, F4& accW, F4 offX, float offY, F4 dirX, F4 dirY, F4 len2X, F4 len2Y, F4 lob, F4 clp,
-                     const Taps4& c) {
-    F4 vx = offX * dirX + offY * dirY;
-    F4 vy = offX * (-dirY) + offY * dirX;
+template <class V>
+KX1_LANE void easuTapLanes(V* acc, V& accW, V offX, float offY, V dirX, V dirY, V len2X, V len2Y, V lob, V clp,
+                           const Taps<V>& c) {
+    V vx = offX * dirX + offY * dirY;
+    V vy = offX * (-dirY) + offY * dirX;
     vx *= len2X;
     vy *= len2Y;
-    F4 d2 = minOf(vx * vx + vy * vy, clp);
-    F4 wB = 2.0f / 5.0f * d2 - 1.0f;
-    F4 wA = lob * d2 - 1.0f;
+    V d2 = minOf(vx * vx + vy * vy, clp);
+    V wB = 2.0f / 5.0f * d2 - 1.0f;
+    V wA = lob * d2 - 1.0f;
     wB *= wB;
     wA *= wA;
     wB = 25.0f / 16.0f * wB - (25.0f / 16.0f - 1.0f);
-    F4 w = wB * wA;
+    V w = wB * wA;
     for (int ch = 0; ch < 4; ++ch)
         acc[ch] += c.ch[ch] * w;
     accW += w;
 }
 
-// Pixels x to x + 3 of the row: `fx` their fractions, `rx` their four source columns each.
-void easu4(const EasuImage& image, const int (*rx)[4], const float* fxs, const float* const* rowAt, float fy,
-           float* out) {
+// Pixels x to x + n - 1 of the row: `fxs` their fractions, `rx` their four source columns each.
+template <class V>
+KX1_LANE void easuLanes(const EasuImage& image, const int (*rx)[4], const float* fxs, const float* const* rowAt,
+                        float fy, float* out) {
+    using I = typename LanesOf<V>::I;
+    constexpr int n = LanesOf<V>::n;
     const int w = image.w;
-    int cols[4][4]; // [tap column][pixel]
+    int cols[4][n]; // [tap column][pixel]
     for (int k = 0; k < 4; ++k)
-        for (int p = 0; p < 4; ++p)
+        for (int p = 0; p < n; ++p)
             cols[k][p] = rx[p][k];
-    auto at = [&](int dx, int dy) { return load4(rowAt[dy + 1], w, cols[dx + 1], 0); };
-    Taps4 b = at(0, -1), c = at(1, -1);
-    Taps4 e = at(-1, 0), f = at(0, 0), g = at(1, 0), hh = at(2, 0);
-    Taps4 i = at(-1, 1), j = at(0, 1), k = at(1, 1), l = at(2, 1);
-    Taps4 n = at(0, 2), o = at(1, 2);
-    const F4 fx = {fxs[0], fxs[1], fxs[2], fxs[3]};
+    Taps<V> b = loadLanes<V>(rowAt[0], w, cols[1]), c = loadLanes<V>(rowAt[0], w, cols[2]);
+    Taps<V> e = loadLanes<V>(rowAt[1], w, cols[0]), f = loadLanes<V>(rowAt[1], w, cols[1]),
+            g = loadLanes<V>(rowAt[1], w, cols[2]), hh = loadLanes<V>(rowAt[1], w, cols[3]);
+    Taps<V> i = loadLanes<V>(rowAt[2], w, cols[0]), j = loadLanes<V>(rowAt[2], w, cols[1]),
+            k = loadLanes<V>(rowAt[2], w, cols[2]), l = loadLanes<V>(rowAt[2], w, cols[3]);
+    Taps<V> nn = loadLanes<V>(rowAt[3], w, cols[1]), o = loadLanes<V>(rowAt[3], w, cols[2]);
+    V fx;
+    for (int p = 0; p < n; ++p)
+        fx[p] = fxs[p];
 
-    // Four flat pixels (each with twelve taps of its own one colour) come out as that colour, as one
-    // pixel does.
-    I4 flat = {-1, -1, -1, -1};
-    for (const Taps4* t : {&b, &c, &e, &g, &hh, &i, &j, &k, &l, &n, &o})
+    // Flat pixels (each with twelve taps of its own one colour) come out as that colour, as one pixel does.
+    I flat = (I)splat<V>(0) == (I)splat<V>(0);
+    for (const Taps<V>* t : {&b, &c, &e, &g, &hh, &i, &j, &k, &l, &nn, &o})
         for (int ch = 0; ch < 4; ++ch)
-            flat &= (I4)t->ch[ch] == (I4)f.ch[ch];
-    if (_mm_movemask_ps((__m128)flat) == 0xF) {
-        __m128 pix[4] = {(__m128)f.ch[0], (__m128)f.ch[1], (__m128)f.ch[2], (__m128)f.ch[3]};
-        _MM_TRANSPOSE4_PS(pix[0], pix[1], pix[2], pix[3]);
-        for (int p = 0; p < 4; ++p)
-            _mm_storeu_ps(out + static_cast<size_t>(p) * 4, pix[p]);
+            flat &= (I)t->ch[ch] == (I)f.ch[ch];
+    bool allFlat = true;
+    for (int p = 0; p < n; ++p)
+        allFlat = allFlat && flat[p] != 0;
+    if (allFlat) {
+        storeLanes(f.ch, out);
         return;
     }
 
-    F4 bL = luma4(b), cL = luma4(c), eL = luma4(e), fL = luma4(f), gL = luma4(g), hL = luma4(hh);
-    F4 iL = luma4(i), jL = luma4(j), kL = luma4(k), lL = luma4(l), nL = luma4(n), oL = luma4(o);
+    V bL = lumaLanes(b), cL = lumaLanes(c), eL = lumaLanes(e), fL = lumaLanes(f), gL = lumaLanes(g), hL = lumaLanes(hh);
+    V iL = lumaLanes(i), jL = lumaLanes(j), kL = lumaLanes(k), lL = lumaLanes(l), nL = lumaLanes(nn), oL = lumaLanes(o);
 
-    F4 dirX = {0, 0, 0, 0}, dirY = dirX, len = dirX;
-    easuSet4(dirX, dirY, len, (1.0f - fx) * (1.0f - fy), bL, eL, fL, gL, jL);
-    easuSet4(dirX, dirY, len, fx * (1.0f - fy), cL, fL, gL, hL, kL);
-    easuSet4(dirX, dirY, len, (1.0f - fx) * fy, fL, iL, jL, kL, nL);
-    easuSet4(dirX, dirY, len, fx * fy, gL, jL, kL, lL, oL);
+    V dirX = splat<V>(0), dirY = dirX, len = dirX;
+    easuSetLanes(dirX, dirY, len, (1.0f - fx) * (1.0f - fy), bL, eL, fL, gL, jL);
+    easuSetLanes(dirX, dirY, len, fx * (1.0f - fy), cL, fL, gL, hL, kL);
+    easuSetLanes(dirX, dirY, len, (1.0f - fx) * fy, fL, iL, jL, kL, nL);
+    easuSetLanes(dirX, dirY, len, fx * fy, gL, jL, kL, lL, oL);
 
-    const F4 one = {1, 1, 1, 1};
-    F4 dirR = dirX * dirX + dirY * dirY;
-    I4 zero = dirR < 1.0f / 32768.0f;
+    const V one = splat<V>(1);
+    V dirR = dirX * dirX + dirY * dirY;
+    I zero = dirR < 1.0f / 32768.0f;
     dirR = zero ? one : rsqOf(dirR);
     dirX = zero ? one : dirX;
     dirX *= dirR;
     dirY *= dirR;
     len = len * 0.5f;
     len *= len;
-    F4 stretch = (dirX * dirX + dirY * dirY) * rcpOf(maxOf(absOf(dirX), absOf(dirY)));
-    F4 len2X = 1.0f + (stretch - 1.0f) * len;
-    F4 len2Y = 1.0f + -0.5f * len;
-    F4 lob = 0.5f + ((1.0f / 4.0f - 0.04f) - 0.5f) * len;
-    F4 clp = rcpOf(lob);
+    V stretch = (dirX * dirX + dirY * dirY) * rcpOf(maxOf(absOf(dirX), absOf(dirY)));
+    V len2X = 1.0f + (stretch - 1.0f) * len;
+    V len2Y = 1.0f + -0.5f * len;
+    V lob = 0.5f + ((1.0f / 4.0f - 0.04f) - 0.5f) * len;
+    V clp = rcpOf(lob);
 
-    F4 acc[4] = {};
-    F4 accW = {0, 0, 0, 0};
-    easuTap4(acc, accW, 0.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, b);
-    easuTap4(acc, accW, 1.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, c);
-    easuTap4(acc, accW, -1.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, i);
-    easuTap4(acc, accW, 0.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, j);
-    easuTap4(acc, accW, 0.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, f);
-    easuTap4(acc, accW, -1.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, e);
-    easuTap4(acc, accW, 1.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, k);
-    easuTap4(acc, accW, 2.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, l);
-    easuTap4(acc, accW, 2.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, hh);
-    easuTap4(acc, accW, 1.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, g);
-    easuTap4(acc, accW, 1.0f - fx, 2.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, o);
-    easuTap4(acc, accW, 0.0f - fx, 2.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, n);
+    V acc[4] = {};
+    V accW = splat<V>(0);
+    easuTapLanes(acc, accW, 0.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, b);
+    easuTapLanes(acc, accW, 1.0f - fx, -1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, c);
+    easuTapLanes(acc, accW, -1.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, i);
+    easuTapLanes(acc, accW, 0.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, j);
+    easuTapLanes(acc, accW, 0.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, f);
+    easuTapLanes(acc, accW, -1.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, e);
+    easuTapLanes(acc, accW, 1.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, k);
+    easuTapLanes(acc, accW, 2.0f - fx, 1.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, l);
+    easuTapLanes(acc, accW, 2.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, hh);
+    easuTapLanes(acc, accW, 1.0f - fx, 0.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, g);
+    easuTapLanes(acc, accW, 1.0f - fx, 2.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, o);
+    easuTapLanes(acc, accW, 0.0f - fx, 2.0f - fy, dirX, dirY, len2X, len2Y, lob, clp, nn);
 
-    const F4 zeros = {0, 0, 0, 0};
-    F4 inv = accW != zeros ? 1.0f / accW : zeros;
-    __m128 pix[4];
+    const V zeros = splat<V>(0);
+    V inv = accW != zeros ? 1.0f / accW : zeros;
+    V pix[4];
     for (int ch = 0; ch < 4; ++ch) {
-        // The one-pixel path's vmin (a < b ? a : b) and vmax (a > b ? a : b).
-        auto lo = [](F4 a, F4 b2) { return a < b2 ? a : b2; };
-        auto hi = [](F4 a, F4 b2) { return a > b2 ? a : b2; };
-        F4 mn = lo(lo(f.ch[ch], g.ch[ch]), lo(j.ch[ch], k.ch[ch]));
-        F4 mx = hi(hi(f.ch[ch], g.ch[ch]), hi(j.ch[ch], k.ch[ch]));
-        pix[ch] = (__m128)lo(mx, hi(mn, acc[ch] * inv));
+        V mn = lowerOf(lowerOf(f.ch[ch], g.ch[ch]), lowerOf(j.ch[ch], k.ch[ch]));
+        V mx = higherOf(higherOf(f.ch[ch], g.ch[ch]), higherOf(j.ch[ch], k.ch[ch]));
+        pix[ch] = lowerOf(mx, higherOf(mn, acc[ch] * inv));
     }
+    storeLanes(pix, out);
+}
+
+// A row's pixels from x on, as many as fill whole groups of `n` (n = 4 or 8): answers where they end.
+template <class V>
+KX1_LANE int easuGroups(const EasuImage& image, int x, float scaleX, const float* const* rowAt, float fy, float* out) {
+    constexpr int n = LanesOf<V>::n;
+    for (; x + n <= image.ow; x += n) {
+        int rx[n][4];
+        float fxs[n];
+        for (int p = 0; p < n; ++p) {
+            const float ppX = (static_cast<float>(x + p) + 0.5f) * scaleX - 0.5f;
+            const float fpX = std::floor(ppX);
+            fxs[p] = ppX - fpX;
+            for (int k = 0; k < 4; ++k)
+                rx[p][k] = edge(static_cast<int>(fpX) - 1 + k, image.w, image.wrap);
+        }
+        easuLanes<V>(image, rx, fxs, rowAt, fy, out + static_cast<size_t>(x) * 4);
+    }
+    return x;
+}
+
+// Eight pixels a group where the processor has 256-bit vectors (the same bits either way), then four.
+__attribute__((target_clones("avx2", "default"))) int easuRowLanes(const EasuImage& image, float scaleX,
+                                                                   const float* const* rowAt, float fy, float* out) {
+    int x = easuGroups<F8>(image, 0, scaleX, rowAt, fy, out);
+    return easuGroups<F4>(image, x, scaleX, rowAt, fy, out);
+}
+
+// RCAS of pixels x to x + 3 of a row, none of them at its ends: the one-pixel path's operations in its
+// order, one pixel a lane.
+void rcas4(const float* up, const float* mid, const float* down, int x, float sharpen, float* out) {
+    constexpr float limit = 0.25f - 1.0f / 16.0f;
+    auto taps = [](const float* row) {
+        __m128 p0 = _mm_loadu_ps(row), p1 = _mm_loadu_ps(row + 4), p2 = _mm_loadu_ps(row + 8),
+               p3 = _mm_loadu_ps(row + 12);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        return Taps4{{(F4)p0, (F4)p1, (F4)p2, (F4)p3}};
+    };
+    const Taps4 b = taps(up + static_cast<size_t>(x) * 4), d = taps(mid + static_cast<size_t>(x - 1) * 4),
+                e = taps(mid + static_cast<size_t>(x) * 4), f = taps(mid + static_cast<size_t>(x + 1) * 4),
+                h = taps(down + static_cast<size_t>(x) * 4);
+    const F4 zero = {0, 0, 0, 0};
+    F4 lobe = {-1e30f, -1e30f, -1e30f, -1e30f};
+    for (int ch = 0; ch < 3; ++ch) {
+        F4 mn = minOf(minOf(b.ch[ch], d.ch[ch]), minOf(f.ch[ch], h.ch[ch]));
+        F4 mx = maxOf(maxOf(b.ch[ch], d.ch[ch]), maxOf(f.ch[ch], h.ch[ch]));
+        F4 hitMin = mx > zero ? minOf(mn, e.ch[ch]) / (4.0f * mx) : zero;
+        F4 div = 4.0f * mn - 4.0f;
+        const F4 never = {-1e9f, -1e9f, -1e9f, -1e9f};
+        F4 hitMax = div < -0.000001f ? (1.0f - maxOf(mx, e.ch[ch])) / div : never;
+        lobe = maxOf(lobe, maxOf(-hitMin, hitMax));
+    }
+    const F4 low = {-limit, -limit, -limit, -limit};
+    lobe = lobe < low ? low : (zero < lobe ? zero : lobe); // std::clamp(lobe, -limit, 0)
+    lobe = lobe * sharpen;
+    F4 rcp = 1.0f / (4.0f * lobe + 1.0f);
+    __m128 pix[4];
+    for (int ch = 0; ch < 3; ++ch)
+        pix[ch] = (__m128)((lobe * (b.ch[ch] + d.ch[ch] + f.ch[ch] + h.ch[ch]) + e.ch[ch]) * rcp);
+    pix[3] = (__m128)e.ch[3];
     _MM_TRANSPOSE4_PS(pix[0], pix[1], pix[2], pix[3]);
     for (int p = 0; p < 4; ++p)
-        _mm_storeu_ps(out + static_cast<size_t>(p) * 4, pix[p]);
+        _mm_storeu_ps(out + static_cast<size_t>(x + p) * 4, pix[p]);
 }
 #endif
 
@@ -305,18 +435,7 @@ void easuKernel(const EasuImage& image, int y) {
     float* out = image.dstRows ? image.dstRows[y] : image.dst + static_cast<size_t>(y) * image.ow * 4;
     int x = 0;
 #if defined(__SSE2__)
-    for (; x + 4 <= image.ow; x += 4) {
-        int rx[4][4];
-        float fxs[4];
-        for (int p = 0; p < 4; ++p) {
-            const float ppX = (static_cast<float>(x + p) + 0.5f) * scaleX - 0.5f;
-            const float fpX = std::floor(ppX);
-            fxs[p] = ppX - fpX;
-            for (int k = 0; k < 4; ++k)
-                rx[p][k] = edge(static_cast<int>(fpX) - 1 + k, w, image.wrap);
-        }
-        easu4(image, rx, fxs, rowAt, fy, out + static_cast<size_t>(x) * 4);
-    }
+    x = easuRowLanes(image, scaleX, rowAt, fy, out);
 #endif
     for (; x < image.ow; ++x) {
         const float ppX = (static_cast<float>(x) + 0.5f) * scaleX - 0.5f;
@@ -405,6 +524,15 @@ void rcasKernel(const RcasImage& image, int y) {
     const float* mid = image.srcRows ? image.srcRows[y] : image.src + static_cast<size_t>(y) * w * 4;
     const float* down = image.srcRows ? image.srcRows[yDown] : image.src + static_cast<size_t>(yDown) * w * 4;
     for (int x = 0; x < w; ++x) {
+#if defined(__SSE2__)
+        // The pixels between the row's ends four at a time.
+        while (x >= 1 && x + 4 < w) {
+            rcas4(up, mid, down, x, image.sharpen, out);
+            x += 4;
+        }
+        if (x >= w)
+            break;
+#endif
         const int xLeft = edge(x - 1, w, image.wrap), xRight = edge(x + 1, w, image.wrap);
         //    b
         //  d e f

@@ -1,7 +1,9 @@
 #include "render/ArtScalerWorkers.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -14,12 +16,20 @@ namespace {
 // At most this many shares run at once on the pool (the caller is one of them).
 constexpr int kMaxWorkers = 15;
 
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // Set on pool workers, and on a caller while it owns the pool: a share that splits its work again runs
 // those shares on threads of its own.
 thread_local bool inPool = false;
 
-// Shares of one call are claimed through `next`; the caller returns once every claimed share is done and
-// no worker still looks at the call, so a worker never sees the job of a call that has returned.
+// Shares of one call are claimed through `claim_`, which holds the call's number in its high half and the
+// next share in its low half, so a worker that wakes late can claim nothing of a call that has moved on.
+// The caller returns once every share is done; it never waits for a worker that claimed none, so a worker
+// the system has not yet run costs the call nothing but the shares the others take over.
 class Pool {
 public:
     bool tryRun(int shares, const std::function<void(int)>& share) {
@@ -27,21 +37,25 @@ public:
         if (!busy.owns_lock())
             return false;
         grow(shares - 1);
+        uint64_t call = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &share;
             shares_ = shares;
-            next_.store(0, std::memory_order_relaxed);
-            done_ = 0;
-            ++generation_;
+            done_.store(0, std::memory_order_relaxed);
+            call = ++generation_;
+            claim_.store(call << 32, std::memory_order_release);
         }
         wake_.notify_all();
         inPool = true;
-        int mine = work(share, shares);
+        work(call, share, shares);
         inPool = false;
+        // The shares still running are short: a brief spin before sleeping saves a wake-up.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        while (done_.load(std::memory_order_acquire) != shares && std::chrono::steady_clock::now() < until)
+            pause();
         std::unique_lock<std::mutex> lock(mutex_);
-        done_ += mine;
-        finished_.wait(lock, [&] { return done_ == shares_ && inside_ == 0; });
+        finished_.wait(lock, [&] { return done_.load(std::memory_order_acquire) == shares; });
         job_ = nullptr;
         return true;
     }
@@ -52,15 +66,21 @@ public:
     }
 
 private:
-    // Claims and runs shares until none is left; answers how many it ran.
-    int work(const std::function<void(int)>& share, int shares) {
-        int ran = 0;
-        for (int t = next_.fetch_add(1, std::memory_order_relaxed); t < shares;
-             t = next_.fetch_add(1, std::memory_order_relaxed)) {
-            share(t);
-            ++ran;
+    // Claims and runs shares of call `call` until none is left.
+    void work(uint64_t call, const std::function<void(int)>& share, int shares) {
+        uint64_t seen = claim_.load(std::memory_order_acquire);
+        for (;;) {
+            if ((seen >> 32) != call || static_cast<int>(seen & 0xFFFFFFFFu) >= shares)
+                return;
+            if (!claim_.compare_exchange_weak(seen, seen + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+                continue;
+            share(static_cast<int>(seen & 0xFFFFFFFFu));
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == shares) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.notify_one();
+            }
+            seen = claim_.load(std::memory_order_acquire);
         }
-        return ran;
     }
 
     void grow(int wanted) {
@@ -78,20 +98,18 @@ private:
 
     void loop() {
         inPool = true;
-        unsigned long seen = 0;
+        uint64_t seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return generation_ != seen && job_; });
             seen = generation_;
+            // The job stays valid while a share of its call is unclaimed or running, which is all that
+            // work() touches it for.
             const std::function<void(int)>* job = job_;
             const int shares = shares_;
-            ++inside_;
             lock.unlock();
-            int ran = work(*job, shares);
+            work(seen, *job, shares);
             lock.lock();
-            done_ += ran;
-            if (--inside_ == 0 && done_ == shares_)
-                finished_.notify_one();
         }
     }
 
@@ -100,10 +118,9 @@ private:
     std::condition_variable wake_, finished_;
     const std::function<void(int)>* job_ = nullptr;
     int shares_ = 0;
-    std::atomic<int> next_{0};
-    int done_ = 0;
-    int inside_ = 0;
-    unsigned long generation_ = 0;
+    std::atomic<uint64_t> claim_{0};
+    std::atomic<int> done_{0};
+    uint64_t generation_ = 0;
     int count_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
+#include "platform/LargeBlocks.h"
 #include "render/RenderScale.h"
 #include "render/TextureTags.h"
 #include "render/Window.h"
@@ -72,6 +73,8 @@ float showLoadingScreen(Window& window, const Config& config, ResourceManager& r
     if (picture)
         SDL_DestroyTexture(picture);
     worker.join();
+    // The loading job's buffers are freed by now; their pages need not stay with the process.
+    platform::releaseFreePages();
     if (failure)
         std::rethrow_exception(failure);
     return progress;

@@ -17,6 +17,7 @@
 #include "mods/Mods.h"
 #include "platform/Dialogs.h"
 #include "platform/FileReplace.h"
+#include "platform/LargeBlocks.h"
 #include "render/ArtScaler.h"
 #include "render/D3D11.h"
 #include "render/Display.h"
@@ -114,6 +115,7 @@ std::optional<int> Engine::startUp() {
         }
     }
     // (The Windows build picks its audio driver here; SDL's own choice is right on this platform.)
+    platform::mapLargeBlocks();
 
     MemoryTracker::instance();
     SDL_Log("Memory tracking initialized");

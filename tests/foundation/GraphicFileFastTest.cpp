@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace kx1 {
@@ -93,6 +94,32 @@ TEST(GraphicFileFast, FuzzSeedsDecodeAsThePlainDecoderWholeAndCut) {
                 expectSame(bytes.substr(0, n), file.path().filename().string() + " cut to " + std::to_string(n));
     }
     EXPECT_GT(pictures, 0);
+}
+
+// Rows of runs of every length from 0 to 40 at every offset, up to and past the width, over widths of 1 to
+// 70: the decoder writes and reads whole blocks of pixels, and no block may leave its mark on a pixel that
+// the runs do not give, nor read past the data. Each picture is also cut short inside its last rows.
+TEST(GraphicFileFast, RunsOfEveryLengthDecodeAsThePlainDecoder) {
+    std::mt19937 random(18);
+    for (int width = 1; width <= 70; ++width) {
+        const int height = 6;
+        std::string rows;
+        for (int y = 0; y < height; ++y) {
+            const unsigned runs = random() % 5;
+            rows.push_back(static_cast<char>(runs));
+            for (unsigned k = 0; k < runs; ++k) {
+                const unsigned skip = random() % 12, count = random() % 41;
+                rows.push_back(static_cast<char>(skip));
+                rows.push_back(static_cast<char>(count));
+                for (unsigned i = 0; i < count; ++i)
+                    rows.push_back(static_cast<char>(random() % 256));
+            }
+        }
+        for (size_t cut = rows.size(); cut + 48 >= rows.size() && cut > 0; --cut)
+            for (bool magenta : {false, true})
+                EXPECT_EQ(compare(rows.substr(0, cut), 0, width, height, magenta), "")
+                    << "width " << width << " cut to " << cut << " magenta " << magenta;
+    }
 }
 
 // Rows the data does not reach, a skip past the width, an empty row and indices past the width all leave

@@ -1,0 +1,20 @@
+#pragma once
+// How the allocator places large blocks.
+
+namespace kx1 {
+
+namespace platform {
+
+// Makes every allocation of 1 MiB or more a mapping of its own, returned to the system when it is freed.
+// By default the allocator raises that limit each time such a block is freed, so that the next ones
+// come from the common heap, where small allocations then settle among their freed pages and keep them
+// resident: the pictures enlarged at start-up (several megabytes each, freed once they are textures)
+// would leave that much memory held for the rest of the run.
+void mapLargeBlocks();
+// Hands the pages that the allocator holds free back to the system (a walk over its free lists: for after
+// a large one-off job, not for every allocation).
+void releaseFreePages();
+
+} // namespace platform
+
+} // namespace kx1
