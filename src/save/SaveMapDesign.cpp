@@ -3,6 +3,7 @@
 #include "save/SaveGame.h"
 #include "save/SaveStream.h"
 #include "world/World.h"
+#include "zoo/Celebrations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +34,21 @@ std::vector<uint8_t> mapDesignBytes(World& world, const std::string& name) {
 }
 
 bool saveMapDesign(const std::string& path, World& world, const std::string& name) {
+    // Recoloured guests and buildings are saved in their own colours.
+    Celebrations::Zoo zoo = Celebrations::zooOf(world);
+    Celebrations::removeColours(zoo);
     const std::vector<uint8_t> bytes = mapDesignBytes(world, name);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    // Written beside the target and renamed over it, so a failed write never leaves a design cut short.
+    const std::string temporary = path + ".tmp";
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temporary.c_str(), "wb"), std::fclose);
     if (!file)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written;
+    if (std::fclose(file.release()) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool loadMapDesign(const std::vector<uint8_t>& bytes, World& world) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -79,6 +80,14 @@ TEST(SaveMapDesign, SavedDesignsReloadAndCutOnesFail) {
     const std::string path = (dir / "zoo.kx1map").string();
     ASSERT_TRUE(SaveGame::saveMapDesign(path, source, "Hills"));
     EXPECT_FALSE(SaveGame::saveMapDesign((dir / "none" / "zoo.kx1map").string(), source, "Hills"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    // A save that cannot be written leaves the design that was there whole.
+    const auto saved = std::filesystem::file_size(path);
+    std::filesystem::create_directory(path + ".tmp");
+    source.map.rows[3][4].corner = {0, 0, 0, 0};
+    EXPECT_FALSE(SaveGame::saveMapDesign(path, source, "A longer name than before"));
+    EXPECT_EQ(std::filesystem::file_size(path), saved);
+    std::filesystem::remove(path + ".tmp");
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     ASSERT_GT(bytes.size(), 16u);
