@@ -47,6 +47,13 @@ struct LoadedResources {
         forgetLooseFiles();
         resources.loadResourceMap(&progress, 33);
     }
+    // Every palette of the resource map made known to the palette manager, and, when `load`, read.
+    void usePalettes(bool load) {
+        for (const std::string& key : resources.list("", ".pal"))
+            resources.palletManager().setLocation(key, resources.locate(key));
+        if (load)
+            resources.loadPalettes(&progress, 100);
+    }
     Config config;
     ResourceManager resources;
     float progress = 0;

@@ -17,8 +17,7 @@ TEST(SampleArt, PicturesAndAnimationsLoad) {
     testkit::ScopedCwd cwd(dir / "game");
     testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
     ResourceManager& r = loaded.resources;
-    for (const std::string& key : r.list("", ".pal"))
-        r.palletManager().setLocation(key, r.locate(key));
+    loaded.usePalettes(false);
 
     struct Case {
         const char* ani;

@@ -28,9 +28,7 @@ TEST(WorldDrawGl, TheSmallZooInAnOpenGlWindow) {
     ASSERT_TRUE(shell.init());
     testkit::LoadedResources loaded(Paths::configFile());
     ResourceManager& r = loaded.resources;
-    for (const std::string& key : r.list("", ".pal"))
-        r.palletManager().setLocation(key, r.locate(key));
-    r.loadPalettes(&loaded.progress, 100);
+    loaded.usePalettes(true);
 
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");

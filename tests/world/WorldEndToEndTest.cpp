@@ -26,9 +26,7 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     ASSERT_TRUE(shell.init());
     testkit::LoadedResources loaded(Paths::configFile());
     ResourceManager& r = loaded.resources;
-    for (const std::string& key : r.list("", ".pal"))
-        r.palletManager().setLocation(key, r.locate(key));
-    r.loadPalettes(&loaded.progress, 100);
+    loaded.usePalettes(true);
 
     World world(&r);
     testkit::LogCapture log;

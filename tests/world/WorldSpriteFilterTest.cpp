@@ -28,9 +28,7 @@ TEST(WorldSpriteFilter, ZoomedInSpritesAreFilteredByZoomAndKind) {
     ASSERT_TRUE(shell.init());
     testkit::LoadedResources loaded(Paths::configFile());
     ResourceManager& r = loaded.resources;
-    for (const std::string& key : r.list("", ".pal"))
-        r.palletManager().setLocation(key, r.locate(key));
-    r.loadPalettes(&loaded.progress, 100);
+    loaded.usePalettes(true);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_TRUE(target);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);

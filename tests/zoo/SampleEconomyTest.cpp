@@ -17,8 +17,7 @@ TEST(SampleEconomy, TheSampleGameHasAnEconomyAResearchTreeAndFlyers) {
     ASSERT_TRUE(shell.init());
     testkit::LoadedResources loaded(Paths::configFile());
     ResourceManager& r = loaded.resources;
-    for (const std::string& key : r.list("", ".pal"))
-        r.palletManager().setLocation(key, r.locate(key));
+    loaded.usePalettes(false);
 
     const kx1::Economy saved = kx1::economy;
     ZooSim::loadEconomy(&r, "");
