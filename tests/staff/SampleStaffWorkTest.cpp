@@ -4,7 +4,6 @@
 #include "../animals/AnimalFixtures.h"
 #include "../world/SampleZooFixture.h"
 #include "foundation/Extras.h"
-#include "save/SaveGame.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -19,26 +18,7 @@ TEST(SampleStaffWork, AHandymanEmptiesACan) {
     ExtraFlags::staffpaths = true;
     World world(&game.resources);
     ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
-    world.fences.loadTypes(&game.resources);
-    world.fences.loadPieces(world.reader, world.map);
-    world.fences.insideGrid.assign(size_t(world.map.width) * size_t(world.map.height), 1);
-    world.fences.width = world.map.width;
-    world.fences.height = world.map.height;
-    world.fences.allInside = true;
-    ASSERT_EQ(world.fences.exhibits.size(), 1u);
-    Fences::Exhibit& pen = world.fences.exhibits[0];
-    pen.enclosed = true;
-    pen.animalCount = 2;
-    for (const auto& [x, y] : {std::pair{21.5f, 21.5f}, std::pair{24.5f, 23.5f}}) {
-        Animals::Member m;
-        m.id = int(world.animals.members.size()) + 1;
-        m.type = 0;
-        m.exhibit = pen.id;
-        m.x = x;
-        m.y = y;
-        m.hunger = 90;
-        world.animals.members.push_back(m);
-    }
+    sampletest::openSmallZoo(world);
     // A full can on the path by the gate.
     const auto [ex, ey] = World::entranceNear(0, 15, [&world](int x, int y) { return world.map.pathAt(x, y) >= 0; });
     ASSERT_GE(ex, 0);
@@ -76,11 +56,7 @@ TEST(SampleStaffWork, AKeeperFeedsThePen) {
     animaltest::LoadedSampleGame game;
     ASSERT_TRUE(game.ok) << game.error;
     World world(&game.resources);
-    world.mapDesignLoader = SaveGame::loadMapDesign;
-    ASSERT_TRUE(world.loadFreeform("freeform/samplesmall.scn"));
-    Fences::Exhibit& pen = sampletest::openSmallZoo(world);
-    ASSERT_FALSE(pen.provisional);
-    ASSERT_GT(pen.id, 0);
+    const Fences::Exhibit& pen = sampletest::startSmallZoo(world);
     for (Animals::Member& m : world.animals.members)
         m.food = 0;
     const int keeper = world.staff.typeIndex("staff/keeper/keeper.ai");

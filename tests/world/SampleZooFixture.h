@@ -1,6 +1,7 @@
 #pragma once
 // The sample game's small zoo made ready to play in a test.
 
+#include "save/SaveGame.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,17 @@ inline Fences::Exhibit& openSmallZoo(World& world) {
     EXPECT_GE(ex, 0);
     world.guests.entranceX = ex;
     world.guests.entranceY = ey;
+    return pen;
+}
+
+// The small map started as the game starts a freeform game on it (its design makes the pen a finished exhibit),
+// then opened as above.
+inline Fences::Exhibit& startSmallZoo(World& world) {
+    world.mapDesignLoader = SaveGame::loadMapDesign;
+    EXPECT_TRUE(world.loadFreeform("freeform/samplesmall.scn"));
+    Fences::Exhibit& pen = openSmallZoo(world);
+    EXPECT_FALSE(pen.provisional);
+    EXPECT_GT(pen.id, 0);
     return pen;
 }
 

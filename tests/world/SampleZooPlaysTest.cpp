@@ -4,7 +4,6 @@
 
 #include "../animals/AnimalFixtures.h"
 #include "SampleZooFixture.h"
-#include "save/SaveGame.h"
 #include "world/SpriteDatabase.h"
 #include "world/SpriteManager.h"
 #include "world/World.h"
@@ -88,11 +87,7 @@ TEST(SampleZooPlays, InAnHourGuestsComeInUseTheHutAndWatchThePen) {
     ZooSim::loadEconomy(&game.resources, "");
     // The small map as the game starts it: its design makes the pen a finished exhibit.
     World world(&game.resources);
-    world.mapDesignLoader = SaveGame::loadMapDesign;
-    ASSERT_TRUE(world.loadFreeform("freeform/samplesmall.scn"));
-    Fences::Exhibit& pen = sampletest::openSmallZoo(world);
-    ASSERT_GT(pen.id, 0);
-    ASSERT_FALSE(pen.provisional);
+    Fences::Exhibit& pen = sampletest::startSmallZoo(world);
     int hut = -1;
     for (size_t i = 0; i < world.objects.objects.size(); ++i)
         if (world.objects.objects[i].typeName == "samplehut")

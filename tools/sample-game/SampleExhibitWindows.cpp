@@ -17,30 +17,6 @@ namespace {
 using testkit::LytWriter;
 using Keys = LytWriter::Keys;
 
-LytWriter window(int id, int x, int y, int w, int h) {
-    LytWriter lyt;
-    lyt.layoutInfo({{"id", std::to_string(id)},
-                    {"layer", "1"},
-                    {"x", std::to_string(x)},
-                    {"y", std::to_string(y)},
-                    {"dx", std::to_string(w)},
-                    {"dy", std::to_string(h)}});
-    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/panel.bmp"}, {"x", "0"}, {"y", "0"}})
-        .element("title", "UIImage",
-                 {{"normal", "ui/gamescrn/title.bmp"},
-                  {"x", "0"},
-                  {"y", "0"},
-                  {"alias", "-1"},
-                  {"id", std::to_string(id * 10 + 1)}})
-        .element("close", "UIButton", at(id * 10 + 2, w - 68, 4, 64, 24),
-                 {{"animation", kClose}, {"action", "2"}, {"target", "-1"}, {"layer", "2"}});
-    return lyt;
-}
-
-void text(LytWriter& lyt, const std::string& name, int id, int x, int y, int w, bool editable = false) {
-    lyt.element(name, editable ? "UIEditableText" : "UIText", at(id, x, y, w, 18), font());
-}
-
 void button(LytWriter& lyt, const std::string& name, int id, int x, int y, const Keys& more = {}) {
     lyt.element(name, "UIButton", at(id, x, y, 64, 24),
                 join(Keys{{"animation", kButton}, {"stringid", std::to_string(id)}}, more));
@@ -51,7 +27,7 @@ void list(LytWriter& lyt, const std::string& name, int id, int x, int y, int w, 
 }
 
 std::string exhibitWindow() {
-    LytWriter lyt = window(30, 8, 300, 600, 250);
+    LytWriter lyt = window(30, "8", "300", 600, 250);
     list(lyt, "exhibits", 4305, 8, 32, 180, 210);
     int x = 196;
     for (int id : {4310, 4311, 4312, 4313, 4365}) {
@@ -93,7 +69,7 @@ std::string exhibitWindow() {
 }
 
 std::string filterWindow() {
-    LytWriter lyt = window(46, 552, 240, 240, 300);
+    LytWriter lyt = window(46, "552", "240", 240, 300);
     text(lyt, "name", 4904, 12, 36, 200, true);
     lyt.element("picture", "UIImage", at(4903, 12, 60, 64, 64));
     button(lyt, "info", 4909, 88, 60, {{"state", "4096"}});
@@ -108,7 +84,7 @@ std::string filterWindow() {
 }
 
 std::string staffWindow() {
-    LytWriter lyt = window(17, 552, 240, 240, 300);
+    LytWriter lyt = window(17, "552", "240", 240, 300);
     text(lyt, "name", 3502, 12, 36, 200, true);
     text(lyt, "cost", 3503, 12, 58, 100);
     text(lyt, "role", 3505, 12, 78, 210);
@@ -128,7 +104,7 @@ std::string staffWindow() {
 }
 
 std::string helicopterWindow() {
-    LytWriter lyt = window(1400, 552, 240, 240, 300);
+    LytWriter lyt = window(1400, "552", "240", 240, 300);
     text(lyt, "name", 1403, 12, 36, 200, true);
     text(lyt, "cost", 1407, 12, 58, 100);
     text(lyt, "role", 1411, 12, 78, 210);
@@ -139,7 +115,7 @@ std::string helicopterWindow() {
 }
 
 std::string staffList() {
-    LytWriter lyt = window(31, 8, 300, 600, 250);
+    LytWriter lyt = window(31, "8", "300", 600, 250);
     text(lyt, "heading", 4235, 8, 32, 300);
     list(lyt, "members", 4205, 8, 56, 300, 186);
     int y = 56;

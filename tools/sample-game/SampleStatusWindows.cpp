@@ -17,23 +17,7 @@ using testkit::LytWriter;
 using Keys = LytWriter::Keys;
 
 LytWriter window(int id, int w, int h) {
-    LytWriter lyt;
-    lyt.layoutInfo({{"id", std::to_string(id)},
-                    {"layer", "1"},
-                    {"x", "center"},
-                    {"y", "40"},
-                    {"dx", std::to_string(w)},
-                    {"dy", std::to_string(h)}});
-    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/panel.bmp"}, {"x", "0"}, {"y", "0"}})
-        .element("title", "UIImage",
-                 {{"normal", "ui/gamescrn/title.bmp"},
-                  {"x", "0"},
-                  {"y", "0"},
-                  {"alias", "-1"},
-                  {"id", std::to_string(id * 10 + 1)}})
-        .element("close", "UIButton", at(id * 10 + 2, w - 68, 4, 64, 24),
-                 {{"animation", kClose}, {"action", "2"}, {"target", "-1"}, {"layer", "2"}});
-    return lyt;
+    return sample::window(id, "center", "40", w, h);
 }
 
 void text(LytWriter& lyt, int id, int x, int y, int w, bool editable = false) {

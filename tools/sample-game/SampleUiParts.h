@@ -29,6 +29,33 @@ inline testkit::LytWriter::Keys at(int id, int x, int y, int w, int h) {
     return join(testkit::LytWriter::box(x, y, w, h), {{"id", std::to_string(id)}});
 }
 
+// A window of the panel picture at (x, y), w by h, with its title strip (id x 10 + 1) and its close button
+// (id x 10 + 2) in the top right corner.
+inline testkit::LytWriter window(int id, const std::string& x, const std::string& y, int w, int h) {
+    testkit::LytWriter lyt;
+    lyt.layoutInfo({{"id", std::to_string(id)},
+                    {"layer", "1"},
+                    {"x", x},
+                    {"y", y},
+                    {"dx", std::to_string(w)},
+                    {"dy", std::to_string(h)}});
+    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/panel.bmp"}, {"x", "0"}, {"y", "0"}})
+        .element("title", "UIImage",
+                 {{"normal", "ui/gamescrn/title.bmp"},
+                  {"x", "0"},
+                  {"y", "0"},
+                  {"alias", "-1"},
+                  {"id", std::to_string(id * 10 + 1)}})
+        .element("close", "UIButton", at(id * 10 + 2, w - 68, 4, 64, 24),
+                 {{"animation", kClose}, {"action", "2"}, {"target", "-1"}, {"layer", "2"}});
+    return lyt;
+}
+
+// A one-line text of the list font, editable or not.
+inline void text(testkit::LytWriter& lyt, const std::string& name, int id, int x, int y, int w, bool editable = false) {
+    lyt.element(name, editable ? "UIEditableText" : "UIText", at(id, x, y, w, 18), font());
+}
+
 } // namespace sample
 
 } // namespace kx1

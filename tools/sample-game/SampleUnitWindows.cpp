@@ -19,23 +19,7 @@ using Keys = LytWriter::Keys;
 
 // A window of the panel picture with its title strip and its close button.
 LytWriter window(int id) {
-    LytWriter lyt;
-    lyt.layoutInfo(
-        {{"id", std::to_string(id)}, {"layer", "1"}, {"x", "552"}, {"y", "240"}, {"dx", "240"}, {"dy", "300"}});
-    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/panel.bmp"}, {"x", "0"}, {"y", "0"}})
-        .element("title", "UIImage",
-                 {{"normal", "ui/gamescrn/title.bmp"},
-                  {"x", "0"},
-                  {"y", "0"},
-                  {"alias", "-1"},
-                  {"id", std::to_string(id * 10 + 1)}})
-        .element("close", "UIButton", at(id * 10 + 2, 172, 4, 64, 24),
-                 {{"animation", kClose}, {"action", "2"}, {"target", "-1"}, {"layer", "2"}});
-    return lyt;
-}
-
-void text(LytWriter& lyt, const std::string& name, int id, int x, int y, int w, bool editable = false) {
-    lyt.element(name, editable ? "UIEditableText" : "UIText", at(id, x, y, w, 18), font());
+    return sample::window(id, "552", "240", 240, 300);
 }
 
 void button(LytWriter& lyt, const std::string& name, int id, int x, int y, int stringId) {
