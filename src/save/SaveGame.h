@@ -1,6 +1,6 @@
 #pragma once
-// Saving and loading zoos. This first form only remembers the last saved or loaded file; it has no file
-// dialogs yet.
+// Saving and loading zoos: the own stream (.kx1save), the combined .zoo, the import of base-game saved zoos,
+// map designs and the remembered last file.
 
 #include <cstdint>
 #include <string>
@@ -8,7 +8,9 @@
 
 namespace kx1 {
 
+class UiGameScreen;
 class World;
+class ZooSim;
 
 namespace SaveGame {
 
@@ -34,6 +36,32 @@ bool readMapBody(Reader& reader, World& world, uint32_t version);
 bool saveMapDesign(const std::string& path, World& world, const std::string& name);
 std::vector<uint8_t> mapDesignBytes(World& world, const std::string& name);
 bool loadMapDesign(const std::vector<uint8_t>& bytes, World& world);
+
+// Whole zoos. `save` writes the running zoo (a combined file for a ".zoo" path, else the own stream) through a
+// temporary file; `load` decodes a saved zoo into objects the caller staged (a world holding the zoo's map).
+bool save(const std::string& path, World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario);
+bool load(const std::string& path, World* world, ZooSim* sim, UiGameScreen* screen);
+// The scenario path in a saved zoo's header; empty when unreadable.
+std::string readScenarioOf(const std::string& path);
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes, bool split);
+bool readSaveFile(const std::string& path, std::vector<uint8_t>& bytes);
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+bool removeFileIfPresent(const std::string& path);
+
+// The combined .zoo: a base-game archive, the own stream and a footer.
+bool splitCombined(std::vector<uint8_t>& bytes);
+bool hasEngineFooter(const std::vector<uint8_t>& bytes);
+bool isOriginalZoo(const std::string& path);
+uint32_t crc32Of(const uint8_t* bytes, size_t length);
+
+// Sections 7 to 9 of the own stream: animals, staff and guests with their trailers (next ids, counters, clocks).
+void writeUnits(std::vector<uint8_t>& out, const World& world);
+bool readUnits(Reader& reader, World& world, uint32_t version);
+
+// Base-game saved zoos: the game state of the archive the world has just loaded, put back on top of it.
+bool importOriginal(World& world, ZooSim& sim, UiGameScreen* screen);
+bool restoreOriginal(World& world);
+void loadScenarioAmbients(World& world);
 
 } // namespace SaveGame
 
