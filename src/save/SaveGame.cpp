@@ -22,6 +22,10 @@ std::string askLoadPath() {
     return {};
 }
 
+std::string askSharePath() {
+    return {};
+}
+
 const std::string& lastError() {
     return lastErrorText;
 }

@@ -25,6 +25,8 @@ std::string lastFile();
 void rememberLastFile(const std::string& path);
 // The file dialog for loading a zoo: the chosen path, empty when cancelled.
 std::string askLoadPath();
+// The file dialog for saving a zoo to share: the chosen path, empty when cancelled.
+std::string askSharePath();
 const std::string& lastError();
 
 // The map body: the ground, paths, walkways, fences, exhibits, filters and placed objects of a world. The reader

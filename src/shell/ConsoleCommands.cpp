@@ -8,6 +8,7 @@
 #include "render/Display.h"
 #include "save/SaveGame.h"
 #include "shell/AwarenessSweepCommand.h"
+#include "shell/ConsoleFixtures.h"
 #include "shell/ConsoleShows.h"
 #include "shell/ConsoleWorld.h"
 #include "shell/DevConsole.h"
@@ -60,25 +61,7 @@ const char* const kHelp =
 
 // The commands of the word list whose systems this build does not have yet.
 const std::set<std::string>& unavailableWords() {
-    static const std::set<std::string> words = {"polishcheck",
-                                                "polishdemo",
-                                                "lighting",
-                                                "activitycheck",
-                                                "activitydemo",
-                                                "paritycheck",
-                                                "originalwrite",
-                                                "originalexport",
-                                                "labzoosave",
-                                                "showcrowdsave",
-                                                "showmanagementcheck",
-                                                "showpolishcheck",
-                                                "showpolishdemo",
-                                                "marinesoaksetup",
-                                                "showstartcheck",
-                                                "shader",
-                                                "hdart",
-                                                "saveimportcheck",
-                                                "zoofiles"};
+    static const std::set<std::string> words = {"lighting", "shader", "hdart"};
     return words;
 }
 
@@ -172,6 +155,8 @@ std::string handleCommand(const std::vector<std::string>& words, ResourceManager
         return modsCommand(words, resources);
     if (w == "awareness")
         return awarenessCommand(words);
+    if (std::optional<std::string> reply = fixtureCommand(words, resources))
+        return *reply;
     if (unavailableWords().count(w))
         return "'" + w + "' is not available in this build.";
     if (w == "help")

@@ -63,16 +63,6 @@ void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
     });
 }
 
-bool loadSavedZoo(ResourceManager*, const std::string& path) {
-    SDL_Log("[Save] load rejected: %s: %s", path.c_str(), "loading saved zoos is not part of this build yet");
-    return false;
-}
-
-bool saveRunningZoo(const std::string&) {
-    return false;
-}
-
-void saveFromMenu() {}
 void applyLiveMods(ResourceManager*) {}
 
 } // namespace kx1
