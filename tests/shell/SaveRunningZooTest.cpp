@@ -1,0 +1,144 @@
+// Saving the running zoo and the staged load around it, on the paths that do not need a saved zoo to load: the
+// refusals, the dialogs cancelled, and a load that fails leaving the running game as it was.
+
+#include "../animals/AnimalFixtures.h"
+#include "GameStartGuard.h"
+#include "HudFixture.h"
+#include "TestFiles.h"
+#include "platform/Dialogs.h"
+#include "shell/GameClock.h"
+#include "shell/InGame.h"
+#include "world/World.h"
+#include "zoo/Goals.h"
+#include "zoo/Research.h"
+
+#include <gtest/gtest.h>
+
+namespace kx1 {
+
+namespace {
+
+using testkit::LogCapture;
+
+const std::string kUnchanged = "That zoo couldn't be loaded. Your current zoo is unchanged.";
+
+struct RunningZoo : ::testing::Test {
+    void TearDown() override {
+        programZoom() = 1.0f;
+        Research::instance().branches.clear();
+        Research::instance().loaded = false;
+        simSpeed = 1.0f;
+        clockResetRequested = false;
+    }
+    testkit::GameStartGuard guard;
+    animaltest::SavedCatalog catalog;
+    testkit::TempDir dir;
+};
+
+TEST_F(RunningZoo, SavingNeedsAGameAndAPath) {
+    LogCapture log;
+    EXPECT_FALSE(saveRunningZoo((dir / "none.kx1save").string()));
+    EXPECT_FALSE(log.contains("[Save]"));
+
+    hudtest::RunningGame game;
+    // The dialog answers nothing: cancelled, nothing shown.
+    EXPECT_FALSE(saveRunningZoo(""));
+    EXPECT_FALSE(log.contains("[Save]"));
+    EXPECT_TRUE(game.hud().statusText.empty());
+    saveFromMenu();
+    EXPECT_FALSE(log.contains("[Save]"));
+
+    const std::string path = (dir / "zoo.kx1save").string();
+    EXPECT_FALSE(saveRunningZoo(path));
+    EXPECT_TRUE(log.contains("[Save] couldn't save " + path));
+    EXPECT_EQ(game.hud().statusText, "The zoo couldn't be saved.");
+    EXPECT_EQ(game.hud().statusColour, 0xff2828ffu);
+}
+
+TEST_F(RunningZoo, LoadingNeedsAWorldAndAPath) {
+    LogCapture log;
+    EXPECT_FALSE(loadSavedZoo(nullptr, (dir / "zoo.kx1save").string()));
+    World world(nullptr);
+    gameWorld = &world;
+    EXPECT_FALSE(loadSavedZoo(nullptr, "")); // the load dialog cancelled
+    gameWorld = nullptr;
+    EXPECT_FALSE(log.contains("[Save]"));
+}
+
+TEST_F(RunningZoo, AFailedLoadLeavesTheRunningZooAsItWas) {
+    hudtest::RunningGame game;
+    World* world = gameWorld;
+    UiGameScreen* hud = currentHud;
+    zooSim.cash = 4321;
+    currentGameName = "freeform/running.scn";
+    goals.collected = {5, 9};
+    goals.months = 7;
+    bool hookKept = false;
+    goals.hooks().queueAction = [&hookKept](int) { hookKept = true; };
+    programZoom() = 1.5f;
+    simSpeed = 5.0f;
+    Research& research = Research::instance();
+    research.loaded = true; // the tree of the running game, not read again
+    research.branches.resize(1);
+    research.branches[0].name = "Lab";
+    research.branches[0].categories.resize(1);
+    research.branches[0].categories[0].programs.resize(1);
+    research.branches[0].categories[0].programs[0].progress = 12.5f;
+    research.tickClock = 0.75f;
+
+    const std::string path = (dir / "broken.kx1save").string();
+    testkit::writeFile(path, "S1XK");
+    LogCapture log;
+    EXPECT_FALSE(loadSavedZoo(&game.ui.resources, path));
+
+    EXPECT_EQ(gameWorld, world);
+    EXPECT_EQ(currentHud, hud);
+    EXPECT_EQ(zooSim.cash, 4321);
+    EXPECT_EQ(currentGameName, "freeform/running.scn");
+    EXPECT_EQ(goals.collected, (std::vector<int32_t>{5, 9}));
+    EXPECT_EQ(goals.months, 7);
+    ASSERT_TRUE(goals.hooks().queueAction);
+    goals.hooks().queueAction(1);
+    EXPECT_TRUE(hookKept);
+    EXPECT_EQ(programZoom(), 1.5f);
+    EXPECT_EQ(simSpeed, 5.0f);
+    ASSERT_EQ(research.branches.size(), 1u);
+    EXPECT_EQ(research.branches[0].categories[0].programs[0].progress, 12.5f);
+    EXPECT_EQ(research.tickClock, 0.75f);
+
+    const std::vector<std::string> lines = log.lines();
+    std::vector<std::string> order;
+    for (const std::string& line : lines)
+        if (line.rfind("[Save]", 0) == 0)
+            order.push_back(line.substr(0, line.find(':') == std::string::npos ? line.size() : line.find(':')));
+    EXPECT_EQ(order, (std::vector<std::string>{"[Save] begin loading " + path,
+                                               "[Save] load stage catalogue and research ready",
+                                               "[Save] load stage map ready", "[Save] load stage interface ready",
+                                               "[Save] load stage save decoded", "[Save] load rejected"}));
+    EXPECT_TRUE(log.contains("[Save] load rejected: " + path + ": " + kUnchanged));
+    EXPECT_TRUE(log.contains(" ms total)"));
+    EXPECT_EQ(game.hud().statusText, kUnchanged);
+    EXPECT_EQ(game.hud().statusColour, 0xff2828ffu);
+}
+
+TEST_F(RunningZoo, AFailedLoadFromTheMenuShowsAMessageBox) {
+    std::vector<std::pair<std::string, unsigned>> boxes;
+    platform::setDialogHandler({[&boxes](const std::string& text, unsigned flags) {
+                                    boxes.emplace_back(text, flags);
+                                    return platform::kAnswerOk;
+                                },
+                                nullptr});
+    World world(nullptr);
+    gameWorld = &world;
+    Research::instance().loaded = true;
+    EXPECT_FALSE(loadSavedZoo(nullptr, (dir / "missing.kx1save").string()));
+    gameWorld = nullptr;
+    platform::clearDialogHandler();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].first.find(kUnchanged), std::string::npos);
+    EXPECT_EQ(boxes[0].second, platform::kBoxOk | platform::kBoxIconError);
+}
+
+} // namespace
+
+} // namespace kx1
