@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 
 namespace kx1 {
 
@@ -365,6 +366,9 @@ bool readObjectExtras(Reader& r, PlacedObjects& objects) {
         r.failed = true;
         return false;
     }
+    std::map<int32_t, PlacedObjects::Object*> byId;
+    for (PlacedObjects::Object& o : objects.objects)
+        byId.emplace(o.id, &o);
     for (uint32_t i = 0; i < count && !r.failed; ++i) {
         const int32_t id = r.i32();
         const int32_t value = r.i32();
@@ -379,11 +383,10 @@ bool readObjectExtras(Reader& r, PlacedObjects& objects) {
             const float f = r.f32();
             list.push_back(std::isfinite(f) ? wholeOf(f) : 0);
         }
-        auto it = std::find_if(objects.objects.begin(), objects.objects.end(),
-                               [id](const PlacedObjects::Object& o) { return o.id == id; });
-        if (it != objects.objects.end()) {
-            it->entityWord = value;
-            it->entityList = std::move(list);
+        auto it = byId.find(id);
+        if (it != byId.end()) {
+            it->second->entityWord = value;
+            it->second->entityList = std::move(list);
         }
     }
     return !r.failed;

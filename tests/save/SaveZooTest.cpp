@@ -107,8 +107,9 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
     sim.newMonth();
     sim.importedMonthLists = {{1, 2, 3}, {-4}};
     sim.importedMonthValues = {7, 8};
-    if (source.ambient.flyers.empty())
+    if (source.ambient.flyers.empty()) {
         ASSERT_TRUE(source.ambient.addFlyer(source.map, "samplebird", 4.0f, 9.0f, 3, 0, 250));
+    }
     const size_t flyers = source.ambient.flyers.size();
 
     Research& research = Research::instance();
