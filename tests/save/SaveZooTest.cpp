@@ -474,23 +474,29 @@ TEST_F(OldStreams, DamagedBooksAndGoalsFailTheLoad) {
 }
 
 TEST_F(OldStreams, TheGenericFoodOfVersion12BecomesTheKeepersFood) {
-    // A pile in no exhibit gets the keepers' herbivore food, which this data then provides.
+    // A pile in no exhibit gets the keepers' herbivore food, which this data then provides; "grass", which no
+    // food item is called, was the grass chow.
     addLooseFile("scenery/other/herbchow.ai");
+    addLooseFile("scenery/other/graschow.ai");
     Piles::Pile food;
     food.id = 1;
     food.name = "food";
+    Piles::Pile grass = food;
+    grass.id = 2;
+    grass.name = "grass";
     for (uint32_t version : {12u, 13u}) {
         OldStream o = stream();
         o.version = version;
-        o.piles = {food};
+        o.piles = version == 12 ? std::vector<Piles::Pile>{grass, food} : std::vector<Piles::Pile>{food};
         World world(&s.game.resources);
         ZooSim books;
         testkit::LogCapture log;
         const bool loaded = load(o, world, books);
         if (version == 12) {
             ASSERT_TRUE(loaded) << SaveGame::lastError();
-            ASSERT_EQ(world.piles.piles.size(), 1u);
-            EXPECT_EQ(world.piles.piles[0].name, "herbchow");
+            ASSERT_EQ(world.piles.piles.size(), 2u);
+            EXPECT_EQ(world.piles.piles[0].name, "graschow");
+            EXPECT_EQ(world.piles.piles[1].name, "herbchow");
             EXPECT_TRUE(log.contains("[Save] migrated legacy generic food to herbchow"));
         } else {
             EXPECT_FALSE(loaded);
