@@ -286,4 +286,15 @@ void ZooSim::loadEconomy(ResourceManager* resources, const std::string& scenario
     kx1::economy = kx1::readEconomy(resources, scenarioPath);
 }
 
+double ZooSim::ledgerMonthDay(double day, int monthIndex) const {
+    if (day > -1e299)
+        return day;
+    const int64_t m = months.empty() ? 0 : months.back().month;
+    const int64_t y = months.empty() ? 0 : months.back().year;
+    const int64_t number = m + 12 * y + monthIndex - int64_t(months.size()) - 12;
+    if (number <= 0)
+        return 0;
+    return monthsToDays(int(std::min<int64_t>(number, std::numeric_limits<int>::max())));
+}
+
 } // namespace kx1

@@ -67,6 +67,10 @@ public:
     double dayClock() const;
     bool takeChanged();
 
+    // Saved games: the day number of a ledger month index (a filter's install month) from the newest ledger
+    // record; a day above -1e299 is passed through as it is.
+    double ledgerMonthDay(double day, int monthIndex) const;
+
     static int daysInMonth(int month, int year);
     static int monthsToDays(int n);
     static bool confirmSell();

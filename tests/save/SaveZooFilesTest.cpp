@@ -1,0 +1,229 @@
+// Saved zoo files: the file names that give an own stream or a combined file, the temporary file and a target
+// that cannot be replaced, files too small or too large, the scenario in a file's header, and the combined
+// .zoo with its footer and the damage that makes it refuse.
+
+#include "../animals/AnimalFixtures.h"
+#include "../world/SampleZooFixture.h"
+#include "ZooWriter.h"
+#include "gamescreen/UiGameScreen.h"
+#include "save/SaveGame.h"
+#include "save/SaveStream.h"
+#include "save/SaveZoo.h"
+#include "world/World.h"
+#include "world/ZooReader.h"
+#include "zoo/ZooSim.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace kx1 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> fileBytes(const fs::path& path) {
+    const std::string text = testkit::readFile(path);
+    return {text.begin(), text.end()};
+}
+
+void putFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    testkit::writeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A small complete base-game archive, and an own stream of a few bytes behind it.
+std::vector<uint8_t> baseArchive() {
+    testkit::ZooArchiveSpec spec;
+    spec.width = spec.height = 4;
+    spec.tiles = testkit::flatTiles(4, 4);
+    const std::string text = testkit::zooFile(spec);
+    return {text.begin(), text.end()};
+}
+
+std::vector<uint8_t> ownStream(const std::string& scenario) {
+    SaveGame::Writer w;
+    w.u32(SaveGame::streamMagic);
+    w.u32(SaveGame::streamVersion);
+    w.string(scenario);
+    return std::move(w.bytes);
+}
+
+TEST(SaveZooFiles, TheExtensionChoosesTheKindOfFile) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    testkit::TempDir files;
+    World world(&game.resources);
+    sampletest::startSmallZoo(world);
+    ZooSim sim;
+    sim.start(1000, 50);
+    UiGameScreen screen(&game.resources);
+
+    for (const char* name : {"plain.zoo.kx1save", "noextension", ".zoo"}) {
+        const fs::path path = files / name;
+        ASSERT_TRUE(SaveGame::save(path.string(), world, sim, screen, "freeform/samplesmall.scn")) << name;
+        const std::vector<uint8_t> bytes = fileBytes(path);
+        ASSERT_GE(bytes.size(), 4u) << name;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "S1XK") << name;
+    }
+    // A combined file needs the base game's archive of the zoo, which this build cannot make.
+    for (const char* name : {"park.ZOO", "park.zoo"}) {
+        const fs::path path = files / name;
+        EXPECT_FALSE(SaveGame::save(path.string(), world, sim, screen, "freeform/samplesmall.scn")) << name;
+        EXPECT_EQ(SaveGame::lastError(), "Saving in the base game's format is not available in this build.");
+        EXPECT_FALSE(fs::exists(path)) << name;
+    }
+
+    // A zoo started from a base-game saved zoo names the stand-in scenario.
+    const fs::path original = files / "imported.zoo";
+    putFile(original, baseArchive());
+    const fs::path path = files / "imported.kx1save";
+    ASSERT_TRUE(SaveGame::save(path.string(), world, sim, screen, original.string()));
+    EXPECT_EQ(SaveGame::readScenarioOf(path.string()), "freeform/ff01.scn");
+
+    // A target that cannot be replaced keeps what it was, and no temporary file stays behind.
+    const fs::path folder = files / "taken.kx1save";
+    fs::create_directory(folder);
+    EXPECT_FALSE(SaveGame::save(folder.string(), world, sim, screen, "freeform/samplesmall.scn"));
+    EXPECT_EQ(SaveGame::lastError(), "The zoo could not be written.");
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(folder.string() + ".writing"));
+}
+
+TEST(SaveZooFiles, WritingReplacesTheTargetOnlyWithAWholeFile) {
+    testkit::TempDir files;
+    const std::string path = (files / "zoo.kx1save").string();
+    ASSERT_TRUE(SaveGame::writeFile(path, {1, 2, 3}));
+    ASSERT_TRUE(SaveGame::writeFile(path, {4, 5}));
+    EXPECT_EQ(fileBytes(path), (std::vector<uint8_t>{4, 5}));
+    EXPECT_FALSE(fs::exists(path + ".writing"));
+    // A folder that does not exist cannot take the temporary file.
+    EXPECT_FALSE(SaveGame::writeFile((files / "none" / "zoo.kx1save").string(), {1}));
+
+    EXPECT_TRUE(SaveGame::removeFileIfPresent(path));
+    EXPECT_FALSE(SaveGame::removeFileIfPresent(path));
+}
+
+TEST(SaveZooFiles, EmptyAndOversizedFilesAreNotRead) {
+    testkit::TempDir files;
+    std::vector<uint8_t> bytes;
+    const fs::path empty = files / "empty.kx1save";
+    putFile(empty, {});
+    EXPECT_FALSE(SaveGame::readFile(empty.string(), bytes, true));
+    EXPECT_FALSE(SaveGame::readFile((files / "absent.kx1save").string(), bytes, false));
+    EXPECT_FALSE(SaveGame::readFile(files.path().string(), bytes, false));
+
+    // Sparse files: their size is all that is looked at before reading.
+    const fs::path large = files / "large.kx1save";
+    putFile(large, {'S'});
+    fs::resize_file(large, 268435456 + 1);
+    EXPECT_FALSE(SaveGame::readFile(large.string(), bytes, false));
+    EXPECT_TRUE(bytes.empty());
+
+    World world(nullptr);
+    ZooSim sim;
+    EXPECT_FALSE(SaveGame::load(empty.string(), &world, &sim, nullptr));
+    EXPECT_EQ(SaveGame::lastError(), "");
+}
+
+TEST(SaveZooFiles, TheScenarioOfAFile) {
+    testkit::TempDir files;
+    const std::vector<uint8_t> own = ownStream("scenario/sample/meadow.scn");
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string scenario;
+    };
+    std::vector<uint8_t> newer = own;
+    newer[4] = 30;
+    const Case cases[] = {
+        {"an own stream", own, "scenario/sample/meadow.scn"},
+        {"a combined file", SaveGame::combinedZoo(baseArchive(), own), "scenario/sample/meadow.scn"},
+        {"a plain base-game zoo", baseArchive(), ""},
+        {"a newer stream", newer, ""},
+        {"a header without its version", {'S', '1', 'X', 'K', 29}, ""},
+        {"a cut scenario", std::vector<uint8_t>(own.begin(), own.end() - 1), ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = files / "zoo.zoo";
+        putFile(path, c.bytes);
+        EXPECT_EQ(SaveGame::readScenarioOf(path.string()), c.scenario) << c.what;
+    }
+}
+
+TEST(SaveZooContainer, TheCombinedFileSplitsIntoItsOwnStream) {
+    const std::vector<uint8_t> archive = baseArchive();
+    const std::vector<uint8_t> own = ownStream("freeform/samplesmall.scn");
+    const std::vector<uint8_t> combined = SaveGame::combinedZoo(archive, own);
+    ASSERT_EQ(combined.size(), archive.size() + own.size() + 36);
+    EXPECT_EQ(std::string(combined.begin(), combined.begin() + 4), "XKDW");
+    EXPECT_EQ(SaveGame::crc32Of(own.data(), own.size()), uint32_t(crc32(0, own.data(), uInt(own.size()))));
+    // The base game sees a whole archive in the first bytes.
+    ZooReader base;
+    ASSERT_TRUE(base.read({combined.data(), combined.size()}));
+    EXPECT_TRUE(base.exact);
+    EXPECT_EQ(base.archive, archive);
+
+    std::vector<uint8_t> split = combined;
+    ASSERT_TRUE(SaveGame::splitCombined(split));
+    EXPECT_EQ(split, own);
+    EXPECT_TRUE(SaveGame::hasEngineFooter(combined));
+
+    // A plain archive and an own stream pass unchanged.
+    for (const std::vector<uint8_t>* plain : {&archive, &own}) {
+        std::vector<uint8_t> bytes = *plain;
+        EXPECT_TRUE(SaveGame::splitCombined(bytes));
+        EXPECT_EQ(bytes, *plain);
+        EXPECT_FALSE(SaveGame::hasEngineFooter(*plain));
+    }
+
+    testkit::TempDir files;
+    putFile(files / "plain.zoo", archive);
+    putFile(files / "combined.zoo", combined);
+    EXPECT_TRUE(SaveGame::isOriginalZoo((files / "plain.zoo").string()));
+    EXPECT_FALSE(SaveGame::isOriginalZoo((files / "combined.zoo").string()));
+    EXPECT_FALSE(SaveGame::isOriginalZoo((files / "absent.zoo").string()));
+}
+
+TEST(SaveZooContainer, DamageAnywhereMakesTheFileRefuse) {
+    const std::vector<uint8_t> archive = baseArchive();
+    const std::vector<uint8_t> own = ownStream("freeform/samplesmall.scn");
+    const std::vector<uint8_t> combined = SaveGame::combinedZoo(archive, own);
+    const size_t footer = combined.size() - 36;
+    auto changed = [&](size_t at) {
+        std::vector<uint8_t> b = combined;
+        b[at] ^= 0x20;
+        return b;
+    };
+    // The footer with one field set to a little-endian value.
+    auto patched = [&](size_t at, uint64_t value, int size) {
+        std::vector<uint8_t> b = combined;
+        for (int i = 0; i < size; ++i)
+            b[at + size_t(i)] = uint8_t(value >> (8 * i));
+        return b;
+    };
+    std::vector<uint8_t> noFooter(combined.begin(), combined.begin() + long(footer));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"a byte of the base-game part", changed(archive.size() / 2)},
+        {"a byte of the own part", changed(archive.size() + 6)},
+        {"the footer cut by a byte", std::vector<uint8_t>(combined.begin(), combined.end() - 1)},
+        {"no footer behind the own stream", noFooter},
+        {"format 2", patched(footer + 8, 2, 4)},
+        {"a base-game length one short", patched(footer + 12, archive.size() - 1, 8)},
+        {"an own length one short", patched(footer + 20, own.size() - 1, 8)},
+        {"a base-game part of 7 bytes", patched(footer + 12, 7, 8)},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = c.bytes;
+        EXPECT_FALSE(SaveGame::splitCombined(bytes)) << c.what;
+        EXPECT_TRUE(SaveGame::hasEngineFooter(c.bytes)) << c.what;
+    }
+}
+
+} // namespace
+} // namespace kx1
