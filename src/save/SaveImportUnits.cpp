@@ -147,7 +147,7 @@ void restoreAnimal(World& world, const Entity& e, ImportCounts& counts) {
     m->energy = float(e.animalHead[3]);
     m->food = 100.0f - m->hunger;
     m->crated = b[3];
-    m->escaped = b[4] || m->exhibit < 0;
+    m->escaped = b[4] || m->exhibit == -1;
 
     if (b[5] && animals.types[size_t(type)].clayseggs) {
         animals.becomeEgg(*m);
