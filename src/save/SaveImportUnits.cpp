@@ -110,7 +110,7 @@ void restoreAnimal(World& world, const Entity& e, ImportCounts& counts) {
         notPutBack(e, counts);
         return;
     }
-    if (idTakenOver(e.id)) {
+    if (idTakenOver(e.id) && !animals.member(int(e.id))) {
         m->id = int(e.id);
         animals.nextId = std::max(animals.nextId, int(e.id) + 1);
     }
@@ -228,7 +228,7 @@ void restoreMember(World& world, const Entity& e, ImportCounts& counts) {
         notPutBack(e, counts);
         return;
     }
-    if (idTakenOver(e.id)) {
+    if (idTakenOver(e.id) && !staff.member(int(e.id))) {
         m->id = int(e.id);
         staff.nextId = std::max(staff.nextId, int(e.id) + 1);
     }
@@ -275,7 +275,8 @@ void restoreGuest(World& world, const Entity& e, const std::vector<int>& nameIds
         return;
     }
     Guests::Guest g;
-    g.id = int32_t(e.id);
+    // A damaged archive may give two guests one id; the second takes a fresh one.
+    g.id = guests.guest(int32_t(e.id)) ? guests.nextId : int32_t(e.id);
     g.type = type;
     g.name = e.name.empty() ? "Guest " + std::to_string(e.id) : e.name;
     g.x = float(e.x) / 64.0f;
@@ -325,10 +326,20 @@ void restoreGuest(World& world, const Entity& e, const std::vector<int>& nameIds
     ++counts.guests;
 }
 
+// Ids given out while units are put back start above every id the archive's units keep, so that a unit without
+// a usable id never takes the id of one restored after it.
+template <class Units> void reserveSavedIds(const ZooReader& model, Units& units, bool (*of)(const Entity&)) {
+    for (const Entity& e : model.entities)
+        if (e.decoded && of(e) && idTakenOver(e.id))
+            units.nextId = std::max(units.nextId, int(e.id) + 1);
+}
+
 } // namespace
 
 void restoreOriginalUnits(World& world, ImportCounts& counts) {
     const ZooReader& model = world.reader;
+    reserveSavedIds(model, world.animals, [](const Entity& e) { return e.isAnimal; });
+    reserveSavedIds(model, world.staff, [](const Entity& e) { return isStaffClass(e.className); });
     for (const Entity& e : model.entities)
         if (e.decoded && e.isAnimal)
             restoreAnimal(world, e, counts);

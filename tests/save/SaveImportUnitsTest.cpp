@@ -18,6 +18,7 @@
 
 #include <bit>
 #include <cmath>
+#include <set>
 
 namespace kx1 {
 namespace {
@@ -112,11 +113,21 @@ TEST(SaveImportUnits, AnimalsTakeTheirIdsPlacesAndSavedValues) {
     ZooEntitySpec dying = unit("animals", "ambler/ambler", "f", 22.5f, 25.5f, 50, "Old");
     dying.animalBools[2] = true;
     ZooEntitySpec unknown = unit("animals", "nosuch", "m", 3.5f, 4.5f, 60, "Nix");
-    ASSERT_TRUE(zoo.load({rex, young, egg, dying, unknown}));
+    ZooEntitySpec first = unit("animals", "ambler/ambler", "m", 23.5f, 23.5f, 0, "First");
+    ZooEntitySpec one = unit("animals", "ambler/ambler", "m", 23.5f, 22.5f, 1, "One");
+    ZooEntitySpec twin = unit("animals", "ambler/ambler", "m", 22.5f, 22.5f, 41, "Twin");
+    ASSERT_TRUE(zoo.load({first, rex, young, egg, dying, unknown, one, twin}));
     LogCapture log;
     zoo.restore();
 
-    EXPECT_EQ(zoo.counts.animals, 4);
+    EXPECT_EQ(zoo.counts.animals, 7);
+    // Every animal has an id of its own: one given out never takes a saved one, a saved one used twice is kept
+    // by the first.
+    std::set<int> ids;
+    for (const Animals::Member& m : zoo.world.animals.members)
+        ids.insert(m.id);
+    EXPECT_EQ(ids.size(), zoo.world.animals.members.size());
+    EXPECT_EQ(zoo.animalNamed("One")->id, 1);
     EXPECT_EQ(zoo.counts.failures, 1);
     EXPECT_TRUE(log.contains("[Save] the original's nosuch \"Nix\" couldn't be put back at 3.5, 4.5"));
     EXPECT_EQ(SaveGame::lastError(), "Missing content: nosuch.ai. Enable its mod and try again.");
@@ -294,25 +305,28 @@ TEST(SaveImportUnits, GuestsTakeTheirSavedStateListsAndThoughts) {
     ZooEntitySpec alien = unit("guests", "alien", "x", 12.5f, 15.5f, 5, "Zed");
     ZooEntitySpec away = unit("guests", "man", "guest", 40.5f, 15.5f, 6, "Far");
     ZooEntitySpec wrongId = unit("guests", "man", "guest", 12.5f, 15.5f, 0xFFFFFFFFu, "Neg");
+    ZooEntitySpec twin = unit("guests", "man", "guest", 12.5f, 15.5f, 17, "Twin");
     std::vector<std::array<uint32_t, 5>> thoughts;
     // Six thoughts of Ada, newest first, one of which has no text, and one of Ben's.
     thoughts.push_back({1, 17, 0, 0xFFFFFFFFu, 0xFFFFFFFFu}); // no such string: skipped
     for (uint32_t id : {5101u, 5102u, 5103u, 5101u, 5102u, 5103u})
         thoughts.push_back({id, 17, 0, 0xFFFFFFFFu, 0xFFFFFFFFu});
     thoughts.push_back({5103, 18, 0, 0xFFFFFFFFu, 0xFFFFFFFFu});
-    ASSERT_TRUE(zoo.load({ada, ben, alien, away, wrongId}, thoughts));
+    ASSERT_TRUE(zoo.load({ada, ben, alien, away, wrongId, twin}, thoughts));
     zoo.world.guests.guests.push_back({}); // a guest of the map load is gone after the restore
     LogCapture log;
     zoo.restore();
 
-    EXPECT_EQ(zoo.counts.guests, 2);
+    EXPECT_EQ(zoo.counts.guests, 3);
     EXPECT_EQ(zoo.counts.failures, 3);
     EXPECT_TRUE(log.contains("[Save] original guest alien/x id 5 could not be restored"));
     EXPECT_TRUE(log.contains("[Save] original guest man/guest id 6 could not be restored"));
     EXPECT_TRUE(log.contains("[Save] original guest man/guest id 4294967295 could not be restored"));
     EXPECT_EQ(SaveGame::lastError(), "");
-    ASSERT_EQ(zoo.world.guests.guests.size(), 2u);
-    EXPECT_GE(zoo.world.guests.nextId, 19);
+    ASSERT_EQ(zoo.world.guests.guests.size(), 3u);
+    // A second guest of a saved id takes a fresh one.
+    EXPECT_EQ(zoo.world.guests.guests[2].id, 19);
+    EXPECT_GE(zoo.world.guests.nextId, 20);
 
     const Guests::Guest& g = zoo.world.guests.guests[0];
     EXPECT_EQ(g.id, 17);
