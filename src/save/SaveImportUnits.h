@@ -2,9 +2,13 @@
 // The parts of the base-game import that restore units and show tanks, and the counters they share.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kx1 {
 
+class Fences;
+class Shows;
 class World;
 class ZooReader;
 
@@ -26,6 +30,10 @@ double originalAge(const ZooReader& model, uint64_t stamp);
 void restoreOriginalUnits(World& world, ImportCounts& counts);
 // The show tanks' shows of the world's archive model.
 void restoreOriginalShowTanks(World& world, ImportCounts& counts);
+// The same over the systems it touches: `nameIds` holds the base-game text id of each animal type, in type
+// order, and `species` the types' resource names.
+void restoreShowTanks(const ZooReader& model, Shows& shows, const Fences& fences, const std::vector<int>& nameIds,
+                      const std::vector<std::string>& species);
 
 } // namespace SaveGame
 

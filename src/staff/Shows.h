@@ -11,6 +11,7 @@
 #include "objects/PlacedObjects.h"
 #include "staff/Staff.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -101,6 +102,11 @@ struct Shows {
         double openedDay = -1;
         std::string status;
         bool announced = false;
+        // Saved games: the figures a base-game saved zoo keeps for the show, and a value its import clears.
+        std::array<double, 3> scores{};
+        std::array<double, 3> amounts{};
+        std::array<int, 3> counts{};
+        double importCleared = 0;
     };
 
     struct Message {
