@@ -8,6 +8,7 @@
 #include "gamescreen/UiOptions.h"
 #include "platform/Dialogs.h"
 #include "save/SaveGame.h"
+#include "save/SaveZoo.h"
 #include "shell/GameClock.h"
 #include "shell/GameStart.h"
 #include "shell/HudWiring.h"
@@ -253,6 +254,11 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
         applyExpansionSettings(rm, goalsFile);
     goals.restore(states);
     goals.collected = awards;
+    if (SaveGame::pendingUnlocks().present && ItemCatalog::instance()) {
+        SaveGame::applyPendingUnlocks(*ItemCatalog::instance());
+        if (currentHud)
+            currentHud->refreshBuyLists();
+    }
     if (currentHud) {
         currentHud->awardsWon = awards;
         currentHud->awardsShown = -1;

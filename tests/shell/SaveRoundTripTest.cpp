@@ -1,0 +1,172 @@
+// Diagnostic saves and the running zoo written and read back on the sample game's small zoo: the Test Zoo's
+// crowd saved and loaded, a crowd added beside a grandstand of a saved zoo, and a saved game loaded in place of
+// the running one through the staged load.
+
+#include "../animals/AnimalFixtures.h"
+#include "../world/SampleZooFixture.h"
+#include "GameStartGuard.h"
+#include "TestFiles.h"
+#include "gamescreen/UiGameScreen.h"
+#include "save/SaveGame.h"
+#include "shell/DevConsole.h"
+#include "shell/GameClock.h"
+#include "shell/InGame.h"
+#include "shell/ShellState.h"
+#include "world/World.h"
+#include "zoo/ZooSim.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kx1 {
+
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::LogCapture;
+
+const std::string kMap = "freeform/samplesmall.scn";
+
+struct SampleTestZoo : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(game.ok) << game.error;
+        gameWorld = new World(&game.resources);
+        gameWorld->mapDesignLoader = SaveGame::loadMapDesign;
+        sampletest::startSmallZoo(*gameWorld);
+        // A copy of the sample's hut beside the guests' entrance, where the crowd gathers.
+        PlacedObjects::Object hut;
+        for (const PlacedObjects::Object& o : gameWorld->objects.objects)
+            if (o.entityClass == "building")
+                hut = o;
+        ASSERT_FALSE(hut.typeName.empty());
+        hut.structure = true;
+        hut.x = float(gameWorld->guests.entranceX + 1);
+        hut.y = float(gameWorld->guests.entranceY);
+        hut.id = 9001;
+        gameWorld->objects.objects.push_back(hut);
+    }
+    void TearDown() override {
+        destroyHud();
+        delete gameWorld;
+        gameWorld = nullptr;
+        zooSim = ZooSim{};
+    }
+    std::string run(std::vector<std::string> words) { return handleCommand(words, &game.resources); }
+    std::string out(const std::string& name) const { return (dir / name).string(); }
+
+    animaltest::LoadedSampleGame game;
+    testkit::GameStartGuard guard;
+    testkit::TempDir dir;
+};
+
+TEST_F(SampleTestZoo, TheDiagnosticZooLoadsBackWithItsCrowd) {
+    const std::string path = out("crowd.kx1save");
+    ASSERT_EQ(run({"labzoosave", kMap, path, "6"}), "Saved Test Zoo diagnostic to " + path);
+    ASSERT_TRUE(fs::is_regular_file(path));
+    const std::vector<Guests::Guest> placed = gameWorld->guests.guests;
+    ASSERT_EQ(placed.size(), 6u);
+    // Nothing but the file itself stays in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    EXPECT_EQ(SaveGame::readScenarioOf(path), kMap);
+    World copy(&game.resources);
+    copy.mapDesignLoader = SaveGame::loadMapDesign;
+    ASSERT_TRUE(copy.loadFreeform(kMap));
+    ZooSim books;
+    UiGameScreen screen(&game.resources);
+    ASSERT_TRUE(SaveGame::load(path, &copy, &books, &screen)) << SaveGame::lastError();
+    EXPECT_EQ(books.cash, 1000000);
+    ASSERT_EQ(copy.guests.guests.size(), placed.size());
+    for (size_t k = 0; k < placed.size(); ++k) {
+        EXPECT_FLOAT_EQ(copy.guests.guests[k].x, placed[k].x) << k;
+        EXPECT_FLOAT_EQ(copy.guests.guests[k].y, placed[k].y) << k;
+        EXPECT_EQ(copy.guests.guests[k].hunger, placed[k].hunger) << k;
+        EXPECT_EQ(copy.guests.guests[k].thirst, placed[k].thirst) << k;
+    }
+
+    // The same name again is refused and the file stays as it was.
+    const std::string bytes = testkit::readFile(path);
+    EXPECT_EQ(run({"labzoosave", kMap, path, "2"}), "Output already exists; choose a new diagnostic name.");
+    EXPECT_EQ(testkit::readFile(path), bytes);
+}
+
+TEST_F(SampleTestZoo, ACrowdGathersBesideTheGrandstandsOfASavedZoo) {
+    // The building doubles as a grandstand, which the shows' block of the save carries.
+    gameWorld->shows.grandstands[9001] = -1;
+    const std::string source = out("source.kx1save");
+    ASSERT_EQ(run({"labzoosave", kMap, source}), "Saved Test Zoo diagnostic to " + source);
+    gameWorld->guests.clear();
+
+    const std::string path = out("show.kx1save");
+    ASSERT_EQ(run({"showcrowdsave", "5", source, path}), "Saved 5 guests beside grandstands to " + path);
+    ASSERT_EQ(gameWorld->guests.guests.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+        const Guests::Guest& g = gameWorld->guests.guests[size_t(k)];
+        EXPECT_EQ(g.animation, "stand");
+        EXPECT_FLOAT_EQ(g.animTime, 1.0f + 0.15f * float(k % 7));
+        EXPECT_EQ(g.hunger, 20);
+        EXPECT_EQ(g.happiness, 80);
+        EXPECT_EQ(g.tickMs, float(k % 20) * 50.0f);
+        const float dx = g.x - 0.3f - 0.15f * float(k % 3), dy = g.y - 0.3f - 0.3f * float(k % 2);
+        EXPECT_NEAR(dx, std::round(dx), 1e-4) << k;
+        EXPECT_NEAR(dy, std::round(dy), 1e-4) << k;
+        EXPECT_GE(gameWorld->map.pathAt(int(std::round(dx)), int(std::round(dy))), 0);
+    }
+    EXPECT_EQ(SaveGame::readScenarioOf(path), kMap);
+    EXPECT_EQ(run({"showcrowdsave", "5", source, path}), "Output already exists; choose a new diagnostic name.");
+}
+
+TEST_F(SampleTestZoo, ASavedGameReplacesTheRunningOneThroughTheStagedLoad) {
+    createHud(&game.resources, gameWorld, 50000);
+    currentGameName = kMap;
+    startGoals(&game.resources, kMap, false);
+    for (int i = 0; i < 3; ++i)
+        gameWorld->guests.admit(0);
+    zooSim.cash = 2468;
+    const std::string lastFile = SaveGame::lastFile();
+
+    const std::string path = out("running.kx1save");
+    LogCapture log;
+    ASSERT_TRUE(saveRunningZoo(path)) << SaveGame::lastError();
+    EXPECT_TRUE(log.contains("[Save] saved " + path));
+    EXPECT_EQ(currentHud->statusText, "Zoo saved.");
+    EXPECT_EQ(SaveGame::lastFile(), lastFile); // a path the caller gives is not remembered
+
+    zooSim.cash = 1;
+    simSpeed = 5;
+    gameClock.accumulator = 0.5;
+    World* old = gameWorld;
+    ASSERT_TRUE(loadSavedZoo(&game.resources, path)) << SaveGame::lastError();
+    EXPECT_NE(gameWorld, old);
+    EXPECT_EQ(gameWorld->guests.guests.size(), 3u);
+    EXPECT_EQ(zooSim.cash, 2468);
+    EXPECT_EQ(currentGameName, kMap);
+    EXPECT_EQ(simSpeed, 1.0f);
+    EXPECT_EQ(gameClock.accumulator, 0);
+    EXPECT_TRUE(clockResetRequested);
+    ASSERT_TRUE(currentHud);
+    EXPECT_EQ(currentHud->statusText, "Zoo loaded.");
+    EXPECT_EQ(currentHud->statusColour, 0xffffffffu);
+    EXPECT_TRUE(log.contains("[Save] load stage zoo activated: "));
+    EXPECT_TRUE(log.contains("[Save] loaded " + path));
+}
+
+TEST_F(SampleTestZoo, ASaveWhoseMapIsMissingNamesIt) {
+    createHud(&game.resources, gameWorld, 50000);
+    const std::string path = out("elsewhere.kx1save");
+    ASSERT_TRUE(SaveGame::save(path, *gameWorld, zooSim, *currentHud, "freeform/gone.scn"));
+    World* old = gameWorld;
+    UiGameScreen* hud = currentHud;
+    LogCapture log;
+    EXPECT_FALSE(loadSavedZoo(&game.resources, path));
+    const std::string message = "Missing map: gone.scn. Enable its mod and try again.";
+    EXPECT_TRUE(log.contains("[Save] load rejected: " + path + ": " + message));
+    EXPECT_EQ(gameWorld, old);
+    EXPECT_EQ(currentHud, hud);
+    EXPECT_EQ(currentHud->statusText, message);
+}
+
+} // namespace
+
+} // namespace kx1
