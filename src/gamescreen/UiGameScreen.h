@@ -722,6 +722,12 @@ public:
     // The options window's tooltip timing and window-position reset reach this screen.
     void wireOptionsCallbacks();
 
+    // Base-game import: the admission price entries with the chosen one, and the cursor kept beside the
+    // locked elements (-1 none).
+    std::vector<double> admissionEntries;
+    int admissionEntry = 0;
+    int lockedElementCursor = -1;
+
 private:
     void syncToggleButtons(int toggled);
     void releaseToggles(int panel);

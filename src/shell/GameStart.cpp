@@ -9,6 +9,7 @@
 #include "foundation/Settings.h"
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
+#include "save/SaveImport.h"
 #include "shell/InGame.h"
 #include "shell/RenameZoo.h"
 #include "shell/ShellState.h"
@@ -38,11 +39,6 @@ std::unique_ptr<IniReader> openScenario(ResourceManager* resources, const std::s
 
 bool isScenarioName(const std::string& name) {
     return name.size() >= 9 && name.compare(0, 9, "scenario/") == 0;
-}
-
-// A map archive that carries the zoo's books carries a saved zoo, not only ground.
-bool carriesSavedState(const World& world) {
-    return !world.reader.booksMonths.empty();
 }
 
 void setDisabled(int id, bool disabled) {
@@ -76,6 +72,20 @@ void resetScenarioZoo(World* world, IniReader* scn) {
         zooSim.importedMonthLists.clear();
         zooSim.importedMonthValues.clear();
         zooSim.changed = true;
+        // Buildings, filters and guests count their use from now on.
+        const double now = zooSim.dayClock();
+        for (PlacedObjects::Object& o : world->objects.objects) {
+            o.placedAt = now;
+            o.usersThisMonth = o.usersTotal = o.savedState = 0;
+            o.usersLastMonth = 0;
+        }
+        for (Fences::Filter& f : world->fences.filters) {
+            f.placedDay = f.servicedDay = now;
+            f.monthNumber = 1;
+            f.lastMonthUpkeep = f.monthUpkeep = f.totalUpkeep = 0;
+        }
+        for (Guests::Guest& g : world->guests.guests)
+            g.arrived = world->guests.time;
     }
     if (reset > 0 || (scn && scn->getIntOr("start", "resetguests", 0) > 0))
         world->guests.clear();
@@ -112,7 +122,14 @@ bool startScenario(ResourceManager* rm, const ScenarioManager::Scenario& scenari
         cash = scn->getIntOr("start", "setcash", 75000);
     }
     createHud(rm, gameWorld, cash);
-    if (loaded && carriesSavedState(*gameWorld)) {
+    if (loaded && gameWorld->carriesSavedState()) {
+        // The scenario's goals are loaded later; the import must not write into the goals of a game before.
+        Goals* running = activeGoals;
+        activeGoals = nullptr;
+        if (!SaveGame::importOriginal(*gameWorld, zooSim, currentHud))
+            SDL_Log("[Scenario] %s: its zoo's units couldn't be put back: %s", file.c_str(),
+                    SaveGame::lastError().c_str());
+        activeGoals = running;
         std::unique_ptr<IniReader> scn = openScenario(rm, file);
         if (scn)
             resetScenarioZoo(gameWorld, scn.get());
@@ -175,6 +192,7 @@ void applyExpansionSettings(ResourceManager* rm, const std::string& file) {
 }
 
 void startGoals(ResourceManager* resources, const std::string& name, bool resume) {
+    activeGoals = &goals;
     setupGoals(resources);
     Research::instance().resetProgress();
     reapplyResearch();

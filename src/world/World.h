@@ -595,6 +595,9 @@ public:
     std::vector<AmbientKind> ambientKinds;
     const UseSound& ambientSoundOf(AmbientKind& kind, const PlacedObjects::Object& o);
 
+    // Base-game import: whether the loaded map archive carries a saved game state, not only ground.
+    bool carriesSavedState() const { return reader.exact; }
+
 private:
     // The scale from logical to window pixels, and the renderer under it.
     float pickScale() const { return renderer.effectiveZoom() * viewportScale; }

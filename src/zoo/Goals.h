@@ -172,6 +172,9 @@ public:
     // A freeform map: it has no end, so it is never decided.
     bool freeform = false;
 
+    // Base-game import: the interface elements the saved zoo kept locked, ascending and distinct.
+    std::vector<int32_t> lockedElements;
+
 private:
     std::string currentGoalText() const;
     // Runs the lock lists of action 2, variants 12 to 16; true when a lock state changed.

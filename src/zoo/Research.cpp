@@ -249,12 +249,16 @@ Research::StepResult Research::advance(float elapsed, const Pay& pay) {
 }
 
 void Research::resetProgress() {
-    for (Branch& branch : branches)
+    for (Branch& branch : branches) {
         for (Category& category : branch.categories)
             for (ResearchProgram& program : category.programs) {
                 program.progress = 0;
                 program.done = false;
             }
+        branch.enabled.assign(branch.categories.size(), true);
+        pickNext(branch);
+    }
+    tickClock = 0;
 }
 
 } // namespace kx1

@@ -81,6 +81,8 @@ public:
     void pickNext(Branch& branch);
     ResearchProgram* current(Branch& branch);
     Branch* entry(int index);
+    // Clears all progress: every program unfinished at 0, every category switched on, each branch's next
+    // program picked again, the tick clock at 0.
     void resetProgress();
 
     float tickClock = 0;
