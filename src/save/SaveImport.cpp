@@ -10,6 +10,7 @@
 #include "save/SaveImportUnits.h"
 #include "save/SaveStream.h"
 #include "world/World.h"
+#include "zoo/Goals.h"
 #include "zoo/RenameCheats.h"
 #include "zoo/ZooSim.h"
 
@@ -25,7 +26,7 @@
 
 namespace kx1 {
 
-Goals* activeGoals = nullptr;
+Goals* activeGoals = &goals;
 
 namespace SaveGame {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Whole saved zoos inside the saved games: the own stream's encoder and decoder, the combined .zoo's parts,
-// the item unlock flags a load leaves for its caller and the goals that saving and loading use.
+// the item unlock flags a load leaves for its caller.
 
 #include <cstdint>
 #include <map>
@@ -9,7 +9,6 @@
 
 namespace kx1 {
 
-class Goals;
 class ItemCatalog;
 class UiGameScreen;
 class World;
@@ -40,10 +39,6 @@ PendingUnlocks& pendingUnlocks();
 // Gives the catalogue's items the table's flags (nothing when the table is not present); the number of
 // items whose state changed.
 int applyPendingUnlocks(ItemCatalog& catalog);
-
-// The goals that saving and loading read and write: the program-wide ones unless a caller stages others;
-// null when there are none.
-Goals*& goalsTarget();
 
 } // namespace SaveGame
 

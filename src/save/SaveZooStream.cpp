@@ -6,6 +6,7 @@
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
+#include "save/SaveImport.h"
 #include "save/SaveStream.h"
 #include "save/SaveZoo.h"
 #include "world/World.h"
@@ -462,7 +463,7 @@ bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, UiGa
         }
         if (r.failed)
             return false;
-        if (Goals* goals = goalsTarget()) {
+        if (Goals* goals = activeGoals) {
             goals->collected.clear();
             goals->restore(states);
             goals->collected = values;
@@ -564,11 +565,6 @@ bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, UiGa
 
 } // namespace
 
-Goals*& goalsTarget() {
-    static Goals* target = &goals;
-    return target;
-}
-
 PendingUnlocks& pendingUnlocks() {
     static PendingUnlocks table;
     return table;
@@ -602,7 +598,7 @@ std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, 
     w.i32(world.renderer.camX);
     w.i32(world.renderer.camY);
     w.f32(world.renderer.zoom);
-    const Goals* goals = goalsTarget();
+    const Goals* goals = activeGoals;
     w.u32(goals ? uint32_t(goals->goalList.size()) : 0);
     if (goals)
         for (const Goals::Goal& g : goals->goalList)

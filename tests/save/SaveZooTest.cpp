@@ -8,6 +8,7 @@
 #include "ZooWriter.h"
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
+#include "save/SaveImport.h"
 #include "save/SaveStream.h"
 #include "world/World.h"
 #include "zoo/Goals.h"
@@ -59,14 +60,14 @@ struct SavedState {
             for (Research::Category& c : b.categories)
                 c.programs.resize(2);
         }
-        SaveGame::goalsTarget() = &staged;
+        activeGoals = &staged;
         staged.goalList.resize(3);
         RenameCheats::resetRun();
     }
     ~SavedState() {
         Research::instance().branches = std::move(branches);
         Research::instance().loaded = loaded;
-        SaveGame::goalsTarget() = &goals;
+        activeGoals = &goals;
         SaveGame::pendingUnlocks() = {};
         RenameCheats::resetRun();
         programZoom() = zoom;
@@ -155,7 +156,7 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
     research.branches[0].enabled[1] = true;
     Goals loadedGoals;
     loadedGoals.goalList.resize(3);
-    SaveGame::goalsTarget() = &loadedGoals;
+    activeGoals = &loadedGoals;
     World target(&s.game.resources);
     loadScenarioMap(target, SaveGame::readScenarioOf(path));
     ZooSim books;
