@@ -25,12 +25,11 @@ namespace {
 using TourTable = std::map<int32_t, std::vector<std::pair<int, bool>>>;
 
 // Fails the decode for a record that no writer makes: a value that would put a unit outside the world or give two
-// units one id.
+// units one id. Like any damaged stream it leaves the last error to the caller.
 void damaged(Reader& r, const char* what, int32_t id) {
     if (r.failed)
         return;
     SDL_Log("[Save] damaged unit record: %s (id %d)", what, id);
-    setLastError("The saved zoo is damaged.");
     r.failed = true;
 }
 
@@ -38,8 +37,10 @@ bool allFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-bool onMap(const WorldMap& map, float x, float y) {
-    return x >= 0 && y >= 0 && x <= float(map.width) && y <= float(map.height);
+// A position off the map (a unit carried past its edge, or a damaged record) is put on its nearest edge.
+void keepOnMap(const WorldMap& map, float& x, float& y) {
+    x = std::clamp(x, 0.0f, float(std::max(map.width, 0)));
+    y = std::clamp(y, 0.0f, float(std::max(map.height, 0)));
 }
 
 int floorTile(float v) {
@@ -161,10 +162,9 @@ void readAnimal(Reader& r, World& world, uint32_t v, std::set<int32_t>& ids) {
     if (!allFinite({m.x, m.y, m.happiness, m.hunger, m.health, m.energy, m.dirty, m.facingX, m.facingY, m.height,
                     m.targetHeight, m.lastMeal, m.lastWake}))
         damaged(r, "animal value not finite", m.id);
-    else if (!onMap(world.map, m.x, m.y))
-        damaged(r, "animal off the map", m.id);
     if (r.failed || type < 0)
         return;
+    keepOnMap(world.map, m.x, m.y);
     m.exhibit = world.fences.exhibitAt(floorTile(m.x), floorTile(m.y));
     m.food = 100 - m.hunger;
     if (m.egg)
@@ -258,7 +258,7 @@ void writeTask(Writer& w, const World& world, const Staff::Member& m) {
         w.i32(0);
 }
 
-void readTask(Reader& r, const World& world, Staff::Member& m, std::vector<std::pair<int, bool>>& group) {
+void readTask(Reader& r, Staff::Member& m, std::vector<std::pair<int, bool>>& group) {
     r.f32(m.x);
     r.f32(m.y);
     r.i32(m.layer);
@@ -336,12 +336,6 @@ void readTask(Reader& r, const World& world, Staff::Member& m, std::vector<std::
     r.i32(); // the kind, taken from the type
     for (int i = 0; i < 5; ++i)
         r.i32();
-    // The climb's end points are not stored: a member saved mid-climb finishes it where it stands.
-    if (m.climbing) {
-        m.climbFromX = m.climbToX = m.x;
-        m.climbFromY = m.climbToY = m.y;
-        m.climbFromZ = m.climbToZ = Animals::groundHeight(world.map, m.x, m.y) + m.elevation;
-    }
 }
 
 Staff::SavedTask readLegacyTask(Reader& r) {
@@ -434,19 +428,35 @@ void readStaffMember(Reader& r, World& world, uint32_t v, std::set<int32_t>& ids
         r.f32(m.unreachableClear);
         hasTask = r.u8() == 1;
         if (hasTask)
-            readTask(r, world, m, group);
+            readTask(r, m, group);
     } else if (v == 24 || v == 25) {
         legacy = readLegacyTask(r);
     }
     if (r.failed)
         return;
     checkId(r, ids, m.id, "staff id");
-    if (!allFinite({m.x, m.y, m.dirX, m.dirY, m.elevation}))
+    bool finite =
+        allFinite({m.x,           m.y,       m.dirX,      m.dirY,      m.idleTime,   m.workCheck, m.unreachableClear,
+                   m.rerouteTime, m.chaseMs, m.animTime,  m.gateOutX,  m.gateOutY,   m.gateInX,   m.gateInY,
+                   m.dropX,       m.dropY,   m.elevation, m.climbTime, m.crowdCheck, m.talkTime});
+    for (const Staff::Point& p : m.route)
+        finite = finite && allFinite({p.x, p.y});
+    if (!finite)
         damaged(r, "staff value not finite", m.id);
-    else if (!onMap(world.map, m.x, m.y))
-        damaged(r, "staff member off the map", m.id);
     if (r.failed || type < 0)
         return;
+    keepOnMap(world.map, m.x, m.y);
+    keepOnMap(world.map, m.gateOutX, m.gateOutY);
+    keepOnMap(world.map, m.gateInX, m.gateInY);
+    keepOnMap(world.map, m.dropX, m.dropY);
+    for (Staff::Point& p : m.route)
+        keepOnMap(world.map, p.x, p.y);
+    // The climb's end points are not stored: a member saved mid-climb finishes it where it stands.
+    if (m.climbing) {
+        m.climbFromX = m.climbToX = m.x;
+        m.climbFromY = m.climbToY = m.y;
+        m.climbFromZ = m.climbToZ = Animals::groundHeight(world.map, m.x, m.y) + m.elevation;
+    }
     if (hasTask) {
         tours[m.id] = std::move(group);
         staff.resume(m);
@@ -578,13 +588,12 @@ void readGuest(Reader& r, World& world, uint32_t v, std::set<int32_t>& ids) {
     if (r.failed)
         return;
     checkId(r, ids, g.id, "guest id");
-    // A guest below -100 is on its way out of the zoo; the next update removes it.
     if (!allFinite({g.x, g.y, g.dirX, g.dirY, g.happiness, g.hunger, g.thirst, g.bathroom, g.tired, g.arrived}))
         damaged(r, "guest value not finite", g.id);
-    else if (!onMap(world.map, g.x, g.y) && g.x >= -100)
-        damaged(r, "guest off the map", g.id);
-    if (r.failed)
+    // A guest below -100 has left the zoo, and the update that saw it go would have removed it.
+    if (r.failed || g.x < -100)
         return;
+    keepOnMap(world.map, g.x, g.y);
     if (g.recentTiles.size() > 10)
         g.recentTiles.erase(g.recentTiles.begin(), g.recentTiles.end() - 10);
     g.justDone = true;

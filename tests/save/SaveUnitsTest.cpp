@@ -303,10 +303,62 @@ TEST(SaveUnits, AVersionOneStreamKeepsTheDefaultsOfLaterFields) {
     ASSERT_TRUE(readUnits(above.bytes(), s.world, 1));
     EXPECT_EQ(s.world.animals.nextId, 31);
 
+    // A position far off the map is put on the map's edge.
+    Units far{1};
+    far.animal(s.species, 1, 1e9f, -5.0f);
+    ASSERT_TRUE(readUnits(far.bytes(), s.world, 1));
+    EXPECT_FLOAT_EQ(s.world.animals.members[0].x, float(s.world.map.width));
+    EXPECT_FLOAT_EQ(s.world.animals.members[0].y, 0);
+
     Units latest{29};
     ASSERT_TRUE(readUnits(latest.bytes(50, 40), s.world));
     EXPECT_EQ(s.world.guests.highestId, 40);
     EXPECT_TRUE(s.world.animals.members.empty());
+}
+
+TEST(SaveUnits, TheTaskRecordOfVersions24And25IsHandedToTheStaff) {
+    SampleWorld s;
+    ASSERT_TRUE(s.game.ok) << s.game.error;
+    for (uint32_t v : {24u, 25u}) {
+        SCOPED_TRACE(v);
+        Units u{v};
+        u.member("staff/handyman/handyman.ai", 4);
+        auto first = u.staff.back();
+        u.staff.back() = [first](SaveGame::Writer& o) {
+            first(o);
+            for (float f : {0.0f, 1.0f, 0.0f, 0.0f})
+                o.f32(f);
+            o.i32(1);               // speed factor
+            o.i32(Staff::FixFence); // the legacy task
+            o.i32(-1);
+            o.i32(-1);
+            o.u8(2); // the fence edge: side, x, y
+            o.i32(17);
+            o.i32(19);
+            o.i32(9512); // status text
+            o.i32(17);
+            o.i32(19);
+            o.u8(0); // walking, not standing
+            o.i32(0);
+            o.i32(1); // route index
+            o.u32(2);
+            for (int i = 0; i < 2; ++i) {
+                o.f32(16.5f + float(i));
+                o.f32(19.5f);
+                o.i32(0);
+            }
+        };
+        ASSERT_TRUE(readUnits(u.bytes(), s.world, v));
+        ASSERT_EQ(s.world.staff.members.size(), 1u);
+        const Staff::Member& m = s.world.staff.members[0];
+        EXPECT_EQ(m.task, Staff::FixFence);
+        EXPECT_EQ(m.fence, (Fences::Edge{2, 17, 19}));
+        EXPECT_EQ(m.statusText, 9512);
+        EXPECT_EQ(m.goalX, 17);
+        ASSERT_EQ(m.route.size(), 2u);
+        EXPECT_FLOAT_EQ(m.route[1].x, 17.5f);
+        EXPECT_EQ(m.routeIndex, 1u);
+    }
 }
 
 // A guest record of a version from 12: the gated fields with the visited places in that version's form.
@@ -469,12 +521,6 @@ TEST(SaveUnits, DamagedCountsAndValuesFail) {
          [&] {
              Units u{1};
              u.animal(s.species, 1, 20.5f, 20.5f, nan);
-             return u.bytes();
-         }},
-        {"an animal far off the map", 1,
-         [&] {
-             Units u{1};
-             u.animal(s.species, 1, 1e9f, 20.5f);
              return u.bytes();
          }},
         {"two animals with one id", 1,
