@@ -47,9 +47,9 @@ int floorTile(float v) {
     return int(std::floor(v));
 }
 
-// A unit's id: not negative and not given twice in its list.
+// A unit's id: not negative, not the last one there is, and not given twice in its list.
 void checkId(Reader& r, std::set<int32_t>& seen, int32_t id, const char* kind) {
-    if (id < 0 || !seen.insert(id).second)
+    if (id < 0 || id == INT32_MAX || !seen.insert(id).second)
         damaged(r, kind, id);
 }
 
@@ -628,8 +628,9 @@ template <class Index> void readCounters(Reader& r, std::map<int32_t, int32_t>& 
     }
 }
 
-// The next id after every id in use, so that no id is given out twice.
+// The next id after every id in use, so that no id is given out twice, and never one below 1.
 template <class List> int32_t nextAfter(int32_t next, const List& list) {
+    next = std::max(next, 1);
     for (const auto& unit : list)
         if (unit.id >= next && unit.id < INT32_MAX)
             next = unit.id + 1;
@@ -703,7 +704,7 @@ bool readUnits(Reader& reader, World& world, uint32_t version) {
     for (uint32_t i = 0; i < guestCount && !r.failed; ++i)
         readGuest(r, world, version, ids);
     r.i32(guests.nextId);
-    guests.highestId = version >= 29 ? r.i32() : guests.nextId - 1;
+    guests.highestId = version >= 29 ? r.i32() : int32_t(std::max<int64_t>(int64_t(guests.nextId) - 1, 0));
     guests.nextId = nextAfter(guests.nextId, guests.guests);
     if (!r.failed)
         for (Staff::Member& m : staff.members)
