@@ -439,8 +439,9 @@ void readStaffMember(Reader& r, World& world, uint32_t v, std::set<int32_t>& ids
         allFinite({m.x,           m.y,       m.dirX,      m.dirY,      m.idleTime,   m.workCheck, m.unreachableClear,
                    m.rerouteTime, m.chaseMs, m.animTime,  m.gateOutX,  m.gateOutY,   m.gateInX,   m.gateInY,
                    m.dropX,       m.dropY,   m.elevation, m.climbTime, m.crowdCheck, m.talkTime});
-    for (const Staff::Point& p : m.route)
-        finite = finite && allFinite({p.x, p.y});
+    for (const std::vector<Staff::Point>* route : {&m.route, &legacy.route})
+        for (const Staff::Point& p : *route)
+            finite = finite && allFinite({p.x, p.y});
     if (!finite)
         damaged(r, "staff value not finite", m.id);
     if (r.failed || type < 0)
@@ -449,8 +450,9 @@ void readStaffMember(Reader& r, World& world, uint32_t v, std::set<int32_t>& ids
     keepOnMap(world.map, m.gateOutX, m.gateOutY);
     keepOnMap(world.map, m.gateInX, m.gateInY);
     keepOnMap(world.map, m.dropX, m.dropY);
-    for (Staff::Point& p : m.route)
-        keepOnMap(world.map, p.x, p.y);
+    for (std::vector<Staff::Point>* route : {&m.route, &legacy.route})
+        for (Staff::Point& p : *route)
+            keepOnMap(world.map, p.x, p.y);
     // The climb's end points are not stored: a member saved mid-climb finishes it where it stands.
     if (m.climbing) {
         m.climbFromX = m.climbToX = m.x;
