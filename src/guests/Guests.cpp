@@ -194,6 +194,7 @@ double Guests::admit(double price) {
         return 0;
     Guest g;
     g.id = nextId++;
+    highestId = std::max(highestId, g.id);
     g.type = uniformInt(random, 0, int(types.size()) - 1);
     const Type& t = types[size_t(g.type)];
     for (size_t i = 0; i < 4; ++i)
@@ -375,6 +376,7 @@ void Guests::clear() {
     thoughtLog.clear();
     events.clear();
     nextId = 1;
+    highestId = 0;
     nameCount = 0;
     admissionTotal = 0;
     admissionCount = 0;

@@ -633,6 +633,9 @@ public:
     // kept out of the guests' searches left out), sorted and unique.
     void recentKinds(const Guest& guest, std::vector<int32_t>& out);
 
+    // Saved games: the highest guest id given out.
+    int32_t highestId = 0;
+
 private:
     void walkStep(Guest& guest, float dt);
     void viewGoesOn(Guest& guest, float dt);

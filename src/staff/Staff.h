@@ -429,6 +429,9 @@ public:
     // Game start: the costs booked for the marine shows pass through this; unset, they are booked as given.
     std::function<double(const std::string& name, double amount)> costHook;
 
+    // Saved games: whether a member's task is saved with it (not while the player holds it).
+    bool savesTask(const Member& m) const { return m.id != heldId; }
+
 private:
     bool isHabitatFence(const Fences& fences, int type);
     bool footprintHas(const Fences& fences, int x, int y, bool turned, bool held) const;
