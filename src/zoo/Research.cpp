@@ -249,6 +249,7 @@ Research::StepResult Research::advance(float elapsed, const Pay& pay) {
 }
 
 void Research::resetProgress() {
+    rng_.seed(kSeed);
     for (Branch& branch : branches) {
         for (Category& category : branch.categories)
             for (ResearchProgram& program : category.programs) {

@@ -93,7 +93,9 @@ private:
     bool eligible(const Branch& branch, size_t category, const ResearchProgram& program) const;
 
     std::mutex loadMutex_;
-    std::mt19937 rng_{std::random_device{}()};
+    // The picks follow one fixed sequence from every reset, so a game start gives the same research each run.
+    static constexpr uint32_t kSeed = 5489;
+    std::mt19937 rng_{kSeed};
 };
 
 } // namespace kx1
