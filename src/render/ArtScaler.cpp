@@ -4,6 +4,7 @@
 #include "render/ArtScaler.h"
 
 #include "foundation/UnclearedSurface.h"
+#include "platform/LargeBlocks.h"
 #include "render/ArtScalerWorkers.h"
 
 #include <algorithm>
@@ -365,6 +366,9 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
     auto sourceRows = uninitialised<float>(sourceFloats * mostSources);
     auto bandRows = uninitialised<float>(rowFloats * mostRows);
     auto lines = uninitialised<float>(rowFloats * kMaxShares);
+    platform::prefaultBlock(sourceRows.get(), sourceFloats * mostSources * sizeof(float));
+    platform::prefaultBlock(bandRows.get(), rowFloats * mostRows * sizeof(float));
+    platform::prefaultBlock(out->pixels, static_cast<size_t>(out->pitch) * static_cast<size_t>(oh));
     e.dstRows = rowAt.data();
     e.srcRows = sourceAt.data();
     r.srcRows = rowAt.data();
@@ -377,12 +381,13 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
             for (int s : bandSources[b - 1])
                 sourceAt[static_cast<size_t>(s)] = nullptr;
         }
-        for (size_t i = 0; i < bandSources[b].size(); ++i) {
-            const int s = bandSources[b][i];
-            float* row = sourceRows.get() + i * sourceFloats;
+        const std::vector<int>& sources = bandSources[b];
+        runEasuRows(static_cast<int>(sources.size()), [&](int i) {
+            const int s = sources[static_cast<size_t>(i)];
+            float* row = sourceRows.get() + static_cast<size_t>(i) * sourceFloats;
             toPremultiplied(sourceRow(s), static_cast<size_t>(w), row);
             sourceAt[static_cast<size_t>(s)] = row;
-        }
+        });
         for (size_t i = 0; i < bands[b].size(); ++i)
             rowAt[static_cast<size_t>(bands[b][i])] = bandRows.get() + i * rowFloats;
         const std::vector<int>& needed = bands[b];
