@@ -460,41 +460,62 @@ __attribute__((target("avx2"))) int easuRowWindows(const EasuImage& image, float
     return easuGroups<F4>(image, x, scaleX, rowAt, fy, out);
 }
 
-// RCAS of pixels x to x + 3 of a row, none of them at its ends: the one-pixel path's operations in its
-// order, one pixel a lane.
-void rcas4(const float* up, const float* mid, const float* down, int x, float sharpen, float* out) {
+// n consecutive pixels from `row` on (n = 4 or 8) as channel vectors.
+template <class V> KX1_LANE Taps<V> consecutive(const float* row);
+template <> KX1_LANE Taps<F4> consecutive<F4>(const float* row) {
+    __m128 p0 = _mm_loadu_ps(row), p1 = _mm_loadu_ps(row + 4), p2 = _mm_loadu_ps(row + 8), p3 = _mm_loadu_ps(row + 12);
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    return Taps4{{(F4)p0, (F4)p1, (F4)p2, (F4)p3}};
+}
+template <> KX1_LANE Taps<F8> consecutive<F8>(const float* row) {
+    const Taps4 lo = consecutive<F4>(row), hi = consecutive<F4>(row + 16);
+    Taps<F8> out;
+    for (int ch = 0; ch < 4; ++ch)
+        out.ch[ch] = __builtin_shufflevector(lo.ch[ch], hi.ch[ch], 0, 1, 2, 3, 4, 5, 6, 7);
+    return out;
+}
+
+// RCAS of pixels x to x + n - 1 of a row (n = 4 or 8), none of them at its ends: the one-pixel path's
+// operations in its order, one pixel a lane.
+template <class V>
+KX1_LANE void rcasLanes(const float* up, const float* mid, const float* down, int x, float sharpen, float* out) {
     constexpr float limit = 0.25f - 1.0f / 16.0f;
-    auto taps = [](const float* row) {
-        __m128 p0 = _mm_loadu_ps(row), p1 = _mm_loadu_ps(row + 4), p2 = _mm_loadu_ps(row + 8),
-               p3 = _mm_loadu_ps(row + 12);
-        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-        return Taps4{{(F4)p0, (F4)p1, (F4)p2, (F4)p3}};
-    };
-    const Taps4 b = taps(up + static_cast<size_t>(x) * 4), d = taps(mid + static_cast<size_t>(x - 1) * 4),
-                e = taps(mid + static_cast<size_t>(x) * 4), f = taps(mid + static_cast<size_t>(x + 1) * 4),
-                h = taps(down + static_cast<size_t>(x) * 4);
-    const F4 zero = {0, 0, 0, 0};
-    F4 lobe = {-1e30f, -1e30f, -1e30f, -1e30f};
+    const Taps<V> b = consecutive<V>(up + static_cast<size_t>(x) * 4),
+                  d = consecutive<V>(mid + static_cast<size_t>(x - 1) * 4),
+                  e = consecutive<V>(mid + static_cast<size_t>(x) * 4),
+                  f = consecutive<V>(mid + static_cast<size_t>(x + 1) * 4),
+                  h = consecutive<V>(down + static_cast<size_t>(x) * 4);
+    const V zero = splat<V>(0);
+    V lobe = splat<V>(-1e30f);
     for (int ch = 0; ch < 3; ++ch) {
-        F4 mn = minOf(minOf(b.ch[ch], d.ch[ch]), minOf(f.ch[ch], h.ch[ch]));
-        F4 mx = maxOf(maxOf(b.ch[ch], d.ch[ch]), maxOf(f.ch[ch], h.ch[ch]));
-        F4 hitMin = mx > zero ? minOf(mn, e.ch[ch]) / (4.0f * mx) : zero;
-        F4 div = 4.0f * mn - 4.0f;
-        const F4 never = {-1e9f, -1e9f, -1e9f, -1e9f};
-        F4 hitMax = div < -0.000001f ? (1.0f - maxOf(mx, e.ch[ch])) / div : never;
+        V mn = minOf(minOf(b.ch[ch], d.ch[ch]), minOf(f.ch[ch], h.ch[ch]));
+        V mx = maxOf(maxOf(b.ch[ch], d.ch[ch]), maxOf(f.ch[ch], h.ch[ch]));
+        V hitMin = mx > zero ? minOf(mn, e.ch[ch]) / (4.0f * mx) : zero;
+        V div = 4.0f * mn - 4.0f;
+        const V never = splat<V>(-1e9f);
+        V hitMax = div < -0.000001f ? (1.0f - maxOf(mx, e.ch[ch])) / div : never;
         lobe = maxOf(lobe, maxOf(-hitMin, hitMax));
     }
-    const F4 low = {-limit, -limit, -limit, -limit};
+    const V low = splat<V>(-limit);
     lobe = lobe < low ? low : (zero < lobe ? zero : lobe); // std::clamp(lobe, -limit, 0)
     lobe = lobe * sharpen;
-    F4 rcp = 1.0f / (4.0f * lobe + 1.0f);
-    __m128 pix[4];
+    V rcp = 1.0f / (4.0f * lobe + 1.0f);
+    V pix[4];
     for (int ch = 0; ch < 3; ++ch)
-        pix[ch] = (__m128)((lobe * (b.ch[ch] + d.ch[ch] + f.ch[ch] + h.ch[ch]) + e.ch[ch]) * rcp);
-    pix[3] = (__m128)e.ch[3];
-    _MM_TRANSPOSE4_PS(pix[0], pix[1], pix[2], pix[3]);
-    for (int p = 0; p < 4; ++p)
-        _mm_storeu_ps(out + static_cast<size_t>(x + p) * 4, pix[p]);
+        pix[ch] = (lobe * (b.ch[ch] + d.ch[ch] + f.ch[ch] + h.ch[ch]) + e.ch[ch]) * rcp;
+    pix[3] = e.ch[3];
+    storeLanes(pix, out + static_cast<size_t>(x) * 4);
+}
+
+// The pixels of a row from x on between its ends, eight at a time where the processor has 256-bit vectors
+// (the same bits either way), then four: answers where they end.
+__attribute__((target_clones("avx2", "default"))) int rcasRowLanes(const float* up, const float* mid, const float* down,
+                                                                   int x, int w, float sharpen, float* out) {
+    for (; x >= 1 && x + 8 < w; x += 8)
+        rcasLanes<F8>(up, mid, down, x, sharpen, out);
+    for (; x >= 1 && x + 4 < w; x += 4)
+        rcasLanes<F4>(up, mid, down, x, sharpen, out);
+    return x;
 }
 #endif
 
@@ -616,11 +637,8 @@ void rcasKernel(const RcasImage& image, int y) {
     const float* down = image.srcRows ? image.srcRows[yDown] : image.src + static_cast<size_t>(yDown) * w * 4;
     for (int x = 0; x < w; ++x) {
 #if defined(__SSE2__)
-        // The pixels between the row's ends four at a time.
-        while (x >= 1 && x + 4 < w) {
-            rcas4(up, mid, down, x, image.sharpen, out);
-            x += 4;
-        }
+        // The pixels between the row's ends eight or four at a time.
+        x = rcasRowLanes(up, mid, down, x, w, image.sharpen, out);
         if (x >= w)
             break;
 #endif
