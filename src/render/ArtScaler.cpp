@@ -381,13 +381,12 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
             for (int s : bandSources[b - 1])
                 sourceAt[static_cast<size_t>(s)] = nullptr;
         }
-        const std::vector<int>& sources = bandSources[b];
-        runEasuRows(static_cast<int>(sources.size()), [&](int i) {
-            const int s = sources[static_cast<size_t>(i)];
-            float* row = sourceRows.get() + static_cast<size_t>(i) * sourceFloats;
+        for (size_t i = 0; i < bandSources[b].size(); ++i) {
+            const int s = bandSources[b][i];
+            float* row = sourceRows.get() + i * sourceFloats;
             toPremultiplied(sourceRow(s), static_cast<size_t>(w), row);
             sourceAt[static_cast<size_t>(s)] = row;
-        });
+        }
         for (size_t i = 0; i < bands[b].size(); ++i)
             rowAt[static_cast<size_t>(bands[b][i])] = bandRows.get() + i * rowFloats;
         const std::vector<int>& needed = bands[b];
