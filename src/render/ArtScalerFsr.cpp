@@ -285,8 +285,9 @@ KX1_LANE bool easuFlat(const Taps<V>& b, const Taps<V>& c, const Taps<V>& e, con
 template <class V>
 KX1_LANE void easuFilter(const Taps<V>& b, const Taps<V>& c, const Taps<V>& e, const Taps<V>& f, const Taps<V>& g,
                          const Taps<V>& hh, const Taps<V>& i, const Taps<V>& j, const Taps<V>& k, const Taps<V>& l,
-                         const Taps<V>& nn, const Taps<V>& o, V bL, V cL, V eL, V fL, V gL, V hL, V iL, V jL, V kL,
-                         V lL, V nL, V oL, V fx, float fy, float* out) {
+                         const Taps<V>& nn, const Taps<V>& o, const V& bL, const V& cL, const V& eL, const V& fL,
+                         const V& gL, const V& hL, const V& iL, const V& jL, const V& kL, const V& lL, const V& nL,
+                         const V& oL, const V& fx, float fy, float* out) {
     using I = typename LanesOf<V>::I;
     V dirX = splat<V>(0), dirY = dirX, len = dirX;
     easuSetLanes(dirX, dirY, len, (1.0f - fx) * (1.0f - fy), bL, eL, fL, gL, jL);
@@ -445,8 +446,8 @@ __attribute__((target("avx2"))) int easuRowWindows(const EasuImage& image, float
         if (easuFlat<F8>(b, c, e, f, g, hh, i, j, k, l, nn, o, out + static_cast<size_t>(x) * 4))
             continue;
         F8 rowLuma[4];
-        for (int r = 0; r < 4; ++r)
-            rowLuma[r] = lumaLanes(window[r]);
+        for (int r = 0; r < 4; ++r) // lumaLanes, written out: no 256-bit vector crosses into a plain function
+            rowLuma[r] = window[r].ch[2] * 0.5f + (window[r].ch[0] * 0.5f + window[r].ch[1]);
         F8 fx;
         for (int p = 0; p < 8; ++p)
             fx[p] = fxs[p];
