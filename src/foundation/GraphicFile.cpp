@@ -34,18 +34,15 @@ inline void clearBlocks(uint32_t* out, size_t count) {
     } while (i < count);
 }
 
-// The colours of `count` indices (count at least 1), 8 a block read as one 64-bit word, two pixels a 64-bit
-// store; the empty statement keeps the compiler from moving the pairs through vector registers, which is
-// slower. Reads up to 7 indices and writes up to 7 pixels past the count.
+// The colours of `count` indices (count at least 1), 8 a block, two pixels a 64-bit store; the empty
+// statement keeps the compiler from moving the pairs through vector registers, which is slower. Reads up
+// to 7 indices and writes up to 7 pixels past the count.
 inline void placeBlocks(uint32_t* out, const unsigned char* in, size_t count, const uint32_t* table) {
     size_t i = 0;
     do {
-        uint64_t eight;
-        std::memcpy(&eight, in + i, 8);
 #pragma GCC unroll 4
         for (size_t k = 0; k < kBlock; k += 2) {
-            uint64_t two =
-                table[(eight >> (8 * k)) & 0xFF] | static_cast<uint64_t>(table[(eight >> (8 * k + 8)) & 0xFF]) << 32;
+            uint64_t two = table[in[i + k]] | static_cast<uint64_t>(table[in[i + k + 1]]) << 32;
             __asm__("" : "+r"(two));
             std::memcpy(out + i + k, &two, 8);
         }
