@@ -8,6 +8,7 @@
 #include "foundation/AniFile.h"
 #include "foundation/GraphicFile.h"
 #include "foundation/Pallet.h"
+#include "foundation/UnclearedSurface.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -125,9 +126,22 @@ void BM_MemcpyPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPicture)->ArgName("size")->Arg(64)->Arg(256)->Arg(1024);
 
+// What every decode pays before its first pixel: the surface without its pixels set, made and freed.
+void BM_DecodeSurfaceOnly(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        SDL_Surface* s = kx1::createUnclearedSurface(size, size, 64);
+        benchmark::DoNotOptimize(s->pixels);
+        SDL_FreeSurface(s);
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{4} * size * size);
+}
+BENCHMARK(BM_DecodeSurfaceOnly)->ArgName("size")->Arg(64);
+
 KX1_BENCH_PAIR("graphic decode 64 px vs memcpy", "BM_DecodeGraphic/size:64", "BM_MemcpyPicture/size:64");
 KX1_BENCH_PAIR("graphic decode 256 px vs memcpy", "BM_DecodeGraphic/size:256", "BM_MemcpyPicture/size:256");
 KX1_BENCH_PAIR("graphic decode 1024 px vs memcpy", "BM_DecodeGraphic/size:1024", "BM_MemcpyPicture/size:1024");
+KX1_BENCH_PAIR("graphic decode 64 px vs its surface alone", "BM_DecodeGraphic/size:64", "BM_DecodeSurfaceOnly/size:64");
 KX1_BENCH_PAIR("graphic decode 64 px vs plain decoder", "BM_DecodeGraphic/size:64",
                "BM_DecodeGraphicReference/size:64");
 KX1_BENCH_PAIR("graphic decode 256 px vs plain decoder", "BM_DecodeGraphic/size:256",

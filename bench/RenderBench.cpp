@@ -32,6 +32,48 @@ SDL_Surface* spriteSheet() {
     return s;
 }
 
+// An 800x600 picture as the start-up screens show: a sky whose colour changes every few rows, hills, a
+// sun and a striped field, with next to no area flat across a filter's taps.
+SDL_Surface* startScreenPicture() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ABGR8888);
+    for (int y = 0; y < 600; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < 800; ++x) {
+            const int hill = 330 + (x * 7 / 13 + y / 3) % 40, sunX = x - 620, sunY = y - 120;
+            uint32_t r = 0, g = 0, b = 0;
+            if (sunX * sunX + sunY * sunY < 2500)
+                r = 255, g = 220, b = 90;
+            else if (y < hill)
+                r = 120 + y / 6, g = 170 + y / 8, b = 235;
+            else
+                r = 60 + 10 * ((x / 40 + y / 40) % 2), g = 135 + 15 * ((x / 40 + y / 40) % 2), b = 60;
+            row[x] = 0xFF000000u | r | g << 8 | b << 16;
+        }
+    }
+    return s;
+}
+
+// FSR x2 of the start-up screens' picture. Arguments: row threads.
+void BM_UpscaleStartScreen(benchmark::State& state) {
+    SDL_LogSetOutputFunction(quietLog, nullptr);
+    ArtScaler::init(ArtScaler::Fsr, 2, 0.2f);
+    ArtScaler::setHardwareThreads(static_cast<int>(state.range(0)));
+    SDL_Surface* picture = startScreenPicture();
+    for (auto _ : state) {
+        SDL_Surface* out = upscaleSurface(picture, 2, false);
+        benchmark::DoNotOptimize(out);
+        SDL_FreeSurface(out);
+    }
+    state.SetItemsProcessed(state.iterations() * 800 * 600);
+    SDL_FreeSurface(picture);
+    ArtScaler::setHardwareThreads(0);
+    ArtScaler::init(ArtScaler::Off, 1, 0.2f);
+}
+BENCHMARK(BM_UpscaleStartScreen)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+KX1_BENCH_PAIR("fsr x2 800x600 start screen, 8 threads vs 1", "BM_UpscaleStartScreen/threads:8/real_time",
+               "BM_UpscaleStartScreen/threads:1/real_time");
+
 // Arguments: mode (1 MMPX, 2 FSR), factor, row threads.
 void BM_UpscaleSurface(benchmark::State& state) {
     SDL_LogSetOutputFunction(quietLog, nullptr);

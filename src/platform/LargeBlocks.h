@@ -1,6 +1,8 @@
 #pragma once
 // How the allocator places large blocks.
 
+#include <cstddef>
+
 namespace kx1 {
 
 namespace platform {
@@ -14,6 +16,10 @@ void mapLargeBlocks();
 // Hands the pages that the allocator holds free back to the system (a walk over its free lists: for after
 // a large one-off job, not for every allocation).
 void releaseFreePages();
+// Gives the whole pages of a block that is about to be written in full their memory at once, in one call
+// instead of a fault per page (which threads writing the block together would also queue on). Blocks
+// below 1 MiB and systems without the call are left as they are.
+void prefaultBlock(void* block, size_t bytes);
 
 } // namespace platform
 

@@ -4,6 +4,7 @@
 #include "render/ArtScaler.h"
 
 #include "foundation/UnclearedSurface.h"
+#include "platform/LargeBlocks.h"
 #include "render/ArtScalerWorkers.h"
 
 #include <algorithm>
@@ -191,47 +192,105 @@ uint32_t fromPremultiplied(const float* c) {
     return r | (g << 8) | (b << 16) | (alpha << 24);
 }
 
-// fromPremultiplied of a row of n pixels: four at a time with the same operations a lane, and pixel by
-// pixel for the rest and for any four with a channel that the fast rounding does not take.
+#if defined(__SSE2__)
+typedef float F4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef float F8 __attribute__((vector_size(32)));
+typedef int32_t I8 __attribute__((vector_size(32)));
+
+template <class F> struct IntsOf;
+template <> struct IntsOf<F4> {
+    using I = I4;
+    static constexpr int n = 4;
+};
+template <> struct IntsOf<F8> {
+    using I = I8;
+    static constexpr int n = 8;
+};
+
+#define KX1_ROW_LANE __attribute__((always_inline)) inline
+
+// R, G, B, A of four or eight pixels stored one after another, as channel vectors.
+KX1_ROW_LANE void loadChannels(const float* in, F4* ch) {
+    __m128 p0 = _mm_loadu_ps(in), p1 = _mm_loadu_ps(in + 4), p2 = _mm_loadu_ps(in + 8), p3 = _mm_loadu_ps(in + 12);
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    ch[0] = (F4)p0, ch[1] = (F4)p1, ch[2] = (F4)p2, ch[3] = (F4)p3;
+}
+KX1_ROW_LANE void loadChannels(const float* in, F8* ch) {
+    F4 lo[4], hi[4];
+    loadChannels(in, lo);
+    loadChannels(in + 16, hi);
+    for (int c = 0; c < 4; ++c)
+        ch[c] = __builtin_shufflevector(lo[c], hi[c], 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// std::clamp(v, 0, 1) in place.
+template <class F> KX1_ROW_LANE void clamp01(F& v) {
+    const F zero = F{} + 0.0f, one = F{} + 1.0f;
+    v = v < zero ? zero : (one < v ? one : v);
+}
+
+// roundByte's fast path into `out`; `ok` loses the lanes it does not take, whose results are not used.
+template <class F, class I> KX1_ROW_LANE void roundLanes(const F& v, I& ok, I& out) {
+    const F scaled = v * 255.0f;
+    ok &= (scaled >= 0.0f) & (scaled < 256.0f);
+    const F inRange = ok ? scaled : F{}; // the conversion below is only asked for values it can hold
+    const I whole = __builtin_convertvector(inRange, I);
+    const F fraction = scaled - __builtin_convertvector(whole, F);
+    out = whole - (I)(fraction >= 0.5f); // a true compare is -1
+}
+
+// fromPremultiplied of pixels x to x + n - 1 (n = 4 or 8), one a lane; false, with nothing stored, when a
+// channel of one of them is not for the fast rounding.
+template <class F> KX1_ROW_LANE bool fromPremultipliedLanes(const float* in, uint32_t* out) {
+    using I = typename IntsOf<F>::I;
+    F ch[4];
+    loadChannels(in, ch);
+    F a = ch[3];
+    clamp01(a);
+    I ok = I{} - 1, alpha, r, g, b;
+    roundLanes(a, ok, alpha);
+    const I opaque = alpha != 0;
+    I channelsOk = I{} - 1;
+    for (int c = 0; c < 3; ++c) {
+        ch[c] = ch[c] / a;
+        clamp01(ch[c]);
+    }
+    roundLanes(ch[0], channelsOk, r);
+    roundLanes(ch[1], channelsOk, g);
+    roundLanes(ch[2], channelsOk, b);
+    // Channels count only where the pixel is not transparent.
+    ok &= channelsOk | ~opaque;
+    for (int k = 0; k < IntsOf<F>::n; ++k)
+        if (!ok[k])
+            return false;
+    const I packed = (r | (g << 8) | (b << 16) | (alpha << 24)) & opaque;
+    std::memcpy(out, &packed, sizeof packed);
+    return true;
+}
+
+// The pixels of a row from x on in whole groups, eight a group where the processor has 256-bit vectors (the
+// same bits either way), then four; a group the fast rounding does not take goes pixel by pixel.
+__attribute__((target_clones("avx2", "default"))) int fromPremultipliedGroups(const float* in, uint32_t* out, int n) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+        if (!fromPremultipliedLanes<F8>(in + static_cast<size_t>(x) * 4, out + x))
+            for (int k = 0; k < 8; ++k)
+                out[x + k] = fromPremultiplied(in + static_cast<size_t>(x + k) * 4);
+    for (; x + 4 <= n; x += 4)
+        if (!fromPremultipliedLanes<F4>(in + static_cast<size_t>(x) * 4, out + x))
+            for (int k = 0; k < 4; ++k)
+                out[x + k] = fromPremultiplied(in + static_cast<size_t>(x + k) * 4);
+    return x;
+}
+#endif
+
+// fromPremultiplied of a row of n pixels: in groups with the same operations a lane, and pixel by pixel
+// for the rest.
 void fromPremultipliedRow(const float* in, uint32_t* out, int n) {
     int x = 0;
 #if defined(__SSE2__)
-    typedef float F4 __attribute__((vector_size(16)));
-    typedef int32_t I4 __attribute__((vector_size(16)));
-    const F4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    auto clamp01 = [&](F4 v) { return v < zero ? zero : (one < v ? one : v); }; // std::clamp(v, 0, 1)
-    // roundByte's fast path; `ok` loses the lanes it does not take.
-    auto round = [](F4 v, I4& ok) {
-        const F4 scaled = v * 255.0f;
-        const F4 low = {0, 0, 0, 0}, high = {256, 256, 256, 256};
-        ok &= (scaled >= low) & (scaled < high);
-        const I4 whole = (I4)_mm_cvttps_epi32((__m128)scaled);
-        const F4 fraction = scaled - (F4)_mm_cvtepi32_ps((__m128i)whole);
-        return whole - (I4)(fraction >= 0.5f); // a true compare is -1
-    };
-    for (; x + 4 <= n; x += 4) {
-        __m128 p0 = _mm_loadu_ps(in + static_cast<size_t>(x) * 4),
-               p1 = _mm_loadu_ps(in + static_cast<size_t>(x + 1) * 4),
-               p2 = _mm_loadu_ps(in + static_cast<size_t>(x + 2) * 4),
-               p3 = _mm_loadu_ps(in + static_cast<size_t>(x + 3) * 4);
-        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-        const F4 a = clamp01((F4)p3);
-        I4 ok = {-1, -1, -1, -1};
-        const I4 alpha = round(a, ok);
-        const I4 opaque = alpha != 0;
-        I4 channelsOk = {-1, -1, -1, -1};
-        const I4 r = round(clamp01((F4)p0 / a), channelsOk), g = round(clamp01((F4)p1 / a), channelsOk),
-                 b = round(clamp01((F4)p2 / a), channelsOk);
-        // Channels count only where the pixel is not transparent.
-        ok &= channelsOk | ~opaque;
-        if (_mm_movemask_ps((__m128)ok) != 0xF) {
-            for (int k = 0; k < 4; ++k)
-                out[x + k] = fromPremultiplied(in + static_cast<size_t>(x + k) * 4);
-            continue;
-        }
-        const I4 packed = (r | (g << 8) | (b << 16) | (alpha << 24)) & opaque;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), (__m128i)packed);
-    }
+    x = fromPremultipliedGroups(in, out, n);
 #endif
     for (; x < n; ++x)
         out[x] = fromPremultiplied(in + static_cast<size_t>(x) * 4);
@@ -365,6 +424,9 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
     auto sourceRows = uninitialised<float>(sourceFloats * mostSources);
     auto bandRows = uninitialised<float>(rowFloats * mostRows);
     auto lines = uninitialised<float>(rowFloats * kMaxShares);
+    platform::prefaultBlock(sourceRows.get(), sourceFloats * mostSources * sizeof(float));
+    platform::prefaultBlock(bandRows.get(), rowFloats * mostRows * sizeof(float));
+    platform::prefaultBlock(out->pixels, static_cast<size_t>(out->pitch) * static_cast<size_t>(oh));
     e.dstRows = rowAt.data();
     e.srcRows = sourceAt.data();
     r.srcRows = rowAt.data();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
+#include <immintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -260,28 +261,14 @@ KX1_LANE void easuTapLanes(V* acc, V& accW, V offX, float offY, V dirX, V dirY, 
     accW += w;
 }
 
-// Pixels x to x + n - 1 of the row: `fxs` their fractions, `rx` their four source columns each.
+// Whether all n pixels are flat (each with twelve taps of its own one colour); they then come out as that
+// colour, as one pixel does, and are stored.
 template <class V>
-KX1_LANE void easuLanes(const EasuImage& image, const int (*rx)[4], const float* fxs, const float* const* rowAt,
-                        float fy, float* out) {
+KX1_LANE bool easuFlat(const Taps<V>& b, const Taps<V>& c, const Taps<V>& e, const Taps<V>& f, const Taps<V>& g,
+                       const Taps<V>& hh, const Taps<V>& i, const Taps<V>& j, const Taps<V>& k, const Taps<V>& l,
+                       const Taps<V>& nn, const Taps<V>& o, float* out) {
     using I = typename LanesOf<V>::I;
     constexpr int n = LanesOf<V>::n;
-    const int w = image.w;
-    int cols[4][n]; // [tap column][pixel]
-    for (int k = 0; k < 4; ++k)
-        for (int p = 0; p < n; ++p)
-            cols[k][p] = rx[p][k];
-    Taps<V> b = loadLanes<V>(rowAt[0], w, cols[1]), c = loadLanes<V>(rowAt[0], w, cols[2]);
-    Taps<V> e = loadLanes<V>(rowAt[1], w, cols[0]), f = loadLanes<V>(rowAt[1], w, cols[1]),
-            g = loadLanes<V>(rowAt[1], w, cols[2]), hh = loadLanes<V>(rowAt[1], w, cols[3]);
-    Taps<V> i = loadLanes<V>(rowAt[2], w, cols[0]), j = loadLanes<V>(rowAt[2], w, cols[1]),
-            k = loadLanes<V>(rowAt[2], w, cols[2]), l = loadLanes<V>(rowAt[2], w, cols[3]);
-    Taps<V> nn = loadLanes<V>(rowAt[3], w, cols[1]), o = loadLanes<V>(rowAt[3], w, cols[2]);
-    V fx;
-    for (int p = 0; p < n; ++p)
-        fx[p] = fxs[p];
-
-    // Flat pixels (each with twelve taps of its own one colour) come out as that colour, as one pixel does.
     I flat = (I)splat<V>(0) == (I)splat<V>(0);
     for (const Taps<V>* t : {&b, &c, &e, &g, &hh, &i, &j, &k, &l, &nn, &o})
         for (int ch = 0; ch < 4; ++ch)
@@ -289,14 +276,19 @@ KX1_LANE void easuLanes(const EasuImage& image, const int (*rx)[4], const float*
     bool allFlat = true;
     for (int p = 0; p < n; ++p)
         allFlat = allFlat && flat[p] != 0;
-    if (allFlat) {
+    if (allFlat)
         storeLanes(f.ch, out);
-        return;
-    }
+    return allFlat;
+}
 
-    V bL = lumaLanes(b), cL = lumaLanes(c), eL = lumaLanes(e), fL = lumaLanes(f), gL = lumaLanes(g), hL = lumaLanes(hh);
-    V iL = lumaLanes(i), jL = lumaLanes(j), kL = lumaLanes(k), lL = lumaLanes(l), nL = lumaLanes(nn), oL = lumaLanes(o);
-
+// EASU of n pixels (n = 4 or 8) from their twelve taps and the taps' lumas, one pixel a lane.
+template <class V>
+KX1_LANE void easuFilter(const Taps<V>& b, const Taps<V>& c, const Taps<V>& e, const Taps<V>& f, const Taps<V>& g,
+                         const Taps<V>& hh, const Taps<V>& i, const Taps<V>& j, const Taps<V>& k, const Taps<V>& l,
+                         const Taps<V>& nn, const Taps<V>& o, const V& bL, const V& cL, const V& eL, const V& fL,
+                         const V& gL, const V& hL, const V& iL, const V& jL, const V& kL, const V& lL, const V& nL,
+                         const V& oL, const V& fx, float fy, float* out) {
+    using I = typename LanesOf<V>::I;
     V dirX = splat<V>(0), dirY = dirX, len = dirX;
     easuSetLanes(dirX, dirY, len, (1.0f - fx) * (1.0f - fy), bL, eL, fL, gL, jL);
     easuSetLanes(dirX, dirY, len, fx * (1.0f - fy), cL, fL, gL, hL, kL);
@@ -344,6 +336,32 @@ KX1_LANE void easuLanes(const EasuImage& image, const int (*rx)[4], const float*
     storeLanes(pix, out);
 }
 
+// Pixels x to x + n - 1 of the row: `fxs` their fractions, `rx` their four source columns each.
+template <class V>
+KX1_LANE void easuLanes(const EasuImage& image, const int (*rx)[4], const float* fxs, const float* const* rowAt,
+                        float fy, float* out) {
+    constexpr int n = LanesOf<V>::n;
+    const int w = image.w;
+    int cols[4][n]; // [tap column][pixel]
+    for (int k = 0; k < 4; ++k)
+        for (int p = 0; p < n; ++p)
+            cols[k][p] = rx[p][k];
+    Taps<V> b = loadLanes<V>(rowAt[0], w, cols[1]), c = loadLanes<V>(rowAt[0], w, cols[2]);
+    Taps<V> e = loadLanes<V>(rowAt[1], w, cols[0]), f = loadLanes<V>(rowAt[1], w, cols[1]),
+            g = loadLanes<V>(rowAt[1], w, cols[2]), hh = loadLanes<V>(rowAt[1], w, cols[3]);
+    Taps<V> i = loadLanes<V>(rowAt[2], w, cols[0]), j = loadLanes<V>(rowAt[2], w, cols[1]),
+            k = loadLanes<V>(rowAt[2], w, cols[2]), l = loadLanes<V>(rowAt[2], w, cols[3]);
+    Taps<V> nn = loadLanes<V>(rowAt[3], w, cols[1]), o = loadLanes<V>(rowAt[3], w, cols[2]);
+    V fx;
+    for (int p = 0; p < n; ++p)
+        fx[p] = fxs[p];
+    if (easuFlat<V>(b, c, e, f, g, hh, i, j, k, l, nn, o, out))
+        return;
+    easuFilter<V>(b, c, e, f, g, hh, i, j, k, l, nn, o, lumaLanes(b), lumaLanes(c), lumaLanes(e), lumaLanes(f),
+                  lumaLanes(g), lumaLanes(hh), lumaLanes(i), lumaLanes(j), lumaLanes(k), lumaLanes(l), lumaLanes(nn),
+                  lumaLanes(o), fx, fy, out);
+}
+
 // A row's pixels from x on, as many as fill whole groups of `n` (n = 4 or 8): answers where they end.
 template <class V>
 KX1_LANE int easuGroups(const EasuImage& image, int x, float scaleX, const float* const* rowAt, float fy, float* out) {
@@ -370,41 +388,135 @@ __attribute__((target_clones("avx2", "default"))) int easuRowLanes(const EasuIma
     return easuGroups<F4>(image, x, scaleX, rowAt, fy, out);
 }
 
-// RCAS of pixels x to x + 3 of a row, none of them at its ends: the one-pixel path's operations in its
-// order, one pixel a lane.
-void rcas4(const float* up, const float* mid, const float* down, int x, float sharpen, float* out) {
+// The row on processors with 256-bit vectors. For eight output pixels the source pixels under all their taps
+// (at most eight columns a row when the picture is enlarged 2 times or more) are read once as channel
+// vectors, and each tap is a permutation of them, as are the lumas, taken once a source pixel. The taps
+// hold the values that reading them one by one gives, so every pixel has the same bits.
+__attribute__((target("avx2"), always_inline)) inline F8 permuteLanes(F8 v, I8 at) {
+    return (F8)_mm256_permutevar8x32_ps((__m256)v, (__m256i)at);
+}
+__attribute__((target("avx2"), always_inline)) inline Taps<F8> permuteTaps(const Taps<F8>& window, I8 at) {
+    Taps<F8> t;
+    for (int ch = 0; ch < 4; ++ch)
+        t.ch[ch] = permuteLanes(window.ch[ch], at);
+    return t;
+}
+
+__attribute__((target("avx2"))) int easuRowWindows(const EasuImage& image, float scaleX, const float* const* rowAt,
+                                                   float fy, float* out) {
+    const int w = image.w;
+    int x = 0;
+    for (; x + 8 <= image.ow; x += 8) {
+        float fxs[8];
+        int first[8]; // each pixel's first tap column
+        for (int p = 0; p < 8; ++p) {
+            const float ppX = (static_cast<float>(x + p) + 0.5f) * scaleX - 0.5f;
+            const float fpX = std::floor(ppX);
+            fxs[p] = ppX - fpX;
+            first[p] = static_cast<int>(fpX) - 1;
+        }
+        const int base = first[0];
+        if (first[7] + 3 - base > 7) {
+            int rx[8][4];
+            for (int p = 0; p < 8; ++p)
+                for (int k = 0; k < 4; ++k)
+                    rx[p][k] = edge(first[p] + k, w, image.wrap);
+            easuLanes<F8>(image, rx, fxs, rowAt, fy, out + static_cast<size_t>(x) * 4);
+            continue;
+        }
+        int cols[8];
+        for (int c = 0; c < 8; ++c)
+            cols[c] = edge(base + c, w, image.wrap);
+        Taps<F8> window[4];
+        for (int r = 0; r < 4; ++r)
+            window[r] = loadLanes<F8>(rowAt[r], w, cols);
+        int offsets[8];
+        for (int p = 0; p < 8; ++p)
+            offsets[p] = first[p] - base;
+        I8 at[4]; // [tap column]: each pixel's place in the window
+        std::memcpy(&at[0], offsets, sizeof at[0]);
+        for (int k = 1; k < 4; ++k)
+            at[k] = at[0] + k;
+        const Taps<F8> b = permuteTaps(window[0], at[1]), c = permuteTaps(window[0], at[2]);
+        const Taps<F8> e = permuteTaps(window[1], at[0]), f = permuteTaps(window[1], at[1]),
+                       g = permuteTaps(window[1], at[2]), hh = permuteTaps(window[1], at[3]);
+        const Taps<F8> i = permuteTaps(window[2], at[0]), j = permuteTaps(window[2], at[1]),
+                       k = permuteTaps(window[2], at[2]), l = permuteTaps(window[2], at[3]);
+        const Taps<F8> nn = permuteTaps(window[3], at[1]), o = permuteTaps(window[3], at[2]);
+        if (easuFlat<F8>(b, c, e, f, g, hh, i, j, k, l, nn, o, out + static_cast<size_t>(x) * 4))
+            continue;
+        F8 rowLuma[4];
+        for (int r = 0; r < 4; ++r) // lumaLanes, written out: no 256-bit vector crosses into a plain function
+            rowLuma[r] = window[r].ch[2] * 0.5f + (window[r].ch[0] * 0.5f + window[r].ch[1]);
+        F8 fx;
+        for (int p = 0; p < 8; ++p)
+            fx[p] = fxs[p];
+        easuFilter<F8>(
+            b, c, e, f, g, hh, i, j, k, l, nn, o, permuteLanes(rowLuma[0], at[1]), permuteLanes(rowLuma[0], at[2]),
+            permuteLanes(rowLuma[1], at[0]), permuteLanes(rowLuma[1], at[1]), permuteLanes(rowLuma[1], at[2]),
+            permuteLanes(rowLuma[1], at[3]), permuteLanes(rowLuma[2], at[0]), permuteLanes(rowLuma[2], at[1]),
+            permuteLanes(rowLuma[2], at[2]), permuteLanes(rowLuma[2], at[3]), permuteLanes(rowLuma[3], at[1]),
+            permuteLanes(rowLuma[3], at[2]), fx, fy, out + static_cast<size_t>(x) * 4);
+    }
+    return easuGroups<F4>(image, x, scaleX, rowAt, fy, out);
+}
+
+// n consecutive pixels from `row` on (n = 4 or 8) as channel vectors.
+template <class V> KX1_LANE Taps<V> consecutive(const float* row);
+template <> KX1_LANE Taps<F4> consecutive<F4>(const float* row) {
+    __m128 p0 = _mm_loadu_ps(row), p1 = _mm_loadu_ps(row + 4), p2 = _mm_loadu_ps(row + 8), p3 = _mm_loadu_ps(row + 12);
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    return Taps4{{(F4)p0, (F4)p1, (F4)p2, (F4)p3}};
+}
+template <> KX1_LANE Taps<F8> consecutive<F8>(const float* row) {
+    const Taps4 lo = consecutive<F4>(row), hi = consecutive<F4>(row + 16);
+    Taps<F8> out;
+    for (int ch = 0; ch < 4; ++ch)
+        out.ch[ch] = __builtin_shufflevector(lo.ch[ch], hi.ch[ch], 0, 1, 2, 3, 4, 5, 6, 7);
+    return out;
+}
+
+// RCAS of pixels x to x + n - 1 of a row (n = 4 or 8), none of them at its ends: the one-pixel path's
+// operations in its order, one pixel a lane.
+template <class V>
+KX1_LANE void rcasLanes(const float* up, const float* mid, const float* down, int x, float sharpen, float* out) {
     constexpr float limit = 0.25f - 1.0f / 16.0f;
-    auto taps = [](const float* row) {
-        __m128 p0 = _mm_loadu_ps(row), p1 = _mm_loadu_ps(row + 4), p2 = _mm_loadu_ps(row + 8),
-               p3 = _mm_loadu_ps(row + 12);
-        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-        return Taps4{{(F4)p0, (F4)p1, (F4)p2, (F4)p3}};
-    };
-    const Taps4 b = taps(up + static_cast<size_t>(x) * 4), d = taps(mid + static_cast<size_t>(x - 1) * 4),
-                e = taps(mid + static_cast<size_t>(x) * 4), f = taps(mid + static_cast<size_t>(x + 1) * 4),
-                h = taps(down + static_cast<size_t>(x) * 4);
-    const F4 zero = {0, 0, 0, 0};
-    F4 lobe = {-1e30f, -1e30f, -1e30f, -1e30f};
+    const Taps<V> b = consecutive<V>(up + static_cast<size_t>(x) * 4),
+                  d = consecutive<V>(mid + static_cast<size_t>(x - 1) * 4),
+                  e = consecutive<V>(mid + static_cast<size_t>(x) * 4),
+                  f = consecutive<V>(mid + static_cast<size_t>(x + 1) * 4),
+                  h = consecutive<V>(down + static_cast<size_t>(x) * 4);
+    const V zero = splat<V>(0);
+    V lobe = splat<V>(-1e30f);
     for (int ch = 0; ch < 3; ++ch) {
-        F4 mn = minOf(minOf(b.ch[ch], d.ch[ch]), minOf(f.ch[ch], h.ch[ch]));
-        F4 mx = maxOf(maxOf(b.ch[ch], d.ch[ch]), maxOf(f.ch[ch], h.ch[ch]));
-        F4 hitMin = mx > zero ? minOf(mn, e.ch[ch]) / (4.0f * mx) : zero;
-        F4 div = 4.0f * mn - 4.0f;
-        const F4 never = {-1e9f, -1e9f, -1e9f, -1e9f};
-        F4 hitMax = div < -0.000001f ? (1.0f - maxOf(mx, e.ch[ch])) / div : never;
+        V mn = minOf(minOf(b.ch[ch], d.ch[ch]), minOf(f.ch[ch], h.ch[ch]));
+        V mx = maxOf(maxOf(b.ch[ch], d.ch[ch]), maxOf(f.ch[ch], h.ch[ch]));
+        V hitMin = mx > zero ? minOf(mn, e.ch[ch]) / (4.0f * mx) : zero;
+        V div = 4.0f * mn - 4.0f;
+        const V never = splat<V>(-1e9f);
+        V hitMax = div < -0.000001f ? (1.0f - maxOf(mx, e.ch[ch])) / div : never;
         lobe = maxOf(lobe, maxOf(-hitMin, hitMax));
     }
-    const F4 low = {-limit, -limit, -limit, -limit};
+    const V low = splat<V>(-limit);
     lobe = lobe < low ? low : (zero < lobe ? zero : lobe); // std::clamp(lobe, -limit, 0)
     lobe = lobe * sharpen;
-    F4 rcp = 1.0f / (4.0f * lobe + 1.0f);
-    __m128 pix[4];
+    V rcp = 1.0f / (4.0f * lobe + 1.0f);
+    V pix[4];
     for (int ch = 0; ch < 3; ++ch)
-        pix[ch] = (__m128)((lobe * (b.ch[ch] + d.ch[ch] + f.ch[ch] + h.ch[ch]) + e.ch[ch]) * rcp);
-    pix[3] = (__m128)e.ch[3];
-    _MM_TRANSPOSE4_PS(pix[0], pix[1], pix[2], pix[3]);
-    for (int p = 0; p < 4; ++p)
-        _mm_storeu_ps(out + static_cast<size_t>(x + p) * 4, pix[p]);
+        pix[ch] = (lobe * (b.ch[ch] + d.ch[ch] + f.ch[ch] + h.ch[ch]) + e.ch[ch]) * rcp;
+    pix[3] = e.ch[3];
+    storeLanes(pix, out + static_cast<size_t>(x) * 4);
+}
+
+// The pixels of a row from x on between its ends, eight at a time where the processor has 256-bit vectors
+// (the same bits either way), then four: answers where they end.
+__attribute__((target_clones("avx2", "default"))) int rcasRowLanes(const float* up, const float* mid, const float* down,
+                                                                   int x, int w, float sharpen, float* out) {
+    for (; x >= 1 && x + 8 < w; x += 8)
+        rcasLanes<F8>(up, mid, down, x, sharpen, out);
+    for (; x >= 1 && x + 4 < w; x += 4)
+        rcasLanes<F4>(up, mid, down, x, sharpen, out);
+    return x;
 }
 #endif
 
@@ -435,7 +547,8 @@ void easuKernel(const EasuImage& image, int y) {
     float* out = image.dstRows ? image.dstRows[y] : image.dst + static_cast<size_t>(y) * image.ow * 4;
     int x = 0;
 #if defined(__SSE2__)
-    x = easuRowLanes(image, scaleX, rowAt, fy, out);
+    static const bool windows = __builtin_cpu_supports("avx2");
+    x = windows ? easuRowWindows(image, scaleX, rowAt, fy, out) : easuRowLanes(image, scaleX, rowAt, fy, out);
 #endif
     for (; x < image.ow; ++x) {
         const float ppX = (static_cast<float>(x) + 0.5f) * scaleX - 0.5f;
@@ -525,11 +638,8 @@ void rcasKernel(const RcasImage& image, int y) {
     const float* down = image.srcRows ? image.srcRows[yDown] : image.src + static_cast<size_t>(yDown) * w * 4;
     for (int x = 0; x < w; ++x) {
 #if defined(__SSE2__)
-        // The pixels between the row's ends four at a time.
-        while (x >= 1 && x + 4 < w) {
-            rcas4(up, mid, down, x, image.sharpen, out);
-            x += 4;
-        }
+        // The pixels between the row's ends eight or four at a time.
+        x = rcasRowLanes(up, mid, down, x, w, image.sharpen, out);
         if (x >= w)
             break;
 #endif

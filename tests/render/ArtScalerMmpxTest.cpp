@@ -156,6 +156,45 @@ TEST_F(MmpxWorkers, FsrBytesAsBefore) {
     }
 }
 
+// The same for pictures with few flat areas, as drawn art has: soft slopes of colour and alpha and noise,
+// at widths that leave a part group at the rows' ends, enlarged by every factor.
+TEST_F(MmpxWorkers, FsrBytesOfSoftPicturesAsBefore) {
+    const Picture soft[] = {
+        {"slopes", 83, 41,
+         [](int x, int y) -> uint32_t {
+             return (0xA0u + static_cast<uint32_t>(x * y) % 96u) << 24 | static_cast<uint32_t>(x * 3) % 256u |
+                    static_cast<uint32_t>(y * 5) % 256u << 8 | static_cast<uint32_t>((x + y) * 2) % 256u << 16;
+         }},
+        {"speckled sky", 45, 70,
+         [](int x, int y) -> uint32_t {
+             const uint32_t sky = 0xFF000000u | (120u + y) | (170u + y / 2) << 8 | 235u << 16;
+             return hashOf(x, y) % 7 == 0 ? sky ^ (hashOf(y, x) & 0x3F3F3Fu) : (x > 30 && y > 50 ? 0u : sky);
+         }},
+    };
+    struct Pinned {
+        int picture, factor;
+        bool wrap;
+        uint64_t hash;
+    };
+    const Pinned pinned[] = {
+        {0, 2, false, 9912843600105303471ull}, {0, 3, true, 1552812383972719104ull},
+        {0, 4, false, 1155596904996505629ull}, {1, 2, true, 11168493674888630667ull},
+        {1, 3, false, 9522121333351930897ull}, {1, 4, true, 10531487969079426964ull},
+    };
+    for (const Pinned& p : pinned) {
+        ArtScaler::init(ArtScaler::Fsr, p.factor, 0.2f);
+        ArtScaler::setHardwareThreads(p.factor == 3 ? 3 : 8);
+        SDL_Surface* in = surfaceOf(soft[p.picture]);
+        SDL_Surface* out = upscaleSurface(in, p.factor, p.wrap);
+        const std::vector<uint32_t> pixels = pixelsOf(out);
+        const uint64_t hash =
+            Fnv1aHash()(std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4));
+        EXPECT_EQ(hash, p.hash) << soft[p.picture].name << " x" << p.factor << " wrap " << p.wrap;
+        SDL_FreeSurface(out);
+        SDL_FreeSurface(in);
+    }
+}
+
 TEST(RowWorkers, EveryShareRunsOnceFromConcurrentAndNestedCalls) {
     constexpr int kCallers = 4, kShares = 16;
     std::vector<std::atomic<int>> counts(kCallers * kShares * kShares);
