@@ -168,7 +168,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "[CATALOG] shelters: scenery/building/snack.ai",
                           "[CATALOG] toys: scenery/toys/ball.ai",
                           "[CATALOG] showtoys:",
-                          "[CATALOG] structures: scenery/other/gate.ai",
+                          "[CATALOG] structures: scenery/other/zoogate.ai",
                           "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "
                           "scenery/other/bench.ucs scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] fence: fences/tank/tank.ai fences/samplefence/samplefence.ai fences/wood/wood.ai",

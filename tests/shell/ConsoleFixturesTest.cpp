@@ -140,7 +140,8 @@ TEST_F(TestZoo, TheCrowdStandsOnWalkablePathsBesideBuildings) {
     first.building = first.exhibit = first.grandstand = first.seat = 3;
     first.animTime = 2.5f;
 
-    EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", out("crowd.kx1save"), "4"}), kNotWritten);
+    EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", out("crowd.kx1save"), "4"}),
+              "Saved Test Zoo diagnostic to " + out("crowd.kx1save"));
     ASSERT_EQ(world.guests.guests.size(), 4u);
     // The tiles, row by row: (6, 4), then (5, 5) and (6, 5); (7, 5) lies in the exhibit.
     struct Want {
@@ -167,8 +168,8 @@ TEST_F(TestZoo, TheCrowdStandsOnWalkablePathsBesideBuildings) {
         EXPECT_EQ(g.tired, 15);
         EXPECT_EQ(g.animTime, 0);
     }
-    // The save refused: no output, and no temporary file stays behind.
-    EXPECT_TRUE(folderNames().empty());
+    // The output alone: no temporary file stays behind.
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"crowd.kx1save"});
 }
 
 TEST_F(TestZoo, CrowdSizesAndRefusals) {
@@ -177,16 +178,19 @@ TEST_F(TestZoo, CrowdSizesAndRefusals) {
         world.guests.clear();
         for (int i = 0; i < 3; ++i)
             world.guests.admit(0);
-        EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", out("one.kx1save"), size}), kNotWritten);
+        const std::string file = out(std::string("one") + size + ".kx1save");
+        EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", file, size}), "Saved Test Zoo diagnostic to " + file);
         EXPECT_EQ(world.guests.guests.size(), 1u) << size;
     }
     world.guests.clear();
-    EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", out("big.kx1save"), "5000"}), kNotWritten);
+    EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", out("big.kx1save"), "5000"}),
+              "Saved Test Zoo diagnostic to " + out("big.kx1save"));
     EXPECT_EQ(world.guests.guests.size(), 1000u);
 
     // Without a crowd size nobody is admitted.
     world.guests.clear();
-    EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", out("plain.kx1save")}), kNotWritten);
+    EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", out("plain.kx1save")}),
+              "Saved Test Zoo diagnostic to " + out("plain.kx1save"));
     EXPECT_TRUE(world.guests.guests.empty());
 
     // A zoo that admits nobody answers at once.
@@ -196,7 +200,9 @@ TEST_F(TestZoo, CrowdSizesAndRefusals) {
     world.objects.objects[0].structure = false;
     EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", out("none.kx1save"), "3"}),
               "No walkable paths beside placed buildings.");
-    EXPECT_TRUE(folderNames().empty());
+    // A folder that does not exist cannot take the output.
+    EXPECT_EQ(run({"labzoosave", "freeform/ff01.scn", out("missing/plain.kx1save")}), kNotWritten);
+    EXPECT_EQ(folderNames().size(), 5u); // the five saved zoos and nothing else
 }
 
 TEST_F(TestZoo, ShowCrowdNeedsASourceWithAMap) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kx1 {
@@ -92,11 +93,24 @@ TEST_F(SampleTestZoo, TheDiagnosticZooLoadsBackWithItsCrowd) {
 }
 
 TEST_F(SampleTestZoo, ACrowdGathersBesideTheGrandstandsOfASavedZoo) {
-    // The building doubles as a grandstand, which the shows' block of the save carries.
-    gameWorld->shows.grandstands[9001] = -1;
+    // A gate building by the road's start, so that the loaded zoo finds its entrance again.
+    PlacedObjects::Object gate = gameWorld->objects.objects.back();
+    gate.typeName = "zoogate";
+    gate.subtype = "other";
+    gate.x = 0.5f;
+    gate.y = 14.5f;
+    gate.id = 9002;
+    gameWorld->objects.objects.push_back(gate);
     const std::string source = out("source.kx1save");
     ASSERT_EQ(run({"labzoosave", kMap, source}), "Saved Test Zoo diagnostic to " + source);
     gameWorld->guests.clear();
+    // The sample's hut doubles as a grandstand: the shows find it again when the saved zoo is read.
+    const auto hut = std::find_if(gameWorld->objects.objects.begin(), gameWorld->objects.objects.end(),
+                                  [](const PlacedObjects::Object& o) { return o.id == 9001; });
+    ASSERT_NE(hut, gameWorld->objects.objects.end());
+    Guests::BuildingInfo info = gameWorld->guests.buildingInfo(hut->definitionPath());
+    info.satisfies.insert("grandstand");
+    gameWorld->guests.buildingInfos[hut->definitionPath()] = info;
 
     const std::string path = out("show.kx1save");
     ASSERT_EQ(run({"showcrowdsave", "5", source, path}), "Saved 5 guests beside grandstands to " + path);

@@ -48,10 +48,12 @@ TEST_F(RunningZoo, SavingNeedsAGameAndAPath) {
     saveFromMenu();
     EXPECT_FALSE(log.contains("[Save]"));
 
+    // A folder in the file's place cannot be replaced.
     const std::string path = (dir / "zoo.kx1save").string();
+    std::filesystem::create_directory(path);
     EXPECT_FALSE(saveRunningZoo(path));
     EXPECT_TRUE(log.contains("[Save] couldn't save " + path));
-    EXPECT_EQ(game.hud().statusText, "The zoo couldn't be saved.");
+    EXPECT_EQ(game.hud().statusText, "The zoo could not be written.");
     EXPECT_EQ(game.hud().statusColour, 0xff2828ffu);
 }
 

@@ -29,6 +29,7 @@ inline Fences::Exhibit& openSmallZoo(World& world) {
         m.y = y;
         m.hunger = 90;
         world.animals.members.push_back(m);
+        world.animals.nextId = m.id + 1;
     }
     const auto [ex, ey] = World::entranceNear(0, 15, [&world](int x, int y) { return world.map.pathAt(x, y) >= 0; });
     EXPECT_GE(ex, 0);

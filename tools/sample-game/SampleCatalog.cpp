@@ -144,12 +144,13 @@ void addCatalog(SampleGameBuilder& b) {
          // The hut's picture, so that the stand can be built.
          "\r\n[Animations]\r\nidle = objects/samplehut/samplehut\r\n"},
         {"scenery.kxd",
-         "scenery/other/gate.ai",
+         "scenery/other/zoogate.ai",
          "building",
          {"zoogate", "structures"},
          5202,
          {"cPurchaseCost = 0"},
-         ""},
+         // The hut's picture stands for the gate, so that maps find the zoo's entrance by it.
+         "\r\n[Animations]\r\nidle = objects/samplehut/samplehut\r\n"},
         {"scenery.kxd",
          "scenery/foliage/oak.ai",
          "scenery",
