@@ -26,9 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t t = 0; t < guests.types.size(); ++t) {
         guest.type = int32_t(t);
         for (const auto& [name, entries] : guests.behaviorSets) {
-            const size_t cut = name.rfind('\\');
-            const std::vector<Guests::Move> moves = guests.behaviorSet(guest, name.substr(cut + 1));
-            if (moves.size() > entries.size())
+            const std::string set = name.substr(name.rfind('\\') + 1);
+            // A type's own set of that name stands before the shared one.
+            const auto own = guests.behaviorSets.find(guests.types[t].name + "\\behaviorset\\" + set);
+            const auto shared = guests.behaviorSets.find("behaviorset\\" + set);
+            const auto chosen = own != guests.behaviorSets.end() ? own : shared;
+            const size_t most = chosen != guests.behaviorSets.end() ? chosen->second.size() : entries.size();
+            const std::vector<Guests::Move> moves = guests.behaviorSet(guest, set);
+            if (moves.size() > most)
                 std::abort();
         }
     }

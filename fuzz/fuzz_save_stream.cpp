@@ -2,6 +2,7 @@
 // would be and decoded over a blank world, as a load does after reading the file.
 
 #include "save/SaveGame.h"
+#include "save/SaveImport.h"
 #include "save/SaveZoo.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
@@ -23,7 +24,7 @@ void quiet(void*, int, SDL_LogPriority, const char*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SDL_LogSetOutputFunction(quiet, nullptr);
-    SaveGame::goalsTarget() = nullptr;
+    activeGoals = nullptr;
     World world(nullptr);
     if (!world.loadBlank(16, 16))
         __builtin_trap();
