@@ -27,14 +27,7 @@ constexpr int kAnimals = 200, kStaff = 50, kGuests = 1000, kObjects = 2000;
 
 inline testkit::ZooEntitySpec entity(const char* cls, const std::string& type, const std::string& item, double x,
                                      double y, uint32_t id, uint8_t facing = 0) {
-    testkit::ZooEntitySpec e;
-    e.className = cls;
-    e.typeName = type;
-    e.itemName = item;
-    e.x = int32_t(x * 64);
-    e.y = int32_t(y * 64);
-    e.id = id;
-    e.facing = facing;
+    testkit::ZooEntitySpec e = testkit::entityAt(cls, type, item, x, y, id, facing);
     e.fenceA = 100;
     return e;
 }

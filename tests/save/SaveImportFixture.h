@@ -20,14 +20,7 @@ constexpr uint64_t dayTicks = 864000000000ull;
 
 inline ZooEntitySpec entity(const std::string& cls, const std::string& type, const std::string& item, double x,
                             double y, uint32_t id) {
-    ZooEntitySpec e;
-    e.className = cls;
-    e.typeName = type;
-    e.itemName = item;
-    e.x = int32_t(x * 64);
-    e.y = int32_t(y * 64);
-    e.id = id;
-    return e;
+    return testkit::entityAt(cls, type, item, x, y, id);
 }
 
 // Fence pieces along every outer edge of the tiles x0..x1, y0..y1.

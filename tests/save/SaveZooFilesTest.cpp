@@ -24,14 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> fileBytes(const fs::path& path) {
-    const std::string text = testkit::readFile(path);
-    return {text.begin(), text.end()};
-}
-
-void putFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    testkit::writeFile(path, std::string(bytes.begin(), bytes.end()));
-}
+using testkit::readBytes;
+using testkit::writeBytes;
 
 // A small complete base-game archive, and an own stream of a few bytes behind it.
 std::vector<uint8_t> baseArchive() {
@@ -63,7 +57,7 @@ TEST(SaveZooFiles, TheExtensionChoosesTheKindOfFile) {
     for (const char* name : {"plain.zoo.kx1save", "noextension", ".zoo"}) {
         const fs::path path = files / name;
         ASSERT_TRUE(SaveGame::save(path.string(), world, sim, screen, "freeform/samplesmall.scn")) << name;
-        const std::vector<uint8_t> bytes = fileBytes(path);
+        const std::vector<uint8_t> bytes = readBytes(path);
         ASSERT_GE(bytes.size(), 4u) << name;
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "S1XK") << name;
     }
@@ -77,7 +71,7 @@ TEST(SaveZooFiles, TheExtensionChoosesTheKindOfFile) {
 
     // A zoo started from a base-game saved zoo names the stand-in scenario.
     const fs::path original = files / "imported.zoo";
-    putFile(original, baseArchive());
+    writeBytes(original, baseArchive());
     const fs::path path = files / "imported.kx1save";
     ASSERT_TRUE(SaveGame::save(path.string(), world, sim, screen, original.string()));
     EXPECT_EQ(SaveGame::readScenarioOf(path.string()), "freeform/ff01.scn");
@@ -96,7 +90,7 @@ TEST(SaveZooFiles, WritingReplacesTheTargetOnlyWithAWholeFile) {
     const std::string path = (files / "zoo.kx1save").string();
     ASSERT_TRUE(SaveGame::writeFile(path, {1, 2, 3}));
     ASSERT_TRUE(SaveGame::writeFile(path, {4, 5}));
-    EXPECT_EQ(fileBytes(path), (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(readBytes(path), (std::vector<uint8_t>{4, 5}));
     EXPECT_FALSE(fs::exists(path + ".writing"));
     // A folder that does not exist cannot take the temporary file.
     EXPECT_FALSE(SaveGame::writeFile((files / "none" / "zoo.kx1save").string(), {1}));
@@ -109,14 +103,14 @@ TEST(SaveZooFiles, EmptyAndOversizedFilesAreNotRead) {
     testkit::TempDir files;
     std::vector<uint8_t> bytes;
     const fs::path empty = files / "empty.kx1save";
-    putFile(empty, {});
+    writeBytes(empty, {});
     EXPECT_FALSE(SaveGame::readFile(empty.string(), bytes, true));
     EXPECT_FALSE(SaveGame::readFile((files / "absent.kx1save").string(), bytes, false));
     EXPECT_FALSE(SaveGame::readFile(files.path().string(), bytes, false));
 
     // Sparse files: their size is all that is looked at before reading.
     const fs::path large = files / "large.kx1save";
-    putFile(large, {'S'});
+    writeBytes(large, {'S'});
     fs::resize_file(large, 268435456 + 1);
     EXPECT_FALSE(SaveGame::readFile(large.string(), bytes, false));
     EXPECT_TRUE(bytes.empty());
@@ -147,7 +141,7 @@ TEST(SaveZooFiles, TheScenarioOfAFile) {
     };
     for (const Case& c : cases) {
         const fs::path path = files / "zoo.zoo";
-        putFile(path, c.bytes);
+        writeBytes(path, c.bytes);
         EXPECT_EQ(SaveGame::readScenarioOf(path.string()), c.scenario) << c.what;
     }
 }
@@ -179,8 +173,8 @@ TEST(SaveZooContainer, TheCombinedFileSplitsIntoItsOwnStream) {
     }
 
     testkit::TempDir files;
-    putFile(files / "plain.zoo", archive);
-    putFile(files / "combined.zoo", combined);
+    writeBytes(files / "plain.zoo", archive);
+    writeBytes(files / "combined.zoo", combined);
     EXPECT_TRUE(SaveGame::isOriginalZoo((files / "plain.zoo").string()));
     EXPECT_FALSE(SaveGame::isOriginalZoo((files / "combined.zoo").string()));
     EXPECT_FALSE(SaveGame::isOriginalZoo((files / "absent.zoo").string()));

@@ -29,14 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> fileBytes(const fs::path& path) {
-    const std::string text = testkit::readFile(path);
-    return {text.begin(), text.end()};
-}
-
-void putFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    testkit::writeFile(path, std::string(bytes.begin(), bytes.end()));
-}
+using testkit::readBytes;
+using testkit::writeBytes;
 
 // A loose game file that the resources then find.
 void addLooseFile(const std::string& name) {
@@ -203,7 +197,7 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
 
     const std::string again = (s.files / "again.kx1save").string();
     ASSERT_TRUE(SaveGame::save(again, target, books, loadedScreen, "freeform/samplesmall.scn"));
-    EXPECT_EQ(fileBytes(again), fileBytes(path));
+    EXPECT_EQ(readBytes(again), readBytes(path));
 }
 
 TEST(SaveZoo, ContentNoDataProvidesIsSavedButDoesNotLoad) {
@@ -389,7 +383,7 @@ struct OldStreams : ::testing::Test {
     }
     bool load(const OldStream& o, World& world, ZooSim& books) {
         const fs::path path = s.files / "old.kx1save";
-        putFile(path, o.bytes());
+        writeBytes(path, o.bytes());
         if (!world.loadBlank(16, 16))
             return false;
         return SaveGame::load(path.string(), &world, &books, nullptr);

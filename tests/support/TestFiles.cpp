@@ -99,6 +99,15 @@ std::string readFile(const std::filesystem::path& path) {
     return out.str();
 }
 
+std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
+    const std::string text = readFile(path);
+    return {text.begin(), text.end()};
+}
+
+void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    writeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path());

@@ -4,6 +4,7 @@
 #include <SDL_log.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -71,6 +72,9 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// The same as byte vectors.
+std::vector<uint8_t> readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 } // namespace testkit
 

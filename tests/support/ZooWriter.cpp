@@ -458,6 +458,20 @@ std::string zooEntityBody(const ZooEntitySpec& e, uint32_t v) {
     return o.bytes;
 }
 
+ZooEntitySpec entityAt(const std::string& cls, const std::string& type, const std::string& item, double tileX,
+                       double tileY, uint32_t id, uint8_t facing, const std::string& name) {
+    ZooEntitySpec e;
+    e.className = cls;
+    e.typeName = type;
+    e.itemName = item;
+    e.x = static_cast<int32_t>(tileX * 64);
+    e.y = static_cast<int32_t>(tileY * 64);
+    e.id = id;
+    e.facing = facing;
+    e.name = name;
+    return e;
+}
+
 std::vector<ZooTileSpec> flatTiles(uint32_t width, uint32_t height) {
     return std::vector<ZooTileSpec>(size_t(width) * height);
 }

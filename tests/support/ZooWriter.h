@@ -159,6 +159,9 @@ struct ZooArchiveSpec {
 std::string zooFile(const ZooArchiveSpec& spec);
 // One entity's body in its class's layout at a format version.
 std::string zooEntityBody(const ZooEntitySpec& entity, uint32_t version);
+// An entity of a class, type and item at a tile position (stored in 1/64 of a tile, cut towards zero).
+ZooEntitySpec entityAt(const std::string& cls, const std::string& type, const std::string& item, double tileX,
+                       double tileY, uint32_t id, uint8_t facing = 0, const std::string& name = "");
 // A width x height grid of flat grass tiles at height 0.
 std::vector<ZooTileSpec> flatTiles(uint32_t width, uint32_t height);
 

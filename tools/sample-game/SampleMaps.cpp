@@ -75,16 +75,7 @@ struct Ground {
 
 ZooEntitySpec thing(const char* cls, const char* type, const char* item, double tx, double ty, uint32_t id,
                     uint8_t facing = 0, const std::string& name = "") {
-    ZooEntitySpec e;
-    e.className = cls;
-    e.typeName = type;
-    e.itemName = item;
-    e.x = static_cast<int32_t>(tx * 64);
-    e.y = static_cast<int32_t>(ty * 64);
-    e.id = id;
-    e.facing = facing;
-    e.name = name;
-    return e;
+    return testkit::entityAt(cls, type, item, tx, ty, id, facing, name);
 }
 
 void finishState(ZooArchiveSpec& s) {
