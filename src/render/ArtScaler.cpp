@@ -160,13 +160,24 @@ bool readPixels(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& 
     return true;
 }
 
+// byte / 255 for every byte, the same floats the division gives, looked up instead of divided.
+struct ByteFractions {
+    float of[256];
+    ByteFractions() {
+        for (int i = 0; i < 256; ++i)
+            of[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const ByteFractions byteFractions;
+
 void toPremultiplied(const uint32_t* pixels, size_t count, float* out) {
+    const float* f = byteFractions.of;
     for (size_t i = 0; i < count; ++i) {
         uint32_t p = pixels[i];
-        float a = static_cast<float>(p >> 24) / 255.0f;
-        out[i * 4 + 0] = static_cast<float>(p & 0xFF) / 255.0f * a;
-        out[i * 4 + 1] = static_cast<float>((p >> 8) & 0xFF) / 255.0f * a;
-        out[i * 4 + 2] = static_cast<float>((p >> 16) & 0xFF) / 255.0f * a;
+        float a = f[p >> 24];
+        out[i * 4 + 0] = f[p & 0xFF] * a;
+        out[i * 4 + 1] = f[(p >> 8) & 0xFF] * a;
+        out[i * 4 + 2] = f[(p >> 16) & 0xFF] * a;
         out[i * 4 + 3] = a;
     }
 }
@@ -439,12 +450,14 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
             for (int s : bandSources[b - 1])
                 sourceAt[static_cast<size_t>(s)] = nullptr;
         }
-        for (size_t i = 0; i < bandSources[b].size(); ++i) {
-            const int s = bandSources[b][i];
-            float* row = sourceRows.get() + i * sourceFloats;
-            toPremultiplied(sourceRow(s), static_cast<size_t>(w), row);
-            sourceAt[static_cast<size_t>(s)] = row;
-        }
+        const std::vector<int>& sources = bandSources[b];
+        for (size_t i = 0; i < sources.size(); ++i)
+            sourceAt[static_cast<size_t>(sources[i])] = sourceRows.get() + i * sourceFloats;
+        runEasuRows(static_cast<int>(sources.size()), [&](int i) {
+            const int s = sources[static_cast<size_t>(i)];
+            toPremultiplied(sourceRow(s), static_cast<size_t>(w),
+                            sourceRows.get() + static_cast<size_t>(i) * sourceFloats);
+        });
         for (size_t i = 0; i < bands[b].size(); ++i)
             rowAt[static_cast<size_t>(bands[b][i])] = bandRows.get() + i * rowFloats;
         const std::vector<int>& needed = bands[b];
