@@ -128,9 +128,36 @@ SDL_Texture* ResourceManager::getGraphicPreview(SDL_Renderer* renderer, const st
     return texture;
 }
 
-SDL_Texture* ResourceManager::getTexture(SDL_Renderer* renderer, const std::string& name, bool scaled, int factor,
-                                         bool wrap) {
-    std::string fixed = canonicalName(name);
+namespace {
+
+// High-definition art of the name (without its extension) for the surface, or null.
+SDL_Texture* hdTextureOf(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name) {
+    std::string key = name;
+    size_t dot = name.rfind('.');
+    size_t slash = name.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        key = name.substr(0, dot);
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* art = loadHdArtSurface(key)) {
+        texture = createHdTexture(renderer, art, surface->w, surface->h, key);
+        SDL_FreeSurface(art);
+    }
+    return texture;
+}
+
+// makeTexture at the scaler's own factor without wrapping, with an enlargement made earlier (taken over).
+SDL_Texture* makePreparedTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name,
+                                 SDL_Surface* enlarged) {
+    if (SDL_Texture* hd = hdTextureOf(renderer, surface, name)) {
+        SDL_FreeSurface(enlarged);
+        return hd;
+    }
+    return createScaledTextureFrom(renderer, surface, enlarged);
+}
+
+} // namespace
+
+SDL_Surface* ResourceManager::imageSurface(const std::string& fixed) {
     std::string key = withExtension(fixed);
     std::string location = locate(fixed);
     if (location.empty())
@@ -138,8 +165,6 @@ SDL_Texture* ResourceManager::getTexture(SDL_Renderer* renderer, const std::stri
     SDL_Surface* surface = nullptr;
     if (isArchiveLocation(location)) {
         surface = KxdFile(location).loadSurface(key);
-        if (!surface)
-            return nullptr;
     } else {
         Bytes bytes;
         bytes.data = readLooseFile(location, &bytes.size);
@@ -151,11 +176,25 @@ SDL_Texture* ResourceManager::getTexture(SDL_Renderer* renderer, const std::stri
         } else {
             SDL_SetError("the file cannot be read");
         }
-        if (!surface) {
+        if (!surface)
             SDL_Log("ResourceManager: Failed to load loose image %s: %s", location.c_str(), SDL_GetError());
-            return nullptr;
-        }
     }
+    return surface;
+}
+
+SDL_Texture* ResourceManager::getTexture(SDL_Renderer* renderer, const std::string& name, bool scaled, int factor,
+                                         bool wrap) {
+    std::string fixed = canonicalName(name);
+    PreparedPicture prepared;
+    std::shared_ptr<void> hold; // let go on return: the next prepared picture is read then
+    if (scaled && factor == 0 && !wrap && takePrepared(fixed, &prepared, &hold)) {
+        SDL_Texture* texture = makePreparedTexture(renderer, prepared.native, fixed, prepared.enlarged);
+        SDL_FreeSurface(prepared.native);
+        return texture;
+    }
+    SDL_Surface* surface = imageSurface(fixed);
+    if (!surface)
+        return nullptr;
     SDL_Texture* texture =
         scaled ? makeTexture(renderer, surface, fixed, factor, wrap) : createTexture(renderer, surface);
     SDL_FreeSurface(surface);
@@ -165,19 +204,9 @@ SDL_Texture* ResourceManager::getTexture(SDL_Renderer* renderer, const std::stri
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name, int factor, bool wrap) {
     if (!surface)
         return nullptr;
-    std::string key = name;
-    size_t dot = name.rfind('.');
-    size_t slash = name.rfind('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        key = name.substr(0, dot);
-    SDL_Texture* texture = nullptr;
-    if (SDL_Surface* art = loadHdArtSurface(key)) {
-        texture = createHdTexture(renderer, art, surface->w, surface->h, key);
-        SDL_FreeSurface(art);
-    }
-    if (!texture)
-        texture = createScaledTexture(renderer, surface, factor, wrap);
-    return texture;
+    if (SDL_Texture* hd = hdTextureOf(renderer, surface, name))
+        return hd;
+    return createScaledTexture(renderer, surface, factor, wrap);
 }
 
 Audio::Sound* ResourceManager::loadSound(const std::string& name) {

@@ -10,19 +10,15 @@
 
 namespace kx1 {
 
-SDL_Texture* ResourceManager::loadingBitmap(SDL_Renderer* renderer) {
+SDL_Surface* ResourceManager::loadingPicture() {
     const int level = languageLevel();
     const uint32_t id = level == 3 ? 505 : level == 2 ? 504 : 502;
     PeResource* library = openGameLibrary(languageDllName(level));
     if (!library)
         return nullptr;
-    SDL_Texture* texture = nullptr;
-    if (SDL_Surface* surface = PeResource::loadBitmap(library, id)) {
-        texture = createScaledTexture(renderer, surface, 0, false);
-        SDL_FreeSurface(surface);
-    }
+    SDL_Surface* surface = PeResource::loadBitmap(library, id);
     PeResource::close(library);
-    return texture;
+    return surface;
 }
 
 SDL_Cursor* ResourceManager::loadCursor(int id, int hotX, int hotY, int factor) {

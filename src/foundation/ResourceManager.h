@@ -12,6 +12,7 @@
 #include "foundation/PeResource.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -123,6 +124,12 @@ public:
     // Texts of the language libraries, the loading-screen picture and the mouse cursors. The texture and the
     // cursor are the caller's; both are null when the library or the resource is missing.
     std::string getString(uint32_t id) const;
+    // The loading picture as read from the language library, before any enlargement; null when missing.
+    SDL_Surface* loadingPicture();
+    // Reads the loading picture and enlarges it with the art scaler's mode, factor and sharpness given, on a
+    // thread of its own, for the next loadingBitmap (the renderer can start meanwhile). When the art
+    // scaler's run settings turn out otherwise, loadingBitmap enlarges the picture read as usual.
+    void prepareLoadingPicture(int mode, int factor, float sharpness);
     SDL_Texture* loadingBitmap(SDL_Renderer* renderer);
     SDL_Cursor* loadCursor(int id, int hotX, int hotY, int factor);
 
@@ -162,6 +169,11 @@ public:
                                    int* y);
     // Any image resource: PNG, BMP and TGA files, loose or in archives.
     SDL_Texture* getTexture(SDL_Renderer* renderer, const std::string& name, bool scaled, int factor, bool wrap);
+    // Reads the named image resources and enlarges them as the art scaler is set now, one after another on
+    // a thread of their own, for the next getTexture of each that scales them at the run's factor without
+    // wrapping (a screen's pictures are then read while the screen is built and drawn). Names already
+    // prepared are passed over.
+    void prepareTextures(const std::vector<std::string>& names);
     Mix_Chunk* loadSound(const std::string& name);
 
     // The font manager, or null when the UI toolkit installed no factory.
@@ -207,6 +219,39 @@ private:
     bool mapLoaded = false;
     uint32_t animationGeneration_ = 0;
     Mix_Chunk* menuMusic = nullptr;
+    // The loading picture read ahead, with its enlargement and the settings that made it.
+    struct PreparedPicture {
+        SDL_Surface* native = nullptr;
+        SDL_Surface* enlarged = nullptr;
+        int mode = 0, factor = 0;
+        float sharpness = 0;
+    };
+    std::future<PreparedPicture> preparedLoading;
+    // The images that prepareTextures reads, by canonical name, each with the generation of the art it
+    // belongs to; the thread that makes them.
+    // One call's pictures: the reader goes on to picture i + 1 once picture i is released (its taker holds
+    // it no longer) or a later one is asked for, so that two enlargements are held at once only when the
+    // pictures are asked for out of order.
+    struct PrepareRun {
+        std::mutex lock;
+        std::condition_variable changed;
+        int wanted = -1; // the highest index asked for
+        std::vector<char> released;
+        bool abandoned = false;
+    };
+    struct PreparedTexture {
+        std::future<PreparedPicture> picture;
+        std::shared_ptr<PrepareRun> run;
+        int index = 0;
+        uint32_t generation = 0;
+    };
+    std::unordered_map<std::string, PreparedTexture> preparedTextures;
+    std::vector<std::future<void>> preparing;
+    // The image resource's pixels as read, or null (logged for loose files that cannot be read).
+    SDL_Surface* imageSurface(const std::string& canonical);
+    // The prepared pixels and enlargement of the image, when prepareTextures made them for this art.
+    // The caller drops `hold` once it no longer holds the pictures.
+    bool takePrepared(const std::string& canonical, PreparedPicture* out, std::shared_ptr<void>* hold);
     Config* config = nullptr;
     FontHandle fonts;
     PalletManager pallets;

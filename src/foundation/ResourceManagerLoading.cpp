@@ -9,6 +9,29 @@
 namespace kx1 {
 
 ResourceManager::~ResourceManager() {
+    // Pictures still being read ahead read the tables: they end first, and what nobody took is freed.
+    std::vector<std::future<PreparedPicture>> untaken;
+    for (auto& [name, entry] : preparedTextures) {
+        {
+            std::lock_guard<std::mutex> held(entry.run->lock);
+            entry.run->abandoned = true; // the reader goes on to the end
+        }
+        entry.run->changed.notify_all();
+        untaken.push_back(std::move(entry.picture));
+    }
+    preparedTextures.clear();
+    for (std::future<PreparedPicture>& picture : untaken) {
+        PreparedPicture unused = picture.get();
+        SDL_FreeSurface(unused.native);
+        SDL_FreeSurface(unused.enlarged);
+    }
+    for (std::future<void>& job : preparing)
+        job.wait();
+    if (preparedLoading.valid()) {
+        PreparedPicture unused = preparedLoading.get();
+        SDL_FreeSurface(unused.native);
+        SDL_FreeSurface(unused.enlarged);
+    }
     // A catalogue build on another thread may still read the tables.
     std::unique_lock<std::shared_mutex> tables(tablesLock);
     if (assetHooks().release)

@@ -38,6 +38,14 @@ std::atomic<int> hardwareThreads{0};
 void init(int mode, int factor, float sharpness) {
     runMode = (mode == Mmpx || mode == Fsr) ? mode : Off;
     runSharpness = sharpness < 0 ? 0.0f : sharpness;
+    runFactor = runFactorFor(runMode, factor);
+    const char* name = runMode == Mmpx ? "mmpx" : runMode == Fsr ? "fsr" : "off";
+    SDL_Log("[ArtScaler] art upscaling: %s x%d (sharpness %.2f)", name, runFactor, static_cast<double>(runSharpness));
+}
+
+int runFactorFor(int mode, int factor) {
+    if (mode != Mmpx && mode != Fsr)
+        return 1;
     if (factor <= 0) {
         int height = 1080;
         SDL_DisplayMode desktop;
@@ -45,9 +53,7 @@ void init(int mode, int factor, float sharpness) {
             height = desktop.h;
         factor = factorForDesktopHeight(height);
     }
-    runFactor = runMode == Off ? 1 : std::clamp(factor, 2, 4);
-    const char* name = runMode == Mmpx ? "mmpx" : runMode == Fsr ? "fsr" : "off";
-    SDL_Log("[ArtScaler] art upscaling: %s x%d (sharpness %.2f)", name, runFactor, static_cast<double>(runSharpness));
+    return std::clamp(factor, 2, 4);
 }
 
 int mode() {
@@ -93,6 +99,8 @@ namespace {
 // thread that starts late finds the rows already taken by the others instead of holding up the call.
 // The share whose rows the calling thread runs now (0 to 15), for jobs that keep a buffer per share.
 thread_local int rowShare = 0;
+// At most this many threads for the rows of this thread's calls (0: as many as rowThreads gives).
+thread_local int rowThreadLimit = 0;
 constexpr int kMaxShares = 16;
 // Rows of one band of the FSR passes: enough for every share of the row workers in each pass.
 constexpr int kBand = 128;
@@ -100,7 +108,9 @@ constexpr int kBand = 128;
 void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
-    const int n = ArtScaler::rowThreads(rows);
+    int n = ArtScaler::rowThreads(rows);
+    if (rowThreadLimit > 0)
+        n = std::min(n, rowThreadLimit);
     // About 32 claims a thread (a row each for a 256-row picture on 8): a thread the system stops for a
     // while then holds up the call by one short claim at most, and the claims still cost next to nothing.
     const int step = std::max(1, rows / (n * 32));
@@ -327,8 +337,8 @@ uint32_t* surfaceRow(SDL_Surface* s, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
 }
 
-SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
-    const bool mmpx = ArtScaler::mode() == ArtScaler::Mmpx;
+SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, float sharpness) {
+    const bool mmpx = mode == ArtScaler::Mmpx;
     std::unique_ptr<uint32_t[]> pixels;
     int w = 0, h = 0;
     // FSR reads an RGBA surface's rows where they are: a fully transparent pixel is made 0 by the
@@ -396,7 +406,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int factor, bool wrap) {
     // once. None of the float pictures exists whole.
     const size_t rowFloats = static_cast<size_t>(ow) * 4, sourceFloats = static_cast<size_t>(w) * 4;
     EasuImage e{nullptr, w, h, nullptr, ow, oh, wrap};
-    RcasImage r{nullptr, nullptr, ow, oh, wrap, std::exp2(-ArtScaler::sharpness())};
+    RcasImage r{nullptr, nullptr, ow, oh, wrap, std::exp2(-sharpness)};
     std::vector<float*> rowAt(static_cast<size_t>(oh), nullptr);
     std::vector<const float*> sourceAt(static_cast<size_t>(h), nullptr);
     std::vector<char> sourceSeen(static_cast<size_t>(h), 0);
@@ -489,15 +499,33 @@ void runRcasRows(int rows, const RowJob& job) {
     runRows(rows, job);
 }
 
-SDL_Surface* upscaleSurface(SDL_Surface* surface, int factor, bool wrap) {
-    if (!surface)
-        return nullptr;
+namespace {
+
+SDL_Surface* upscaleWith(SDL_Surface* surface, int mode, int factor, bool wrap, float sharpness) {
     try {
-        return upscale(surface, factor, wrap);
+        return upscale(surface, mode, factor, wrap, sharpness);
     } catch (const std::bad_alloc&) {
         // Too large to enlarge: callers then make the texture from the native surface.
         return nullptr;
     }
+}
+
+} // namespace
+
+SDL_Surface* upscaleSurface(SDL_Surface* surface, int factor, bool wrap) {
+    if (!surface)
+        return nullptr;
+    return upscaleWith(surface, ArtScaler::mode(), factor, wrap, ArtScaler::sharpness());
+}
+
+SDL_Surface* upscaleSurfaceWith(SDL_Surface* surface, int mode, int factor, float sharpness, bool wrap, int threads) {
+    if (!surface || (mode != ArtScaler::Mmpx && mode != ArtScaler::Fsr))
+        return nullptr;
+    const int outer = rowThreadLimit;
+    rowThreadLimit = threads;
+    SDL_Surface* out = upscaleWith(surface, mode, factor, wrap, sharpness < 0 ? 0.0f : sharpness);
+    rowThreadLimit = outer;
+    return out;
 }
 
 SDL_Surface* upscaleSurfaceBy(SDL_Surface* surface, int factor) {

@@ -26,6 +26,8 @@ float sharpness();
 int loadFactor();
 // ceil(height / 600): the factor for a desktop of that many lines.
 int factorForDesktopHeight(int height);
+// The factor `init` settles on for that mode and configured factor (1 while off).
+int runFactorFor(int mode, int factor);
 
 // Threads used for `rows` rows: 1 below 64 rows, else the hardware thread count clamped to 1..16.
 int rowThreads(int rows);
@@ -38,6 +40,10 @@ void setHardwareThreads(int threads);
 // A new ABGR8888 surface `factor` times larger (MMPX: the next power of two), or null; any input format.
 SDL_Surface* upscaleSurface(SDL_Surface* surface, int factor, bool wrap);
 SDL_Surface* upscaleSurfaceBy(SDL_Surface* surface, int factor);
+// The same with the mode and sharpness given instead of the run's, on at most `threads` row threads (0: as
+// many as for upscaleSurface): for a picture enlarged before init has set the run's settings. Null while
+// the mode is off.
+SDL_Surface* upscaleSurfaceWith(SDL_Surface* surface, int mode, int factor, float sharpness, bool wrap, int threads);
 // Sharpens an ABGR8888 surface in place (RCAS); other formats and sizes of 2 or less are left alone.
 void sharpenSurface(SDL_Surface* surface, float sharpness);
 

@@ -3,11 +3,17 @@
 
 #include "render/Audio.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <climits>
+#include <future>
+#include <mutex>
+#include <string>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -15,6 +21,73 @@
 namespace kx1 {
 
 namespace {
+
+// The mixer library and the decoders it brings along are loaded while the program runs, on a thread of
+// their own from the start (loadAhead), so that start-up need not wait for them before its window.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+#define KX1_MIXER_CALLS(X)                                                                                             \
+    X(Mix_AllocateChannels)                                                                                            \
+    X(Mix_CloseAudio)                                                                                                  \
+    X(Mix_FadeOutChannel)                                                                                              \
+    X(Mix_FreeChunk)                                                                                                   \
+    X(Mix_HaltChannel)                                                                                                 \
+    X(Mix_Init)                                                                                                        \
+    X(Mix_LoadWAV_RW)                                                                                                  \
+    X(Mix_OpenAudioDevice)                                                                                             \
+    X(Mix_Pause)                                                                                                       \
+    X(Mix_PlayChannel)                                                                                                 \
+    X(Mix_Playing)                                                                                                     \
+    X(Mix_QuerySpec)                                                                                                   \
+    X(Mix_Quit)                                                                                                        \
+    X(Mix_Resume)                                                                                                      \
+    X(Mix_SetPanning)                                                                                                  \
+    X(Mix_Volume)
+
+struct MixerCalls {
+#define KX1_MIXER_MEMBER(name) decltype(&::name) name = nullptr;
+    KX1_MIXER_CALLS(KX1_MIXER_MEMBER)
+#undef KX1_MIXER_MEMBER
+};
+
+MixerCalls mix;
+std::once_flag mixerLoading;
+std::string mixerProblem; // why the library could not be had; empty once it is loaded
+std::future<void> mixerAhead;
+std::mutex aheadLock;
+
+void loadMixer() {
+    std::call_once(mixerLoading, [] {
+        std::string error;
+        void* library = platform::openLibrary(kMixerLibrary, &error);
+        if (!library) {
+            mixerProblem = "the sound library " + std::string(kMixerLibrary) + " cannot be loaded: " + error;
+            return;
+        }
+        MixerCalls calls;
+#define KX1_MIXER_LOOKUP(name)                                                                                         \
+    calls.name = reinterpret_cast<decltype(&::name)>(platform::librarySymbol(library, #name));                         \
+    if (!calls.name && mixerProblem.empty())                                                                           \
+        mixerProblem = "the sound library " + std::string(kMixerLibrary) + " has no " #name;
+        KX1_MIXER_CALLS(KX1_MIXER_LOOKUP)
+#undef KX1_MIXER_LOOKUP
+        if (mixerProblem.empty())
+            mix = calls;
+    });
+}
+
+// The library's functions are there, loaded ahead or now.
+bool mixerReady() {
+    {
+        std::lock_guard<std::mutex> held(aheadLock);
+        if (mixerAhead.valid())
+            mixerAhead.get();
+    }
+    loadMixer();
+    if (!mixerProblem.empty())
+        SDL_SetError("%s", mixerProblem.c_str());
+    return mixerProblem.empty();
+}
 
 constexpr int missing = -1;
 
@@ -49,21 +122,21 @@ void setPausedChannel(int channel, bool paused) {
 }
 
 bool busy(int channel) {
-    return Mix_Playing(channel) != 0 || isPausedChannel(channel);
+    return mix.Mix_Playing(channel) != 0 || isPausedChannel(channel);
 }
 
 void halt(int channel) {
-    Mix_HaltChannel(channel);
+    mix.Mix_HaltChannel(channel);
     setPausedChannel(channel, false);
 }
 
 void pauseChannel(int channel) {
-    Mix_Pause(channel);
+    mix.Mix_Pause(channel);
     setPausedChannel(channel, true);
 }
 
 void resumeChannel(int channel) {
-    Mix_Resume(channel);
+    mix.Mix_Resume(channel);
     setPausedChannel(channel, false);
 }
 
@@ -82,27 +155,41 @@ template <class Fn> void forTracks(int index, Fn fn) {
 }
 
 void applyGains(int index, int channel) {
-    Mix_Volume(channel, std::clamp(mixer.volumes[index], 0, MIX_MAX_VOLUME));
-    Mix_SetPanning(channel, static_cast<Uint8>(mixer.pans[index].first), static_cast<Uint8>(mixer.pans[index].second));
+    mix.Mix_Volume(channel, std::clamp(mixer.volumes[index], 0, MIX_MAX_VOLUME));
+    mix.Mix_SetPanning(channel, static_cast<Uint8>(mixer.pans[index].first),
+                       static_cast<Uint8>(mixer.pans[index].second));
 }
 
 } // namespace
 
 namespace Audio {
 
+void loadAhead() {
+    std::lock_guard<std::mutex> held(aheadLock);
+    if (mixerAhead.valid())
+        return;
+    try {
+        mixerAhead = std::async(std::launch::async, loadMixer);
+    } catch (const std::system_error&) {
+        // No thread to be had: open loads the library itself.
+    }
+}
+
 bool open() {
     if (mixer.open)
         return true;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
+    if (!mixerReady())
+        return false;
     // Decoders that are not there only narrow the formats loadSound accepts; WAV needs none.
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3);
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16LSB, 2, 1024, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-        Mix_Quit();
+    mix.Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3);
+    if (mix.Mix_OpenAudioDevice(44100, AUDIO_S16LSB, 2, 1024, nullptr,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        mix.Mix_Quit();
         return false;
     }
-    int channels = Mix_AllocateChannels(trackCount + 1);
+    int channels = mix.Mix_AllocateChannels(trackCount + 1);
     mixer = Mixer{};
     mixer.open = true;
     for (int i = 0; i < trackCount; ++i)
@@ -120,12 +207,12 @@ bool open() {
 void close() {
     if (!mixer.open)
         return;
-    Mix_HaltChannel(-1);
+    mix.Mix_HaltChannel(-1);
     for (Mix_Chunk* sound : mixer.sounds)
-        Mix_FreeChunk(sound);
+        mix.Mix_FreeChunk(sound);
     mixer = Mixer{};
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix.Mix_CloseAudio();
+    mix.Mix_Quit();
 }
 
 bool isOpen() {
@@ -137,7 +224,7 @@ bool outputFormat(int* frequency, int* channels) {
         return false;
     int f = 0, c = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&f, &format, &c) == 0)
+    if (mix.Mix_QuerySpec(&f, &format, &c) == 0)
         return false;
     if (frequency)
         *frequency = f;
@@ -153,7 +240,7 @@ Sound* loadSound(const void* bytes, size_t length) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(length));
     if (!stream)
         return nullptr;
-    Mix_Chunk* sound = Mix_LoadWAV_RW(stream, 1);
+    Mix_Chunk* sound = mix.Mix_LoadWAV_RW(stream, 1);
     if (sound)
         mixer.sounds.insert(sound);
     return sound;
@@ -162,7 +249,7 @@ Sound* loadSound(const void* bytes, size_t length) {
 void freeSound(Sound* sound) {
     if (!sound || !mixer.sounds.erase(sound))
         return;
-    Mix_FreeChunk(sound);
+    mix.Mix_FreeChunk(sound);
 }
 
 int play(Sound* sound, int loops) {
@@ -174,7 +261,7 @@ int play(Sound* sound, int loops) {
             continue;
         applyGains(i, channel);
         setPausedChannel(channel, false);
-        return Mix_PlayChannel(channel, sound, loops) == channel ? i : -1;
+        return mix.Mix_PlayChannel(channel, sound, loops) == channel ? i : -1;
     }
     return -1;
 }
@@ -214,7 +301,7 @@ void setVolume(int index, int volume) {
     if (channel == missing)
         return;
     mixer.volumes[index] = std::clamp(volume, 0, MIX_MAX_VOLUME);
-    Mix_Volume(channel, mixer.volumes[index]);
+    mix.Mix_Volume(channel, mixer.volumes[index]);
 }
 
 void setPan(int index, int left, int right) {
@@ -222,15 +309,16 @@ void setPan(int index, int left, int right) {
     if (channel == missing)
         return;
     mixer.pans[index] = {std::clamp(left, 0, 255), std::clamp(right, 0, 255)};
-    Mix_SetPanning(channel, static_cast<Uint8>(mixer.pans[index].first), static_cast<Uint8>(mixer.pans[index].second));
+    mix.Mix_SetPanning(channel, static_cast<Uint8>(mixer.pans[index].first),
+                       static_cast<Uint8>(mixer.pans[index].second));
 }
 
 void playMusic(Sound* sound, int loops) {
     if (!mixer.open || mixer.musicTrack == missing || !sound)
         return;
-    Mix_Volume(mixer.musicTrack, musicVolume);
+    mix.Mix_Volume(mixer.musicTrack, musicVolume);
     setPausedChannel(mixer.musicTrack, false);
-    Mix_PlayChannel(mixer.musicTrack, sound, loops);
+    mix.Mix_PlayChannel(mixer.musicTrack, sound, loops);
 }
 
 void stopMusic() {
@@ -244,7 +332,7 @@ void fadeOutMusic(int milliseconds) {
     if (milliseconds <= 0)
         halt(mixer.musicTrack);
     else
-        Mix_FadeOutChannel(mixer.musicTrack, milliseconds);
+        mix.Mix_FadeOutChannel(mixer.musicTrack, milliseconds);
 }
 
 void pauseMusic() {
@@ -264,7 +352,7 @@ bool musicActive() {
 void setMusicVolume(int volume) {
     musicVolume = std::clamp(volume, 0, MIX_MAX_VOLUME);
     if (mixer.open && mixer.musicTrack != missing)
-        Mix_Volume(mixer.musicTrack, musicVolume);
+        mix.Mix_Volume(mixer.musicTrack, musicVolume);
 }
 
 } // namespace Audio

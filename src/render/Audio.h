@@ -17,6 +17,8 @@ using Sound = Mix_Chunk;
 
 constexpr int trackCount = 32;
 
+// Starts loading the mixer library on a thread of its own (open waits for it, or loads it itself).
+void loadAhead();
 bool open();
 void close();
 bool isOpen();

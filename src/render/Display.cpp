@@ -94,7 +94,7 @@ void load(SDL_Window* w, SDL_Renderer* r) {
     if (renderer)
         SDL_RenderSetVSync(renderer, vsyncOn ? 1 : 0);
     brightnessValue = std::clamp(readFloatSetting("brightness", "1"), 0.5f, 2.0f);
-    artUpscaleKind = parseArtUpscale(readSetting(user, "artupscale", "fsr"));
+    artUpscaleKind = artUpscaleSetting();
     startupKind = artUpscaleKind;
     std::string filter = readSetting(user, "colorfilter", "off");
     for (int i = 0; i < 4; ++i)
@@ -130,6 +130,10 @@ float brightness() {
 
 int artUpscale() {
     return artUpscaleKind;
+}
+
+int artUpscaleSetting() {
+    return parseArtUpscale(readSetting(user, "artupscale", "fsr"));
 }
 
 int startupArtUpscale() {

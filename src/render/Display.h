@@ -37,6 +37,8 @@ bool vsync();
 float brightness();
 int artUpscale();
 int startupArtUpscale();
+// The art upscaling the display settings ask for, read as load reads it (also before the window exists).
+int artUpscaleSetting();
 // 1 sharp, 2 smooth, 0 for the other kinds: how art is filtered when drawn at a scale other than 1.
 int artFilter();
 int colorFilter();

@@ -57,6 +57,18 @@ SDL_Texture* createScaledTexture(SDL_Renderer* renderer, SDL_Surface* surface, i
     return texture;
 }
 
+SDL_Texture* createScaledTextureFrom(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Surface* enlarged) {
+    if (!enlarged)
+        return createScaledTexture(renderer, surface, 0, false);
+    SDL_Texture* texture = nullptr;
+    if (renderer && surface) {
+        // MMPX enlarges by powers of two, so the tag comes from the sizes, as when it is made now.
+        texture = createTextureWithFactor(renderer, enlarged, enlarged->w / (surface->w < 2 ? 1 : surface->w));
+    }
+    SDL_FreeSurface(enlarged);
+    return texture;
+}
+
 SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int nativeWidth, int nativeHeight,
                              const std::string& name) {
     if (!renderer || !surface || nativeWidth <= 0 || nativeHeight <= 0)

@@ -16,6 +16,9 @@ SDL_Texture* createTextureWithFactor(SDL_Renderer* renderer, SDL_Surface* surfac
 // Native art, enlarged by the art scaler when it is on (factor 0 or less = the scaler's own factor).
 // `wrap` only for art that tiles.
 SDL_Texture* createScaledTexture(SDL_Renderer* renderer, SDL_Surface* surface, int factor, bool wrap);
+// The texture createScaledTexture(renderer, surface, 0, false) makes, from `enlarged`: an enlargement of the
+// surface under the art scaler's run settings made earlier (taken over; when null, it is made now).
+SDL_Texture* createScaledTextureFrom(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Surface* enlarged);
 // High-definition art for a frame of the given native size; null when it is no whole multiple of it.
 SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int nativeWidth, int nativeHeight,
                              const std::string& name);

@@ -97,7 +97,7 @@ uint32_t Window::pacingDelay(float interval, float elapsed) {
     return interval > elapsed ? static_cast<uint32_t>(interval - elapsed) : 0;
 }
 
-Window::Window(const std::string& title, int width, int height) {
+Window::Window(const std::string& title, int width, int height, const std::function<void()>& videoUp) {
     cursor = nullptr;
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         const std::string why = SDL_GetError();
@@ -128,6 +128,9 @@ Window::Window(const std::string& title, int width, int height) {
         const char* name = SDL_GetAudioDeviceName(i, 0);
         SDL_Log("[Sound]   output %d: %s", i, name ? name : "");
     }
+
+    if (videoUp)
+        videoUp();
 
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_Rect usable;

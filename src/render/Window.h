@@ -16,8 +16,9 @@ namespace kx1 {
 class Window {
 public:
     // Ends the process with exit code 1 to 5 when SDL, SDL_ttf, the mixer, the window or the renderer
-    // cannot be started.
-    Window(const std::string& title, int width, int height);
+    // cannot be started. `videoUp` runs once SDL's video and sound are up, before the window and its
+    // renderer are made (work that needs the desktop but not the renderer can start there).
+    Window(const std::string& title, int width, int height, const std::function<void()>& videoUp = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -19,6 +19,7 @@
 #include "platform/FileReplace.h"
 #include "platform/LargeBlocks.h"
 #include "render/ArtScaler.h"
+#include "render/Audio.h"
 #include "render/D3D11.h"
 #include "render/Display.h"
 #include "render/Embed.h"
@@ -39,6 +40,7 @@
 #include "shell/UiScale.h"
 #include "ui/FontManager.h"
 #include "ui/UiButton.h"
+#include "ui/UiImage.h"
 #include "ui/UiLayout.h"
 #include "updates/Updater.h"
 #include "world/SpriteDatabase.h"
@@ -62,6 +64,27 @@ std::string versionSuffix() {
     if (!Updater::officialRelease())
         return " (a build of one's own)";
     return "";
+}
+
+// The CPU art scaler's mode for the display's art upscaling, unless the card does it.
+int scalerModeFor(int artKind, bool onCard) {
+    if (artKind == Display::MmpxKind)
+        return ArtScaler::Mmpx;
+    if ((artKind == Display::Fsr || artKind == Display::Stylized) && !onCard)
+        return ArtScaler::Fsr;
+    return ArtScaler::Off;
+}
+
+// The image resources the shown images of the tree load at their first draw, in the tree's order.
+void collectPendingPictures(const UiElement& element, std::vector<std::string>& names) {
+    for (const auto& child : element.children) {
+        if (child->hidden)
+            continue;
+        if (auto* image = dynamic_cast<const UiImage*>(child.get()))
+            if (std::string name = image->pendingTextureName(); !name.empty())
+                names.push_back(name);
+        collectPendingPictures(*child, names);
+    }
 }
 
 // Why a mod cannot be switched off now: only the content of a running zoo (or the Lab's) holds it.
@@ -163,8 +186,16 @@ std::optional<int> Engine::startUp() {
     devConsole.handler = [rm](const std::vector<std::string>& words) { return handleCommand(words, rm); };
 
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, labHost ? "opengl" : Display::chooseRenderDriver());
+    // The loading picture is enlarged while the renderer starts, with the settings the art scaler will
+    // take; should they turn out otherwise, the loading screen enlarges it as usual.
+    auto enlargeLoadingPicture = [&] {
+        const int mode = scalerModeFor(Display::artUpscaleSetting(), false);
+        const int factor = ArtScaler::runFactorFor(mode, valueOr([&] { return config.artUpscaleFactor(); }, 0));
+        if (factor > 1)
+            rm->prepareLoadingPicture(mode, factor, valueOr([&] { return config.artSharpness(); }, 0.2f));
+    };
     window_ = std::make_unique<Window>("KX1-Engine", valueOr([&] { return config.screenWidth(); }, 800),
-                                       valueOr([&] { return config.screenHeight(); }, 600));
+                                       valueOr([&] { return config.screenHeight(); }, 600), enlargeLoadingPicture);
     Window* w = window_.get();
     SDL_Renderer* renderer = w->renderer;
     Display::load(w->window, renderer);
@@ -189,12 +220,7 @@ std::optional<int> Engine::startUp() {
 
     float sharpness = valueOr([&] { return config.artSharpness(); }, 0.2f);
     bool onCard = GpuFsr::init(renderer, sharpness);
-    int scalerMode = ArtScaler::Off;
-    if (artKind == Display::MmpxKind)
-        scalerMode = ArtScaler::Mmpx;
-    else if ((artKind == Display::Fsr || artKind == Display::Stylized) && !onCard)
-        scalerMode = ArtScaler::Fsr;
-    ArtScaler::init(scalerMode, valueOr([&] { return config.artUpscaleFactor(); }, 0), sharpness);
+    ArtScaler::init(scalerModeFor(artKind, onCard), valueOr([&] { return config.artUpscaleFactor(); }, 0), sharpness);
 
     loadCursors(rm, w, Display::cursorSize());
     cursorLoader = [rm, w](int size) { loadCursors(rm, w, size); };
@@ -257,8 +283,13 @@ std::optional<int> Engine::startUp() {
     screenState = ScreenState::Menu;
     deleteCurrentLayout();
     currentLayout = buildLayout("startup.lyt", rm);
-    if (currentLayout)
+    if (currentLayout) {
         hookMainMenu(currentLayout, rm);
+        // Its pictures are read and enlarged while start-up goes on to its first frame.
+        std::vector<std::string> pictures;
+        collectPendingPictures(*currentLayout, pictures);
+        rm->prepareTextures(pictures);
+    }
 
     update_ = std::make_unique<UiUpdate>(rm);
     UiUpdate* update = update_.get();
@@ -334,6 +365,7 @@ void Engine::checkPreviews() {
 }
 
 int runEngine(int argc, char** argv) {
+    Audio::loadAhead();
     Mods::installLinks();
     FontManager::installFactory();
     installResourceAssets();

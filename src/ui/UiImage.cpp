@@ -138,6 +138,13 @@ void UiImage::load(SDL_Renderer* renderer) {
     }
 }
 
+std::string UiImage::pendingTextureName() const {
+    if (texture || animation || !imageData.empty() || preview || fromFile || imageName.empty())
+        return {};
+    std::string ext = asciiLower(upperExtension(imageName));
+    return !ext.empty() && ext != "ani" ? imageName : std::string();
+}
+
 bool UiImage::naturalSize(int* w, int* h) const {
     int nw = 0, nh = 0;
     if (texture)

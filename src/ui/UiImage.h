@@ -39,6 +39,9 @@ public:
 
     // The picture's own size: the texture's logical size, else the animation's normal view; false for none.
     bool naturalSize(int* w, int* h) const;
+    // The image resource a first draw loads as a texture, not yet loaded; empty for none (an animation, a
+    // file, encoded bytes, a preview).
+    std::string pendingTextureName() const;
 
     std::string imageName;
     std::string imageData;

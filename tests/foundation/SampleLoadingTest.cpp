@@ -7,12 +7,16 @@
 #include "foundation/LanguageTexts.h"
 #include "foundation/PalletManager.h"
 #include "foundation/Paths.h"
+#include "render/ArtScaler.h"
+#include "render/TextureTags.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <vector>
 
 namespace kx1 {
 
@@ -129,6 +133,97 @@ TEST_F(SampleLoading, TheJobReportsEachStepAndReadsEveryLanguageLibrary) {
     // A reload runs the job's steps again from 0 and keeps the texts.
     EXPECT_TRUE(r.reload());
     EXPECT_EQ(r.getString(7110), "New Zoo (expansion)");
+}
+
+// The loading picture's texture as its pixels and factor tag, drawn 1:1 by a software renderer.
+struct PictureBytes {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0, factor = 0;
+    bool operator==(const PictureBytes&) const = default;
+};
+
+PictureBytes textureBytes(const std::function<SDL_Texture*(SDL_Renderer*)>& make) {
+    PictureBytes out;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1600, 1200, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (SDL_Texture* t = make(renderer)) {
+        SDL_QueryTexture(t, nullptr, nullptr, &out.w, &out.h);
+        out.factor = textureFactor(t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_Rect at{0, 0, out.w, out.h};
+        SDL_RenderCopy(renderer, t, nullptr, &at);
+        SDL_DestroyTexture(t);
+        const auto* p = static_cast<const uint32_t*>(target->pixels);
+        out.pixels.assign(p, p + static_cast<size_t>(target->w) * target->h);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    return out;
+}
+
+PictureBytes loadingTexture(ResourceManager& r) {
+    return textureBytes([&](SDL_Renderer* renderer) { return r.loadingBitmap(renderer); });
+}
+
+PictureBytes imageTexture(ResourceManager& r, const std::string& name) {
+    return textureBytes([&](SDL_Renderer* renderer) { return r.getTexture(renderer, name, true, 0, false); });
+}
+
+TEST_F(SampleLoading, TheLoadingPictureEnlargedAheadIsTheOneTheLoadingScreenMakes) {
+    Config config("zoo.ini");
+    ArtScaler::init(ArtScaler::Fsr, 2, 0.2f);
+    ResourceManager r(&config);
+    const PictureBytes usual = loadingTexture(r);
+    ASSERT_EQ(usual.w, 1600);
+    EXPECT_EQ(usual.factor, 2);
+
+    // Made ahead with the run's settings, and with settings the run did not take (then made as usual).
+    const struct {
+        int mode, factor;
+        float sharpness;
+    } ahead[] = {
+        {ArtScaler::Fsr, 2, 0.2f}, {ArtScaler::Fsr, 2, 0.5f}, {ArtScaler::Fsr, 3, 0.2f}, {ArtScaler::Mmpx, 2, 0.2f}};
+    for (const auto& a : ahead) {
+        r.prepareLoadingPicture(a.mode, a.factor, a.sharpness);
+        EXPECT_TRUE(loadingTexture(r) == usual) << a.mode << " x" << a.factor << " " << a.sharpness;
+    }
+    // One left untaken is freed with the resources.
+    r.prepareLoadingPicture(ArtScaler::Fsr, 2, 0.2f);
+    ArtScaler::init(ArtScaler::Off, 1, 0.2f);
+}
+
+TEST_F(SampleLoading, ImagesPreparedAheadAreTheOnesGetTextureMakes) {
+    Config config("zoo.ini");
+    ArtScaler::init(ArtScaler::Fsr, 2, 0.2f);
+    ResourceManager r(&config);
+    float progress = 0;
+    r.load(&progress, nullptr);
+    const std::string background = "ui/startup/backgrnd.bmp", panel = "ui/startup/panel.bmp";
+    const PictureBytes usualBackground = imageTexture(r, background), usualPanel = imageTexture(r, panel);
+    ASSERT_EQ(usualBackground.w, 1600);
+    ASSERT_GT(usualPanel.w, 0);
+
+    // In the order prepared, out of it (the later one asked for first), and a name twice.
+    r.prepareTextures({background, panel, background});
+    EXPECT_TRUE(imageTexture(r, background) == usualBackground);
+    EXPECT_TRUE(imageTexture(r, panel) == usualPanel);
+    r.prepareTextures({background, panel});
+    EXPECT_TRUE(imageTexture(r, panel) == usualPanel);
+    EXPECT_TRUE(imageTexture(r, background) == usualBackground);
+
+    // Prepared before the art scaler's settings changed, or before a reload: read again.
+    r.prepareTextures({background});
+    ArtScaler::init(ArtScaler::Fsr, 2, 0.5f);
+    const PictureBytes sharper = imageTexture(r, background);
+    EXPECT_FALSE(sharper == usualBackground);
+    r.prepareTextures({background});
+    ASSERT_TRUE(r.reload());
+    EXPECT_TRUE(imageTexture(r, background) == sharper);
+
+    // A missing name and one left untaken (freed with the resources).
+    r.prepareTextures({"ui/startup/nothere.bmp", panel});
+    EXPECT_EQ(imageTexture(r, "ui/startup/nothere.bmp").w, 0);
+    ArtScaler::init(ArtScaler::Off, 1, 0.2f);
 }
 
 TEST_F(SampleLoading, ReloadWaitsForReadersOfTheTables) {
