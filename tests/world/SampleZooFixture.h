@@ -12,8 +12,8 @@
 namespace kx1::sampletest {
 
 // The small map's fenced area enclosed (still the region map loading made it) with its two animals hungry where the map
-// puts them. The map's zoo gate faces off the map, so all of it is inside the zoo; the first step of the world finds
-// the guests' entrance by the gate.
+// puts them. The map's zoo gate faces off the map, so all of it is inside the zoo, and the guests' entrance is the
+// road's tile by the gate, found as the world's first step finds it.
 inline Fences::Exhibit& openSmallZoo(World& world) {
     EXPECT_EQ(std::count(world.fences.insideGrid.begin(), world.fences.insideGrid.end(), 1),
               world.map.width * world.map.height);
@@ -33,6 +33,8 @@ inline Fences::Exhibit& openSmallZoo(World& world) {
         world.animals.members.push_back(m);
         world.animals.nextId = m.id + 1;
     }
+    world.findEntrance();
+    EXPECT_EQ(std::pair(world.guests.entranceX, world.guests.entranceY), std::pair(0, 15));
     return pen;
 }
 
