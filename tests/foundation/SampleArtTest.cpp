@@ -29,6 +29,7 @@ TEST(SampleArt, PicturesAndAnimationsLoad) {
         {"ui/sample/okbutton/okbutton.ani", {"N", "S", "H", "G"}, 1, false, 64, 24},
         {"ui/sample/closebutton/closebutton.ani", {"N", "S", "H", "G"}, 1, false, 64, 24},
         {"objects/samplehut/samplehut.ani", {"NE", "SE", "SW", "NW"}, 1, false, 64, 56},
+        {"objects/samplegate/samplegate.ani", {"NE", "SE", "SW", "NW"}, 1, false, 64, 56},
         {"objects/samplefountain/samplefountain.ani", {"N"}, 3, true, 48, 40},
         {"animals/samplebeast/adult/walk/walk.ani", {"N", "NE", "E", "SE", "S", "SW", "W", "NW"}, 4, false, 40, 32},
     };

@@ -40,10 +40,6 @@ ZooRun runSmallZoo(ResourceManager& resources) {
     // The small map's fenced area as a finished exhibit holding its two animals.
     world.fences.loadTypes(&resources);
     world.fences.loadPieces(world.reader, world.map);
-    world.fences.insideGrid.assign(size_t(world.map.width) * size_t(world.map.height), 1);
-    world.fences.width = world.map.width;
-    world.fences.height = world.map.height;
-    world.fences.allInside = true;
     world.fences.maxDecayTime = 0; // the fences stand the whole hour: no animal breaks out
     EXPECT_EQ(world.fences.exhibits.size(), 1u);
     for (Fences::Exhibit& e : world.fences.exhibits) {
@@ -60,12 +56,10 @@ ZooRun runSmallZoo(ResourceManager& resources) {
             world.animals.members.push_back(m);
         }
     }
-    // The gate's path tile, found the way the World finds the entrance.
-    const auto [ex, ey] = World::entranceNear(0, 15, [&world](int x, int y) { return world.map.pathAt(x, y) >= 0; });
-    EXPECT_GE(ex, 0);
-    world.guests.entranceX = ex;
-    world.guests.entranceY = ey;
+    // The guests' entrance: the gate's path tile, found by the World's first step.
     world.guests.onAdmitted = [&run] { ++run.admitted; };
+    world.update(nullptr, 1.0f, 1.0f);
+    EXPECT_EQ(std::pair(world.guests.entranceX, world.guests.entranceY), std::pair(0, 15));
     const float startX = world.guests.entranceX;
     for (int i = 0; i < 3600; ++i) {
         world.update(nullptr, 1.0f, 1.0f);

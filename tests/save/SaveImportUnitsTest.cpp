@@ -58,16 +58,14 @@ struct ImportedZoo {
         testkit::writeFile(game.dir / "import.zoo", testkit::zooFile(spec));
         if (!world.loadFreeform((game.dir / "import.zoo").string()))
             return false;
-        // The habitats recomputed from the fences as the import does first, and all of the map inside the zoo
-        // (the map has no zoo wall).
+        // The habitats recomputed from the fences as the import does first; the map's gate leaves all of it inside
+        // the zoo.
         world.fences.exhibits.clear();
         world.fences.lastExhibitId = 0;
         std::vector<int> fresh;
         world.fences.updateExhibits(fresh, world.map, 1, 0, 1, false);
         for (Fences::Exhibit& e : world.fences.exhibits)
             e.enclosed = true;
-        world.fences.insideGrid.assign(size_t(world.map.width) * size_t(world.map.height), 1);
-        world.fences.allInside = true;
         pen = world.fences.exhibitAt(20, 20);
         return pen > 0;
     }

@@ -93,14 +93,7 @@ TEST_F(SampleTestZoo, TheDiagnosticZooLoadsBackWithItsCrowd) {
 }
 
 TEST_F(SampleTestZoo, ACrowdGathersBesideTheGrandstandsOfASavedZoo) {
-    // A gate building by the road's start, so that the loaded zoo finds its entrance again.
-    PlacedObjects::Object gate = gameWorld->objects.objects.back();
-    gate.typeName = "zoogate";
-    gate.subtype = "other";
-    gate.x = 0.5f;
-    gate.y = 14.5f;
-    gate.id = 9002;
-    gameWorld->objects.objects.push_back(gate);
+    // The saved zoo keeps the map's gate, by which the loaded zoo finds its entrance again.
     const std::string source = out("source.kx1save");
     ASSERT_EQ(run({"labzoosave", kMap, source}), "Saved Test Zoo diagnostic to " + source);
     gameWorld->guests.clear();

@@ -97,8 +97,6 @@ TEST(ScriptedSession, RealToolsFromTheBuyListsAreBookedAndDrawn) {
     screenState = ScreenState::Game;
     ASSERT_TRUE(run.frame());
     World& world = *gameWorld;
-    // The sample map's wall holds only the entrance: the whole map counts as the zoo for the fence.
-    world.fences.allInside = true;
     exhibitNameCounter = 1;
     ASSERT_TRUE(run.frame());
 

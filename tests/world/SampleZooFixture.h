@@ -6,15 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace kx1::sampletest {
 
 // The small map's fenced area enclosed (still the region map loading made it) with its two animals hungry where the map
-// puts them, all of the map inside the zoo (the map has no zoo wall) and the guests' entrance by the gate building.
+// puts them. The map's zoo gate faces off the map, so all of it is inside the zoo, and the guests' entrance is the
+// road's tile by the gate, found as the world's first step finds it.
 inline Fences::Exhibit& openSmallZoo(World& world) {
-    world.fences.insideGrid.assign(size_t(world.map.width) * size_t(world.map.height), 1);
-    world.fences.allInside = true;
+    EXPECT_EQ(std::count(world.fences.insideGrid.begin(), world.fences.insideGrid.end(), 1),
+              world.map.width * world.map.height);
     world.fences.maxDecayTime = 0; // the fences stand the whole hour: no animal breaks out
     EXPECT_EQ(world.fences.exhibits.size(), 1u);
     Fences::Exhibit& pen = world.fences.exhibits.front();
@@ -31,10 +33,8 @@ inline Fences::Exhibit& openSmallZoo(World& world) {
         world.animals.members.push_back(m);
         world.animals.nextId = m.id + 1;
     }
-    const auto [ex, ey] = World::entranceNear(0, 15, [&world](int x, int y) { return world.map.pathAt(x, y) >= 0; });
-    EXPECT_GE(ex, 0);
-    world.guests.entranceX = ex;
-    world.guests.entranceY = ey;
+    world.findEntrance();
+    EXPECT_EQ(std::pair(world.guests.entranceX, world.guests.entranceY), std::pair(0, 15));
     return pen;
 }
 

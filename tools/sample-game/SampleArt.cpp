@@ -1,6 +1,6 @@
 // Palettes, pictures and animations of the sample game, all drawn by code: two interface buttons with their
-// normal, selected, highlighted and grey views, a panel and an icon, a small hut seen from four sides, a
-// fountain with a background frame, and an animal walking in eight directions.
+// normal, selected, highlighted and grey views, a panel and an icon, a small hut and a zoo gate seen from four
+// sides, a fountain with a background frame, and an animal walking in eight directions.
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
@@ -198,6 +198,44 @@ void addHut(SampleGameBuilder& b) {
     b.addToArchive("objects.kxd", "objects/samplehut/n", oneFrame(icon, kInterfacePalette, ArtFile::Form::B));
 }
 
+// The zoo gate, 64x56: two stone posts on a strip of road, a beam across them with a sign, and an open way
+// between; the posts' lit sides follow the view as the hut's walls do.
+Picture gate(bool leftLit) {
+    Picture p(64, 56);
+    for (int y = 0; y < 16; ++y) { // the ground diamond, grey as the road
+        int half = y < 8 ? y * 4 : (15 - y) * 4;
+        p.rect(32 - half, 40 + y, 32 + half, 41 + y, grey(12));
+    }
+    int light = grey(24), dark = grey(14);
+    for (int post : {10, 46}) {
+        p.rect(post, 14, post + 4, 50, leftLit ? light : dark);
+        p.rect(post + 4, 14, post + 8, 50, leftLit ? dark : light);
+        p.rect(post - 1, 10, post + 9, 14, grey(8)); // the cap
+    }
+    p.rect(10, 16, 54, 22, cube(3, 1, 0)); // the beam
+    p.rect(24, 6, 40, 16, cube(5, 5, 3));  // the sign above it
+    p.rect(26, 8, 38, 14, cube(0, 3, 1));
+    return p;
+}
+
+void addGate(SampleGameBuilder& b) {
+    b.addToArchive("objects.kxd", "objects/samplegate/samplegate.ani",
+                   testkit::aniFile({{"objects", "samplegate"}, {"NE", "SE", "SW", "NW"}, -32, 32, -48, 8}));
+    const char* views[] = {"NE", "SE", "SW", "NW"};
+    for (int i = 0; i < 4; ++i) {
+        ArtFile f;
+        f.palette = kInterfacePalette;
+        f.frames = {gate(i % 2 == 0).frame(0, 20)};
+        b.addToArchive("objects.kxd", std::string("objects/samplegate/") + views[i], graphicFile(f));
+    }
+    Picture icon(32, 32);
+    icon.rect(0, 0, 32, 32, 255);
+    icon.rect(4, 8, 9, 30, grey(20));
+    icon.rect(23, 8, 28, 30, grey(20));
+    icon.rect(4, 10, 28, 14, cube(3, 1, 0));
+    b.addToArchive("objects.kxd", "objects/samplegate/n", oneFrame(icon, kInterfacePalette, ArtFile::Form::B));
+}
+
 // A fountain: the basin is the extra frame, behind three frames of rising water.
 void addFountain(SampleGameBuilder& b) {
     b.addToArchive("objects.kxd", "objects/samplefountain/samplefountain.ani",
@@ -277,6 +315,7 @@ void addArt(SampleGameBuilder& b) {
     b.addToArchive("ui.kxd", "ui/sample/panel", oneFrame(panel, kInterfacePalette));
 
     addHut(b);
+    addGate(b);
     addFountain(b);
     addBeast(b);
 }

@@ -149,8 +149,8 @@ void addCatalog(SampleGameBuilder& b) {
          {"zoogate", "structures"},
          5202,
          {"cPurchaseCost = 0"},
-         // The hut's picture stands for the gate, so that maps find the zoo's entrance by it.
-         "\r\n[Animations]\r\nidle = objects/samplehut/samplehut\r\n"},
+         // Its picture, so that the maps' gate is placed and guests find the zoo's entrance by it.
+         "\r\n[Animations]\r\nidle = objects/samplegate/samplegate\r\n"},
         {"scenery.kxd",
          "scenery/foliage/oak.ai",
          "scenery",

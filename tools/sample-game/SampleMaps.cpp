@@ -134,7 +134,8 @@ ZooArchiveSpec smallMap(uint32_t version) {
     // A walk along the exhibit's west fence, off the main road: guests watch the animals from it.
     for (uint32_t y = 16; y <= 27; ++y)
         s.entities.push_back(thing("paths", "paths", "sampledirt", 17.5, y + 0.5, id++));
-    s.entities.push_back(thing("building", "structures", "zoogate", 0.5, 15.5, id++, 2, "Sample Gate"));
+    // The zoo gate at the road's west end, facing off the map: with no zoo wall all of the map is inside.
+    s.entities.push_back(thing("building", "other", "zoogate", 0.5, 15.5, id++, 6, "Sample Gate"));
     // The fenced exhibit: one fence piece along each tile edge of its border, named by fence type and art
     // set; the west side's piece by the walk at row 20 is the exhibit's gate.
     for (uint32_t i = 18; i <= 27; ++i) {
@@ -156,11 +157,19 @@ ZooArchiveSpec smallMap(uint32_t version) {
     s.entities.push_back(thing("building", "structures", "samplehut", 12.5, 13.5, id++, 4, "Sample Hut"));
     s.entities.push_back(thing("objects", "scenery", "samplefountain", 17.5, 14.5, id++));
     s.entities.push_back(thing("objects", "scenery", "samplefountain", 5.5, 5.5, id++, 6));
-    ZooEntitySpec male = thing("animals", "samplebeast", "samplebeast", 21.5, 21.5, id++, 1, "Rex");
+    // The units' types are named so that "animals/" or "staff/" + type + ".ai" is the sample's definition file.
+    ZooEntitySpec male = thing("animals", "ambler/ambler", "m", 21.5, 21.5, id++, 1, "Rex");
     male.sex = "Male";
-    ZooEntitySpec female = thing("animals", "samplebeast", "samplebeast", 24.5, 23.5, id++, 5, "Ria");
+    ZooEntitySpec female = thing("animals", "ambler/ambler", "f", 24.5, 23.5, id++, 5, "Ria");
     female.sex = "Female";
-    ZooEntitySpec keeper = thing("keeper", "keeper", "keeper", 15.5, 20.5, id++, 3, "Kim");
+    // Both well, fed and young enough to live on: happiness, hunger, health, energy; life left and the timers of
+    // their checks as a running zoo saves them.
+    for (ZooEntitySpec* animal : {&male, &female}) {
+        animal->animalHead = {60, 20, 500, 80};
+        animal->animalValues = {0, 0, 0, 12, 9, 15, 20, 0, 11, 0, 0, 7, 14, 5000, 2, 0};
+    }
+    ZooEntitySpec keeper = thing("keeper", "keeper/keeper", "f", 15.5, 20.5, id++, 3, "Kim");
+    keeper.staffPairs = {{20, 20}}; // she tends the exhibit
     ZooEntitySpec woman = thing("guests", "woman", "guest", 10.5, 15.5, id++, 1, "Ada");
     ZooEntitySpec boy = thing("guests", "boy", "guest", 15.5, 25.5, id++, 2, "Ben");
     s.entities.insert(s.entities.end(), {male, female, keeper, woman, boy});
@@ -198,9 +207,9 @@ ZooArchiveSpec largeMap(uint32_t version, uint32_t size) {
         }
     s.tiles = g.tiles();
     uint32_t id = 1;
-    for (uint32_t x = 4; x + 4 < size; ++x)
+    for (uint32_t x = 0; x + 4 < size; ++x)
         s.entities.push_back(thing("paths", "paths", "sampleasphalt", x + 0.5, 8.5, id++));
-    s.entities.push_back(thing("building", "structures", "zoogate", 4.5, 8.5, id++, 2, "Sample Gate"));
+    s.entities.push_back(thing("building", "other", "zoogate", 0.5, 8.5, id++, 6, "Sample Gate"));
     for (uint32_t i = 0; i < size; i += 8)
         s.entities.push_back(thing("objects", "scenery", "samplefountain", (i * 7) % size + 0.5, (i * 13) % size + 0.5,
                                    id++, uint8_t(i % 8)));

@@ -1,0 +1,169 @@
+// Games started on the sample folder as the player starts them: the small map's zoo gate is placed and lets guests
+// in, and a sample scenario's saved zoo comes back whole, its units with it.
+
+#include "../animals/AnimalFixtures.h"
+#include "GameStartGuard.h"
+#include "TestFiles.h"
+#include "gamescreen/UiGameScreen.h"
+#include "save/SaveGame.h"
+#include "save/SaveImport.h"
+#include "shell/GameStart.h"
+#include "shell/InGame.h"
+#include "shell/ShellState.h"
+#include "shell/SimulationStep.h"
+#include "world/World.h"
+#include "zoo/Economy.h"
+#include "zoo/Goals.h"
+#include "zoo/ZooSim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+
+namespace kx1 {
+namespace {
+
+using testkit::LogCapture;
+
+// The lines of the saved zoo's import, to show what it put back when a check fails.
+std::string importLines(const LogCapture& log) {
+    std::string out;
+    for (const std::string& line : log.lines())
+        if (line.find("[Save]") != std::string::npos || line.find("[Scenario]") != std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
+// The sample game, a world made the running one as the program makes it, and what a game start changes put back.
+struct SampleStart {
+    SampleStart() {
+        world.mapDesignLoader = SaveGame::loadMapDesign;
+        simulationFrame.resources = &game.resources;
+        saved = gameWorld;
+        gameWorld = &world;
+    }
+    ~SampleStart() {
+        destroyHud();
+        simulationFrame = SimulationFrame();
+        gameWorld = saved;
+        activeGoals = nullptr;
+        economy = savedEconomy;
+    }
+    const PlacedObjects::Object* gate() const {
+        for (const PlacedObjects::Object& o : world.objects.objects)
+            if (o.typeName == "zoogate")
+                return &o;
+        return nullptr;
+    }
+    // Runs the game in one-second simulation steps until a new guest has come in; answers the seconds it took, -1
+    // when none came.
+    int secondsToNextGuest(int most) {
+        const int next = world.guests.nextId;
+        for (int second = 1; second <= most; ++second) {
+            simulationStep(1.0f, 1.0f);
+            if (world.guests.nextId > next)
+                return second;
+        }
+        return -1;
+    }
+    testkit::GameStartGuard guard;
+    Economy savedEconomy = economy;
+    animaltest::LoadedSampleGame game;
+    World world{&game.resources};
+    World* saved = nullptr;
+};
+
+TEST(SampleGameStart, TheSmallMapsGateLetsGuestsIntoAFreeformZoo) {
+    SampleStart start;
+    ASSERT_TRUE(start.game.ok) << start.game.error;
+    ScenarioManager::FreeformMap map;
+    map.file = "freeform/samplesmall.scn";
+    map.title = "Sample Meadow";
+    LogCapture log;
+    ASSERT_TRUE(startFreeform(&start.game.resources, map));
+    World& world = start.world;
+
+    // The gate stands at the road's west end and faces off the map: all of the map is inside the zoo.
+    const PlacedObjects::Object* gate = start.gate();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->definitionPath(), "scenery/other/zoogate.ai");
+    EXPECT_TRUE(gate->structure);
+    EXPECT_TRUE(log.contains("[Fences] entrance 0,15: zoogate facing 6"));
+    EXPECT_TRUE(log.contains("[Fences] 1024 of 1024 tiles inside the zoo wall"));
+    EXPECT_TRUE(world.fences.insideZoo(16, 15));
+    EXPECT_LT(world.guests.entranceX, 0); // found by the first step
+
+    // Guests come only to a zoo with animals: the player adopts two into the pen.
+    ASSERT_EQ(world.fences.exhibits.size(), 1u);
+    const int ambler = world.animals.typeIndex("animals/ambler/ambler.ai");
+    ASSERT_GE(ambler, 0);
+    for (const auto& [x, y, female] : {std::tuple{21.5f, 21.5f, false}, std::tuple{24.5f, 23.5f, true}})
+        ASSERT_GE(world.animals.adopt(ambler, female, x, y, &world.map, &world.fenceAnswers, false, 0), 0);
+
+    EXPECT_TRUE(world.guests.guests.empty());
+    EXPECT_GT(start.secondsToNextGuest(600), 0) << "no guest came in ten minutes";
+    EXPECT_EQ(std::pair(world.guests.entranceX, world.guests.entranceY), std::pair(0, 15));
+    EXPECT_TRUE(log.contains("[Guests] entrance at 0,15"));
+    // Each guest steps in on the entrance tile by the gate.
+    ASSERT_FALSE(world.guests.guests.empty());
+    const Guests::Guest& first = world.guests.guests.front();
+    EXPECT_LE(std::abs(first.x - 0.5f), 1.5f);
+    EXPECT_LE(std::abs(first.y - 15.5f), 1.5f);
+}
+
+TEST(SampleGameStart, TheLakesideScenarioPutsItsSavedZooBackWhole) {
+    SampleStart start;
+    ASSERT_TRUE(start.game.ok) << start.game.error;
+    ScenarioManager::Scenario entry;
+    entry.file = "scenario/sample/lakeside.scn";
+    LogCapture log;
+    ASSERT_TRUE(startScenario(&start.game.resources, entry));
+    World& world = start.world;
+
+    EXPECT_FALSE(log.contains("units couldn't be put back")) << importLines(log);
+    EXPECT_TRUE(log.contains("[Save] the original's saved zoo: 1 habitats named, 0 piles, 2 animals, 1 staff, "
+                             "2 guests (0 couldn't be put back)"))
+        << importLines(log);
+    ASSERT_NE(start.gate(), nullptr);
+    // The map's animals stand in the named pen and its keeper serves it.
+    ASSERT_EQ(world.fences.exhibits.size(), 1u);
+    const Fences::Exhibit& pen = world.fences.exhibits.front();
+    EXPECT_EQ(pen.name, "Sample Exhibit");
+    ASSERT_EQ(world.animals.members.size(), 2u);
+    for (const Animals::Member& m : world.animals.members) {
+        EXPECT_EQ(m.exhibit, pen.id) << m.name;
+        EXPECT_EQ(world.animals.types[size_t(m.type)].file, "animals/ambler/ambler.ai");
+    }
+    ASSERT_EQ(world.staff.members.size(), 1u);
+    EXPECT_EQ(world.staff.members.front().name, "Kim");
+    EXPECT_EQ(world.staff.members.front().exhibits, std::vector<int32_t>{pen.id});
+
+    // The welcome message pauses the game until the player closes it; then guests come in through the gate.
+    EXPECT_TRUE(world.paused);
+    ASSERT_TRUE(currentHud);
+    currentHud->closeDialog();
+    EXPECT_GT(start.secondsToNextGuest(600), 0) << "no guest came in ten minutes";
+    EXPECT_EQ(std::pair(world.guests.entranceX, world.guests.entranceY), std::pair(0, 15));
+    EXPECT_EQ(pen.animalCount, 2); // the animals came back alive and stay so
+}
+
+TEST(SampleGameStart, EverySampleScenarioImportsItsSavedZoo) {
+    for (const char* file : {"scenario/sample/lakeside.scn", "scenario/sample/ridge.scn", "scenario/sample/isle.scn"}) {
+        SCOPED_TRACE(file);
+        SampleStart start;
+        ASSERT_TRUE(start.game.ok) << start.game.error;
+        ScenarioManager::Scenario entry;
+        entry.file = file;
+        LogCapture log;
+        ASSERT_TRUE(startScenario(&start.game.resources, entry));
+        EXPECT_TRUE(log.contains("[Save] the original's saved zoo: ")) << importLines(log);
+        EXPECT_FALSE(log.contains("units couldn't be put back")) << importLines(log);
+        EXPECT_TRUE(log.contains("(0 couldn't be put back)")) << importLines(log);
+        EXPECT_NE(start.gate(), nullptr);
+    }
+}
+
+} // namespace
+} // namespace kx1
