@@ -382,6 +382,9 @@ bool restoreOriginal(World& world) {
     restoreOriginalShowTanks(world, counts);
     world.shows.findGrandstands();
     world.rebuildIndex();
+    // The guests' entrance of the zoo as restored.
+    world.guests.entranceX = world.guests.entranceY = -1;
+    world.findEntrance();
 
     SDL_Log("[Save] the original's saved zoo: %d habitats named, %d piles, %d animals, %d staff, %d guests (%d "
             "couldn't be put back)",

@@ -127,6 +127,8 @@ TEST(SampleGameStart, TheLakesideScenarioPutsItsSavedZooBackWhole) {
                              "2 guests (0 couldn't be put back)"))
         << importLines(log);
     ASSERT_NE(start.gate(), nullptr);
+    // The import finds the entrance of the zoo it put back.
+    EXPECT_EQ(std::pair(world.guests.entranceX, world.guests.entranceY), std::pair(0, 15));
     // The map's animals stand in the named pen and its keeper serves it.
     ASSERT_EQ(world.fences.exhibits.size(), 1u);
     const Fences::Exhibit& pen = world.fences.exhibits.front();
