@@ -219,7 +219,8 @@ private:
     bool mapLoaded = false;
     uint32_t animationGeneration_ = 0;
     Mix_Chunk* menuMusic = nullptr;
-    // The loading picture read ahead, with its enlargement and the settings that made it.
+    // A picture read ahead (the loading picture, or an image for prepareTextures), with its enlargement and
+    // the art scaler's settings that made it.
     struct PreparedPicture {
         SDL_Surface* native = nullptr;
         SDL_Surface* enlarged = nullptr;
@@ -227,11 +228,9 @@ private:
         float sharpness = 0;
     };
     std::future<PreparedPicture> preparedLoading;
-    // The images that prepareTextures reads, by canonical name, each with the generation of the art it
-    // belongs to; the thread that makes them.
-    // One call's pictures: the reader goes on to picture i + 1 once picture i is released (its taker holds
-    // it no longer) or a later one is asked for, so that two enlargements are held at once only when the
-    // pictures are asked for out of order.
+    // One prepareTextures call's pictures: the reader goes on to picture i + 1 once picture i is released (its taker
+    // holds it no longer) or a later one is asked for, so that two enlargements are held at once only when the pictures
+    // are asked for out of order.
     struct PrepareRun {
         std::mutex lock;
         std::condition_variable changed;
@@ -239,6 +238,8 @@ private:
         std::vector<char> released;
         bool abandoned = false;
     };
+    // An image that prepareTextures reads, with its place in its call and the generation of the art it
+    // belongs to; they are kept by canonical name, and `preparing` holds the threads that make them.
     struct PreparedTexture {
         std::future<PreparedPicture> picture;
         std::shared_ptr<PrepareRun> run;
