@@ -11,9 +11,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -102,15 +104,21 @@ thread_local int rowShare = 0;
 // At most this many threads for the rows of this thread's calls (0: as many as rowThreads gives).
 thread_local int rowThreadLimit = 0;
 constexpr int kMaxShares = 16;
-// Rows of one band of the FSR passes: enough for every share of the row workers in each pass.
+// Rows of one band of the FSR passes: at least this many, and this many a share of the row workers, so
+// that each of the band's runs gives every share enough rows to outweigh its start.
 constexpr int kBand = 128;
+constexpr int kBandRowsPerShare = 16;
+
+// The threads a call of this thread runs `rows` rows on.
+int threadsFor(int rows) {
+    const int n = ArtScaler::rowThreads(rows);
+    return rowThreadLimit > 0 ? std::min(n, rowThreadLimit) : n;
+}
 
 void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
-    int n = ArtScaler::rowThreads(rows);
-    if (rowThreadLimit > 0)
-        n = std::min(n, rowThreadLimit);
+    const int n = threadsFor(rows);
     // About 32 claims a thread (a row each for a 256-row picture on 8): a thread the system stops for a
     // while then holds up the call by one short claim at most, and the claims still cost next to nothing.
     const int step = std::max(1, rows / (n * 32));
@@ -123,6 +131,36 @@ void runRows(int rows, const RowJob& job) {
             for (int row = first, end = std::min(first + step, rows); row < end; ++row)
                 job(row);
         rowShare = outer;
+    });
+}
+
+// Gives the blocks their memory a MiB at a time on the row workers (platform::prefaultBlock): one thread
+// giving them all costs milliseconds per picture, which the workers would spend waiting for it. Blocks
+// below a MiB are left to fault in as they are written, as prefaultBlock leaves them.
+void prefaultOnWorkers(std::initializer_list<std::pair<void*, size_t>> blocks) {
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::vector<std::pair<char*, size_t>> pieces;
+    for (const auto& [block, bytes] : blocks) {
+        if (!block || bytes < kPiece)
+            continue;
+        char* at = static_cast<char*>(block);
+        size_t left = bytes;
+        // The last piece takes the remainder, so that it too is a MiB or more.
+        while (left >= 2 * kPiece) {
+            pieces.emplace_back(at, kPiece);
+            at += kPiece;
+            left -= kPiece;
+        }
+        pieces.emplace_back(at, left);
+    }
+    if (pieces.empty())
+        return;
+    const int n = std::min(threadsFor(64), static_cast<int>(pieces.size()));
+    std::atomic<size_t> next{0};
+    kx1::RowWorkers::run(n, [&pieces, &next](int) {
+        for (size_t i = next.fetch_add(1, std::memory_order_relaxed); i < pieces.size();
+             i = next.fetch_add(1, std::memory_order_relaxed))
+            platform::prefaultBlock(pieces[i].first, pieces[i].second);
     });
 }
 
@@ -142,10 +180,37 @@ void copyClearingTransparent(uint32_t* out, const uint32_t* in, int w) {
     }
 }
 
+// The pixels of a 24-bit surface (bytes R, G, B or B, G, R; no colour key, not run-length coded) as SDL's
+// conversion to R, G, B, A bytes gives them, opaque, made on the row workers: the pictures of the screens
+// come as such bitmaps, and SDL's general conversion of one takes milliseconds on one thread. False for
+// any other surface.
+bool readTrueColour(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& w, int& h) {
+    const Uint32 format = surface->format ? surface->format->format : 0;
+    if ((format != SDL_PIXELFORMAT_RGB24 && format != SDL_PIXELFORMAT_BGR24) || SDL_MUSTLOCK(surface) ||
+        SDL_HasColorKey(surface) || !surface->pixels)
+        return false;
+    w = surface->w;
+    h = surface->h;
+    const int red = format == SDL_PIXELFORMAT_RGB24 ? 0 : 2, blue = 2 - red;
+    pixels.reset(new uint32_t[static_cast<size_t>(w) * h]);
+    uint32_t* to = pixels.get();
+    const uint8_t* from = static_cast<const uint8_t*>(surface->pixels);
+    const int pitch = surface->pitch, width = w;
+    runRows(h, [=](int y) {
+        const uint8_t* in = from + static_cast<size_t>(y) * pitch;
+        uint32_t* out = to + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = uint32_t{in[red]} | uint32_t{in[1]} << 8 | uint32_t{in[blue]} << 16 | 0xFF000000u;
+    });
+    return true;
+}
+
 // The surface's pixels as R, G, B, A bytes (little-endian 32-bit), every fully transparent pixel made 0.
 // Surfaces already in that format (no colour key, not run-length coded) are read directly, as the
-// conversion would copy them; others go through SDL's conversion first.
+// conversion would copy them; 24-bit ones are converted here; others go through SDL's conversion first.
 bool readPixels(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& w, int& h) {
+    if (readTrueColour(surface, pixels, w, h))
+        return true;
     SDL_Surface* rgba = surface;
     if (!surface->format || surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) ||
         SDL_HasColorKey(surface)) {
@@ -189,6 +254,20 @@ void toPremultiplied(const uint32_t* pixels, size_t count, float* out) {
         out[i * 4 + 1] = f[(p >> 8) & 0xFF] * a;
         out[i * 4 + 2] = f[(p >> 16) & 0xFF] * a;
         out[i * 4 + 3] = a;
+    }
+}
+
+// The same for `count` opaque pixels of 24-bit bytes whose red is at `red` (0 or 2) and blue at the other
+// end: what toPremultiplied gives for them converted to R, G, B, A bytes (alpha 1, so each colour is its
+// byte fraction times 1).
+void toPremultipliedTrueColour(const uint8_t* bytes, size_t count, int red, float* out) {
+    const float* f = byteFractions.of;
+    const int blue = 2 - red;
+    for (size_t i = 0; i < count; ++i, bytes += 3) {
+        out[i * 4 + 0] = f[bytes[red]];
+        out[i * 4 + 1] = f[bytes[1]];
+        out[i * 4 + 2] = f[bytes[blue]];
+        out[i * 4 + 3] = 1.0f;
     }
 }
 
@@ -343,19 +422,24 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
     int w = 0, h = 0;
     // FSR reads an RGBA surface's rows where they are: a fully transparent pixel is made 0 by the
     // premultiplication anyway, so the cleared copy would only cost its memory.
-    const bool direct = !mmpx && surface->format && surface->format->format == SDL_PIXELFORMAT_ABGR8888 &&
-                        !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface);
-    if (direct) {
+    const Uint32 format = surface->format ? surface->format->format : 0;
+    const bool plain = !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface) && surface->pixels;
+    const bool direct = !mmpx && plain && format == SDL_PIXELFORMAT_ABGR8888;
+    // 24-bit rows too, made floats from their bytes without the 32-bit copy.
+    const bool trueColour = !mmpx && plain && (format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_BGR24);
+    if (direct || trueColour) {
         w = surface->w;
         h = surface->h;
     } else if (!readPixels(surface, pixels, w, h)) {
         return nullptr;
     }
-    auto sourceRow = [&](int y) -> const uint32_t* {
-        return direct ? reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                          static_cast<size_t>(y) * surface->pitch)
-                      : pixels.get() + static_cast<size_t>(y) * w;
+    auto surfaceBytes = [surface](int y) {
+        return static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
     };
+    auto sourceRow = [&](int y) -> const uint32_t* {
+        return direct ? reinterpret_cast<const uint32_t*>(surfaceBytes(y)) : pixels.get() + static_cast<size_t>(y) * w;
+    };
+    const int trueColourRed = format == SDL_PIXELFORMAT_RGB24 ? 0 : 2;
     // MMPX reaches the factor in 2x passes; FSR scales by the factor itself.
     int scale = 1;
     if (mmpx) {
@@ -413,10 +497,11 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
     // The rows each band enlarges, and the most source rows any band reads.
     std::vector<std::vector<int>> bands, bandSources;
     size_t mostRows = 0, mostSources = 0;
+    const int band = std::max(kBand, kBandRowsPerShare * threadsFor(oh));
     {
         std::vector<char> taken(static_cast<size_t>(oh), 0);
-        for (int first = 0; first < oh; first += kBand) {
-            const int last = std::min(first + kBand, oh);
+        for (int first = 0; first < oh; first += band) {
+            const int last = std::min(first + band, oh);
             std::vector<int> rows, sources;
             for (int y = first - 1; y <= last; ++y) {
                 const int row = edgeIndex(y, oh, wrap);
@@ -445,42 +530,59 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
     auto sourceRows = uninitialised<float>(sourceFloats * mostSources);
     auto bandRows = uninitialised<float>(rowFloats * mostRows);
     auto lines = uninitialised<float>(rowFloats * kMaxShares);
-    platform::prefaultBlock(sourceRows.get(), sourceFloats * mostSources * sizeof(float));
-    platform::prefaultBlock(bandRows.get(), rowFloats * mostRows * sizeof(float));
-    platform::prefaultBlock(out->pixels, static_cast<size_t>(out->pitch) * static_cast<size_t>(oh));
+    prefaultOnWorkers({{sourceRows.get(), sourceFloats * mostSources * sizeof(float)},
+                       {bandRows.get(), rowFloats * mostRows * sizeof(float)},
+                       {out->pixels, static_cast<size_t>(out->pitch) * static_cast<size_t>(oh)}});
     e.dstRows = rowAt.data();
     e.srcRows = sourceAt.data();
     r.srcRows = rowAt.data();
-    for (size_t b = 0; b < bands.size(); ++b) {
-        const int first = static_cast<int>(b) * kBand;
-        const int last = std::min(first + kBand, oh);
-        if (b > 0) {
+    auto premultiply = [&](const std::vector<int>& sources, int i) {
+        const int s = sources[static_cast<size_t>(i)];
+        float* to = sourceRows.get() + static_cast<size_t>(i) * sourceFloats;
+        if (trueColour)
+            toPremultipliedTrueColour(surfaceBytes(s), static_cast<size_t>(w), trueColourRed, to);
+        else
+            toPremultiplied(sourceRow(s), static_cast<size_t>(w), to);
+    };
+    auto sharpen = [&r, &lines, out, ow, rowFloats](int row) {
+        RcasImage line = r;
+        line.dst = lines.get() + static_cast<size_t>(rowShare) * rowFloats;
+        line.rowOnly = true;
+        rcasKernel(line, row);
+        fromPremultipliedRow(line.dst, surfaceRow(out, row), ow);
+    };
+    // A band is sharpened in the same run of the row workers that makes the next band's source rows
+    // floats (the one reads the enlarged rows, the other writes the source buffer), so n bands take 2n + 1
+    // runs instead of 3n.
+    for (size_t b = 0; b <= bands.size(); ++b) {
+        const bool next = b < bands.size();
+        const int first = b > 0 ? static_cast<int>(b - 1) * band : 0;
+        const int sharpened = b > 0 ? std::min(first + band, oh) - first : 0;
+        if (next) {
+            if (b > 0)
+                for (int s : bandSources[b - 1])
+                    sourceAt[static_cast<size_t>(s)] = nullptr;
+            const std::vector<int>& sources = bandSources[b];
+            for (size_t i = 0; i < sources.size(); ++i)
+                sourceAt[static_cast<size_t>(sources[i])] = sourceRows.get() + i * sourceFloats;
+        }
+        const std::vector<int>* sources = next ? &bandSources[b] : nullptr;
+        runRcasRows(sharpened + (sources ? static_cast<int>(sources->size()) : 0), [&](int i) {
+            if (i < sharpened)
+                sharpen(first + i);
+            else
+                premultiply(*sources, i - sharpened);
+        });
+        if (!next)
+            break;
+        if (b > 0)
             for (int y : bands[b - 1])
                 rowAt[static_cast<size_t>(y)] = nullptr;
-            for (int s : bandSources[b - 1])
-                sourceAt[static_cast<size_t>(s)] = nullptr;
-        }
-        const std::vector<int>& sources = bandSources[b];
-        for (size_t i = 0; i < sources.size(); ++i)
-            sourceAt[static_cast<size_t>(sources[i])] = sourceRows.get() + i * sourceFloats;
-        runEasuRows(static_cast<int>(sources.size()), [&](int i) {
-            const int s = sources[static_cast<size_t>(i)];
-            toPremultiplied(sourceRow(s), static_cast<size_t>(w),
-                            sourceRows.get() + static_cast<size_t>(i) * sourceFloats);
-        });
         for (size_t i = 0; i < bands[b].size(); ++i)
             rowAt[static_cast<size_t>(bands[b][i])] = bandRows.get() + i * rowFloats;
         const std::vector<int>& needed = bands[b];
         runEasuRows(static_cast<int>(needed.size()),
                     [&e, &needed](int i) { easuKernel(e, needed[static_cast<size_t>(i)]); });
-        runRcasRows(last - first, [&r, &lines, out, ow, rowFloats, first](int i) {
-            const int row = first + i;
-            RcasImage line = r;
-            line.dst = lines.get() + static_cast<size_t>(rowShare) * rowFloats;
-            line.rowOnly = true;
-            rcasKernel(line, row);
-            fromPremultipliedRow(line.dst, surfaceRow(out, row), ow);
-        });
     }
     return holder.release();
 }

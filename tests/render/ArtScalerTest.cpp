@@ -234,6 +234,33 @@ TEST_F(ArtScaling, InputInAnotherFormatAndNull) {
     EXPECT_EQ(upscaleSurface(nullptr, 2, false), nullptr);
 }
 
+// 24-bit bitmaps (the screens' pictures) are read from their bytes: every mode and factor gives what the
+// same picture in R, G, B, A bytes gives, for both byte orders, with rows padded (an odd width) and on
+// one thread and several (several bands at 1, one at 16).
+TEST_F(ArtScaling, TwentyFourBitPicturesEnlargeAsTheirRgbaCopies) {
+    auto opaque = [](int x, int y) { return spritePixel(x, y) | 0xFF000000u; };
+    SDL_Surface* rgbaCopy = surfaceOf(71, 66, opaque);
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24}) {
+        SDL_Surface* bytes = SDL_ConvertSurfaceFormat(rgbaCopy, format, 0);
+        ASSERT_TRUE(bytes);
+        ASSERT_GT(bytes->pitch, bytes->w * 3);
+        for (const Upscale& u : upscales)
+            for (int threads : {1, 16}) {
+                ArtScaler::init(u.mode, u.factor, 0.2f);
+                ArtScaler::setHardwareThreads(threads);
+                SDL_Surface* fromBytes = upscaleSurface(bytes, u.factor, false);
+                SDL_Surface* fromRgba = upscaleSurface(rgbaCopy, u.factor, false);
+                ASSERT_TRUE(fromBytes && fromRgba);
+                EXPECT_EQ(pixelsOf(fromBytes), pixelsOf(fromRgba))
+                    << SDL_GetPixelFormatName(format) << " mode " << u.mode << " x" << u.factor << " on " << threads;
+                SDL_FreeSurface(fromBytes);
+                SDL_FreeSurface(fromRgba);
+            }
+        SDL_FreeSurface(bytes);
+    }
+    SDL_FreeSurface(rgbaCopy);
+}
+
 TEST_F(ArtScaling, SharpenSurface) {
     // A soft vertical edge with a transparent corner.
     auto edge = [](int x, int y) -> uint32_t {
