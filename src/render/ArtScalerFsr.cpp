@@ -261,24 +261,24 @@ KX1_LANE void easuTapLanes(V* acc, V& accW, V offX, float offY, V dirX, V dirY, 
     accW += w;
 }
 
-// Whether all n pixels are flat (each with twelve taps of its own one colour); they then come out as that
-// colour, as one pixel does, and are stored.
+// Whether the four taps nearest each of the n pixels (f, g, j, k) are one colour for every pixel; they
+// then come out as that colour, as one pixel does, and are stored. The filter's last step clamps each
+// channel between the least and the greatest of those four taps, so whatever the twelve weights give, a
+// pixel whose four are equal is that colour (the weights' sum is finite and positive).
 template <class V>
-KX1_LANE bool easuFlat(const Taps<V>& b, const Taps<V>& c, const Taps<V>& e, const Taps<V>& f, const Taps<V>& g,
-                       const Taps<V>& hh, const Taps<V>& i, const Taps<V>& j, const Taps<V>& k, const Taps<V>& l,
-                       const Taps<V>& nn, const Taps<V>& o, float* out) {
+KX1_LANE bool easuPinned(const Taps<V>& f, const Taps<V>& g, const Taps<V>& j, const Taps<V>& k, float* out) {
     using I = typename LanesOf<V>::I;
     constexpr int n = LanesOf<V>::n;
-    I flat = (I)splat<V>(0) == (I)splat<V>(0);
-    for (const Taps<V>* t : {&b, &c, &e, &g, &hh, &i, &j, &k, &l, &nn, &o})
+    I pinned = (I)splat<V>(0) == (I)splat<V>(0);
+    for (const Taps<V>* t : {&g, &j, &k})
         for (int ch = 0; ch < 4; ++ch)
-            flat &= (I)t->ch[ch] == (I)f.ch[ch];
-    bool allFlat = true;
+            pinned &= (I)t->ch[ch] == (I)f.ch[ch];
+    bool all = true;
     for (int p = 0; p < n; ++p)
-        allFlat = allFlat && flat[p] != 0;
-    if (allFlat)
+        all = all && pinned[p] != 0;
+    if (all)
         storeLanes(f.ch, out);
-    return allFlat;
+    return all;
 }
 
 // EASU of n pixels (n = 4 or 8) from their twelve taps and the taps' lumas, one pixel a lane.
@@ -355,7 +355,7 @@ KX1_LANE void easuLanes(const EasuImage& image, const int (*rx)[4], const float*
     V fx;
     for (int p = 0; p < n; ++p)
         fx[p] = fxs[p];
-    if (easuFlat<V>(b, c, e, f, g, hh, i, j, k, l, nn, o, out))
+    if (easuPinned<V>(f, g, j, k, out))
         return;
     easuFilter<V>(b, c, e, f, g, hh, i, j, k, l, nn, o, lumaLanes(b), lumaLanes(c), lumaLanes(e), lumaLanes(f),
                   lumaLanes(g), lumaLanes(hh), lumaLanes(i), lumaLanes(j), lumaLanes(k), lumaLanes(l), lumaLanes(nn),
@@ -443,7 +443,7 @@ __attribute__((target("avx2"))) int easuRowWindows(const EasuImage& image, float
         const Taps<F8> i = permuteTaps(window[2], at[0]), j = permuteTaps(window[2], at[1]),
                        k = permuteTaps(window[2], at[2]), l = permuteTaps(window[2], at[3]);
         const Taps<F8> nn = permuteTaps(window[3], at[1]), o = permuteTaps(window[3], at[2]);
-        if (easuFlat<F8>(b, c, e, f, g, hh, i, j, k, l, nn, o, out + static_cast<size_t>(x) * 4))
+        if (easuPinned<F8>(f, g, j, k, out + static_cast<size_t>(x) * 4))
             continue;
         F8 rowLuma[4];
         for (int r = 0; r < 4; ++r) // lumaLanes, written out: no 256-bit vector crosses into a plain function
@@ -569,10 +569,9 @@ void easuKernel(const EasuImage& image, int y) {
         Rgba i = at(-1, 1), j = at(0, 1), k = at(1, 1), l = at(2, 1);
         Rgba n = at(0, 2), o = at(1, 2);
 
-        // Where all twelve taps are one colour the filter gives that colour (the weights sum to it and the
-        // clamp to the four nearest pins it), so flat and transparent areas skip the arithmetic.
-        if (same(f, b) && same(f, c) && same(f, e) && same(f, g) && same(f, hh) && same(f, i) && same(f, j) &&
-            same(f, k) && same(f, l) && same(f, n) && same(f, o)) {
+        // Where the four nearest taps are one colour the clamp to them at the end pins the pixel to it, so
+        // flat and transparent areas, and the sides of their edges, skip the arithmetic.
+        if (same(f, g) && same(f, j) && same(f, k)) {
             std::memcpy(out + static_cast<size_t>(x) * 4, &f, sizeof f);
             continue;
         }
