@@ -1,6 +1,7 @@
 // Decoding the game's art: direction files into AniFile records, measured in MB/s of file bytes and in
-// pixels placed per second against memcpy of the same pixel count, and a one-frame graphic into a
-// surface, against memcpy of the whole picture and against the plain decoder.
+// pixels placed per second against memcpy of the same pixel count, and a one-frame graphic into a warm
+// surface against memcpy of the whole picture into one, and into a new surface as the picture loader
+// asks for it, against the plain decoder.
 
 #include "ArtWriter.h"
 #include "BenchPairs.h"
@@ -103,6 +104,26 @@ void BM_DecodeGraphic(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeGraphic)->ArgName("size")->Arg(64)->Arg(256)->Arg(1024);
 
+// The same frame into a warm surface made once, as memcpy writes below: the decoding alone.
+void BM_DecodeGraphicWarm(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    Art art = direction(size, 1);
+    Pallet pallet = benchPallet();
+    GraphicFile::Header header;
+    GraphicFile::readHeader(art.bytes.data(), art.bytes.size(), &header);
+    SDL_Surface* to = kx1::createUnclearedSurface(size, size, GraphicFile::kDecodeSlack * 4);
+    std::memset(to->pixels, 0, static_cast<size_t>(to->pitch) * static_cast<size_t>(size));
+    for (auto _ : state) {
+        GraphicFile::decodeRowsInto(art.bytes.data(), art.bytes.size(), header.rows, header.width, header.height,
+                                    pallet, false, static_cast<uint32_t*>(to->pixels));
+        benchmark::DoNotOptimize(to->pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{4} * size * size);
+    SDL_FreeSurface(to);
+}
+BENCHMARK(BM_DecodeGraphicWarm)->ArgName("size")->Arg(64)->Arg(256)->Arg(1024);
+
 // The plain decoder: a zero-filled surface and the lookups as the compiler vectorises them.
 void BM_DecodeGraphicReference(benchmark::State& state) {
     decodeGraphic(state, kx1::reference::decodeRows);
@@ -138,9 +159,10 @@ void BM_DecodeSurfaceOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSurfaceOnly)->ArgName("size")->Arg(64);
 
-KX1_BENCH_PAIR("graphic decode 64 px vs memcpy", "BM_DecodeGraphic/size:64", "BM_MemcpyPicture/size:64");
-KX1_BENCH_PAIR("graphic decode 256 px vs memcpy", "BM_DecodeGraphic/size:256", "BM_MemcpyPicture/size:256");
-KX1_BENCH_PAIR("graphic decode 1024 px vs memcpy", "BM_DecodeGraphic/size:1024", "BM_MemcpyPicture/size:1024");
+KX1_BENCH_PAIR("graphic decode 64 px warm vs memcpy", "BM_DecodeGraphicWarm/size:64", "BM_MemcpyPicture/size:64");
+KX1_BENCH_PAIR("graphic decode 256 px warm vs memcpy", "BM_DecodeGraphicWarm/size:256", "BM_MemcpyPicture/size:256");
+KX1_BENCH_PAIR("graphic decode 1024 px warm vs memcpy", "BM_DecodeGraphicWarm/size:1024", "BM_MemcpyPicture/size:1024");
+KX1_BENCH_PAIR("graphic decode 64 px new surface vs memcpy", "BM_DecodeGraphic/size:64", "BM_MemcpyPicture/size:64");
 KX1_BENCH_PAIR("graphic decode 64 px vs its surface alone", "BM_DecodeGraphic/size:64", "BM_DecodeSurfaceOnly/size:64");
 KX1_BENCH_PAIR("graphic decode 64 px vs plain decoder", "BM_DecodeGraphic/size:64",
                "BM_DecodeGraphicReference/size:64");

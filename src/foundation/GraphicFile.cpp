@@ -88,11 +88,21 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
                         bool magentaTransparent) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    // Rows are packed, so a block written past a row's end lands on the next row, which is written after
-    // it; the slack takes the last row's.
-    SDL_Surface* surface = kx1::createUnclearedSurface(width, height, kBlock * 4);
+    SDL_Surface* surface = kx1::createUnclearedSurface(width, height, kDecodeSlack * 4);
     if (!surface)
         return nullptr;
+    decodeRowsInto(data, size, rows, width, height, pallet, magentaTransparent,
+                   static_cast<uint32_t*>(surface->pixels));
+    return surface;
+}
+
+bool decodeRowsInto(const char* data, size_t size, size_t rows, int width, int height, const Pallet& pallet,
+                    bool magentaTransparent, uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || !pixels)
+        return false;
+    // Rows are packed, so a block written past a row's end lands on the next row, which is written after
+    // it; the slack takes the last row's.
+    static_assert(kDecodeSlack >= kBlock - 1, "the slack takes a block's overrun");
     // Each index's pixel, opaque; magenta as transparent black where asked.
     uint32_t table[256];
     for (int i = 0; i < 256; ++i) {
@@ -100,7 +110,6 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
         table[i] = magentaTransparent && colour == kMagenta ? 0 : colour | 0xFF000000u;
     }
     const unsigned char* d = reinterpret_cast<const unsigned char*>(data);
-    uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
     const size_t w = static_cast<size_t>(width);
     size_t c = rows;
     int r = 0;
@@ -140,7 +149,7 @@ SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, i
     // Rows the data does not reach stay transparent.
     if (r < height)
         std::memset(pixels + static_cast<size_t>(r) * w, 0, static_cast<size_t>(height - r) * w * 4);
-    return surface;
+    return true;
 }
 
 SDL_Surface* decodePreview(const char* data, size_t size, const Pallet& pallet, int* x, int* y) {

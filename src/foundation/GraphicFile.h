@@ -44,6 +44,15 @@ bool readHeader(const char* data, size_t size, Header* header);
 SDL_Surface* decodeRows(const char* data, size_t size, size_t rows, int width, int height, const Pallet& pallet,
                         bool magentaTransparent);
 
+// Pixels past the picture that decodeRowsInto may write (its writers work in blocks).
+constexpr size_t kDecodeSlack = 8;
+
+// The same picture into `pixels`: width x height packed pixels (a row every width pixels) and kDecodeSlack
+// more behind them that may be overwritten. Every pixel of the picture is written, so the buffer need not
+// be cleared (a warm buffer serves picture after picture). False for a size that is no picture's.
+bool decodeRowsInto(const char* data, size_t size, size_t rows, int width, int height, const Pallet& pallet,
+                    bool magentaTransparent, uint32_t* pixels);
+
 // The tolerant decoder of interface previews, for form B data: guesses between 32-bit and 16-bit sizes,
 // puts sizes that look swapped right, and leaves magenta transparent. The anchor offsets are stored only
 // for the 16-bit form. Null (logged) when no picture comes out.

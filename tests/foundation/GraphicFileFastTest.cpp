@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kx1 {
 namespace {
@@ -45,6 +46,16 @@ std::string compare(const std::string& bytes, size_t rows, int width, int height
             if (std::memcmp(static_cast<char*>(fast->pixels) + y * fast->pitch,
                             static_cast<char*>(slow->pixels) + y * slow->pitch, static_cast<size_t>(width) * 4))
                 difference = "row " + std::to_string(y);
+        // Into a buffer that holds another picture's pixels: every pixel is written.
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        std::vector<uint32_t> warm(count + GraphicFile::kDecodeSlack, 0xDEADBEEFu);
+        if (difference.empty() &&
+            !GraphicFile::decodeRowsInto(bytes.data(), bytes.size(), rows, width, height, pallet, magenta, warm.data()))
+            difference = "no picture into a buffer";
+        for (int y = 0; y < height && difference.empty(); ++y)
+            if (std::memcmp(warm.data() + static_cast<size_t>(y) * width,
+                            static_cast<char*>(slow->pixels) + y * slow->pitch, static_cast<size_t>(width) * 4))
+                difference = "row " + std::to_string(y) + " into a buffer";
     }
     SDL_FreeSurface(fast);
     SDL_FreeSurface(slow);
