@@ -180,18 +180,25 @@ void copyClearingTransparent(uint32_t* out, const uint32_t* in, int w) {
     }
 }
 
-// The pixels of a 24-bit surface (bytes R, G, B or B, G, R; no colour key, not run-length coded) as SDL's
-// conversion to R, G, B, A bytes gives them, opaque, made on the row workers: the pictures of the screens
-// come as such bitmaps, and SDL's general conversion of one takes milliseconds on one thread. False for
-// any other surface.
-bool readTrueColour(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& w, int& h) {
+// Where red is in a pixel of a 24-bit surface read from its bytes (R, G, B: 0; B, G, R: 2), or -1 for any
+// other surface, and for one with a colour key or run-length coded.
+int trueColourRed(SDL_Surface* surface) {
     const Uint32 format = surface->format ? surface->format->format : 0;
     if ((format != SDL_PIXELFORMAT_RGB24 && format != SDL_PIXELFORMAT_BGR24) || SDL_MUSTLOCK(surface) ||
         SDL_HasColorKey(surface) || !surface->pixels)
+        return -1;
+    return format == SDL_PIXELFORMAT_RGB24 ? 0 : 2;
+}
+
+// The pixels of a 24-bit surface as SDL's conversion to R, G, B, A bytes gives them, opaque, made on the
+// row workers: the pictures of the screens come as such bitmaps, and SDL's general conversion of one takes
+// milliseconds on one thread. False for any other surface.
+bool readTrueColour(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& w, int& h) {
+    const int red = trueColourRed(surface), blue = 2 - red;
+    if (red < 0)
         return false;
     w = surface->w;
     h = surface->h;
-    const int red = format == SDL_PIXELFORMAT_RGB24 ? 0 : 2, blue = 2 - red;
     pixels.reset(new uint32_t[static_cast<size_t>(w) * h]);
     uint32_t* to = pixels.get();
     const uint8_t* from = static_cast<const uint8_t*>(surface->pixels);
@@ -422,11 +429,11 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
     int w = 0, h = 0;
     // FSR reads an RGBA surface's rows where they are: a fully transparent pixel is made 0 by the
     // premultiplication anyway, so the cleared copy would only cost its memory.
-    const Uint32 format = surface->format ? surface->format->format : 0;
-    const bool plain = !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface) && surface->pixels;
-    const bool direct = !mmpx && plain && format == SDL_PIXELFORMAT_ABGR8888;
+    const bool direct = !mmpx && surface->format && surface->format->format == SDL_PIXELFORMAT_ABGR8888 &&
+                        !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface);
     // 24-bit rows too, made floats from their bytes without the 32-bit copy.
-    const bool trueColour = !mmpx && plain && (format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_BGR24);
+    const int red = mmpx ? -1 : trueColourRed(surface);
+    const bool trueColour = red >= 0;
     if (direct || trueColour) {
         w = surface->w;
         h = surface->h;
@@ -439,7 +446,6 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
     auto sourceRow = [&](int y) -> const uint32_t* {
         return direct ? reinterpret_cast<const uint32_t*>(surfaceBytes(y)) : pixels.get() + static_cast<size_t>(y) * w;
     };
-    const int trueColourRed = format == SDL_PIXELFORMAT_RGB24 ? 0 : 2;
     // MMPX reaches the factor in 2x passes; FSR scales by the factor itself.
     int scale = 1;
     if (mmpx) {
@@ -540,7 +546,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
         const int s = sources[static_cast<size_t>(i)];
         float* to = sourceRows.get() + static_cast<size_t>(i) * sourceFloats;
         if (trueColour)
-            toPremultipliedTrueColour(surfaceBytes(s), static_cast<size_t>(w), trueColourRed, to);
+            toPremultipliedTrueColour(surfaceBytes(s), static_cast<size_t>(w), red, to);
         else
             toPremultiplied(sourceRow(s), static_cast<size_t>(w), to);
     };

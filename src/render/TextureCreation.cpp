@@ -19,6 +19,12 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return SDL_CreateTextureFromSurface(renderer, surface);
 }
 
+// The factor an enlargement of the surface is tagged with, from the sizes: MMPX enlarges by powers of two,
+// so a factor of 3 gives a 4x texture.
+int taggedFactor(const SDL_Surface* surface, const SDL_Surface* enlarged) {
+    return enlarged->w / (surface->w < 2 ? 1 : surface->w);
+}
+
 } // namespace
 
 SDL_Texture* createTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -50,9 +56,7 @@ SDL_Texture* createScaledTexture(SDL_Renderer* renderer, SDL_Surface* surface, i
     SDL_Surface* upscaled = upscaleSurface(surface, factor, wrap);
     if (!upscaled)
         return makeTexture(renderer, surface);
-    // MMPX enlarges by powers of two, so the tag comes from the sizes: a factor of 3 gives a 4x texture.
-    int tagged = upscaled->w / (surface->w < 2 ? 1 : surface->w);
-    SDL_Texture* texture = createTextureWithFactor(renderer, upscaled, tagged);
+    SDL_Texture* texture = createTextureWithFactor(renderer, upscaled, taggedFactor(surface, upscaled));
     SDL_FreeSurface(upscaled);
     return texture;
 }
@@ -61,10 +65,8 @@ SDL_Texture* createScaledTextureFrom(SDL_Renderer* renderer, SDL_Surface* surfac
     if (!enlarged)
         return createScaledTexture(renderer, surface, 0, false);
     SDL_Texture* texture = nullptr;
-    if (renderer && surface) {
-        // MMPX enlarges by powers of two, so the tag comes from the sizes, as when it is made now.
-        texture = createTextureWithFactor(renderer, enlarged, enlarged->w / (surface->w < 2 ? 1 : surface->w));
-    }
+    if (renderer && surface)
+        texture = createTextureWithFactor(renderer, enlarged, taggedFactor(surface, enlarged));
     SDL_FreeSurface(enlarged);
     return texture;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,17 +179,23 @@ Picture hut(bool leftLit, int roof) {
     return p;
 }
 
-void addHut(SampleGameBuilder& b) {
-    b.addToArchive("objects.kxd", "objects/samplehut/samplehut.ani",
-                   testkit::aniFile({{"objects", "samplehut"}, {"NE", "SE", "SW", "NW"}, -32, 32, -48, 8}));
+// An object's animation of four views, NE, SE, SW and NW, each one frame of the picture `view` draws for it
+// (0 to 3 in that order), in "objects/<name>/".
+void addFourViews(SampleGameBuilder& b, const std::string& name, const std::function<Picture(int)>& view) {
+    const std::string folder = "objects/" + name + "/";
+    b.addToArchive("objects.kxd", folder + name + ".ani",
+                   testkit::aniFile({{"objects", name}, {"NE", "SE", "SW", "NW"}, -32, 32, -48, 8}));
     const char* views[] = {"NE", "SE", "SW", "NW"};
     for (int i = 0; i < 4; ++i) {
-        Picture p = hut(i % 2 == 0, i < 2 ? cube(4, 1, 0) : cube(3, 0, 0));
         ArtFile f;
         f.palette = kInterfacePalette;
-        f.frames = {p.frame(0, 20)};
-        b.addToArchive("objects.kxd", std::string("objects/samplehut/") + views[i], graphicFile(f));
+        f.frames = {view(i).frame(0, 20)};
+        b.addToArchive("objects.kxd", folder + views[i], graphicFile(f));
     }
+}
+
+void addHut(SampleGameBuilder& b) {
+    addFourViews(b, "samplehut", [](int i) { return hut(i % 2 == 0, i < 2 ? cube(4, 1, 0) : cube(3, 0, 0)); });
     // The picture a preview of the object shows: its "n" view, a square icon.
     Picture icon(32, 32);
     icon.rect(0, 0, 32, 32, 255);
@@ -219,15 +226,7 @@ Picture gate(bool leftLit) {
 }
 
 void addGate(SampleGameBuilder& b) {
-    b.addToArchive("objects.kxd", "objects/samplegate/samplegate.ani",
-                   testkit::aniFile({{"objects", "samplegate"}, {"NE", "SE", "SW", "NW"}, -32, 32, -48, 8}));
-    const char* views[] = {"NE", "SE", "SW", "NW"};
-    for (int i = 0; i < 4; ++i) {
-        ArtFile f;
-        f.palette = kInterfacePalette;
-        f.frames = {gate(i % 2 == 0).frame(0, 20)};
-        b.addToArchive("objects.kxd", std::string("objects/samplegate/") + views[i], graphicFile(f));
-    }
+    addFourViews(b, "samplegate", [](int i) { return gate(i % 2 == 0); });
     Picture icon(32, 32);
     icon.rect(0, 0, 32, 32, 255);
     icon.rect(4, 8, 9, 30, grey(20));
