@@ -97,17 +97,16 @@ void setHardwareThreads(int threads) {
 
 namespace {
 
-// The shares run on the persistent row workers and take rows a few at a time from one counter, so a
-// thread that starts late finds the rows already taken by the others instead of holding up the call.
-// The share whose rows the calling thread runs now (0 to 15), for jobs that keep a buffer per share.
-thread_local int rowShare = 0;
 // At most this many threads for the rows of this thread's calls (0: as many as rowThreads gives).
 thread_local int rowThreadLimit = 0;
-constexpr int kMaxShares = 16;
-// Rows of one band of the FSR passes: at least this many, and this many a share of the row workers, so
-// that each of the band's runs gives every share enough rows to outweigh its start.
-constexpr int kBand = 128;
-constexpr int kBandRowsPerShare = 16;
+// FSR's strips: this many a share of the row workers, so that a share whose rows go quickly takes on more,
+// and at least this many rows each, so that the rows a strip enlarges for its neighbours stay few.
+constexpr int kStripsPerShare = 2;
+constexpr int kStripRows = 16;
+// The premultiplied source rows a strip holds at once (its enlarged rows read four), and its enlarged rows
+// (its sharpened rows read three).
+constexpr int kHeldSources = 8;
+constexpr int kHeldEnlarged = 3;
 
 // The threads a call of this thread runs `rows` rows on.
 int threadsFor(int rows) {
@@ -115,6 +114,8 @@ int threadsFor(int rows) {
     return rowThreadLimit > 0 ? std::min(n, rowThreadLimit) : n;
 }
 
+// The shares run on the persistent row workers and take rows a few at a time from one counter, so a
+// thread that starts late finds the rows already taken by the others instead of holding up the call.
 void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
@@ -123,14 +124,11 @@ void runRows(int rows, const RowJob& job) {
     // while then holds up the call by one short claim at most, and the claims still cost next to nothing.
     const int step = std::max(1, rows / (n * 32));
     std::atomic<int> next{0};
-    kx1::RowWorkers::run(n, [&job, &next, rows, step](int t) {
-        const int outer = rowShare;
-        rowShare = t;
+    kx1::RowWorkers::run(n, [&job, &next, rows, step](int) {
         for (int first = next.fetch_add(step, std::memory_order_relaxed); first < rows;
              first = next.fetch_add(step, std::memory_order_relaxed))
             for (int row = first, end = std::min(first + step, rows); row < end; ++row)
                 job(row);
-        rowShare = outer;
     });
 }
 
@@ -490,120 +488,105 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
         return holder.release();
     }
 
-    // EASU and RCAS go band by band: the source rows a band reads are made premultiplied floats, the band's
-    // rows and the rows just above and below it are enlarged, then the band is sharpened, each row into the
-    // row buffer of its share (a share runs its rows one after another) and turned back into bytes at
-    // once. None of the float pictures exists whole.
+    // EASU and RCAS go strip by strip, each strip of output rows on one share from its first row to its
+    // last: a source row is made premultiplied floats when the strip's enlarged rows first need it (a few
+    // are held at a time), an enlarged row is held while the three sharpened rows that read it are made,
+    // and each sharpened row is turned back into bytes at once. A strip also enlarges the rows just above
+    // and below it, so strips need nothing of one another and all run in one go; no float picture exists
+    // whole. Every row is computed from the same inputs whichever strip makes it, so the bytes do not
+    // depend on the strips.
     const size_t rowFloats = static_cast<size_t>(ow) * 4, sourceFloats = static_cast<size_t>(w) * 4;
-    EasuImage e{nullptr, w, h, nullptr, ow, oh, wrap};
-    RcasImage r{nullptr, nullptr, ow, oh, wrap, std::exp2(-sharpness)};
-    std::vector<float*> rowAt(static_cast<size_t>(oh), nullptr);
-    std::vector<const float*> sourceAt(static_cast<size_t>(h), nullptr);
-    std::vector<char> sourceSeen(static_cast<size_t>(h), 0);
-    // The rows each band enlarges, and the most source rows any band reads.
-    std::vector<std::vector<int>> bands, bandSources;
-    size_t mostRows = 0, mostSources = 0;
-    const int band = std::max(kBand, kBandRowsPerShare * threadsFor(oh));
-    {
-        std::vector<char> taken(static_cast<size_t>(oh), 0);
-        for (int first = 0; first < oh; first += band) {
-            const int last = std::min(first + band, oh);
-            std::vector<int> rows, sources;
-            for (int y = first - 1; y <= last; ++y) {
-                const int row = edgeIndex(y, oh, wrap);
-                if (taken[static_cast<size_t>(row)])
-                    continue;
-                taken[static_cast<size_t>(row)] = 1;
-                rows.push_back(row);
-                int four[4];
-                easuSourceRows(e, row, four);
-                for (int s : four)
-                    if (!sourceSeen[static_cast<size_t>(s)]) {
-                        sourceSeen[static_cast<size_t>(s)] = 1;
-                        sources.push_back(s);
-                    }
-            }
-            for (int y : rows)
-                taken[static_cast<size_t>(y)] = 0;
-            for (int s : sources)
-                sourceSeen[static_cast<size_t>(s)] = 0;
-            mostRows = std::max(mostRows, rows.size());
-            mostSources = std::max(mostSources, sources.size());
-            bands.push_back(std::move(rows));
-            bandSources.push_back(std::move(sources));
-        }
-    }
-    auto sourceRows = uninitialised<float>(sourceFloats * mostSources);
-    auto bandRows = uninitialised<float>(rowFloats * mostRows);
-    auto lines = uninitialised<float>(rowFloats * kMaxShares);
-    prefaultOnWorkers({{sourceRows.get(), sourceFloats * mostSources * sizeof(float)},
-                       {bandRows.get(), rowFloats * mostRows * sizeof(float)},
-                       {out->pixels, static_cast<size_t>(out->pitch) * static_cast<size_t>(oh)}});
-    e.dstRows = rowAt.data();
-    e.srcRows = sourceAt.data();
-    r.srcRows = rowAt.data();
-    auto premultiply = [&](const std::vector<int>& sources, int i) {
-        const int s = sources[static_cast<size_t>(i)];
-        float* to = sourceRows.get() + static_cast<size_t>(i) * sourceFloats;
+    const EasuImage e{nullptr, w, h, nullptr, ow, oh, wrap};
+    const RcasImage r{nullptr, nullptr, ow, oh, wrap, std::exp2(-sharpness)};
+    const int threads = std::max(1, threadsFor(oh));
+    const int stripRows = std::max(kStripRows, (oh + kStripsPerShare * threads - 1) / (kStripsPerShare * threads));
+    const int strips = (oh + stripRows - 1) / stripRows;
+    const int shares = std::min(threads, strips);
+    // A share's buffers: the source rows it holds, its enlarged rows and its sharpened row, and where each
+    // source and enlarged row of the picture is held while it is.
+    const size_t shareFloats = kHeldSources * sourceFloats + (kHeldEnlarged + 1) * rowFloats;
+    auto scratch = uninitialised<float>(shareFloats * static_cast<size_t>(shares));
+    auto places = uninitialised<float*>((static_cast<size_t>(h) + oh) * static_cast<size_t>(shares));
+    prefaultOnWorkers({{out->pixels, static_cast<size_t>(out->pitch) * static_cast<size_t>(oh)}});
+    auto premultiply = [&](int s, float* to) {
         if (trueColour)
             toPremultipliedTrueColour(surfaceBytes(s), static_cast<size_t>(w), red, to);
         else
             toPremultiplied(sourceRow(s), static_cast<size_t>(w), to);
     };
-    auto sharpen = [&r, &lines, out, ow, rowFloats](int row) {
-        RcasImage line = r;
-        line.dst = lines.get() + static_cast<size_t>(rowShare) * rowFloats;
-        line.rowOnly = true;
-        rcasKernel(line, row);
-        fromPremultipliedRow(line.dst, surfaceRow(out, row), ow);
-    };
-    // A band is sharpened in the same run of the row workers that makes the next band's source rows
-    // floats (the one reads the enlarged rows, the other writes the source buffer), so n bands take 2n + 1
-    // runs instead of 3n.
-    for (size_t b = 0; b <= bands.size(); ++b) {
-        const bool next = b < bands.size();
-        const int first = b > 0 ? static_cast<int>(b - 1) * band : 0;
-        const int sharpened = b > 0 ? std::min(first + band, oh) - first : 0;
-        if (next) {
-            if (b > 0)
-                for (int s : bandSources[b - 1])
-                    sourceAt[static_cast<size_t>(s)] = nullptr;
-            const std::vector<int>& sources = bandSources[b];
-            for (size_t i = 0; i < sources.size(); ++i)
-                sourceAt[static_cast<size_t>(sources[i])] = sourceRows.get() + i * sourceFloats;
+    auto strip = [&](int share, int index) {
+        float* const sources = scratch.get() + static_cast<size_t>(share) * shareFloats;
+        float* const enlarged = sources + kHeldSources * sourceFloats;
+        float* const line = enlarged + kHeldEnlarged * rowFloats;
+        float** const sourceAt = places.get() + (static_cast<size_t>(h) + oh) * static_cast<size_t>(share);
+        float** const enlargedAt = sourceAt + h;
+        // Which row each held slot has (-1: none), and when it was last wanted.
+        int heldSource[kHeldSources], sourceUse[kHeldSources], heldEnlarged[kHeldEnlarged];
+        std::fill(std::begin(heldSource), std::end(heldSource), -1);
+        std::fill(std::begin(sourceUse), std::end(sourceUse), 0);
+        std::fill(std::begin(heldEnlarged), std::end(heldEnlarged), -1);
+        int clock = 0;
+        // Puts `row` in a slot none of the `keep` rows holds, unless it is held already; answers the slot.
+        auto hold = [](int* held, int slots, int row, const int* keep, int kept, const int* use) {
+            int free = -1;
+            for (int i = 0; i < slots; ++i) {
+                if (held[i] == row)
+                    return std::make_pair(i, false);
+                if (std::find(keep, keep + kept, held[i]) != keep + kept)
+                    continue;
+                if (free < 0 || (use && use[i] < use[free]))
+                    free = i;
+            }
+            held[free] = row;
+            return std::make_pair(free, true);
+        };
+        auto enlarge = [&](int row, float* into) {
+            int four[4];
+            easuSourceRows(e, row, four);
+            for (int s : four) {
+                const auto [slot, fresh] = hold(heldSource, kHeldSources, s, four, 4, sourceUse);
+                sourceUse[slot] = ++clock;
+                float* at = sources + static_cast<size_t>(slot) * sourceFloats;
+                if (fresh)
+                    premultiply(s, at);
+                sourceAt[s] = at;
+            }
+            EasuImage mine = e;
+            mine.srcRows = sourceAt;
+            mine.dstRows = enlargedAt;
+            enlargedAt[row] = into;
+            easuKernel(mine, row);
+        };
+        const int first = index * stripRows, last = std::min(first + stripRows, oh);
+        for (int y = first; y < last; ++y) {
+            const int three[3] = {edgeIndex(y - 1, oh, wrap), y, edgeIndex(y + 1, oh, wrap)};
+            for (int row : three) {
+                const auto [slot, fresh] = hold(heldEnlarged, kHeldEnlarged, row, three, 3, nullptr);
+                float* at = enlarged + static_cast<size_t>(slot) * rowFloats;
+                enlargedAt[row] = at;
+                if (fresh)
+                    enlarge(row, at);
+            }
+            RcasImage sharp = r;
+            sharp.srcRows = enlargedAt;
+            sharp.dst = line;
+            sharp.rowOnly = true;
+            rcasKernel(sharp, y);
+            fromPremultipliedRow(line, surfaceRow(out, y), ow);
         }
-        const std::vector<int>* sources = next ? &bandSources[b] : nullptr;
-        runRcasRows(sharpened + (sources ? static_cast<int>(sources->size()) : 0), [&](int i) {
-            if (i < sharpened)
-                sharpen(first + i);
-            else
-                premultiply(*sources, i - sharpened);
-        });
-        if (!next)
-            break;
-        if (b > 0)
-            for (int y : bands[b - 1])
-                rowAt[static_cast<size_t>(y)] = nullptr;
-        for (size_t i = 0; i < bands[b].size(); ++i)
-            rowAt[static_cast<size_t>(bands[b][i])] = bandRows.get() + i * rowFloats;
-        const std::vector<int>& needed = bands[b];
-        runEasuRows(static_cast<int>(needed.size()),
-                    [&e, &needed](int i) { easuKernel(e, needed[static_cast<size_t>(i)]); });
-    }
+    };
+    std::atomic<int> next{0};
+    kx1::RowWorkers::run(shares, [&](int share) {
+        for (int i = next.fetch_add(1, std::memory_order_relaxed); i < strips;
+             i = next.fetch_add(1, std::memory_order_relaxed))
+            strip(share, i);
+    });
     return holder.release();
 }
 
 } // namespace
 
 void runMmpxRows(int rows, const RowJob& job) {
-    runRows(rows, job);
-}
-
-void runEasuRows(int rows, const RowJob& job) {
-    runRows(rows, job);
-}
-
-void runRcasRows(int rows, const RowJob& job) {
     runRows(rows, job);
 }
 

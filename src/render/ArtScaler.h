@@ -50,8 +50,6 @@ void sharpenSurface(SDL_Surface* surface, float sharpness);
 // One output row (MMPX: one source row) of a kernel bound to its inputs and outputs.
 using RowJob = std::function<void(int row)>;
 void runMmpxRows(int rows, const RowJob& job);
-void runEasuRows(int rows, const RowJob& job);
-void runRcasRows(int rows, const RowJob& job);
 
 // MMPX 2x: source w x h pixels -> destination 2w x 2h. `columns` and `rowsAt` map x and y from -3 to
 // size + 2 (offset by 3) to source coordinates under the edge rule.
