@@ -189,7 +189,7 @@ SDL_Texture* ResourceManager::getTexture(SDL_Renderer* renderer, const std::stri
     std::shared_ptr<void> hold; // let go on return: the next prepared picture is read then
     if (scaled && factor == 0 && !wrap && takePrepared(fixed, &prepared, &hold)) {
         SDL_Texture* texture = makePreparedTexture(renderer, prepared.native, fixed, prepared.enlarged);
-        SDL_FreeSurface(prepared.native);
+        releaseSurface(prepared.native);
         return texture;
     }
     SDL_Surface* surface = imageSurface(fixed);
@@ -197,7 +197,7 @@ SDL_Texture* ResourceManager::getTexture(SDL_Renderer* renderer, const std::stri
         return nullptr;
     SDL_Texture* texture =
         scaled ? makeTexture(renderer, surface, fixed, factor, wrap) : createTexture(renderer, surface);
-    SDL_FreeSurface(surface);
+    releaseSurface(surface);
     return texture;
 }
 

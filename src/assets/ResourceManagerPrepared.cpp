@@ -62,7 +62,7 @@ SDL_Texture* ResourceManager::loadingBitmap(SDL_Renderer* renderer) {
         surface = loadingPicture();
     }
     SDL_Texture* texture = surface ? createScaledTextureFrom(renderer, surface, enlarged) : nullptr;
-    SDL_FreeSurface(surface);
+    releaseSurface(surface);
     return texture;
 }
 

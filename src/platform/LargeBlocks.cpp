@@ -10,7 +10,13 @@
 #include <unistd.h>
 #endif
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace kx1 {
 
@@ -26,6 +32,55 @@ void releaseFreePages() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+namespace {
+
+// The blocks waiting to be freed, and the one thread that frees them, started with the first block. Never
+// destroyed: the thread may still wait on it while the program's static objects go at exit.
+struct Releaser {
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<std::pair<void*, void (*)(void*)>> blocks;
+    bool running = false;
+};
+
+Releaser& releaser() {
+    static Releaser* const r = new Releaser;
+    return *r;
+}
+
+} // namespace
+
+void releaseInBackground(void* block, void (*release)(void*)) {
+    if (!block)
+        return;
+    Releaser& r = releaser();
+    {
+        std::lock_guard<std::mutex> held(r.lock);
+        if (!r.running) {
+            try {
+                std::thread([&r] {
+                    for (;;) {
+                        std::unique_lock<std::mutex> waiting(r.lock);
+                        r.ready.wait(waiting, [&r] { return !r.blocks.empty(); });
+                        const auto [next, free] = r.blocks.front();
+                        r.blocks.pop_front();
+                        waiting.unlock();
+                        free(next);
+                    }
+                }).detach();
+                r.running = true;
+            } catch (const std::system_error&) {
+            }
+        }
+        if (r.running) {
+            r.blocks.emplace_back(block, release);
+            r.ready.notify_one();
+            return;
+        }
+    }
+    release(block);
 }
 
 void prefaultBlock(void* block, size_t bytes) {

@@ -20,6 +20,10 @@ void releaseFreePages();
 // instead of a fault per page (which threads writing the block together would also queue on). Blocks
 // below 1 MiB and systems without the call are left as they are.
 void prefaultBlock(void* block, size_t bytes);
+// Frees a block with `release` on a thread of its own, so that the caller does not wait while the system
+// takes back its pages (milliseconds for a block of several megabytes); freed at once when no thread can
+// be started.
+void releaseInBackground(void* block, void (*release)(void*));
 
 } // namespace platform
 

@@ -1,5 +1,6 @@
 #include "render/TextureCreation.h"
 
+#include "platform/LargeBlocks.h"
 #include "render/ArtScaler.h"
 #include "render/GpuCompressed.h"
 #include "render/HdArt.h"
@@ -57,7 +58,7 @@ SDL_Texture* createScaledTexture(SDL_Renderer* renderer, SDL_Surface* surface, i
     if (!upscaled)
         return makeTexture(renderer, surface);
     SDL_Texture* texture = createTextureWithFactor(renderer, upscaled, taggedFactor(surface, upscaled));
-    SDL_FreeSurface(upscaled);
+    releaseSurface(upscaled);
     return texture;
 }
 
@@ -67,7 +68,7 @@ SDL_Texture* createScaledTextureFrom(SDL_Renderer* renderer, SDL_Surface* surfac
     SDL_Texture* texture = nullptr;
     if (renderer && surface)
         texture = createTextureWithFactor(renderer, enlarged, taggedFactor(surface, enlarged));
-    SDL_FreeSurface(enlarged);
+    releaseSurface(enlarged);
     return texture;
 }
 
@@ -94,6 +95,23 @@ SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int n
             return t;
     }
     return createTextureWithFactor(renderer, surface, factor);
+}
+
+void releaseSurface(SDL_Surface* surface) {
+    // Pixels of a MiB or more are a mapping of their own, whose release costs about a millisecond a few MiB.
+    constexpr size_t kLarge = size_t{1} << 20;
+    if (surface && surface->refcount == 1 && surface->pixels &&
+        !(surface->flags & (SDL_PREALLOC | SDL_RLEACCEL | SDL_DONTFREE)) &&
+        static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h) >= kLarge) {
+        void* pixels = surface->pixels;
+        const bool aligned = (surface->flags & SDL_SIMD_ALIGNED) != 0;
+        // SDL frees the rest and leaves pixels it did not allocate.
+        surface->flags |= SDL_PREALLOC;
+        SDL_FreeSurface(surface);
+        platform::releaseInBackground(pixels, aligned ? SDL_SIMDFree : SDL_free);
+        return;
+    }
+    SDL_FreeSurface(surface);
 }
 
 SDL_Surface* loadHdArtSurface(const std::string& frame) {

@@ -22,6 +22,9 @@ SDL_Texture* createScaledTextureFrom(SDL_Renderer* renderer, SDL_Surface* surfac
 // High-definition art for a frame of the given native size; null when it is no whole multiple of it.
 SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int nativeWidth, int nativeHeight,
                              const std::string& name);
+// Frees a surface as SDL_FreeSurface does, the pixels of a large one on another thread (the caller need
+// not wait while the system takes their pages back).
+void releaseSurface(SDL_Surface* surface);
 // The high-definition picture of a frame name, or null; the caller frees it.
 SDL_Surface* loadHdArtSurface(const std::string& frame);
 

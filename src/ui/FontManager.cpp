@@ -3,6 +3,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/Paths.h"
 #include "foundation/ResourceManager.h"
+#include "platform/MappedFile.h"
 #include "render/RenderScale.h"
 #include "render/TextureCreation.h"
 
@@ -138,14 +139,11 @@ TTF_Font* FontManager::getFont(int fontId, int sizeId, float atScale) {
     int pt = pointSize(fontId, sizeId);
     TTF_Font* font = nullptr;
     std::string path = systemFontPath(face);
-    if (!path.empty()) {
-        font = TTF_OpenFont(path.c_str(), pt);
-        if (font)
-            TTF_SetFontSizeDPI(font, pt, dpi, dpi);
-    }
+    if (!path.empty())
+        font = openFont(path, pt, dpi);
     if (!font) {
         std::string file = fallbackFile(face);
-        font = TTF_OpenFontDPI((fontFolder + file).c_str(), pt, dpi, dpi);
+        font = openFont(fontFolder + file, pt, dpi);
         // Each size of a face opens on its own; the player needs to hear of the face once.
         if (reportedFallbacks.insert(face).second)
             SDL_Log("[FontManager] '%s' not found, using %s", face.c_str(), file.c_str());
@@ -154,6 +152,16 @@ TTF_Font* FontManager::getFont(int fontId, int sizeId, float atScale) {
         TTF_SetFontHinting(font, dpi == 96 ? TTF_HINTING_MONO : TTF_HINTING_NORMAL);
     fonts.emplace(key, font);
     return font;
+}
+
+TTF_Font* FontManager::openFont(const std::string& path, int pt, int dpi) {
+    auto file = fontFiles.find(path);
+    if (file == fontFiles.end())
+        file = fontFiles.emplace(path, platform::MappedFile::open(path)).first;
+    if (const platform::MappedFile* mapped = file->second.get(); mapped && mapped->size() <= INT32_MAX)
+        if (SDL_RWops* bytes = SDL_RWFromConstMem(mapped->data(), static_cast<int>(mapped->size())))
+            return TTF_OpenFontDPIRW(bytes, 1, pt, dpi, dpi);
+    return TTF_OpenFontDPI(path.c_str(), pt, dpi, dpi);
 }
 
 int FontManager::lineHeight(int fontId, int sizeId) {

@@ -15,11 +15,16 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 
 namespace kx1 {
+
+namespace platform {
+class MappedFile;
+}
 
 class FontManager {
 public:
@@ -80,6 +85,10 @@ private:
     std::string fallbackFile(const std::string& faceName) const;
     int pointSize(int fontId, int sizeId) const;
     void evictFor(size_t newPixels);
+    // A font file at a size and dpi, read through a mapping of the file that all its sizes share (so that
+    // the font library's many small reads of it are no calls to the system); read as a file when it cannot
+    // be mapped. Null when it cannot be opened.
+    TTF_Font* openFont(const std::string& path, int pt, int dpi);
     // Drops the texts of a renderer that is being destroyed; their textures go with it.
     void forgetRenderer(SDL_Renderer* renderer);
 
@@ -95,6 +104,8 @@ private:
         }
     };
     std::unordered_map<FontKey, TTF_Font*, FontKeyHash> fonts;
+    // The mapped font files by path, kept while the fonts read from them are open (null: not mappable).
+    std::unordered_map<std::string, std::unique_ptr<platform::MappedFile>> fontFiles;
     std::unordered_map<std::string, CachedText> texts;
     std::unordered_map<SDL_Texture*, float> textureScale;
     std::list<const std::string*> useOrder; // keys of `texts`, least recently asked first

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kx1 {
 
 namespace {
@@ -115,6 +117,26 @@ TEST_F(TextureCreation, UploadHookOnlyForTheFrameRenderer) {
     SDL_DestroyTexture(fallback);
     SDL_DestroyTexture(hooked);
     EXPECT_EQ(createTexture(canvas.renderer, nullptr), nullptr);
+}
+
+// Released surfaces of every kind: large ones (their pixels freed on another thread), small ones, one
+// still referenced elsewhere, and one over pixels of the caller's, which stay the caller's.
+TEST(ReleaseSurface, FreesWhatTheSurfaceOwnsAndNothingElse) {
+    releaseSurface(nullptr);
+    releaseSurface(SDL_CreateRGBSurfaceWithFormat(0, 700, 700, 32, SDL_PIXELFORMAT_ABGR8888));
+    releaseSurface(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888));
+
+    SDL_Surface* shared = SDL_CreateRGBSurfaceWithFormat(0, 700, 700, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_TRUE(shared);
+    ++shared->refcount;
+    releaseSurface(shared);
+    ASSERT_EQ(shared->refcount, 1);
+    static_cast<uint32_t*>(shared->pixels)[700 * 700 - 1] = 7; // still the surface's own
+    releaseSurface(shared);
+
+    std::vector<uint32_t> mine(700 * 700, 0x11223344u);
+    releaseSurface(SDL_CreateRGBSurfaceWithFormatFrom(mine.data(), 700, 700, 32, 700 * 4, SDL_PIXELFORMAT_ABGR8888));
+    EXPECT_EQ(mine.back(), 0x11223344u);
 }
 
 } // namespace
