@@ -89,16 +89,22 @@ void ResourceManager::prepareTextures(const std::vector<std::string>& names) {
     const int mode = ArtScaler::mode(), factor = ArtScaler::factor();
     const float sharpness = ArtScaler::sharpness();
     auto work = [this, mode, factor, sharpness, run](std::vector<Job>& list) {
+        auto read = [this](const Job& job) {
+            std::shared_lock<std::shared_mutex> tables = readTables();
+            return imageSurface(job.fixed);
+        };
+        SDL_Surface* native = read(list[0]);
         for (size_t i = 0; i < list.size(); ++i) {
             Job& job = list[i];
-            PreparedPicture p{nullptr, nullptr, mode, factor, sharpness};
-            {
-                std::shared_lock<std::shared_mutex> tables = readTables();
-                p.native = imageSurface(job.fixed);
-            }
+            PreparedPicture p{native, nullptr, mode, factor, sharpness};
             if (p.native)
                 p.enlarged = upscaleSurfaceWith(p.native, mode, factor, sharpness, false, 0);
+            // The texture is made from the enlargement, which needs only the native size of the picture.
+            if (p.enlarged)
+                releasePixels(p.native);
             job.picture.set_value(p);
+            // The next picture is read while this one becomes a texture, and enlarged once it is one.
+            native = i + 1 < list.size() ? read(list[i + 1]) : nullptr;
             std::unique_lock<std::mutex> held(run->lock);
             const int at = static_cast<int>(i);
             run->changed.wait(held, [&] { return run->released[i] || run->wanted > at || run->abandoned; });
@@ -146,6 +152,11 @@ bool ResourceManager::takePrepared(const std::string& canonical, PreparedPicture
     if (p.enlarged && !madeAsTheRunMakesIt(p.mode, p.factor, p.sharpness)) {
         SDL_FreeSurface(p.enlarged);
         p.enlarged = nullptr;
+        // Without its pixels the picture is read again.
+        if (!p.native->pixels) {
+            SDL_FreeSurface(p.native);
+            return false;
+        }
     }
     *out = p;
     return true;

@@ -101,7 +101,7 @@ namespace {
 thread_local int rowThreadLimit = 0;
 // FSR's strips: this many a share of the row workers, so that a share whose rows go quickly takes on more,
 // and at least this many rows each, so that the rows a strip enlarges for its neighbours stay few.
-constexpr int kStripsPerShare = 2;
+constexpr int kStripsPerShare = 4;
 constexpr int kStripRows = 16;
 // The premultiplied source rows a strip holds at once (its enlarged rows read four), and its enlarged rows
 // (its sharpened rows read three).

@@ -97,21 +97,38 @@ SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int n
     return createTextureWithFactor(renderer, surface, factor);
 }
 
-void releaseSurface(SDL_Surface* surface) {
+namespace {
+
+// Takes the pixels that the surface owns out of it and frees them (on another thread when large); false
+// for pixels it does not own alone (its caller's, shared or run-length encoded), which stay.
+bool takeAndFreePixels(SDL_Surface* surface) {
+    if (!surface || surface->refcount != 1 || !surface->pixels || surface->locked ||
+        (surface->flags & (SDL_PREALLOC | SDL_RLEACCEL | SDL_DONTFREE)))
+        return false;
+    void* pixels = surface->pixels;
+    void (*release)(void*) = (surface->flags & SDL_SIMD_ALIGNED) ? SDL_SIMDFree : SDL_free;
+    surface->pixels = nullptr;
+    surface->flags &= ~static_cast<Uint32>(SDL_SIMD_ALIGNED);
     // Pixels of a MiB or more are a mapping of their own, whose release costs about a millisecond a few MiB.
     constexpr size_t kLarge = size_t{1} << 20;
-    if (surface && surface->refcount == 1 && surface->pixels &&
-        !(surface->flags & (SDL_PREALLOC | SDL_RLEACCEL | SDL_DONTFREE)) &&
-        static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h) >= kLarge) {
-        void* pixels = surface->pixels;
-        const bool aligned = (surface->flags & SDL_SIMD_ALIGNED) != 0;
-        // SDL frees the rest and leaves pixels it did not allocate.
-        surface->flags |= SDL_PREALLOC;
-        SDL_FreeSurface(surface);
-        platform::releaseInBackground(pixels, aligned ? SDL_SIMDFree : SDL_free);
-        return;
-    }
+    if (static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h) >= kLarge)
+        platform::releaseInBackground(pixels, release);
+    else
+        release(pixels);
+    return true;
+}
+
+} // namespace
+
+void releaseSurface(SDL_Surface* surface) {
+    takeAndFreePixels(surface);
     SDL_FreeSurface(surface);
+}
+
+void releasePixels(SDL_Surface* surface) {
+    // SDL leaves the pixels of a surface marked as allocated by its caller: none now.
+    if (takeAndFreePixels(surface))
+        surface->flags |= SDL_PREALLOC;
 }
 
 SDL_Surface* loadHdArtSurface(const std::string& frame) {

@@ -25,6 +25,8 @@ SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int n
 // Frees a surface as SDL_FreeSurface does, the pixels of a large one on another thread (the caller need
 // not wait while the system takes their pages back).
 void releaseSurface(SDL_Surface* surface);
+// Frees the pixels a surface owns as releaseSurface does, leaving it with its size and format and no pixels.
+void releasePixels(SDL_Surface* surface);
 // The high-definition picture of a frame name, or null; the caller frees it.
 SDL_Surface* loadHdArtSurface(const std::string& frame);
 
