@@ -64,10 +64,11 @@ int readSettingInt(const std::string& section, const std::string& key, int def) 
 bool writeSetting(const std::string& section, const std::string& key, const std::string& value) {
     const std::string path = Paths::configFile();
     std::vector<std::string> lines;
+    std::string text;
+    bool present = false;
     {
         // A file that is there but cannot be read, or may not be written, is never replaced: what it holds
         // would be lost.
-        std::string text;
         platform::ReadStatus status = platform::readRegularFile(path, IniReader::kMaxFileBytes, &text);
         if (status != platform::ReadStatus::Ok && status != platform::ReadStatus::Missing)
             return false;
@@ -76,6 +77,7 @@ bool writeSetting(const std::string& section, const std::string& key, const std:
         // Nor is a file that holds no settings at all: it may be anything but a settings file.
         if (status == platform::ReadStatus::Ok && !text.empty() && !hasSectionHeader(text))
             return false;
+        present = status == platform::ReadStatus::Ok;
         std::istringstream in(text);
         std::string line;
         while (std::getline(in, line)) {
@@ -128,6 +130,9 @@ bool writeSetting(const std::string& section, const std::string& key, const std:
         out += l;
         out += "\r\n";
     }
+    // A file that already holds the value as it would be written is left as it is.
+    if (present && out == text)
+        return true;
     return platform::replaceFileContents(path, out);
 }
 

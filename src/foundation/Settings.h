@@ -11,7 +11,8 @@ namespace kx1 {
 std::string readSetting(const std::string& section, const std::string& key, const std::string& def);
 // The base-10 number at the start of the value; the default for anything that is not a 32-bit number.
 int readSettingInt(const std::string& section, const std::string& key, int def);
-// Sets one key, keeping the file's other lines; the file is replaced whole through a temporary file.
+// Sets one key, keeping the file's other lines; the file is replaced whole through a temporary file, unless
+// it already reads exactly as it would be written (then it is left untouched).
 // Answers false when it could not be written (the old file is then unchanged), and also when the file is
 // there but cannot be read, is no regular file, is read-only or is text without a section header: such a
 // file is never replaced.

@@ -4,6 +4,7 @@
 #include "foundation/Paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kx1 {
@@ -55,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"key with blanks before =", "[s]\r\n  k  = 1\r\n", "s", "k", "2", "[s]\r\nk=2\r\n"},
         WriteCase{"empty section gets key right after header", "[s]\r\n\r\n[t]\r\n", "s", "k", "1",
                   "[s]\r\nk=1\r\n\r\n[t]\r\n"},
+        WriteCase{"the value it has, with LF ends: rewritten with CR LF", "[user]\nk=1\n", "user", "k", "1",
+                  "[user]\r\nk=1\r\n"},
         WriteCase{"section header with blanks", "  [User]  \r\nk=1\r\n", "user", "k", "2", "  [User]  \r\nk=2\r\n"}),
     testkit::CaseName());
 
@@ -74,6 +77,22 @@ TEST_F(Settings, WriteIntAndReadBack) {
     EXPECT_EQ(readSettingInt("user", "n", 0), -42);
     EXPECT_EQ(trimBlanks(" \t a b\r "), "a b");
     EXPECT_EQ(trimBlanks(" \t\r"), "");
+}
+
+// Writing the value a key already has, as the file would hold it, leaves the file itself in place.
+TEST_F(Settings, TheValueAlreadyThereLeavesTheFileUntouched) {
+    testkit::writeFile(file, "[user]\r\nedgescroll=1\r\n");
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto before = inode();
+    ASSERT_NE(before, 0u);
+    EXPECT_TRUE(writeSettingInt("USER", "edgescroll", 1));
+    EXPECT_EQ(inode(), before);
+    EXPECT_TRUE(writeSettingInt("user", "edgescroll", 0));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(testkit::readFile(file), "[user]\r\nedgescroll=0\r\n");
 }
 
 TEST_F(Settings, FailedWriteKeepsTheOldFile) {
