@@ -114,22 +114,26 @@ int threadsFor(int rows) {
     return rowThreadLimit > 0 ? std::min(n, rowThreadLimit) : n;
 }
 
-// The shares run on the persistent row workers and take rows a few at a time from one counter, so a
-// thread that starts late finds the rows already taken by the others instead of holding up the call.
+// Runs job(share, item) for the items 0 to count - 1 on `shares` shares of the persistent row workers,
+// each share taking `step` items at a time from one counter, so that a thread that starts late finds the
+// items already taken by the others instead of holding up the call.
+template <class Job> void claimOnWorkers(int shares, int count, int step, const Job& job) {
+    std::atomic<int> next{0};
+    kx1::RowWorkers::run(shares, [&job, &next, count, step](int share) {
+        for (int first = next.fetch_add(step, std::memory_order_relaxed); first < count;
+             first = next.fetch_add(step, std::memory_order_relaxed))
+            for (int item = first, end = std::min(first + step, count); item < end; ++item)
+                job(share, item);
+    });
+}
+
 void runRows(int rows, const RowJob& job) {
     if (rows <= 0)
         return;
     const int n = threadsFor(rows);
     // About 32 claims a thread (a row each for a 256-row picture on 8): a thread the system stops for a
     // while then holds up the call by one short claim at most, and the claims still cost next to nothing.
-    const int step = std::max(1, rows / (n * 32));
-    std::atomic<int> next{0};
-    kx1::RowWorkers::run(n, [&job, &next, rows, step](int) {
-        for (int first = next.fetch_add(step, std::memory_order_relaxed); first < rows;
-             first = next.fetch_add(step, std::memory_order_relaxed))
-            for (int row = first, end = std::min(first + step, rows); row < end; ++row)
-                job(row);
-    });
+    claimOnWorkers(n, rows, std::max(1, rows / (n * 32)), [&job](int, int row) { job(row); });
 }
 
 // Gives the blocks their memory a MiB at a time on the row workers (platform::prefaultBlock): one thread
@@ -153,12 +157,9 @@ void prefaultOnWorkers(std::initializer_list<std::pair<void*, size_t>> blocks) {
     }
     if (pieces.empty())
         return;
-    const int n = std::min(threadsFor(64), static_cast<int>(pieces.size()));
-    std::atomic<size_t> next{0};
-    kx1::RowWorkers::run(n, [&pieces, &next](int) {
-        for (size_t i = next.fetch_add(1, std::memory_order_relaxed); i < pieces.size();
-             i = next.fetch_add(1, std::memory_order_relaxed))
-            platform::prefaultBlock(pieces[i].first, pieces[i].second);
+    const int count = static_cast<int>(pieces.size());
+    claimOnWorkers(std::min(threadsFor(64), count), count, 1, [&pieces](int, int i) {
+        platform::prefaultBlock(pieces[static_cast<size_t>(i)].first, pieces[static_cast<size_t>(i)].second);
     });
 }
 
@@ -575,12 +576,7 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
             fromPremultipliedRow(line, surfaceRow(out, y), ow);
         }
     };
-    std::atomic<int> next{0};
-    kx1::RowWorkers::run(shares, [&](int share) {
-        for (int i = next.fetch_add(1, std::memory_order_relaxed); i < strips;
-             i = next.fetch_add(1, std::memory_order_relaxed))
-            strip(share, i);
-    });
+    claimOnWorkers(shares, strips, 1, strip);
     return holder.release();
 }
 
