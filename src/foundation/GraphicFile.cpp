@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace kx1 {
 
 namespace {
@@ -21,33 +25,97 @@ constexpr uint32_t kMagenta = 0x00FF00FF; // R 255, G 0, B 255
 // Pixels a writer below may store past the end of what it was asked for: it works in blocks of 8.
 constexpr size_t kBlock = 8;
 
-// Clears `count` pixels (at least one block is written, so up to 7 pixels past them).
-inline void clearBlocks(uint32_t* out, size_t count) {
-    const uint64_t zero = 0;
-    size_t i = 0;
-    do {
-        std::memcpy(out + i, &zero, 8);
-        std::memcpy(out + i + 2, &zero, 8);
-        std::memcpy(out + i + 4, &zero, 8);
-        std::memcpy(out + i + 6, &zero, 8);
-        i += kBlock;
-    } while (i < count);
+// The longest a run can be: its skip and count bytes, 255 indices, and the block's read past them.
+constexpr size_t kLongestRun = 2 + 255 + kBlock;
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KX1_BLOCKS_SSE2 1
+#if defined(__SANITIZE_ADDRESS__)
+#define KX1_BLOCKS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX1_BLOCKS_CHECKED 1
+#endif
+#endif
+#endif
+
+// Eight transparent pixels.
+inline void clearBlock(uint32_t* out) {
+#ifdef KX1_BLOCKS_SSE2
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_setzero_si128());
+#else
+    std::memset(out, 0, kBlock * 4);
+#endif
 }
 
-// The colours of `count` indices (count at least 1), 8 a block, two pixels a 64-bit store; the empty
-// statement keeps the compiler from moving the pairs through vector registers, which is slower. Reads up
-// to 7 indices and writes up to 7 pixels past the count.
+// The colours of eight indices, read in one load. On x86-64 the indices are taken two at a time from the
+// low bytes of one register (the compiler shifts and masks each one, a third more instructions in the
+// hottest loop), and four colours go out in one 16-byte store; a sanitised build uses the same loads and
+// stores written in intrinsics, so that the sanitiser sees them.
+inline void placeBlock(uint32_t* out, const unsigned char* in, const uint32_t* table) {
+    uint64_t v;
+    std::memcpy(&v, in, 8);
+#if defined(KX1_BLOCKS_SSE2) && !defined(KX1_BLOCKS_CHECKED)
+    uint32_t a, b;
+    __m128i x0, x1, x2, x3;
+    __asm__("movzbl %b[v], %[a]\n\t"
+            "movzbl %h[v], %[b]\n\t"
+            "shrq $16, %q[v]\n\t"
+            "movd (%[t],%q[a],4), %[x0]\n\t"
+            "movd (%[t],%q[b],4), %[x1]\n\t"
+            "movzbl %b[v], %[a]\n\t"
+            "movzbl %h[v], %[b]\n\t"
+            "shrq $16, %q[v]\n\t"
+            "punpckldq %[x1], %[x0]\n\t"
+            "movd (%[t],%q[a],4), %[x2]\n\t"
+            "movd (%[t],%q[b],4), %[x3]\n\t"
+            "movzbl %b[v], %[a]\n\t"
+            "movzbl %h[v], %[b]\n\t"
+            "shrq $16, %q[v]\n\t"
+            "punpckldq %[x3], %[x2]\n\t"
+            "punpcklqdq %[x2], %[x0]\n\t"
+            "movd (%[t],%q[a],4), %[x1]\n\t"
+            "movd (%[t],%q[b],4), %[x2]\n\t"
+            "movzbl %b[v], %[a]\n\t"
+            "movzbl %h[v], %[b]\n\t"
+            "movups %[x0], (%[o])\n\t"
+            "punpckldq %[x2], %[x1]\n\t"
+            "movd (%[t],%q[a],4), %[x2]\n\t"
+            "movd (%[t],%q[b],4), %[x3]\n\t"
+            "punpckldq %[x3], %[x2]\n\t"
+            "punpcklqdq %[x2], %[x1]\n\t"
+            "movups %[x1], 16(%[o])\n\t"
+            : [v] "+Q"(v), [a] "=&R"(a), [b] "=&R"(b), [x0] "=&x"(x0), [x1] "=&x"(x1), [x2] "=&x"(x2), [x3] "=&x"(x3),
+              [pixels] "=m"(*reinterpret_cast<uint32_t(*)[kBlock]>(out))
+            : [t] "r"(table), [o] "r"(out), [colours] "m"(*reinterpret_cast<const uint32_t(*)[256]>(table)));
+#elif defined(KX1_BLOCKS_SSE2)
+    __m128i p[8];
+    for (int k = 0; k < 8; ++k)
+        p[k] = _mm_cvtsi32_si128(static_cast<int>(table[(v >> (8 * k)) & 255]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[0], p[1]), _mm_unpacklo_epi32(p[2], p[3])));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                     _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[4], p[5]), _mm_unpacklo_epi32(p[6], p[7])));
+#else
+    for (int k = 0; k < 8; ++k)
+        out[k] = table[(v >> (8 * k)) & 255];
+#endif
+}
+
+// Clears from `from` to `to` (at least one block is written, so up to 7 pixels past `to`).
+inline void clearRange(uint32_t* pixels, size_t from, size_t to) {
+    clearBlock(pixels + from);
+    for (size_t i = from + kBlock; i < to; i += kBlock)
+        clearBlock(pixels + i);
+}
+
+// The colours of `count` indices in blocks (at least one): reads up to 7 indices and writes up to 7 pixels
+// past the count.
 inline void placeBlocks(uint32_t* out, const unsigned char* in, size_t count, const uint32_t* table) {
-    size_t i = 0;
-    do {
-#pragma GCC unroll 4
-        for (size_t k = 0; k < kBlock; k += 2) {
-            uint64_t two = table[in[i + k]] | static_cast<uint64_t>(table[in[i + k + 1]]) << 32;
-            __asm__("" : "+r"(two));
-            std::memcpy(out + i + k, &two, 8);
-        }
-        i += kBlock;
-    } while (i < count);
+    placeBlock(out, in, table);
+    for (size_t i = kBlock; i < count; i += kBlock)
+        placeBlock(out + i, in + i, table);
 }
 
 // The same for the last indices of the data, where no index past the count may be read.
@@ -100,8 +168,9 @@ bool decodeRowsInto(const char* data, size_t size, size_t rows, int width, int h
                     bool magentaTransparent, uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels)
         return false;
-    // Rows are packed, so a block written past a row's end lands on the next row, which is written after
-    // it; the slack takes the last row's.
+    // Rows are packed, so the picture is one range of pixels: the transparent pixels between a row's last
+    // run and the next row's first are one gap, and a block written past a run lands on pixels written
+    // after it; the slack takes the last one's.
     static_assert(kDecodeSlack >= kBlock - 1, "the slack takes a block's overrun");
     // Each index's pixel, opaque; magenta as transparent black where asked.
     uint32_t table[256];
@@ -111,44 +180,54 @@ bool decodeRowsInto(const char* data, size_t size, size_t rows, int width, int h
     }
     const unsigned char* d = reinterpret_cast<const unsigned char*>(data);
     const size_t w = static_cast<size_t>(width);
+    // A run that starts before `whole` lies inside the data, with its last block's read.
+    const size_t whole = size > kLongestRun ? size - kLongestRun : 0;
     size_t c = rows;
-    int r = 0;
-    for (; r < height && c < size; ++r) {
-        uint32_t* row = pixels + static_cast<size_t>(r) * w;
+    size_t filled = 0; // pixels of the picture written so far; blocks may have gone further
+    size_t base = 0;   // the row's first pixel
+    for (int r = 0; r < height && c < size; ++r, base += w) {
         unsigned runs = d[c++];
-        size_t x = 0;      // where the next index lands
-        size_t filled = 0; // pixels of the row written so far; blocks may have gone further
+        size_t x = 0; // where the next index lands
         for (unsigned k = 0; k < runs; ++k) {
-            if (c + 2 > size) {
-                c = size;
-                break;
-            }
-            x += d[c];
-            size_t count = d[c + 1];
-            c += 2;
-            // Indices beyond the data end the decode; those beyond the width are passed over.
-            size_t available = std::min(count, size - c);
-            if (x < w) {
-                if (x > filled)
-                    clearBlocks(row + filled, x - filled);
-                size_t placed = std::min(available, w - x);
-                if (placed > 0) {
-                    if (size - c >= placed + kBlock)
-                        placeBlocks(row + x, d + c, placed, table);
-                    else
-                        placeExact(row + x, d + c, placed, table);
+            size_t count = 0;
+            if (c < whole) {
+                x += d[c];
+                count = d[c + 1];
+                c += 2;
+                if (x < w) {
+                    const size_t at = base + x, placed = std::min(count, w - x);
+                    clearRange(pixels, filled, at);
+                    placeBlocks(pixels + at, d + c, placed, table);
+                    filled = at + placed;
                 }
-                filled = x + placed;
+            } else {
+                if (c + 2 > size) {
+                    c = size;
+                    break;
+                }
+                x += d[c];
+                // Indices beyond the data end the decode.
+                count = std::min<size_t>(d[c + 1], size - c - 2);
+                c += 2;
+                if (x < w) {
+                    const size_t at = base + x, placed = std::min(count, w - x);
+                    clearRange(pixels, filled, at);
+                    if (size - c >= placed + kBlock)
+                        placeBlocks(pixels + at, d + c, placed, table);
+                    else
+                        placeExact(pixels + at, d + c, placed, table);
+                    filled = at + placed;
+                }
             }
-            x += available;
-            c += available;
+            // Indices beyond the width are passed over.
+            x += count;
+            c += count;
         }
-        if (filled < w)
-            clearBlocks(row + filled, w - filled);
     }
-    // Rows the data does not reach stay transparent.
-    if (r < height)
-        std::memset(pixels + static_cast<size_t>(r) * w, 0, static_cast<size_t>(height - r) * w * 4);
+    // The rest of the picture, and rows the data does not reach, stay transparent.
+    const size_t end = w * static_cast<size_t>(height);
+    if (filled < end)
+        clearRange(pixels, filled, end);
     return true;
 }
 
