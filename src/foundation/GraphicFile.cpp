@@ -57,36 +57,36 @@ inline void placeBlock(uint32_t* out, const unsigned char* in, const uint32_t* t
     uint64_t v;
     std::memcpy(&v, in, 8);
 #if defined(KX1_BLOCKS_SSE2) && !defined(KX1_BLOCKS_CHECKED)
-    uint32_t a, b;
+    uint32_t a;
     __m128i x0, x1, x2, x3;
     __asm__("movzbl %b[v], %[a]\n\t"
-            "movzbl %h[v], %[b]\n\t"
-            "shrq $16, %q[v]\n\t"
             "movd (%[t],%q[a],4), %[x0]\n\t"
-            "movd (%[t],%q[b],4), %[x1]\n\t"
+            "movzbl %h[v], %[a]\n\t"
+            "movd (%[t],%q[a],4), %[x1]\n\t"
+            "shrq $16, %q[v]\n\t"
             "movzbl %b[v], %[a]\n\t"
-            "movzbl %h[v], %[b]\n\t"
+            "movd (%[t],%q[a],4), %[x2]\n\t"
+            "movzbl %h[v], %[a]\n\t"
+            "movd (%[t],%q[a],4), %[x3]\n\t"
             "shrq $16, %q[v]\n\t"
             "punpckldq %[x1], %[x0]\n\t"
-            "movd (%[t],%q[a],4), %[x2]\n\t"
-            "movd (%[t],%q[b],4), %[x3]\n\t"
-            "movzbl %b[v], %[a]\n\t"
-            "movzbl %h[v], %[b]\n\t"
-            "shrq $16, %q[v]\n\t"
             "punpckldq %[x3], %[x2]\n\t"
             "punpcklqdq %[x2], %[x0]\n\t"
-            "movd (%[t],%q[a],4), %[x1]\n\t"
-            "movd (%[t],%q[b],4), %[x2]\n\t"
-            "movzbl %b[v], %[a]\n\t"
-            "movzbl %h[v], %[b]\n\t"
             "movups %[x0], (%[o])\n\t"
-            "punpckldq %[x2], %[x1]\n\t"
+            "movzbl %b[v], %[a]\n\t"
+            "movd (%[t],%q[a],4), %[x0]\n\t"
+            "movzbl %h[v], %[a]\n\t"
+            "movd (%[t],%q[a],4), %[x1]\n\t"
+            "shrq $16, %q[v]\n\t"
+            "movzbl %b[v], %[a]\n\t"
             "movd (%[t],%q[a],4), %[x2]\n\t"
-            "movd (%[t],%q[b],4), %[x3]\n\t"
+            "movzbl %h[v], %[a]\n\t"
+            "movd (%[t],%q[a],4), %[x3]\n\t"
+            "punpckldq %[x1], %[x0]\n\t"
             "punpckldq %[x3], %[x2]\n\t"
-            "punpcklqdq %[x2], %[x1]\n\t"
-            "movups %[x1], 16(%[o])\n\t"
-            : [v] "+Q"(v), [a] "=&R"(a), [b] "=&R"(b), [x0] "=&x"(x0), [x1] "=&x"(x1), [x2] "=&x"(x2), [x3] "=&x"(x3),
+            "punpcklqdq %[x2], %[x0]\n\t"
+            "movups %[x0], 16(%[o])\n\t"
+            : [v] "+Q"(v), [a] "=&R"(a), [x0] "=&x"(x0), [x1] "=&x"(x1), [x2] "=&x"(x2), [x3] "=&x"(x3),
               [pixels] "=m"(*reinterpret_cast<uint32_t(*)[kBlock]>(out))
             : [t] "r"(table), [o] "r"(out), [colours] "m"(*reinterpret_cast<const uint32_t(*)[256]>(table)));
 #elif defined(KX1_BLOCKS_SSE2)
@@ -104,18 +104,21 @@ inline void placeBlock(uint32_t* out, const unsigned char* in, const uint32_t* t
 }
 
 // Clears from `from` to `to` (at least one block is written, so up to 7 pixels past `to`).
-inline void clearRange(uint32_t* pixels, size_t from, size_t to) {
-    clearBlock(pixels + from);
-    for (size_t i = from + kBlock; i < to; i += kBlock)
-        clearBlock(pixels + i);
+inline void clearRange(uint32_t* from, const uint32_t* to) {
+    do {
+        clearBlock(from);
+        from += kBlock;
+    } while (from < to);
 }
 
-// The colours of `count` indices in blocks (at least one): reads up to 7 indices and writes up to 7 pixels
-// past the count.
-inline void placeBlocks(uint32_t* out, const unsigned char* in, size_t count, const uint32_t* table) {
-    placeBlock(out, in, table);
-    for (size_t i = kBlock; i < count; i += kBlock)
-        placeBlock(out + i, in + i, table);
+// The colours of the indices from `in` for the pixels from `out` to `end`, in blocks (at least one): reads
+// up to 7 indices and writes up to 7 pixels past them.
+inline void placeBlocks(uint32_t* out, const uint32_t* end, const unsigned char* in, const uint32_t* table) {
+    do {
+        placeBlock(out, in, table);
+        out += kBlock;
+        in += kBlock;
+    } while (out < end);
 }
 
 // The same for the last indices of the data, where no index past the count may be read.
@@ -178,56 +181,56 @@ bool decodeRowsInto(const char* data, size_t size, size_t rows, int width, int h
         uint32_t colour = pallet.colors[i] & 0x00FFFFFF;
         table[i] = magentaTransparent && colour == kMagenta ? 0 : colour | 0xFF000000u;
     }
-    const unsigned char* d = reinterpret_cast<const unsigned char*>(data);
-    const size_t w = static_cast<size_t>(width);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data) + std::min(rows, size);
+    const unsigned char* const dataEnd = reinterpret_cast<const unsigned char*>(data) + size;
     // A run that starts before `whole` lies inside the data, with its last block's read.
-    const size_t whole = size > kLongestRun ? size - kLongestRun : 0;
-    size_t c = rows;
+    const unsigned char* const whole = size > kLongestRun ? dataEnd - kLongestRun : p;
+    const size_t w = static_cast<size_t>(width), end = w * static_cast<size_t>(height);
     size_t filled = 0; // pixels of the picture written so far; blocks may have gone further
-    size_t base = 0;   // the row's first pixel
-    for (int r = 0; r < height && c < size; ++r, base += w) {
-        unsigned runs = d[c++];
-        size_t x = 0; // where the next index lands
-        for (unsigned k = 0; k < runs; ++k) {
+    // Positions count from the picture's first pixel; a row's runs are placed up to its end.
+    for (size_t rowEnd = w; rowEnd <= end && p < dataEnd; rowEnd += w) {
+        unsigned runs = *p++;
+        size_t at = rowEnd - w; // where the next index lands
+        for (; runs > 0; --runs) {
             size_t count = 0;
-            if (c < whole) {
-                x += d[c];
-                count = d[c + 1];
-                c += 2;
-                if (x < w) {
-                    const size_t at = base + x, placed = std::min(count, w - x);
-                    clearRange(pixels, filled, at);
-                    placeBlocks(pixels + at, d + c, placed, table);
+            if (p < whole) [[likely]] {
+                at += p[0];
+                count = p[1];
+                p += 2;
+                if (at < rowEnd) {
+                    const size_t placed = std::min(count, rowEnd - at);
+                    uint32_t* const run = pixels + at;
+                    clearRange(pixels + filled, run);
+                    placeBlocks(run, run + placed, p, table);
                     filled = at + placed;
                 }
             } else {
-                if (c + 2 > size) {
-                    c = size;
+                if (dataEnd - p < 2) {
+                    p = dataEnd;
                     break;
                 }
-                x += d[c];
+                at += p[0];
                 // Indices beyond the data end the decode.
-                count = std::min<size_t>(d[c + 1], size - c - 2);
-                c += 2;
-                if (x < w) {
-                    const size_t at = base + x, placed = std::min(count, w - x);
-                    clearRange(pixels, filled, at);
-                    if (size - c >= placed + kBlock)
-                        placeBlocks(pixels + at, d + c, placed, table);
+                count = std::min<size_t>(p[1], static_cast<size_t>(dataEnd - p - 2));
+                p += 2;
+                if (at < rowEnd) {
+                    const size_t placed = std::min(count, rowEnd - at);
+                    clearRange(pixels + filled, pixels + at);
+                    if (static_cast<size_t>(dataEnd - p) >= placed + kBlock)
+                        placeBlocks(pixels + at, pixels + at + placed, p, table);
                     else
-                        placeExact(pixels + at, d + c, placed, table);
+                        placeExact(pixels + at, p, placed, table);
                     filled = at + placed;
                 }
             }
             // Indices beyond the width are passed over.
-            x += count;
-            c += count;
+            at += count;
+            p += count;
         }
     }
     // The rest of the picture, and rows the data does not reach, stay transparent.
-    const size_t end = w * static_cast<size_t>(height);
     if (filled < end)
-        clearRange(pixels, filled, end);
+        clearRange(pixels + filled, pixels + end);
     return true;
 }
 
