@@ -133,6 +133,29 @@ TEST(GraphicFileFast, RunsOfEveryLengthDecodeAsThePlainDecoder) {
     }
 }
 
+// Runs of 249 to 255 indices, whose last block reads up to 7 indices past them, in a picture wide enough
+// to place them whole, cut at every length over their last rows: near the data's end the decoder must fall
+// back to reading exactly what is left, wherever a run starts.
+TEST(GraphicFileFast, LongRunsNearTheDataEndDecodeAsThePlainDecoder) {
+    std::mt19937 random(255);
+    const int width = 300, height = 7;
+    std::string rows;
+    for (int y = 0; y < height; ++y) {
+        const unsigned length = 249 + static_cast<unsigned>(y), second = y % 2 ? 5 : 0;
+        rows.push_back(static_cast<char>(second ? 2 : 1));
+        for (unsigned count : {length, second}) {
+            if (count == 0)
+                continue;
+            rows.push_back(static_cast<char>(y % 8)); // skip
+            rows.push_back(static_cast<char>(count));
+            for (unsigned i = 0; i < count; ++i)
+                rows.push_back(static_cast<char>(random() % 256));
+        }
+    }
+    for (size_t cut = rows.size(); cut + 800 >= rows.size() && cut > 0; --cut)
+        EXPECT_EQ(compare(rows.substr(0, cut), 0, width, height, cut % 2 == 0), "") << "cut to " << cut;
+}
+
 // Rows the data does not reach, a skip past the width, an empty row and indices past the width all leave
 // their pixels transparent, as a zero-filled surface would, even where the memory held other bytes before.
 TEST(GraphicFileFast, UnwrittenPixelsAreTransparent) {
