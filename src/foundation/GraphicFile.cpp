@@ -49,6 +49,23 @@ inline void clearBlock(uint32_t* out) {
 #endif
 }
 
+#if defined(KX1_BLOCKS_SSE2) && !defined(KX1_BLOCKS_CHECKED)
+// Four colours into x0..x3 from the four low bytes of v, two at a time from its two lowest bytes.
+#define KX1_FOUR_COLOURS                                                                                               \
+    "movzbl %b[v], %[a]\n\t"                                                                                           \
+    "movd (%[t],%q[a],4), %[x0]\n\t"                                                                                   \
+    "movzbl %h[v], %[a]\n\t"                                                                                           \
+    "movd (%[t],%q[a],4), %[x1]\n\t"                                                                                   \
+    "shrq $16, %q[v]\n\t"                                                                                              \
+    "movzbl %b[v], %[a]\n\t"                                                                                           \
+    "movd (%[t],%q[a],4), %[x2]\n\t"                                                                                   \
+    "movzbl %h[v], %[a]\n\t"                                                                                           \
+    "movd (%[t],%q[a],4), %[x3]\n\t"                                                                                   \
+    "punpckldq %[x1], %[x0]\n\t"                                                                                       \
+    "punpckldq %[x3], %[x2]\n\t"                                                                                       \
+    "punpcklqdq %[x2], %[x0]\n\t"
+#endif
+
 // The colours of eight indices, read in one load. On x86-64 the indices are taken two at a time from the
 // low bytes of one register (the compiler shifts and masks each one, a third more instructions in the
 // hottest loop), and four colours go out in one 16-byte store; a sanitised build uses the same loads and
@@ -59,33 +76,8 @@ inline void placeBlock(uint32_t* out, const unsigned char* in, const uint32_t* t
 #if defined(KX1_BLOCKS_SSE2) && !defined(KX1_BLOCKS_CHECKED)
     uint32_t a;
     __m128i x0, x1, x2, x3;
-    __asm__("movzbl %b[v], %[a]\n\t"
-            "movd (%[t],%q[a],4), %[x0]\n\t"
-            "movzbl %h[v], %[a]\n\t"
-            "movd (%[t],%q[a],4), %[x1]\n\t"
-            "shrq $16, %q[v]\n\t"
-            "movzbl %b[v], %[a]\n\t"
-            "movd (%[t],%q[a],4), %[x2]\n\t"
-            "movzbl %h[v], %[a]\n\t"
-            "movd (%[t],%q[a],4), %[x3]\n\t"
-            "shrq $16, %q[v]\n\t"
-            "punpckldq %[x1], %[x0]\n\t"
-            "punpckldq %[x3], %[x2]\n\t"
-            "punpcklqdq %[x2], %[x0]\n\t"
-            "movups %[x0], (%[o])\n\t"
-            "movzbl %b[v], %[a]\n\t"
-            "movd (%[t],%q[a],4), %[x0]\n\t"
-            "movzbl %h[v], %[a]\n\t"
-            "movd (%[t],%q[a],4), %[x1]\n\t"
-            "shrq $16, %q[v]\n\t"
-            "movzbl %b[v], %[a]\n\t"
-            "movd (%[t],%q[a],4), %[x2]\n\t"
-            "movzbl %h[v], %[a]\n\t"
-            "movd (%[t],%q[a],4), %[x3]\n\t"
-            "punpckldq %[x1], %[x0]\n\t"
-            "punpckldq %[x3], %[x2]\n\t"
-            "punpcklqdq %[x2], %[x0]\n\t"
-            "movups %[x0], 16(%[o])\n\t"
+    __asm__(KX1_FOUR_COLOURS "movups %[x0], (%[o])\n\t"
+                             "shrq $16, %q[v]\n\t" KX1_FOUR_COLOURS "movups %[x0], 16(%[o])\n\t"
             : [v] "+Q"(v), [a] "=&R"(a), [x0] "=&x"(x0), [x1] "=&x"(x1), [x2] "=&x"(x2), [x3] "=&x"(x3),
               [pixels] "=m"(*reinterpret_cast<uint32_t(*)[kBlock]>(out))
             : [t] "r"(table), [o] "r"(out), [colours] "m"(*reinterpret_cast<const uint32_t(*)[256]>(table)));
