@@ -407,14 +407,33 @@ template <class T> std::unique_ptr<T[]> uninitialised(size_t count) {
     return std::unique_ptr<T[]>(new T[count]);
 }
 
-// One MMPX 2x pass: w x h -> 2w x 2h into `dst`.
-void mmpxPass(const uint32_t* src, uint32_t* dst, int w, int h, bool wrap) {
+// True when `surface` is 32-bit R, G, B, A bytes that MMPX can read where they are: not run-length coded, no
+// colour key, and every fully transparent pixel already 0 (as decoded art has them), so that the copy
+// clearing them would change nothing.
+bool mmpxReadsDirectly(SDL_Surface* surface) {
+    if (!surface->format || surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) ||
+        SDL_HasColorKey(surface) || !surface->pixels || surface->pitch % 4 != 0)
+        return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                static_cast<size_t>(y) * surface->pitch);
+        uint32_t coloured = 0;
+        for (int x = 0; x < surface->w; ++x)
+            coloured |= (row[x] >> 24) == 0 ? row[x] : 0;
+        if (coloured)
+            return false;
+    }
+    return true;
+}
+
+// One MMPX 2x pass: w x h -> 2w x 2h into `dst`, source rows `stride` pixels apart (0: w).
+void mmpxPass(const uint32_t* src, uint32_t* dst, int w, int h, bool wrap, size_t stride = 0) {
     std::vector<int> columns(static_cast<size_t>(w) + 6), rowsAt(static_cast<size_t>(h) + 6);
     for (int x = -3; x < w + 3; ++x)
         columns[x + 3] = edgeIndex(x, w, wrap);
     for (int y = -3; y < h + 3; ++y)
         rowsAt[y + 3] = edgeIndex(y, h, wrap);
-    MmpxImage image{src, dst, w, h, columns.data(), rowsAt.data()};
+    MmpxImage image{src, dst, w, h, columns.data(), rowsAt.data(), stride};
     runMmpxRows(h, [&image](int row) { mmpxKernel(image, row); });
 }
 
@@ -433,7 +452,8 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
     // 24-bit rows too, made floats from their bytes without the 32-bit copy.
     const int red = mmpx ? -1 : trueColourRed(surface);
     const bool trueColour = red >= 0;
-    if (direct || trueColour) {
+    const bool mmpxDirect = mmpx && mmpxReadsDirectly(surface);
+    if (direct || trueColour || mmpxDirect) {
         w = surface->w;
         h = surface->h;
     } else if (!readPixels(surface, pixels, w, h)) {
@@ -469,7 +489,8 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
         // The last pass writes into the surface itself when its rows are packed.
         const bool packed = out->pitch == ow * 4;
         std::unique_ptr<uint32_t[]> current, next;
-        const uint32_t* src = pixels.get();
+        const uint32_t* src = mmpxDirect ? static_cast<const uint32_t*>(surface->pixels) : pixels.get();
+        size_t stride = mmpxDirect ? static_cast<size_t>(surface->pitch / 4) : 0;
         for (int s = 1; s < scale; s *= 2) {
             const bool last = s * 2 >= scale;
             uint32_t* dst = nullptr;
@@ -479,7 +500,8 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
                 next = uninitialised<uint32_t>(static_cast<size_t>(w) * s * h * s * 4);
                 dst = next.get();
             }
-            mmpxPass(src, dst, w * s, h * s, wrap);
+            mmpxPass(src, dst, w * s, h * s, wrap, stride);
+            stride = 0;
             current = std::move(next);
             src = dst;
         }

@@ -52,13 +52,15 @@ using RowJob = std::function<void(int row)>;
 void runMmpxRows(int rows, const RowJob& job);
 
 // MMPX 2x: source w x h pixels -> destination 2w x 2h. `columns` and `rowsAt` map x and y from -3 to
-// size + 2 (offset by 3) to source coordinates under the edge rule.
+// size + 2 (offset by 3) to source coordinates under the edge rule. Source rows are `srcStride` pixels
+// apart (0: w).
 struct MmpxImage {
     const uint32_t* src = nullptr;
     uint32_t* dst = nullptr;
     int w = 0, h = 0;
     const int* columns = nullptr;
     const int* rowsAt = nullptr;
+    size_t srcStride = 0;
 };
 void mmpxKernel(const MmpxImage& image, int row);
 

@@ -60,6 +60,167 @@ inline bool flat4(const Pixel* up, const Pixel* mid, const Pixel* down, int x) {
 #endif
 }
 
+#if defined(__SSE2__)
+using Lanes = __m128i;
+
+inline Lanes eq(Lanes a, Lanes b) {
+    return _mm_cmpeq_epi32(a, b);
+}
+// All of `mask` where `also` holds.
+inline Lanes both(Lanes a, Lanes b) {
+    return _mm_and_si128(a, b);
+}
+inline Lanes either(Lanes a, Lanes b) {
+    return _mm_or_si128(a, b);
+}
+// `mask` where `unless` does not hold.
+inline Lanes butNot(Lanes mask, Lanes unless) {
+    return _mm_andnot_si128(unless, mask);
+}
+inline Lanes pick(Lanes mask, Lanes yes, Lanes no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+// The luma of four pixels (at most 766 * 256, so signed comparisons order them).
+inline Lanes luma4(Lanes c) {
+    const Lanes bytes = _mm_set1_epi32(0xFF);
+    const Lanes sum = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(c, bytes), _mm_and_si128(_mm_srli_epi32(c, 8), bytes)),
+                                    _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(c, 16), bytes), _mm_set1_epi32(1)));
+    const Lanes weight = _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(c, 24));
+    // Both fit the low 16 bits of their lane, the high ones 0: one multiply-add gives the product.
+    return _mm_madd_epi16(sum, weight);
+}
+
+// Every rule of the four pixels at x to x + 3 of the row, whose neighbours (columns x - 3 to x + 6) are all
+// inside the picture: the scalar rules lane by lane, each condition a mask, each assignment a selection
+// made in the same order, so that the four results are exactly the scalar ones.
+inline void rules4(const Pixel* const* rows, int x, Pixel* out0, Pixel* out1) {
+    auto at = [rows, x](int dx, int dy) {
+        return _mm_loadu_si128(reinterpret_cast<const Lanes*>(rows[dy + 3] + x + dx));
+    };
+    const Lanes A = at(-1, -1), B = at(0, -1), C = at(1, -1);
+    const Lanes D = at(-1, 0), E = at(0, 0), F = at(1, 0);
+    const Lanes G = at(-1, 1), H = at(0, 1), I = at(1, 1);
+    const Lanes P = at(0, -2), S = at(0, 2), Q = at(-2, 0), R = at(2, 0);
+    const Lanes Bl = luma4(B), Dl = luma4(D), El = luma4(E), Fl = luma4(F), Hl = luma4(H);
+
+    const Lanes eA = eq(E, A), eB = eq(E, B), eC = eq(E, C), eD = eq(E, D), eF = eq(E, F), eG = eq(E, G), eH = eq(E, H),
+                eI = eq(E, I), eP = eq(E, P), eQ = eq(E, Q), eR = eq(E, R), eS = eq(E, S);
+    const Lanes DB = eq(D, B), DH = eq(D, H), DF = eq(D, F), BF = eq(B, F), BH = eq(B, H), FH = eq(F, H);
+    const Lanes lessD = _mm_cmpgt_epi32(Dl, El), lessB = _mm_cmpgt_epi32(Bl, El), lessH = _mm_cmpgt_epi32(Hl, El),
+                lessF = _mm_cmpgt_epi32(Fl, El); // El < Xl
+
+    Lanes J = E, K = E, L = E, M = E;
+
+    // 1:1 slope rules
+    {
+        Lanes c = butNot(butNot(DB, DH), DF);
+        c = both(c, either(butNot(_mm_set1_epi32(-1), lessD), eA));
+        c = both(c, either(either(eA, eC), eG));
+        c = both(c, either(lessD, butNot(_mm_set1_epi32(-1), both(both(eq(A, D), eP), eQ))));
+        J = pick(c, D, J);
+    }
+    {
+        Lanes c = butNot(butNot(BF, eq(B, D)), BH);
+        c = both(c, either(butNot(_mm_set1_epi32(-1), lessB), eC));
+        c = both(c, either(either(eA, eC), eI));
+        c = both(c, either(lessB, butNot(_mm_set1_epi32(-1), both(both(eq(C, B), eP), eR))));
+        K = pick(c, B, K);
+    }
+    {
+        Lanes c = butNot(butNot(DH, eq(H, F)), BH);
+        c = both(c, either(butNot(_mm_set1_epi32(-1), lessH), eG));
+        c = both(c, either(either(eA, eG), eI));
+        c = both(c, either(lessH, butNot(_mm_set1_epi32(-1), both(both(eq(G, H), eS), eQ))));
+        L = pick(c, H, L);
+    }
+    {
+        Lanes c = butNot(butNot(FH, BF), DF);
+        c = both(c, either(butNot(_mm_set1_epi32(-1), lessF), eI));
+        c = both(c, either(either(eC, eG), eI));
+        c = both(c, either(lessF, butNot(_mm_set1_epi32(-1), both(both(eq(I, H), eR), eS))));
+        M = pick(c, F, M);
+    }
+
+    // Intersection rules
+    {
+        const Lanes c = butNot(both(both(both(eC, eI), both(eD, eQ)), both(BF, FH)), either(eF, eq(F, at(3, 0))));
+        K = pick(c, F, K);
+        M = pick(c, F, M);
+    }
+    {
+        const Lanes c = butNot(both(both(both(eA, eG), both(eF, eR)), both(DB, DH)), either(eD, eq(D, at(-3, 0))));
+        J = pick(c, D, J);
+        L = pick(c, D, L);
+    }
+    {
+        const Lanes c = butNot(both(both(both(eG, eI), both(eB, eP)), both(DH, FH)), either(eH, eq(H, at(0, 3))));
+        L = pick(c, H, L);
+        M = pick(c, H, M);
+    }
+    {
+        const Lanes c = butNot(both(both(both(eA, eC), both(eH, eS)), both(DB, BF)), either(eB, eq(B, at(0, -3))));
+        J = pick(c, B, J);
+        K = pick(c, B, K);
+    }
+
+    // Triangle tip rules
+    {
+        const Lanes c = butNot(both(_mm_cmpgt_epi32(El, Bl), both(both(eG, eH), both(eI, eS))),
+                               either(either(eA, eD), either(eC, eF)));
+        J = pick(c, B, J);
+        K = pick(c, B, K);
+    }
+    {
+        const Lanes c = butNot(both(_mm_cmpgt_epi32(El, Hl), both(both(eA, eB), both(eC, eP))),
+                               either(either(eD, eG), either(eI, eF)));
+        L = pick(c, H, L);
+        M = pick(c, H, M);
+    }
+    {
+        const Lanes c = butNot(both(_mm_cmpgt_epi32(El, Fl), both(both(eA, eD), both(eG, eQ))),
+                               either(either(eB, eC), either(eI, eH)));
+        K = pick(c, F, K);
+        M = pick(c, F, M);
+    }
+    {
+        const Lanes c = butNot(both(_mm_cmpgt_epi32(El, Dl), both(both(eC, eF), both(eI, eR))),
+                               either(either(eB, eA), either(eG, eH)));
+        J = pick(c, D, J);
+        L = pick(c, D, L);
+    }
+
+    // 2:1 slope rules
+    {
+        const Lanes hb = eq(H, B), fd = DF;
+        const Lanes h = butNot(_mm_set1_epi32(-1), either(either(hb, eq(H, A)), either(eH, eq(H, C))));
+        const Lanes b = butNot(_mm_set1_epi32(-1), either(either(hb, eq(B, I)), either(eq(B, G), eB)));
+        const Lanes d = butNot(_mm_set1_epi32(-1), either(either(fd, eq(D, I)), either(eD, eq(D, C))));
+        const Lanes f = butNot(_mm_set1_epi32(-1), either(either(fd, eF), either(eq(F, A), eq(F, G))));
+        Lanes c = butNot(both(both(h, eq(H, G)), both(FH, eq(H, R))), either(DH, eq(H, at(2, -1))));
+        L = pick(c, M, L);
+        c = butNot(both(both(h, eq(H, I)), both(DH, eq(H, Q))), either(FH, eq(H, at(-2, -1))));
+        M = pick(c, L, M);
+        c = butNot(both(both(b, eq(B, A)), both(BF, eq(B, R))), either(DB, eq(B, at(2, 1))));
+        J = pick(c, K, J);
+        c = butNot(both(both(b, eq(B, C)), both(DB, eq(B, Q))), either(BF, eq(B, at(-2, 1))));
+        K = pick(c, J, K);
+        c = butNot(both(both(d, eq(D, A)), both(DH, eq(D, S))), either(DB, eq(D, at(1, 2))));
+        J = pick(c, L, J);
+        c = butNot(both(both(d, eq(D, G)), both(DB, eq(D, P))), either(DH, eq(D, at(1, -2))));
+        L = pick(c, J, L);
+        c = butNot(both(both(f, eq(F, C)), both(FH, eq(F, S))), either(BF, eq(F, at(-1, 2))));
+        K = pick(c, M, K);
+        c = butNot(both(both(f, eq(F, I)), both(BF, eq(F, P))), either(FH, eq(F, at(-1, -2))));
+        M = pick(c, K, M);
+    }
+
+    _mm_storeu_si128(reinterpret_cast<Lanes*>(out0), _mm_unpacklo_epi32(J, K));
+    _mm_storeu_si128(reinterpret_cast<Lanes*>(out0 + 4), _mm_unpackhi_epi32(J, K));
+    _mm_storeu_si128(reinterpret_cast<Lanes*>(out1), _mm_unpacklo_epi32(L, M));
+    _mm_storeu_si128(reinterpret_cast<Lanes*>(out1 + 4), _mm_unpackhi_epi32(L, M));
+}
+#endif
+
 inline void fill8(Pixel* out, Pixel value) {
     const Pixel block[8] = {value, value, value, value, value, value, value, value};
     std::memcpy(out, block, sizeof block);
@@ -69,9 +230,10 @@ inline void fill8(Pixel* out, Pixel value) {
 
 void mmpxKernel(const MmpxImage& image, int y) {
     const int w = image.w;
+    const size_t stride = image.srcStride ? image.srcStride : static_cast<size_t>(w);
     const Pixel* rows[7];
     for (int k = 0; k < 7; ++k)
-        rows[k] = image.src + static_cast<size_t>(image.rowsAt[y + k]) * w;
+        rows[k] = image.src + static_cast<size_t>(image.rowsAt[y + k]) * stride;
     const int* col = image.columns + 3;
     // Source pixel at (x + dx, y + dy) under the edge rule.
     auto src = [&](int x, int dy) { return rows[dy + 3][col[x]]; };
@@ -175,6 +337,13 @@ void mmpxKernel(const MmpxImage& image, int y) {
             x += 4;
             continue;
         }
+#if defined(__SSE2__)
+        if (x >= 3 && x + 7 <= w) {
+            rules4(rows, x, out0 + 2 * x, out1 + 2 * x);
+            x += 4;
+            continue;
+        }
+#endif
         for (int end = x + 4 < w ? x + 4 : w; x < end; ++x)
             rules(x);
     }

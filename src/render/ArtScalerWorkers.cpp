@@ -15,6 +15,8 @@ namespace {
 
 // At most this many shares run at once on the pool (the caller is one of them).
 constexpr int kMaxWorkers = 15;
+// How long a worker spins for the next call before it sleeps.
+constexpr std::chrono::microseconds kSpin{500};
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -40,8 +42,8 @@ public:
         uint64_t call = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            job_ = &share;
-            shares_ = shares;
+            job_.store(&share, std::memory_order_relaxed);
+            shares_.store(shares, std::memory_order_relaxed);
             done_.store(0, std::memory_order_relaxed);
             call = ++generation_;
             claim_.store(call << 32, std::memory_order_release);
@@ -56,7 +58,7 @@ public:
             pause();
         std::unique_lock<std::mutex> lock(mutex_);
         finished_.wait(lock, [&] { return done_.load(std::memory_order_acquire) == shares; });
-        job_ = nullptr;
+        job_.store(nullptr, std::memory_order_relaxed);
         return true;
     }
 
@@ -96,28 +98,51 @@ private:
         }
     }
 
+    // Waits for a call after `seen`: first spinning on the call number, since calls tend to come one after
+    // another (the pictures of a screen, the passes of one) and a sleeping thread here takes from tens of
+    // microseconds to milliseconds to wake, longer than a whole call; then asleep. Answers the call's number,
+    // job and shares, the job null when the call had ended before this worker saw it.
+    uint64_t await(uint64_t seen, const std::function<void(int)>*& job, int& shares) {
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        for (;;) {
+            const uint64_t call = claim_.load(std::memory_order_acquire) >> 32;
+            if (call != seen) {
+                // Set before the call's number was: this call's, or a later one's, whose claims then fail.
+                job = job_.load(std::memory_order_acquire);
+                shares = shares_.load(std::memory_order_acquire);
+                return call;
+            }
+            if (std::chrono::steady_clock::now() >= until)
+                break;
+            for (int i = 0; i < 16; ++i)
+                pause();
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return generation_ != seen && job_.load(std::memory_order_relaxed); });
+        job = job_.load(std::memory_order_relaxed);
+        shares = shares_.load(std::memory_order_relaxed);
+        return generation_;
+    }
+
     void loop() {
         inPool = true;
         uint64_t seen = 0;
-        std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return generation_ != seen && job_; });
-            seen = generation_;
+            const std::function<void(int)>* job = nullptr;
+            int shares = 0;
+            seen = await(seen, job, shares);
             // The job stays valid while a share of its call is unclaimed or running, which is all that
-            // work() touches it for.
-            const std::function<void(int)>* job = job_;
-            const int shares = shares_;
-            lock.unlock();
-            work(seen, *job, shares);
-            lock.lock();
+            // work() touches it for; a claim of a call that has ended fails.
+            if (job)
+                work(seen, *job, shares);
         }
     }
 
     std::mutex busy_; // held by the call that owns the pool
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
-    const std::function<void(int)>* job_ = nullptr;
-    int shares_ = 0;
+    std::atomic<const std::function<void(int)>*> job_{nullptr};
+    std::atomic<int> shares_{0};
     std::atomic<uint64_t> claim_{0};
     std::atomic<int> done_{0};
     uint64_t generation_ = 0;

@@ -54,6 +54,12 @@ const Picture pictures[] = {
     {"flat with dots", 200, 64,
      [](int x, int y) -> uint32_t { return hashOf(x, y) % 97 == 0 ? 0xFFFFFFFFu : 0xFF102030u; }},
     {"one column", 1, 80, [](int, int y) -> uint32_t { return y % 3 ? 0xFF0000FFu : 0xFF00FF00u; }},
+    // Colours whose lumas order differently once alpha weighs them, transparent ones 0: read in place.
+    {"noise with alpha", 77, 45,
+     [](int x, int y) -> uint32_t {
+         const uint32_t colours[] = {0u, 0x40FFFFFFu, 0xFF808080u, 0xFF202020u, 0xC0A0A0A0u};
+         return colours[(hashOf(x, y) >> 7) % 5];
+     }},
 };
 
 SDL_Surface* surfaceOf(const Picture& p) {
@@ -105,6 +111,29 @@ TEST_F(MmpxWorkers, SameAsTheReferenceAtEveryThreadCount) {
             }
         SDL_FreeSurface(in);
     }
+}
+
+// A surface whose rows are further apart than its width, read in place: the bytes between rows are not
+// pixels of the picture.
+TEST_F(MmpxWorkers, PaddedRowsMatchTheReference) {
+    ArtScaler::init(ArtScaler::Mmpx, 2, 0.2f);
+    const Picture& p = pictures[4];
+    const int stride = p.w + 5;
+    std::vector<uint32_t> memory(static_cast<size_t>(stride) * p.h, 0xFF00FFFFu);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            memory[static_cast<size_t>(y) * stride + x] = p.pixel(x, y);
+    SDL_Surface* in =
+        SDL_CreateRGBSurfaceWithFormatFrom(memory.data(), p.w, p.h, 32, stride * 4, SDL_PIXELFORMAT_ABGR8888);
+    for (int factor : {2, 4})
+        for (int threads : {1, 8}) {
+            ArtScaler::setHardwareThreads(threads);
+            SDL_Surface* out = upscaleSurface(in, factor, false);
+            EXPECT_TRUE(pixelsOf(out) == expected(p, factor == 2 ? 1 : 2, false))
+                << "x" << factor << " threads " << threads;
+            SDL_FreeSurface(out);
+        }
+    SDL_FreeSurface(in);
 }
 
 // A surface in another format, and one with a colour key, take SDL's conversion first: the key becomes
