@@ -80,6 +80,14 @@ inline Lanes butNot(Lanes mask, Lanes unless) {
 inline Lanes pick(Lanes mask, Lanes yes, Lanes no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
+inline Lanes no(Lanes a) {
+    return _mm_andnot_si128(a, _mm_set1_epi32(-1));
+}
+// Both outputs take `value` where `mask` holds.
+inline void pickBoth(Lanes mask, Lanes value, Lanes& a, Lanes& b) {
+    a = pick(mask, value, a);
+    b = pick(mask, value, b);
+}
 // The luma of four pixels (at most 766 * 256, so signed comparisons order them).
 inline Lanes luma4(Lanes c) {
     const Lanes bytes = _mm_set1_epi32(0xFF);
@@ -114,88 +122,56 @@ inline void rules4(const Pixel* const* rows, int x, Pixel* out0, Pixel* out1) {
     // 1:1 slope rules
     {
         Lanes c = butNot(butNot(DB, DH), DF);
-        c = both(c, either(butNot(_mm_set1_epi32(-1), lessD), eA));
+        c = both(c, either(no(lessD), eA));
         c = both(c, either(either(eA, eC), eG));
-        c = both(c, either(lessD, butNot(_mm_set1_epi32(-1), both(both(eq(A, D), eP), eQ))));
+        c = both(c, either(lessD, no(both(both(eq(A, D), eP), eQ))));
         J = pick(c, D, J);
     }
     {
         Lanes c = butNot(butNot(BF, eq(B, D)), BH);
-        c = both(c, either(butNot(_mm_set1_epi32(-1), lessB), eC));
+        c = both(c, either(no(lessB), eC));
         c = both(c, either(either(eA, eC), eI));
-        c = both(c, either(lessB, butNot(_mm_set1_epi32(-1), both(both(eq(C, B), eP), eR))));
+        c = both(c, either(lessB, no(both(both(eq(C, B), eP), eR))));
         K = pick(c, B, K);
     }
     {
         Lanes c = butNot(butNot(DH, eq(H, F)), BH);
-        c = both(c, either(butNot(_mm_set1_epi32(-1), lessH), eG));
+        c = both(c, either(no(lessH), eG));
         c = both(c, either(either(eA, eG), eI));
-        c = both(c, either(lessH, butNot(_mm_set1_epi32(-1), both(both(eq(G, H), eS), eQ))));
+        c = both(c, either(lessH, no(both(both(eq(G, H), eS), eQ))));
         L = pick(c, H, L);
     }
     {
         Lanes c = butNot(butNot(FH, BF), DF);
-        c = both(c, either(butNot(_mm_set1_epi32(-1), lessF), eI));
+        c = both(c, either(no(lessF), eI));
         c = both(c, either(either(eC, eG), eI));
-        c = both(c, either(lessF, butNot(_mm_set1_epi32(-1), both(both(eq(I, H), eR), eS))));
+        c = both(c, either(lessF, no(both(both(eq(I, H), eR), eS))));
         M = pick(c, F, M);
     }
 
     // Intersection rules
-    {
-        const Lanes c = butNot(both(both(both(eC, eI), both(eD, eQ)), both(BF, FH)), either(eF, eq(F, at(3, 0))));
-        K = pick(c, F, K);
-        M = pick(c, F, M);
-    }
-    {
-        const Lanes c = butNot(both(both(both(eA, eG), both(eF, eR)), both(DB, DH)), either(eD, eq(D, at(-3, 0))));
-        J = pick(c, D, J);
-        L = pick(c, D, L);
-    }
-    {
-        const Lanes c = butNot(both(both(both(eG, eI), both(eB, eP)), both(DH, FH)), either(eH, eq(H, at(0, 3))));
-        L = pick(c, H, L);
-        M = pick(c, H, M);
-    }
-    {
-        const Lanes c = butNot(both(both(both(eA, eC), both(eH, eS)), both(DB, BF)), either(eB, eq(B, at(0, -3))));
-        J = pick(c, B, J);
-        K = pick(c, B, K);
-    }
+    pickBoth(butNot(both(both(both(eC, eI), both(eD, eQ)), both(BF, FH)), either(eF, eq(F, at(3, 0)))), F, K, M);
+    pickBoth(butNot(both(both(both(eA, eG), both(eF, eR)), both(DB, DH)), either(eD, eq(D, at(-3, 0)))), D, J, L);
+    pickBoth(butNot(both(both(both(eG, eI), both(eB, eP)), both(DH, FH)), either(eH, eq(H, at(0, 3)))), H, L, M);
+    pickBoth(butNot(both(both(both(eA, eC), both(eH, eS)), both(DB, BF)), either(eB, eq(B, at(0, -3)))), B, J, K);
 
-    // Triangle tip rules
-    {
-        const Lanes c = butNot(both(_mm_cmpgt_epi32(El, Bl), both(both(eG, eH), both(eI, eS))),
-                               either(either(eA, eD), either(eC, eF)));
-        J = pick(c, B, J);
-        K = pick(c, B, K);
-    }
-    {
-        const Lanes c = butNot(both(_mm_cmpgt_epi32(El, Hl), both(both(eA, eB), both(eC, eP))),
-                               either(either(eD, eG), either(eI, eF)));
-        L = pick(c, H, L);
-        M = pick(c, H, M);
-    }
-    {
-        const Lanes c = butNot(both(_mm_cmpgt_epi32(El, Fl), both(both(eA, eD), both(eG, eQ))),
-                               either(either(eB, eC), either(eI, eH)));
-        K = pick(c, F, K);
-        M = pick(c, F, M);
-    }
-    {
-        const Lanes c = butNot(both(_mm_cmpgt_epi32(El, Dl), both(both(eC, eF), both(eI, eR))),
-                               either(either(eB, eA), either(eG, eH)));
-        J = pick(c, D, J);
-        L = pick(c, D, L);
-    }
+    // Triangle tip rules: a neighbour darker than E, E equal to four pixels and to none of four others.
+    auto tip = [El](Lanes lumaOf, Lanes e0, Lanes e1, Lanes e2, Lanes e3, Lanes n0, Lanes n1, Lanes n2, Lanes n3) {
+        return butNot(both(_mm_cmpgt_epi32(El, lumaOf), both(both(e0, e1), both(e2, e3))),
+                      either(either(n0, n1), either(n2, n3)));
+    };
+    pickBoth(tip(Bl, eG, eH, eI, eS, eA, eD, eC, eF), B, J, K);
+    pickBoth(tip(Hl, eA, eB, eC, eP, eD, eG, eI, eF), H, L, M);
+    pickBoth(tip(Fl, eA, eD, eG, eQ, eB, eC, eI, eH), F, K, M);
+    pickBoth(tip(Dl, eC, eF, eI, eR, eB, eA, eG, eH), D, J, L);
 
     // 2:1 slope rules
     {
         const Lanes hb = eq(H, B), fd = DF;
-        const Lanes h = butNot(_mm_set1_epi32(-1), either(either(hb, eq(H, A)), either(eH, eq(H, C))));
-        const Lanes b = butNot(_mm_set1_epi32(-1), either(either(hb, eq(B, I)), either(eq(B, G), eB)));
-        const Lanes d = butNot(_mm_set1_epi32(-1), either(either(fd, eq(D, I)), either(eD, eq(D, C))));
-        const Lanes f = butNot(_mm_set1_epi32(-1), either(either(fd, eF), either(eq(F, A), eq(F, G))));
+        const Lanes h = no(either(either(hb, eq(H, A)), either(eH, eq(H, C))));
+        const Lanes b = no(either(either(hb, eq(B, I)), either(eq(B, G), eB)));
+        const Lanes d = no(either(either(fd, eq(D, I)), either(eD, eq(D, C))));
+        const Lanes f = no(either(either(fd, eF), either(eq(F, A), eq(F, G))));
         Lanes c = butNot(both(both(h, eq(H, G)), both(FH, eq(H, R))), either(DH, eq(H, at(2, -1))));
         L = pick(c, M, L);
         c = butNot(both(both(h, eq(H, I)), both(DH, eq(H, Q))), either(FH, eq(H, at(-2, -1))));
