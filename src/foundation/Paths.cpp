@@ -51,8 +51,8 @@ const std::string& defaultSettingsText() {
     static const std::string text = [] {
         const char* lines[] = {
             "[resource]",
-            "path=./dlupdate;./updates;./xpack2/loc;./xpack2;./dupdate;./zupdate1;./xpack1/loc;./xpack1;./zupdate;"
-            "./loc;.",
+            ("path=./dlupdate;./updates;./xpack2/loc;./xpack2;./dupdate;./zupdate1;./xpack1/loc;./xpack1;./zupdate;"
+             "./loc;."),
             "",
             "[ui]",
             "noMenuMusic=0",

@@ -4,7 +4,7 @@ namespace kx1 {
 
 float optionsDragScale = 0.0f;
 
-UiOptions::UiOptions(ResourceManager* resources) : resources_(resources) {}
+UiOptions::UiOptions(ResourceManager*) {}
 
 void UiOptions::open(bool, int) {}
 

@@ -36,9 +36,6 @@ public:
     // window positions.
     std::function<void(int delay, int duration)> onTooltipTiming;
     std::function<void()> onResetWindows;
-
-private:
-    ResourceManager* resources_;
 };
 
 // The scale the options window's interface-size slider holds while it is dragged; 0 at rest.

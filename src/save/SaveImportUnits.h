@@ -8,7 +8,7 @@
 namespace kx1 {
 
 class Fences;
-class Shows;
+struct Shows;
 class World;
 class ZooReader;
 

@@ -17,7 +17,7 @@ void World::installGuestHooks() {
             *refreshed = guests.time;
         }
     };
-    auto copy = [this](const ViewingAreas::Area& a) {
+    auto copy = [](const ViewingAreas::Area& a) {
         Guests::ViewArea v;
         v.tiles = a.tiles;
         v.seen = a.visible;

@@ -154,7 +154,7 @@ void World::paintDeck(SDL_Renderer* target, const WorldRenderer& projection, int
                               float(c[0]), kConcreteTerrain, false, alpha);
 
     // The surface joins the neighbours the railings leave open.
-    auto joins = [this, x, y, &look](int nx, int ny) {
+    auto joins = [x, y, &look](int nx, int ny) {
         for (int dir = 0; dir < 4; ++dir) {
             int dx, dy;
             directionStep(dir, dx, dy);

@@ -14,7 +14,7 @@ namespace kx1 {
 class Animals;
 class ResourceManager;
 class ZooSim;
-struct Guests;
+class Guests;
 class Staff;
 
 // One piece of news for the message line.

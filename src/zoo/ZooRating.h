@@ -18,7 +18,7 @@ class PlacedObjects;
 class Research;
 class ResourceManager;
 class WorldMap;
-struct Guests;
+class Guests;
 
 // What one rating saw and scored.
 struct RatingTerms {

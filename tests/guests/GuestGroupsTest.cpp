@@ -160,8 +160,9 @@ TEST(GuestTours, JoiningRefusesBusyOrNeedyGuestsAndARestoredTourTakesThemBack) {
         c.make(g);
         EXPECT_FALSE(zoo.guests.joinGroup(id, 40, 2, 9, 5)) << c.what;
         EXPECT_EQ(zoo.guests.rejoinGroup(id, 40, 2, 9, 5, true), c.restorable) << c.what;
-        if (c.restorable)
+        if (c.restorable) {
             EXPECT_TRUE(zoo.guests.guest(id)->tourBonusGiven) << c.what;
+        }
     }
     EXPECT_FALSE(zoo.guests.joinGroup(999, 40, 2, 9, 5));
     EXPECT_FALSE(zoo.guests.rejoinGroup(999, 40, 2, 9, 5, false));

@@ -46,8 +46,9 @@ TEST(SaveMapDesign, OnlyVersions8To29Load) {
         EXPECT_EQ(SaveGame::loadMapDesign(blankDesign(version, 0), world), loads) << version;
         EXPECT_EQ(world.map.width, loads ? 16 : 20) << version;
         // Designs before the shows block had no shows: those of the world are cleared.
-        if (version == 8)
+        if (version == 8) {
             EXPECT_TRUE(world.shows.tanks.empty());
+        }
     }
     std::vector<uint8_t> otherMagic = blankDesign(29, 0);
     otherMagic[3] = 'Q';

@@ -110,9 +110,11 @@ TEST_F(Catalogue, StateFileSearchesKeysAndIgnoresTheRest) {
         EXPECT_TRUE(db.loadState(write(c.text))) << c.text;
         EXPECT_EQ(db.state(c.id), c.state) << c.text;
         // Every entry the file does not name keeps its start state.
-        for (const auto& e : db.entries())
-            if (e.id != c.id)
+        for (const auto& e : db.entries()) {
+            if (e.id != c.id) {
                 EXPECT_EQ(e.state, e.difficulty == "Beginner" ? 1 : 0) << c.text << " " << e.id;
+            }
+        }
     }
 }
 
