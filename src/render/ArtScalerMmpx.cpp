@@ -66,19 +66,19 @@ using Lanes = __m128i;
 inline Lanes eq(Lanes a, Lanes b) {
     return _mm_cmpeq_epi32(a, b);
 }
-// All of `mask` where `also` holds.
 inline Lanes both(Lanes a, Lanes b) {
     return _mm_and_si128(a, b);
 }
 inline Lanes either(Lanes a, Lanes b) {
     return _mm_or_si128(a, b);
 }
-// `mask` where `unless` does not hold.
+// Where `mask` holds and `unless` does not.
 inline Lanes butNot(Lanes mask, Lanes unless) {
     return _mm_andnot_si128(unless, mask);
 }
-inline Lanes pick(Lanes mask, Lanes yes, Lanes no) {
-    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+// `yes` where `mask` holds, `otherwise` elsewhere.
+inline Lanes pick(Lanes mask, Lanes yes, Lanes otherwise) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, otherwise));
 }
 inline Lanes no(Lanes a) {
     return _mm_andnot_si128(a, _mm_set1_epi32(-1));
