@@ -407,25 +407,6 @@ template <class T> std::unique_ptr<T[]> uninitialised(size_t count) {
     return std::unique_ptr<T[]>(new T[count]);
 }
 
-// True when `surface` is 32-bit R, G, B, A bytes that MMPX can read where they are: not run-length coded, no
-// colour key, and every fully transparent pixel already 0 (as decoded art has them), so that the copy
-// clearing them would change nothing.
-bool mmpxReadsDirectly(SDL_Surface* surface) {
-    if (!surface->format || surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) ||
-        SDL_HasColorKey(surface) || !surface->pixels || surface->pitch % 4 != 0)
-        return false;
-    for (int y = 0; y < surface->h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                static_cast<size_t>(y) * surface->pitch);
-        uint32_t coloured = 0;
-        for (int x = 0; x < surface->w; ++x)
-            coloured |= (row[x] >> 24) == 0 ? row[x] : 0;
-        if (coloured)
-            return false;
-    }
-    return true;
-}
-
 // One MMPX 2x pass: w x h -> 2w x 2h into `dst`, source rows `stride` pixels apart (0: w).
 void mmpxPass(const uint32_t* src, uint32_t* dst, int w, int h, bool wrap, size_t stride = 0) {
     std::vector<int> columns(static_cast<size_t>(w) + 6), rowsAt(static_cast<size_t>(h) + 6);
@@ -441,18 +422,36 @@ uint32_t* surfaceRow(SDL_Surface* s, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
 }
 
+// True when every fully transparent pixel of a 32-bit surface is already 0 (as decoded art has them), so
+// that MMPX can read its rows where they are: the copy clearing them would change nothing.
+bool transparentPixelsClear(SDL_Surface* surface) {
+    if (!surface->pixels || surface->pitch % 4 != 0)
+        return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const uint32_t* row = surfaceRow(surface, y);
+        uint32_t coloured = 0;
+        for (int x = 0; x < surface->w; ++x)
+            coloured |= (row[x] >> 24) == 0 ? row[x] : 0;
+        if (coloured)
+            return false;
+    }
+    return true;
+}
+
 SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, float sharpness) {
     const bool mmpx = mode == ArtScaler::Mmpx;
     std::unique_ptr<uint32_t[]> pixels;
     int w = 0, h = 0;
+    const bool rgba = surface->format && surface->format->format == SDL_PIXELFORMAT_ABGR8888 &&
+                      !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface);
     // FSR reads an RGBA surface's rows where they are: a fully transparent pixel is made 0 by the
-    // premultiplication anyway, so the cleared copy would only cost its memory.
-    const bool direct = !mmpx && surface->format && surface->format->format == SDL_PIXELFORMAT_ABGR8888 &&
-                        !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface);
+    // premultiplication anyway, so the cleared copy would only cost its memory. MMPX does when its fully
+    // transparent pixels are 0 already.
+    const bool direct = !mmpx && rgba;
+    const bool mmpxDirect = mmpx && rgba && transparentPixelsClear(surface);
     // 24-bit rows too, made floats from their bytes without the 32-bit copy.
     const int red = mmpx ? -1 : trueColourRed(surface);
     const bool trueColour = red >= 0;
-    const bool mmpxDirect = mmpx && mmpxReadsDirectly(surface);
     if (direct || trueColour || mmpxDirect) {
         w = surface->w;
         h = surface->h;
