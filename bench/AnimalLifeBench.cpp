@@ -4,8 +4,8 @@
 
 #include "GridFences.h"
 #include "animals/Animals.h"
-#include "world/Piles.h"
-#include "world/WorldMap.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldMap.h"
 
 #include <benchmark/benchmark.h>
 

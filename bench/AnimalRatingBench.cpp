@@ -6,9 +6,9 @@
 #include "animals/Animals.h"
 #include "assets/Animation.h"
 #include "objects/PlacedObjects.h"
-#include "world/Piles.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "../tests/assets/AnimationFixtures.h"
 #include "animals/AnimalTank.h"
 #include "render/RenderScale.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 
 #include "GridFences.h"
 #include "animals/Animals.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <benchmark/benchmark.h>
 

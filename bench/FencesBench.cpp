@@ -2,7 +2,7 @@
 // exhibits out again after one fence action, and the exhibit lookup of 500 units in one frame.
 
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "ZooKit.h"
 #include "guests/Guests.h"
 #include "objects/DrawList.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <benchmark/benchmark.h>
 

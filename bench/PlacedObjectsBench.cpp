@@ -5,8 +5,8 @@
 #include "../tests/assets/AnimationFixtures.h"
 #include "objects/DrawList.h"
 #include "objects/PlacedObjects.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <benchmark/benchmark.h>
 

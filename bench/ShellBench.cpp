@@ -2,9 +2,9 @@
 // drawing of a screen at the UI scale on each of its paths, against the same drawing without the scale.
 
 #include "render/RenderScale.h"
-#include "shell/GameClock.h"
+#include "ui/GameClock.h"
 #include "shell/InputCollect.h"
-#include "shell/UiScale.h"
+#include "ui/UiScale.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -7,10 +7,10 @@
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
 #include "staff/Staff.h"
-#include "world/Piles.h"
-#include "world/WorldIndex.h"
-#include "world/WorldMap.h"
-#include "world/ZooReader.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldIndex.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/ZooReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 #include "foundation/Extras.h"
 #include "objects/Fences.h"
 #include "staff/Staff.h"
-#include "world/Piles.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <benchmark/benchmark.h>
 

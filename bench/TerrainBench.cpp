@@ -1,9 +1,9 @@
 // The ground of a frame on the software renderer, drawn afresh and replayed, and the occupancy index rebuild.
 
 #include "SampleMaps.h"
-#include "world/SpriteDatabase.h"
-#include "world/WorldIndex.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/SpriteDatabase.h"
+#include "worldcore/WorldIndex.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

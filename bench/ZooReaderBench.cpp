@@ -2,8 +2,8 @@
 // MB/s of archive bytes against a plain copy of the same bytes, and the old search's scan for the tile grid.
 
 #include "SampleMaps.h"
-#include "world/WorldMap.h"
-#include "world/ZooReader.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/ZooReader.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 
 #include "animals/Animals.h"
 #include "animals/FenceQueries.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <cstddef>
 #include <cstdint>

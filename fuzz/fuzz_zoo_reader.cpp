@@ -1,7 +1,7 @@
 // Map and saved-zoo archives come from the game folder, from mods and from players' saved files.
 
-#include "world/WorldMap.h"
-#include "world/ZooReader.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/ZooReader.h"
 
 #include <SDL.h>
 

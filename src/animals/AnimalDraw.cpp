@@ -4,7 +4,7 @@
 
 #include "animals/AnimalTank.h"
 #include "foundation/Extras.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "animals/Animals.h"
 #include "foundation/LabTrace.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldRenderer.h"
 #include "zoo/RenameCheats.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "animals/AnimalTank.h"
 #include "foundation/Extras.h"
 #include "render/RenderScale.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include "foundation/ResourceManager.h"
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
-#include "world/Piles.h"
-#include "world/WorldMap.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldMap.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The shape of a map tile as the animal code reads it from its corner heights.
 
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <algorithm>
 

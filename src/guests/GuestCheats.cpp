@@ -5,7 +5,7 @@
 #include "foundation/LabTrace.h"
 #include "guests/Guests.h"
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <cmath>
 

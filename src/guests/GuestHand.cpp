@@ -6,9 +6,9 @@
 #include "guests/Guests.h"
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
-#include "world/WorldIndex.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldIndex.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <cmath>
 

@@ -9,9 +9,9 @@
 #include "guests/Guests.h"
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
-#include "world/Piles.h"
-#include "world/WorldIndex.h"
-#include "world/WorldMap.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldIndex.h"
+#include "worldcore/WorldMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "guests/Guests.h"
 #include "objects/Fences.h"
 #include "render/SoundManager.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 #include "zoo/Economy.h"
 #include "zoo/RenameCheats.h"
 

@@ -9,7 +9,7 @@
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
 #include "render/SoundManager.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
 #include "render/SoundManager.h"
-#include "world/WorldIndex.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldIndex.h"
+#include "worldcore/WorldMap.h"
 #include "zoo/Economy.h"
 #include "zoo/RenameCheats.h"
 

@@ -2,7 +2,7 @@
 
 #include "assets/Animation.h"
 #include "render/RenderScale.h"
-#include "shell/UiScale.h"
+#include "ui/UiScale.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "foundation/Extras.h"
 #include "objects/Fences.h"
 #include "render/SoundManager.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
-#include "world/ZooReader.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/ZooReader.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // Exhibits worked out from the pieces: regions cut along enclosing pieces, the identity of an exhibit across
 // changes of its fence, new exhibits and tanks, finishing an exhibit with a gate and the search for a gate.
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <SDL.h>
 

@@ -3,8 +3,8 @@
 
 #include "foundation/ItemCatalog.h"
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Where a water filter may stand, how high it stands and what state it is in.
 
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "assets/Animation.h"
 #include "objects/Fences.h"
 #include "render/SoundManager.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
 #include <cmath>

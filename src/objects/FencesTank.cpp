@@ -4,7 +4,7 @@
 
 #include "foundation/Extras.h"
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <SDL.h>
 

@@ -6,7 +6,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
-#include "world/ZooReader.h"
+#include "worldcore/ZooReader.h"
 
 #include <SDL.h>
 

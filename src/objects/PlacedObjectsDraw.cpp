@@ -5,9 +5,9 @@
 #include "foundation/ResourceManager.h"
 #include "objects/PlacedObjects.h"
 #include "render/RenderScale.h"
-#include "world/FrameProfile.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/FrameProfile.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
 #include <chrono>

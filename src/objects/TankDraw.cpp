@@ -8,8 +8,8 @@
 #include "objects/Fences.h"
 #include "objects/TankTerrain.h"
 #include "render/RenderScale.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
 #include <cmath>

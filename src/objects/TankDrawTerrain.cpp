@@ -2,8 +2,8 @@
 // tiles in front of those that would otherwise be painted over by them.
 
 #include "objects/TankTerrain.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <SDL.h>
 

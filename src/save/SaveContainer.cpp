@@ -3,7 +3,7 @@
 
 #include "save/SaveGame.h"
 #include "save/SaveZoo.h"
-#include "world/ZooReader.h"
+#include "worldcore/ZooReader.h"
 
 #include <zlib.h>
 

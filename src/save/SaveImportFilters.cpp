@@ -3,8 +3,8 @@
 #include "objects/Fences.h"
 #include "save/SaveImport.h"
 #include "save/SaveStream.h"
-#include "world/WorldMap.h"
-#include "world/ZooReader.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/ZooReader.h"
 
 #include <SDL.h>
 

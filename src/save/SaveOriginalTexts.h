@@ -4,7 +4,7 @@
 
 #include "animals/Animals.h"
 #include "staff/Shows.h"
-#include "world/ZooReader.h"
+#include "worldcore/ZooReader.h"
 
 #include <string>
 

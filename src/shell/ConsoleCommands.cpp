@@ -12,7 +12,7 @@
 #include "shell/ConsoleShows.h"
 #include "shell/ConsoleWorld.h"
 #include "shell/DevConsole.h"
-#include "shell/GameClock.h"
+#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "world/World.h"

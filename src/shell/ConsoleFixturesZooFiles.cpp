@@ -6,7 +6,7 @@
 #include "platform/CaseLookup.h"
 #include "platform/FileReplace.h"
 #include "shell/ConsoleFixtures.h"
-#include "world/ZooReader.h"
+#include "worldcore/ZooReader.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,13 +7,13 @@
 #include "shell/InGame.h"
 #include "shell/InWorldInput.h"
 #include "shell/ShellState.h"
-#include "shell/UiScale.h"
+#include "ui/UiScale.h"
 #include "ui/FontManager.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
 #include "ui/UiStatusImage.h"
 #include "ui/UiText.h"
-#include "world/Walkways.h"
+#include "worldcore/Walkways.h"
 #include "world/World.h"
 
 #include <algorithm>

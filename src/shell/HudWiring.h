@@ -1,7 +1,7 @@
 #pragma once
 // Making the game screen for a game and the hooks through which it acts on the zoo's books and the world.
 
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <string>
 #include <vector>

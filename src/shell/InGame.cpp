@@ -2,11 +2,11 @@
 
 #include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
-#include "shell/GameClock.h"
+#include "ui/GameClock.h"
 #include "shell/HudTexts.h"
 #include "shell/InputCollect.h"
 #include "shell/ShellState.h"
-#include "shell/UiScale.h"
+#include "ui/UiScale.h"
 #include "world/World.h"
 #include "zoo/Goals.h"
 

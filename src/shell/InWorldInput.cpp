@@ -9,10 +9,10 @@
 #include "shell/InGameControls.h"
 #include "shell/ShellState.h"
 #include "shell/ToolResults.h"
-#include "shell/UiScale.h"
+#include "ui/UiScale.h"
 #include "shell/ZooBookkeepingShell.h"
 #include "ui/UiButton.h"
-#include "world/Walkways.h"
+#include "worldcore/Walkways.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL's pending events into the frame's Input records and maps them into the layout space.
 
-#include "shell/UiScale.h"
+#include "ui/UiScale.h"
 #include "ui/Input.h"
 
 #include <SDL.h>

@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "save/SaveGame.h"
 #include "save/SaveZoo.h"
-#include "shell/GameClock.h"
+#include "ui/GameClock.h"
 #include "shell/GameStart.h"
 #include "shell/HudWiring.h"
 #include "shell/InGame.h"

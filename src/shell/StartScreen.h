@@ -4,7 +4,7 @@
 // (version label, Game Options, the button that loads the last save). Also the question asked before a
 // running game is left, and the small helpers of the screens.
 
-#include "shell/UiScale.h"
+#include "ui/UiScale.h"
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 #include "foundation/LabTrace.h"
 #include "render/SoundManager.h"
 #include "staff/Staff.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <SDL.h>
 

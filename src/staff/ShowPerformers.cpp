@@ -6,7 +6,7 @@
 #include "foundation/LabTrace.h"
 #include "foundation/ResourceManager.h"
 #include "staff/Shows.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <SDL.h>
 

@@ -4,8 +4,8 @@
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "staff/Shows.h"
-#include "world/Piles.h"
-#include "world/WorldMap.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldMap.h"
 
 #include <SDL.h>
 

@@ -11,9 +11,9 @@
 #include "foundation/ResourceManager.h"
 #include "objects/PlacedObjects.h"
 #include "render/SoundManager.h"
-#include "world/Piles.h"
-#include "world/WorldIndex.h"
-#include "world/WorldMap.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldIndex.h"
+#include "worldcore/WorldMap.h"
 #include "zoo/Economy.h"
 #include "zoo/RenameCheats.h"
 

@@ -7,7 +7,7 @@
 
 #include "animals/Animals.h"
 #include "objects/Fences.h"
-#include "world/ViewingAreas.h"
+#include "worldcore/ViewingAreas.h"
 
 #include <cstdint>
 #include <functional>

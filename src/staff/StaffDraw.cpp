@@ -8,8 +8,8 @@
 #include "foundation/ResourceManager.h"
 #include "render/SoundManager.h"
 #include "staff/Staff.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
 #include <cmath>

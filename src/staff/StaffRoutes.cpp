@@ -8,8 +8,8 @@
 #include "foundation/ResourceManager.h"
 #include "guests/Guests.h"
 #include "staff/Staff.h"
-#include "world/WorldIndex.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldIndex.h"
+#include "worldcore/WorldMap.h"
 
 #include <SDL.h>
 

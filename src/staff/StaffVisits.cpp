@@ -9,8 +9,8 @@
 #include "foundation/LabTrace.h"
 #include "foundation/ResourceManager.h"
 #include "staff/Staff.h"
-#include "world/Piles.h"
-#include "world/WorldMap.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldMap.h"
 #include "zoo/RenameCheats.h"
 
 #include <algorithm>

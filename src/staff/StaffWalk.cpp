@@ -5,7 +5,7 @@
 #include "foundation/Extras.h"
 #include "foundation/LabTrace.h"
 #include "staff/Staff.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <cmath>
 #include <deque>

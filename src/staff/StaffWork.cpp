@@ -6,8 +6,8 @@
 #include "foundation/LabTrace.h"
 #include "objects/PlacedObjects.h"
 #include "staff/Staff.h"
-#include "world/Piles.h"
-#include "world/WorldMap.h"
+#include "worldcore/Piles.h"
+#include "worldcore/WorldMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "foundation/MemoryTracker.h"
 #include "foundation/ResourceManager.h"
 #include "render/SoundManager.h"
-#include "world/FrameProfile.h"
-#include "world/SpriteDatabase.h"
-#include "world/SpriteManager.h"
+#include "worldcore/FrameProfile.h"
+#include "worldcore/SpriteDatabase.h"
+#include "worldcore/SpriteManager.h"
 
 #include <algorithm>
 #include <cmath>

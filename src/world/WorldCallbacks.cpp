@@ -4,7 +4,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
-#include "world/FrameProfile.h"
+#include "worldcore/FrameProfile.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "render/HdArt.h"
 #include "render/RenderScale.h"
 #include "render/Shaders.h"
-#include "world/FrameProfile.h"
+#include "worldcore/FrameProfile.h"
 #include "world/World.h"
 #include "zoo/Celebrations.h"
 

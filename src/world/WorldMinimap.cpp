@@ -6,7 +6,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "render/RenderScale.h"
-#include "world/SpriteDatabase.h"
+#include "worldcore/SpriteDatabase.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // inside a tank's view.
 
 #include "animals/AnimalTank.h"
-#include "world/FrameProfile.h"
-#include "world/SpriteDatabase.h"
+#include "worldcore/FrameProfile.h"
+#include "worldcore/SpriteDatabase.h"
 #include "world/World.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "world/SpriteDatabase.h"
+#include "worldcore/SpriteDatabase.h"
 #include "world/World.h"
 
 namespace kx1 {

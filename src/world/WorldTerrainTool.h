@@ -3,7 +3,7 @@
 // one to five tiles while the pointer is dragged. Every tile a stroke touches is saved first, so the stroke can
 // be priced when it ends and taken back. The World owns one and drives it from its mouse handlers.
 
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <array>
 #include <cstdint>

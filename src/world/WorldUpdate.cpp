@@ -5,7 +5,7 @@
 #include "foundation/ResourceManager.h"
 #include "render/Display.h"
 #include "render/SoundManager.h"
-#include "world/FrameProfile.h"
+#include "worldcore/FrameProfile.h"
 #include "world/World.h"
 #include "zoo/Celebrations.h"
 

@@ -3,7 +3,7 @@
 
 #include "foundation/Extras.h"
 #include "render/RenderScale.h"
-#include "world/SpriteDatabase.h"
+#include "worldcore/SpriteDatabase.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "world/WorldWalkways.h"
 
-#include "world/Walkways.h"
+#include "worldcore/Walkways.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // flat and clear of the fences along its edges.
 
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <array>
 #include <cstdint>

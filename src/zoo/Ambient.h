@@ -11,7 +11,7 @@
 
 #include "assets/Animation.h"
 #include "foundation/ResourceManager.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <SDL.h>
 

@@ -7,7 +7,7 @@
 #include "guests/Guests.h"
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 #include "zoo/Research.h"
 
 #include <SDL.h>

@@ -5,7 +5,7 @@
 #include "animals/Animals.h"
 #include "foundation/Config.h"
 #include "foundation/ResourceManager.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "foundation/ItemCatalog.h"
 #include "foundation/Paths.h"
 #include "foundation/ResourceManager.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 
 #include <map>
 #include <utility>

@@ -7,7 +7,7 @@
 #include "foundation/Config.h"
 #include "foundation/Paths.h"
 #include "foundation/ResourceManager.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 

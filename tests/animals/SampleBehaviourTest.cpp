@@ -6,8 +6,8 @@
 #include "SampleMaps.h"
 #include "animals/Animals.h"
 #include "foundation/Paths.h"
-#include "world/WorldMap.h"
-#include "world/ZooReader.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/ZooReader.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "ui/UiDevice.h"
 #include "ui/UiListBox.h"
 #include "ui/UiText.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldMap.h"
 #include "zoo/Economy.h"
 #include "zoo/ZooSim.h"
 

@@ -5,7 +5,7 @@
 #include "../zoo/ZooFixtures.h"
 #include "ZooKit.h"
 #include "guests/Guests.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "assets/Animation.h"
 #include "guests/Guests.h"
 #include "objects/DrawList.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 

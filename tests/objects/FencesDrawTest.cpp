@@ -8,10 +8,10 @@
 #include "foundation/Fnv1a.h"
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
-#include "world/SpriteDatabase.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
-#include "world/ZooReader.h"
+#include "worldcore/SpriteDatabase.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
+#include "worldcore/ZooReader.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "TestFiles.h"
 #include "foundation/Extras.h"
 #include "objects/FencesQueries.h"
-#include "world/WorldMap.h"
-#include "world/ZooReader.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/ZooReader.h"
 
 #include <gtest/gtest.h>
 

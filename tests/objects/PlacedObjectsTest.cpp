@@ -9,9 +9,9 @@
 #include "assets/Animation.h"
 #include "foundation/Extras.h"
 #include "render/RenderScale.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
-#include "world/ZooReader.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
+#include "worldcore/ZooReader.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "ZooWriter.h"
 #include "foundation/Paths.h"
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
-#include "world/ZooReader.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/ZooReader.h"
 
 #include <gtest/gtest.h>
 

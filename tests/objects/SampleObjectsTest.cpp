@@ -5,8 +5,8 @@
 #include "SampleGame.h"
 #include "StateFixture.h"
 #include "objects/PlacedObjects.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "../assets/AnimationFixtures.h"
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "TestFiles.h"
 #include "objects/Fences.h"
 #include "render/RenderScale.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

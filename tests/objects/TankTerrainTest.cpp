@@ -3,8 +3,8 @@
 
 #include "objects/TankTerrain.h"
 
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "TestFiles.h"
 #include "foundation/Extras.h"
 #include "objects/Fences.h"
-#include "world/WorldMap.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 

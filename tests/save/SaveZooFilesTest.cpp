@@ -10,7 +10,7 @@
 #include "save/SaveStream.h"
 #include "save/SaveZoo.h"
 #include "world/World.h"
-#include "world/ZooReader.h"
+#include "worldcore/ZooReader.h"
 #include "zoo/ZooSim.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "foundation/Extras.h"
 #include "shell/DevConsole.h"
-#include "shell/GameClock.h"
+#include "ui/GameClock.h"
 #include "shell/ShellState.h"
 #include "world/World.h"
 

@@ -8,7 +8,7 @@
 #include "shell/FrameLoop.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
-#include "shell/UiScale.h"
+#include "ui/UiScale.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
 

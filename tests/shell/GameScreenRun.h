@@ -7,7 +7,7 @@
 #include "shell/InGame.h"
 #include "shell/Screens.h"
 #include "shell/ShellState.h"
-#include "shell/UiScale.h"
+#include "ui/UiScale.h"
 #include "ui/UiButton.h"
 #include "ui/UiText.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
-#include "shell/GameClock.h"
+#include "ui/GameClock.h"
 #include "zoo/ZooSim.h"
 
 namespace kx1 {

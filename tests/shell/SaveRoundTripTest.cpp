@@ -9,7 +9,7 @@
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
 #include "shell/DevConsole.h"
-#include "shell/GameClock.h"
+#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "world/World.h"

@@ -6,7 +6,7 @@
 #include "HudFixture.h"
 #include "TestFiles.h"
 #include "platform/Dialogs.h"
-#include "shell/GameClock.h"
+#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "world/World.h"
 #include "zoo/Goals.h"

@@ -3,7 +3,7 @@
 
 #include "../assets/AnimationFixtures.h"
 #include "StaffFixtures.h"
-#include "world/WorldRenderer.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 

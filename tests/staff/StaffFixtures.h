@@ -5,8 +5,8 @@
 #include "foundation/Extras.h"
 #include "objects/Fences.h"
 #include "staff/Staff.h"
-#include "world/WorldIndex.h"
-#include "world/WorldMap.h"
+#include "worldcore/WorldIndex.h"
+#include "worldcore/WorldMap.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include "StaffFixtures.h"
 #include "animals/Animals.h"
-#include "world/Piles.h"
+#include "worldcore/Piles.h"
 
 #include <gtest/gtest.h>
 

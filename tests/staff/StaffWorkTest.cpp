@@ -3,7 +3,7 @@
 
 #include "StaffFixtures.h"
 #include "objects/PlacedObjects.h"
-#include "world/Piles.h"
+#include "worldcore/Piles.h"
 
 #include <gtest/gtest.h>
 

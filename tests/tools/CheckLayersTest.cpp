@@ -45,18 +45,18 @@ void write(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-// A tree whose every include goes down or stays in its layer, through the folders split by file name.
+// A tree whose every include goes down or stays in its layer.
 void writeGoodTree(const fs::path& src) {
     write(src / "platform/Files.h", "#pragma once\n#include <string>\n");
     write(src / "foundation/Paths.h", "#pragma once\n#include \"platform/Files.h\"\n");
     write(src / "render/Window.cpp", "#include \"foundation/Paths.h\"\n#include \"render/Window.h\"\n");
     write(src / "render/Window.h", "#pragma once\n");
-    write(src / "shell/GameClock.h", "#pragma once\n#include \"render/Window.h\"\n");
-    write(src / "ui/UiText.cpp", "#include \"shell/GameClock.h\"\n");
-    write(src / "world/WorldMap.h", "#pragma once\n#include \"ui/UiText.h\"\n");
-    write(src / "zoo/ZooSim.cpp", "#include \"world/WorldMap.h\"\n");
-    write(src / "world/World.cpp", "#include \"zoo/ZooSim.h\"\n#include \"world/WorldMap.h\"\n");
-    write(src / "shell/Startup.cpp", "#include \"world/World.h\"\n#include \"shell/GameClock.h\"\n");
+    write(src / "ui/GameClock.h", "#pragma once\n#include \"render/Window.h\"\n");
+    write(src / "ui/UiText.cpp", "#include \"ui/GameClock.h\"\n");
+    write(src / "worldcore/WorldMap.h", "#pragma once\n#include \"ui/UiText.h\"\n");
+    write(src / "zoo/ZooSim.cpp", "#include \"worldcore/WorldMap.h\"\n");
+    write(src / "world/World.cpp", "#include \"zoo/ZooSim.h\"\n#include \"worldcore/WorldMap.h\"\n");
+    write(src / "shell/Startup.cpp", "#include \"world/World.h\"\n#include \"ui/GameClock.h\"\n");
     write(src / "main.cpp", "#include \"shell/Startup.h\"\n");
 }
 
@@ -72,15 +72,15 @@ TEST(CheckLayers, PrintsEveryUpwardIncludeWithItsLineAndFails) {
     // Each case: a file, its text, and the start of the line the checker must print.
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"foundation/ResourceManager.h", "#pragma once\n\n#include \"render/Audio.h\"\n"},
-        {"ui/UiLayout.cpp", "#include \"shell/Startup.h\"\n"},      // the shell's top, not its low files
-        {"world/WorldMap.cpp", "  #  include \"world/World.h\"\n"}, // the composition above world core
+        {"ui/UiLayout.cpp", "#include \"shell/Startup.h\"\n"},
+        {"worldcore/WorldMap.cpp", "  #  include \"world/World.h\"\n"}, // the composition above world core
         {"zoo/Goals.cpp", "#include \"world/World.h\"\n"},
         {"render/Art.cpp", "#include \"assets/Animation.h\"\n"},
     };
     const std::vector<std::string> expected = {
         "foundation/ResourceManager.h:3: foundation (2) includes render/Audio.h, render (3)",
         "ui/UiLayout.cpp:1: ui (5) includes shell/Startup.h, app (11)",
-        "world/WorldMap.cpp:1: worldcore (6) includes world/World.h, world (8)",
+        "worldcore/WorldMap.cpp:1: worldcore (6) includes world/World.h, world (8)",
         "zoo/Goals.cpp:1: zoosystems (7) includes world/World.h, world (8)",
         "render/Art.cpp:1: render (3) includes assets/Animation.h, assets (4)",
     };

@@ -1,7 +1,7 @@
 #include "SampleMaps.h"
 
-#include "world/WorldMap.h"
-#include "world/ZooReader.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/ZooReader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "../animals/AnimalFixtures.h"
 #include "SampleZooFixture.h"
-#include "world/SpriteDatabase.h"
-#include "world/SpriteManager.h"
+#include "worldcore/SpriteDatabase.h"
+#include "worldcore/SpriteManager.h"
 #include "world/World.h"
 #include "zoo/Economy.h"
 #include "zoo/ZooSim.h"

@@ -3,8 +3,8 @@
 
 #include "../animals/AnimalFixtures.h"
 #include "../foundation/ResourceFixtures.h"
-#include "world/SpriteDatabase.h"
-#include "world/SpriteManager.h"
+#include "worldcore/SpriteDatabase.h"
+#include "worldcore/SpriteManager.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

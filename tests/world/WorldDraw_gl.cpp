@@ -2,8 +2,8 @@
 
 #include "../shell/EngineRun.h"
 #include "../shell/ShellFixture.h"
-#include "world/SpriteDatabase.h"
-#include "world/SpriteManager.h"
+#include "worldcore/SpriteDatabase.h"
+#include "worldcore/SpriteManager.h"
 #include "world/World.h"
 
 #include <dlfcn.h>

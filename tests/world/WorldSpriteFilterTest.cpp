@@ -5,8 +5,8 @@
 #include "../shell/ShellFixture.h"
 #include "render/Display.h"
 #include "render/RenderScale.h"
-#include "world/SpriteDatabase.h"
-#include "world/SpriteManager.h"
+#include "worldcore/SpriteDatabase.h"
+#include "worldcore/SpriteManager.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
