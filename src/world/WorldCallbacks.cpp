@@ -4,8 +4,8 @@
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
-#include "worldcore/FrameProfile.h"
 #include "world/World.h"
+#include "worldcore/FrameProfile.h"
 
 #include <algorithm>
 #include <cmath>

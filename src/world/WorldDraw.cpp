@@ -10,8 +10,8 @@
 #include "render/HdArt.h"
 #include "render/RenderScale.h"
 #include "render/Shaders.h"
-#include "worldcore/FrameProfile.h"
 #include "world/World.h"
+#include "worldcore/FrameProfile.h"
 #include "zoo/Celebrations.h"
 
 #include <algorithm>

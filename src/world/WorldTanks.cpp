@@ -2,9 +2,9 @@
 // inside a tank's view.
 
 #include "animals/AnimalTank.h"
+#include "world/World.h"
 #include "worldcore/FrameProfile.h"
 #include "worldcore/SpriteDatabase.h"
-#include "world/World.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include "foundation/ResourceManager.h"
 #include "render/Display.h"
 #include "render/SoundManager.h"
-#include "worldcore/FrameProfile.h"
 #include "world/World.h"
+#include "worldcore/FrameProfile.h"
 #include "zoo/Celebrations.h"
 
 #include <algorithm>

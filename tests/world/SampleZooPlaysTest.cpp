@@ -4,9 +4,9 @@
 
 #include "../animals/AnimalFixtures.h"
 #include "SampleZooFixture.h"
+#include "world/World.h"
 #include "worldcore/SpriteDatabase.h"
 #include "worldcore/SpriteManager.h"
-#include "world/World.h"
 #include "zoo/Economy.h"
 #include "zoo/ZooSim.h"
 

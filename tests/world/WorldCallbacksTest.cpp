@@ -3,9 +3,9 @@
 
 #include "../animals/AnimalFixtures.h"
 #include "../foundation/ResourceFixtures.h"
+#include "world/World.h"
 #include "worldcore/SpriteDatabase.h"
 #include "worldcore/SpriteManager.h"
-#include "world/World.h"
 
 #include <gtest/gtest.h>
 
