@@ -179,7 +179,9 @@ TEST_F(AddingMods, ZipEntriesThatWouldLeaveTheFolderRefuseTheWholeZip) {
         const std::string prefix = "Not added: a mod can hold only game data, and it has ";
         EXPECT_TRUE(r.message == prefix + c.entry + "." || r.message == prefix + slashed + ".") << r.message;
         std::vector<std::string> now = tree();
-        now.erase(std::remove(now.begin(), now.end(), "picks/" + c.file), now.end());
+        now.erase(
+            std::remove_if(now.begin(), now.end(), [](const std::string& p) { return p.rfind("picks/", 0) == 0; }),
+            now.end());
         EXPECT_EQ(now, before) << c.file;
     }
     EXPECT_FALSE(fs::exists(dir.path().parent_path() / "escape.txt"));

@@ -137,10 +137,10 @@ TEST_F(ModSwitchesFile, TheVetoKeepsARunningModOn) {
 TEST_F(ModSwitchesFile, ALineBreakNeverReachesTheFile) {
     Mods::loadModsFlag = true;
     useModsFolder();
-    addMod("x\nfolder=/elsewhere", "{}");
-    addMod("Needs", R"({"dependencies": ["x\nfolder=/elsewhere"]})");
+    addMod("x\nloadMods=0", "{}");
+    addMod("Needs", R"({"dependencies": ["x\nloadMods=0"]})");
     const std::string before = testkit::readFile(cfg);
-    for (const char* name : {"x\nfolder=/elsewhere", "Needs"}) {
+    for (const char* name : {"x\nloadMods=0", "Needs"}) {
         EXPECT_FALSE(Mods::setEnabled(name, true)) << name;
         EXPECT_NE(Mods::lastError().find("line break"), std::string::npos) << Mods::lastError();
     }
