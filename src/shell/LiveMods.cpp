@@ -128,6 +128,13 @@ std::string writeCheckpoint() {
     return path;
 }
 
+// A load deletes a World (the one made before it on success, its own on failure), and a World's end detaches
+// the process-wide art stores from the resources: the zoo left would be drawn without its ground and paths.
+void attachArtStores(ResourceManager* rm) {
+    SpriteDatabase::instance().initialise(rm);
+    SpriteManager::instance().initialise(rm);
+}
+
 void tearDown() {
     destroyHud();
     queuedActions.clear();
@@ -223,10 +230,6 @@ bool rebuild(ResourceManager* rm, const Snapshot& s) {
     if (s.inGame) {
         if (!loadSavedZoo(rm, s.checkpoint) || !currentHud)
             return false;
-        // The load deleted the World made above after building its own, and a World's end detaches the
-        // process-wide art stores from the resources: the zoo would be drawn without its ground and paths.
-        SpriteDatabase::instance().initialise(rm);
-        SpriteManager::instance().initialise(rm);
         screenState = ScreenState::Game;
         restoreResearch(s.research);
         reapplyResearch();
@@ -312,10 +315,12 @@ bool applyLiveMods(ResourceManager* rm) {
             destroyHud();
             queuedActions.clear();
             showMainMenu(rm);
+            attachArtStores(rm);
             return false;
         }
     }
 
+    attachArtStores(rm);
     Mods::markApplied();
     if (currentHud)
         currentHud->showStatus(result ? "Mod switches applied."

@@ -188,6 +188,7 @@ TEST_F(LiveSwitch, AModTheZooCannotBeReloadedWithIsRolledBack) {
     ASSERT_TRUE(gameWorld && currentHud);
     EXPECT_TRUE(ZooLook::of() == before);
     EXPECT_EQ(currentHud->statusText, "Mod change cancelled; previous switches and zoo restored.");
+    EXPECT_EQ(SpriteDatabase::instance().resources, &resources);
     EXPECT_EQ(Mods::readSwitches().enabled, std::set<std::string>{"Alpha"});
     EXPECT_EQ(Mods::activeFolders(), std::vector<std::string>{"Alpha"});
     EXPECT_TRUE(sessionsEmpty());
