@@ -58,11 +58,11 @@ bool FrameLoop::modPoll(uint32_t now) {
         return false;
     polled = true;
     lastModPoll = now;
-    std::string signature = Mods::runningSignature();
-    if (signature == modsSignature)
+    if (Mods::runningSignature() == modsSignature)
         return false;
     applyLiveMods(&resources);
-    modsSignature = signature;
+    // Taken after the answer: a refused or rolled-back change has put the old switches back in the file.
+    modsSignature = Mods::runningSignature();
     frameStart = now;
     gameClock.accumulator = 0;
     return true;

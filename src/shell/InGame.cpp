@@ -63,6 +63,4 @@ void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
     });
 }
 
-void applyLiveMods(ResourceManager*) {}
-
 } // namespace kx1

@@ -87,14 +87,13 @@ void collectPendingPictures(const UiElement& element, std::vector<std::string>& 
     }
 }
 
-// Why a mod cannot be switched off now: only the content of a running zoo (or the Lab's) holds it.
+} // namespace
+
 std::string modVeto(const std::string& mod) {
     if (gameWorld && (currentHud || labStarted))
         return gameWorld->customContentInUse(mod);
     return {};
 }
-
-} // namespace
 
 Engine::Engine(int argc, char** argv) : argc_(argc), argv_(argv), commandLine_(argc, argv) {}
 
