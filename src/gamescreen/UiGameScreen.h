@@ -595,9 +595,7 @@ public:
 
     // Exhibit, tank and filter windows; the staff window, the helicopter window and the staff list.
     struct FilterKey {
-        int x = 0, y = 0, tank = -1, placedMonth = 0;
-        double placedDay = 0;
-        std::string type;
+        uint64_t identity = 0;
     };
     void setupExhibits();
     void setupFilterPanel();

@@ -159,6 +159,7 @@ public:
         float wallTop() const { return static_cast<float>(floorHeight + wallHeight); }
     };
 
+    static uint64_t newFilterIdentity();
     struct Filter {
         std::string type = "scenery/other/filter1.ai";
         int x = 0, y = 0;
@@ -172,6 +173,9 @@ public:
         int monthNumber = 1;
         float monthCheckTimer = 3;
         double lastMonthUpkeep = 0, monthUpkeep = 0, totalUpkeep = 0;
+        // Tells every filter made while the program runs from every other (a copy is the same filter); not
+        // saved. A question about one filter acts on that filter only.
+        uint64_t identity = newFilterIdentity();
     };
 
     struct FilterType {

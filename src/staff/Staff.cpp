@@ -72,9 +72,7 @@ float Staff::drawUnit() {
 
 void Staff::clear() {
     for (Member& m : members) {
-        m.animal = -1;
-        if (m.task == Catch)
-            m.task = None;
+        dropTarget(m);
         if (m.loopTrack >= 0)
             SoundManager::instance().stop(m.loopTrack);
     }
@@ -337,9 +335,7 @@ void Staff::update(float dt, const WorldMap& map, Fences& fences) {
         // 6. Held by the player's hand.
         if (m.id == heldId) {
             if (t.kind == Helicopter) {
-                m.animal = -1;
-                if (m.task == Catch)
-                    m.task = None;
+                dropTarget(m);
                 if (m.loopTrack >= 0)
                     SoundManager::instance().stop(m.loopTrack);
                 m.loopTrack = -1;

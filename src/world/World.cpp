@@ -18,7 +18,7 @@ float& programZoom() {
     return zoom;
 }
 
-World::World(ResourceManager* resources) : resources(resources) {
+World::World(ResourceManager* resources, bool trial) : resources(resources), trial(trial) {
     MemoryTracker::instance().pushScope(MemorySystem::World, "World");
     fences.map = &map;
     animals.fences = &fences;
@@ -58,12 +58,14 @@ World::World(ResourceManager* resources) : resources(resources) {
     shows.standSetNext = [this](Guests::Guest& g) { guests.standSetNext(g); };
     cancelShow = [this](int tank, const std::string& reason) { shows.cancel(tank, reason); };
     grandstandTank = [this](int objectId) { return shows.tankOfGrandstand(objectId); };
-    kx1::SpriteDatabase::instance().initialise(resources);
-    kx1::SpriteDatabase::instance().loadTerrainTypes();
-    kx1::SpriteManager::instance().initialise(resources);
-    // Installed under this World as owner: a World destroyed after a newer one was built leaves the newer
-    // World's hook in place.
-    Animation::setReleaseHook(this, [this](SDL_Surface* surface) { lighting.forgetSurface(surface); });
+    if (!trial) {
+        kx1::SpriteDatabase::instance().initialise(resources);
+        kx1::SpriteDatabase::instance().loadTerrainTypes();
+        kx1::SpriteManager::instance().initialise(resources);
+        // Installed under this World as owner: a World destroyed after a newer one was built leaves the newer
+        // World's hook in place.
+        Animation::setReleaseHook(this, [this](SDL_Surface* surface) { lighting.forgetSurface(surface); });
+    }
     typeDataGeneration = resources ? resources->animationGeneration() : 0;
     SDL_Log("[World] World systems initialized");
     MemoryTracker::instance().popScope();
@@ -84,8 +86,10 @@ World::~World() {
     for (const auto& [object, use] : useChannels)
         sounds.stop(use.channel);
     // The art stores outlive this World; they must not keep its resources once they may be gone.
-    SpriteDatabase::instance().release(resources);
-    SpriteManager::instance().release(resources);
+    if (!trial) {
+        SpriteDatabase::instance().release(resources);
+        SpriteManager::instance().release(resources);
+    }
 }
 
 void World::setViewport(const SDL_Rect& rect, float scale) {

@@ -44,7 +44,7 @@ public:
         int x = 0, y = 0;
     };
 
-    explicit World(ResourceManager* resources);
+    explicit World(ResourceManager* resources) : World(resources, false) {}
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -599,6 +599,16 @@ public:
     bool carriesSavedState() const { return reader.exact; }
 
 private:
+    // A World that only tries something out (a map design over a blank map) before the running zoo is
+    // replaced: it leaves the program-wide art stores and the animations' release hook to the running World.
+    World(ResourceManager* resources, bool trial);
+    const bool trial;
+    // The rebuild of every system from a new map that loaded (the map data step succeeded).
+    void adoptMap(ZooReader&& newReader, WorldMap&& newMap, const std::string& name, const std::string& path,
+                  const std::string& design, bool blank);
+    // Whether the map design can be laid over a blank map of w x h, tried on a World of its own.
+    bool designFitsBlank(const std::vector<uint8_t>& bytes, int w, int h);
+
     // The scale from logical to window pixels, and the renderer under it.
     float pickScale() const { return renderer.effectiveZoom() * viewportScale; }
     WorldRenderer scaledView() const;

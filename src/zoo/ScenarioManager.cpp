@@ -183,8 +183,11 @@ void ScenarioManager::sortScenarios() {
 
 void ScenarioManager::loadFreeformMaps() {
     const int level = languageLevel();
+    // The first list that the game's data holds: a missing one would open as an empty reader.
     auto readFirst = [&](std::initializer_list<const char*> names, const char* found) {
         for (const char* name : names) {
+            if (!resources || !resources->exists(name))
+                continue;
             std::unique_ptr<IniReader> list = openIni(resources, name);
             if (!list)
                 continue;

@@ -2,7 +2,9 @@
 // map the way a freeform game starts.
 
 #include "../animals/AnimalFixtures.h"
+#include "../foundation/ResourceFixtures.h"
 #include "TestFiles.h"
+#include "ZipWriter.h"
 #include "foundation/Extras.h"
 #include "save/SaveGame.h"
 #include "save/SaveStream.h"
@@ -105,6 +107,47 @@ TEST(SaveMapDesign, SavedDesignsReloadAndCutOnesFail) {
         EXPECT_FALSE(SaveGame::loadMapDesign(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)), other))
             << cut;
     }
+}
+
+// A scenario whose map is only a blank carrying a design: a design that does not load refuses the scenario
+// before the running zoo is touched, a whole one gives its map.
+TEST(SaveMapDesign, ADesignThatFailsLeavesTheRunningZooAsItWas) {
+    const std::vector<uint8_t> whole = blankDesign(29, 0);
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() / 2));
+    testkit::TempDir dir;
+    testkit::writeFile(dir / "zoo.ini", testkit::zooIni(dir.path().string()));
+    auto scenario = [](const char* design) {
+        return std::string("[start]\r\ndesign=") + design + "\r\nblank=16 16\r\n";
+    };
+    ASSERT_TRUE(
+        testkit::writeZip(dir / "designs.kxd", {{"freeform/cut.scn", scenario("maps/cut.kx1map")},
+                                                {"maps/cut.kx1map", std::string(cut.begin(), cut.end())},
+                                                {"freeform/whole.scn", scenario("maps/whole.kx1map")},
+                                                {"maps/whole.kx1map", std::string(whole.begin(), whole.end())}}));
+    testkit::LoadedResources loaded(dir / "zoo.ini");
+    ASSERT_TRUE(ExtraFlags::custommaps);
+    World world(&loaded.resources);
+    world.mapDesignLoader = SaveGame::loadMapDesign;
+    ASSERT_TRUE(world.loadBlank(20, 24));
+    world.piles.addFood(1, 3, 3, 1, "hay");
+    const float zoom = programZoom();
+    const auto sources = world.mapSources;
+
+    testkit::LogCapture log;
+    EXPECT_FALSE(world.loadFreeform("freeform/cut.scn"));
+    EXPECT_TRUE(log.contains("[World] The map design maps/cut.kx1map couldn't be put over the map"));
+    EXPECT_FALSE(log.contains("WORLD LOADED"));
+    EXPECT_EQ(world.map.width, 20);
+    EXPECT_EQ(world.map.height, 24);
+    EXPECT_EQ(world.piles.piles.size(), 1u);
+    EXPECT_EQ(world.mapSources, sources);
+    EXPECT_EQ(programZoom(), zoom);
+
+    ASSERT_TRUE(world.loadFreeform("freeform/whole.scn"));
+    EXPECT_EQ(world.map.width, 16);
+    EXPECT_TRUE(world.piles.piles.empty());
+    EXPECT_EQ(world.mapSources.at(2), "maps/whole.kx1map");
+    EXPECT_EQ(world.renderer.zoom, 2.0f);
 }
 
 // A freeform game on the small map: the scenario names the design, which makes the map's pen a finished

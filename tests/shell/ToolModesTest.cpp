@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"lab", {"--lab"}, {}, 1, "--lab: the Lab" + missing},
     ToolCase{"lab host", {"x", "--lab-host", "18499"}, {}, 1, "--lab-host: the Lab" + missing},
     ToolCase{"panel shots", {"--panel-shots", "DIR/shots"}, {}, 1, "--panel-shots: the panel-shot tool" + missing},
-    // No folder to write into: every map renders, no picture is written, and the tool fails.
-    ToolCase{"render maps", {"--render-maps", "DIR/maps", "16", "9"}, {}, 1, "[RenderCheck] Failed to save "},
+    // The folder cannot be made: no picture is written, no map counts, and the tool fails.
+    ToolCase{"render maps into a file", {"--render-maps", "DIR/file/maps", "16", "9"}, {}, 1,
+             "[RenderCheck] Rendered 0 maps to "},
     ToolCase{"audio checks", {"--panel-shots", "DIR/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
              "--panel-shots: the audio checks are not part of this build yet"},
     // The folder cannot be made: the file-system error is logged and fails the tool.

@@ -99,6 +99,22 @@ TEST(ScenarioLists, FreeformSizesTitlesAndDescriptions) {
     }
 }
 
+TEST(ScenarioLists, EachExpansionReadsTheFirstFreeformListItHas) {
+    ScenarioGame game(Files{{"freeform1.cfg", "[freeform]\nfreeform=maps/bone.scn\n"},
+                            {"xfreeform3.cfg", "[freeform]\nfreeform=maps/tide.scn\n"},
+                            {"freeform6.cfg", "[freeform]\nfreeform=maps/later.scn\n"}});
+    testkit::LogCapture log;
+    ScenarioManager m(game.resources());
+    m.loadFreeformMaps();
+    EXPECT_TRUE(log.contains("Found Bonegrove freeform: freeform1.cfg"));
+    EXPECT_TRUE(log.contains("Found Tidewell freeform: freeform6.cfg"));
+    EXPECT_FALSE(log.contains("freefo01.cfg"));
+    EXPECT_FALSE(log.contains("freefo02.cfg"));
+    ASSERT_EQ(m.freeformMaps.size(), 2u);
+    EXPECT_EQ(m.freeformMaps[0].file, "maps/bone.scn");
+    EXPECT_EQ(m.freeformMaps[1].file, "maps/later.scn"); // the lists after the first are not read
+}
+
 TEST(ScenarioLists, ShortHeadingCannotSelectSmall) {
     ScenarioGame game(
         Files{{"freeform.cfg", ";smal\n;SMALL\n[freeform]\nfreeform=maps/a.scn\n;sml\nfreeform=maps/b.scn\n"}});
