@@ -10,13 +10,13 @@
 #include "objects/PlacedObjects.h"
 #include "staff/Shows.h"
 #include "staff/Staff.h"
+#include "world/WorldTerrainTool.h"
 #include "worldcore/EntityManager.h"
 #include "worldcore/Piles.h"
 #include "worldcore/Walkways.h"
 #include "worldcore/WorldIndex.h"
 #include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
-#include "world/WorldTerrainTool.h"
 #include "worldcore/ZooReader.h"
 #include "zoo/Ambient.h"
 
@@ -476,6 +476,8 @@ public:
     int fencePressSide = 0;
     void exhibitsInRect(int x0, int y0, int x1, int y1, std::vector<int>& out) const;
     int pathTileCost(int x, int y) const;
+    // What building one allowed plan tile costs; the drag's shown price and the walkway's booking both use it.
+    int64_t walkwayTileCost(const WalkwayPlanTile& p) const;
     bool animalNear(float x, float y) const;
     struct Clutter {
         std::vector<int> objects, piles, animals, staff;
