@@ -4,17 +4,17 @@
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
-#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/InGameControls.h"
 #include "shell/RenameZoo.h"
 #include "shell/ShellState.h"
 #include "shell/ShowsPanelAdapter.h"
 #include "shell/ToolResults.h"
+#include "ui/GameClock.h"
 #include "ui/UiButton.h"
 #include "ui/UiStatusImage.h"
-#include "worldcore/Walkways.h"
 #include "world/World.h"
+#include "worldcore/Walkways.h"
 #include "zoo/Goals.h"
 #include "zoo/RenameCheats.h"
 #include "zoo/ZooSim.h"
@@ -129,6 +129,8 @@ void createHud(ResourceManager* resources, World* world, int cash) {
         gameClock.accumulator = 0;
         simSpeed = static_cast<float>(speed);
     };
+    // The adopt list's information toggle opens the species window.
+    hud.onSpeciesInfo = [screen = &hud](const std::string& aiName) { screen->showSpeciesInfo(aiName); };
     if (auto* shot = dynamic_cast<UiButton*>(hud.find(1099)))
         shot->onPress = [] { screenshotRequest = (SDL_GetModState() & KMOD_SHIFT) ? 2 : 1; };
     if (auto* undo = dynamic_cast<UiButton*>(hud.find(1075))) {
