@@ -219,27 +219,19 @@ void UiGameScreen::showSpeciesInfo(const std::string& aiName) {
     shownSpecies = aiName;
     UiLayout* layout = unitPanelLayout(kSpeciesWindow);
     if (aiName.empty() || !layout) {
+        shownSpeciesConfig.reset();
+        speciesConfig = nullptr;
+        speciesPrefixes.clear();
         setPanel(kSpeciesWindow, false);
         return;
     }
-    std::unique_ptr<IniReader> ini(resourceManager ? resourceManager->getIniReader(aiName) : nullptr);
+    // The species' configuration stays with the window, so that its lookups answer while it is shown.
+    shownSpeciesConfig.reset(resourceManager ? resourceManager->getIniReader(aiName) : nullptr);
+    const IniReader* ini = speciesConfig = shownSpeciesConfig.get();
     std::string subtype = ini ? asciiLower(ini->get("global", "defaultsubtype", "")) : std::string();
-    std::vector<std::string> prefixes = {adoptFemale() ? "f/" : "m/", "m/"};
-    if (!subtype.empty())
-        prefixes.push_back(subtype + "/");
-    prefixes.push_back("");
-    auto integer = [&](const char* key) {
-        for (const std::string& prefix : prefixes)
-            if (int value = ini ? ini->getIntOr(prefix + "characteristics/integers", key, 0) : 0)
-                return value;
-        return 0;
-    };
-    auto string = [&](const char* key) {
-        for (const std::string& prefix : prefixes)
-            if (std::string value = ini ? ini->get(prefix + "characteristics/strings", key, "") : ""; !value.empty())
-                return value;
-        return std::string();
-    };
+    speciesPrefixes = ini ? speciesPrefixesFor(*ini, adoptFemale()) : std::vector<std::string>{};
+    auto integer = [this](const char* key) { return speciesInt(key); };
+    auto string = [this](const char* key) { return speciesString(key); };
     auto text = [this](int id) { return id && resourceManager ? resourceManager->getString(uint32_t(id)) : ""; };
     auto setPicture = [&](int id, const std::string& name) {
         if (auto* image = element<UiImage>(layout, id); image && image->imageName != name)

@@ -402,6 +402,10 @@ void UiGameScreen::runGoalsHook() {
 
 int UiGameScreen::input(const std::vector<Input>& events) {
     std::vector<Input> frame = events;
+    return input(frame);
+}
+
+int UiGameScreen::input(std::vector<Input>& frame) {
     for (const Input& e : frame) {
         if (e.category != InputCategory::Mouse)
             continue;
@@ -592,6 +596,8 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
 
 void UiGameScreen::setGameSpeed(int speed) {
     hudSpeed = (speed == 2 || speed == 5) && ExtraFlags::fastforward ? speed : 1;
+    if (!ExtraFlags::fastforward)
+        speedPressed = false;
 }
 
 void UiGameScreen::openHelp(int topic) {

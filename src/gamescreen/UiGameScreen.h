@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +131,9 @@ public:
     ~UiGameScreen() override;
 
     int input(const std::vector<Input>& events) override;
+    // The same on the caller's own frame: the events the speed control takes are blanked (category and kind
+    // 0) in it, so that the caller's later consumers of the frame do not see them either.
+    int input(std::vector<Input>& frame);
     void draw(SDL_Renderer* renderer, const SDL_Rect* screen) override;
     // The whole output as the screen rectangle.
     void draw(SDL_Renderer* renderer);
@@ -479,9 +483,12 @@ public:
     std::function<void(const std::string&)> onSpeciesInfo;   // opens (or, for "", closes) the species window
     std::function<void(const std::string&)> onStaffTypeInfo; // opens (or, for "", closes) the staff type window
     std::map<int, std::string> infoImages;
-    const IniReader* speciesConfig = nullptr; // the species window's configuration; not owned
+    // The configurations of the species and staff type that their windows show, held while shown, and what
+    // `speciesInt`, `speciesString` and `staffTypeString` read (null: nothing shown).
+    std::unique_ptr<IniReader> shownSpeciesConfig, shownStaffTypeConfig;
+    const IniReader* speciesConfig = nullptr;
     std::vector<std::string> speciesPrefixes;
-    const IniReader* staffTypeConfig = nullptr; // the staff type window's configuration; not owned
+    const IniReader* staffTypeConfig = nullptr;
     std::string pathNote;
     std::string fenceNote;
     UiLayout* terrainLayout = nullptr;

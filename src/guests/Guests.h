@@ -279,7 +279,8 @@ public:
         float priceFactor = 1.0f;
         float lowCost = 0;
         float highCost = 30.0f;
-        bool commerce = false;
+        bool commerce = false;    // "ccommerce" is 1
+        int32_t commerceCode = 0; // "ccommerce" as written; any non-zero value lists the building as commercial
         int32_t capacity = 1;
         float timeInside = 3;
         bool hideUser = false;

@@ -129,6 +129,8 @@ void createHud(ResourceManager* resources, World* world, int cash) {
         gameClock.accumulator = 0;
         simSpeed = static_cast<float>(speed);
     };
+    // The adopt list's information toggle opens the species window.
+    hud.onSpeciesInfo = [screen = &hud](const std::string& aiName) { screen->showSpeciesInfo(aiName); };
     if (auto* shot = dynamic_cast<UiButton*>(hud.find(1099)))
         shot->onPress = [] { screenshotRequest = (SDL_GetModState() & KMOD_SHIFT) ? 2 : 1; };
     if (auto* undo = dynamic_cast<UiButton*>(hud.find(1075))) {

@@ -254,10 +254,14 @@ void Staff::deliverCompost(float x, float y) {
 }
 
 std::string Staff::displayName(const Member& m) const {
-    if (!m.name.empty())
-        return m.name;
-    const Type* t = typeOf(m);
-    return t ? t->stem : std::string();
+    // What the member is doing: the text of its status, naming the place it works at or goes to.
+    if (m.statusText == 0 || !resources)
+        return {};
+    std::string text = resources->getString(static_cast<uint32_t>(m.statusText));
+    if (text.size() > 1)
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, m.placeName);
+    return text;
 }
 
 void Staff::update(float dt, const WorldMap& map, Fences& fences) {
@@ -580,6 +584,8 @@ void Staff::arrive(Member& m, const Type& t, const WorldMap& map, Fences& fences
                             {"cTourGuideBonus", t.tourBonus},
                             {"cInformGuestTime", t.informGuestTime}});
             m.talking = true;
+            m.anim = "speak";
+            m.animTime = 0;
             const float d = std::max(animSeconds(m, "speak"), 0.1f);
             m.talkTime = std::max(1.0f, std::ceil(float(t.informGuestTime) / d)) * d;
             m.statusText = 10401;

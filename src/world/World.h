@@ -476,6 +476,8 @@ public:
     int fencePressSide = 0;
     void exhibitsInRect(int x0, int y0, int x1, int y1, std::vector<int>& out) const;
     int pathTileCost(int x, int y) const;
+    // What building one allowed plan tile costs; the drag's shown price and the walkway's booking both use it.
+    int64_t walkwayTileCost(const WalkwayPlanTile& p) const;
     bool animalNear(float x, float y) const;
     struct Clutter {
         std::vector<int> objects, piles, animals, staff;

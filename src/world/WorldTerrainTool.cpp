@@ -131,7 +131,9 @@ void TerrainTool::placeBrush(int cx, int cy) {
         if (lo < 0) {
             lo = 0;
             hi = n;
-        } else if (hi > size) {
+        }
+        // Checked after the move off the low edge too: a brush larger than the map ends at its far edge.
+        if (hi > size) {
             lo -= hi - size;
             hi = size;
         }

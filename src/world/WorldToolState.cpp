@@ -48,8 +48,10 @@ int World::selectObject(const std::string& typePath, int price, int facing) {
     if (!typePath.empty())
         bulldozerOn = false;
     // The ghost that stood on the map is shown again at the pointer by the next hover.
-    if (sameType && !typePath.empty() && wasShown && lastMouseX >= 0 && lastMouseY >= 0)
+    if (sameType && !typePath.empty() && wasShown && lastMouseX >= 0 && lastMouseY >= 0) {
+        mouseMove(lastMouseX, lastMouseY);
         return 0;
+    }
     return facing;
 }
 

@@ -38,11 +38,13 @@ bool World::screenOffset(float x, float y, float& dx, float& dy) const {
 }
 
 int World::tankAt(float x, float y) const {
-    const int tx = int(std::floor(x)), ty = int(std::floor(y));
-    if (tx < 0 || ty < 0 || tx >= map.width || ty >= map.height)
-        return -1;
-    const size_t at = size_t(ty) * size_t(map.width) + size_t(tx);
-    return at < tankGrid.size() ? tankGrid[at] : -1;
+    // The last frame's tank grid where it covers the point; anywhere else the placed objects' tank hook.
+    const bool finite = std::isfinite(x) && std::isfinite(y);
+    const int tx = finite ? int(std::floor(x)) : -1, ty = finite ? int(std::floor(y)) : -1;
+    const bool onMap = finite && tx >= 0 && ty >= 0 && tx < map.width && ty < map.height;
+    if (onMap && map.width > 0 && tankGrid.size() == size_t(map.width) * size_t(map.height))
+        return tankGrid[size_t(ty) * size_t(map.width) + size_t(tx)];
+    return objects.tankAt ? objects.tankAt(x, y) : -1;
 }
 
 std::pair<int, int> World::entranceNear(int x, int y, const std::function<bool(int, int)>& usable) {
