@@ -109,7 +109,7 @@ std::string startScreen() {
         // Right-aligned at the foot, as the update status label takes the left of that line.
         .element("version_label", "UIText",
                  join(Keys{{"id", "7119"},
-                           {"x", "786"},
+                           {"x", "right"},
                            {"justify", "right"},
                            {"y", "bottom"},
                            {"dx", "420"},
