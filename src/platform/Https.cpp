@@ -94,6 +94,8 @@ bool startsWithNoCase(const char* text, size_t size, const char* prefix) {
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
+    if (t->headersDone) // trailers after the body change nothing
+        return n;
     if (startsWithNoCase(data, n, "HTTP/")) {
         t->location.clear();
     } else if (startsWithNoCase(data, n, "location:")) {

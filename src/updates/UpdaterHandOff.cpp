@@ -131,8 +131,12 @@ HandOffResult runHandOff(const fs::path& installer, const Release& release, std:
     for (;;) {
         if (ready.wait(kPollSliceMs))
             return HandOffResult::Done;
-        if (helper.ended() || nowMs() - start >= kReadyWaitMs)
+        // A helper that signalled just before it ended has still signalled.
+        if (helper.ended() || nowMs() - start >= kReadyWaitMs) {
+            if (ready.wait(0))
+                return HandOffResult::Done;
             break;
+        }
     }
     helper.kill();
     const uint64_t killed = nowMs();
