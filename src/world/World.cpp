@@ -18,8 +18,21 @@ float& programZoom() {
     return zoom;
 }
 
+namespace {
+
+// Charges what is allocated while it lives to the World's memory system; the charge also ends when the
+// construction fails.
+struct WorldMemoryScope {
+    WorldMemoryScope() { MemoryTracker::instance().pushScope(MemorySystem::World, nullptr); }
+    ~WorldMemoryScope() { MemoryTracker::instance().popScope(); }
+    WorldMemoryScope(const WorldMemoryScope&) = delete;
+    WorldMemoryScope& operator=(const WorldMemoryScope&) = delete;
+};
+
+} // namespace
+
 World::World(ResourceManager* resources) : resources(resources) {
-    MemoryTracker::instance().pushScope(MemorySystem::World, "World");
+    WorldMemoryScope charge;
     fences.map = &map;
     animals.fences = &fences;
     animals.fenceQueries = &fenceAnswers;
@@ -66,7 +79,6 @@ World::World(ResourceManager* resources) : resources(resources) {
     Animation::setReleaseHook(this, [this](SDL_Surface* surface) { lighting.forgetSurface(surface); });
     typeDataGeneration = resources ? resources->animationGeneration() : 0;
     SDL_Log("[World] World systems initialized");
-    MemoryTracker::instance().popScope();
 }
 
 World::~World() {
@@ -133,6 +145,11 @@ void World::centerOn(float x, float y) {
 
 void World::centerOnStaff(int id) {
     if (const Staff::Member* m = staff.member(id))
+        centerOn(m->x, m->y);
+}
+
+void World::centerOnAnimal(int id) {
+    if (const Animals::Member* m = animals.member(id))
         centerOn(m->x, m->y);
 }
 
