@@ -16,7 +16,6 @@ constexpr double tolerance = 1e-9;
 constexpr double frameCap = 0.25;
 constexpr double accumulatorCap = 2.0;
 constexpr int maxSteps = 64;
-constexpr std::chrono::duration<double> stepBudget{0.008};
 
 } // namespace
 
@@ -65,7 +64,7 @@ GameClock::Result GameClock::advance(double realDt, float newSpeed, bool paused,
             accumulator = 0;
             return result;
         }
-        if (std::chrono::steady_clock::now() - start >= stepBudget)
+        if (std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(stepBudget))
             break;
     }
     // Less than a step due: the step still runs once so that the world sees the frame's real time.

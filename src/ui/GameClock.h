@@ -21,6 +21,8 @@ struct GameClock {
     double accumulator = 0; // game seconds waiting to be simulated (fast speeds only)
     double overflow = 0;    // game seconds dropped by the caps since the last reset; only grows
     float speed = 1.0f;     // the speed of the previous call
+    // The wall-clock seconds one call may spend on steps; the step that crosses it is the last.
+    double stepBudget = 0.008;
 
     // Runs the steps due for a frame of `realDt` seconds at `speed`, in order, on the calling thread.
     Result advance(double realDt, float speed, bool paused, const Step& step);

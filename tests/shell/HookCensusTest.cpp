@@ -13,6 +13,7 @@
 #include "foundation/ModLink.h"
 #include "gamescreen/UiGameScreen.h"
 #include "gamescreen/UiOptions.h"
+#include "gamescreen/UiUpdate.h"
 #include "lighting/LightMaterial.h"
 #include "render/Display.h"
 #include "render/Embed.h"
@@ -84,7 +85,7 @@ const Reason kOptional[] = {
 
 // Installed by changes made at the same time on other branches; this list goes when they are merged.
 const Reason kMendedElsewhere[] = {
-    {"UiGameScreen.onSpeciesInfo", "mended by another change (the adoption panel's species window)"},
+    {"UiUpdate.runOptionsChecksHook", "installed by the options window's self-checks, built on another branch"},
 };
 
 // Callbacks of single elements and records, and stand-ins for tests: no join of the running program.
@@ -110,6 +111,10 @@ const Reason kNotJoins[] = {
     {"ZooFileEntry.read", "one zoo file of the console's fixtures"},
     {"platform::DialogHandler.messageBox", "a test's stand-in for the user's answers"},
     {"platform::DialogHandler.pickFolder", "a test's stand-in for the user's answers"},
+    {"platform::HttpRequest.allow", "one request's address check, given by whoever makes the request"},
+    {"platform::HttpRequest.progress", "one request's progress, given by whoever makes the request"},
+    {"Updater::Environment.clockMs", "a test's stand-in for the hand-off's clock"},
+    {"Updater::Environment.onWake", "a test's watch on the update worker's wakes"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").
@@ -128,6 +133,8 @@ HookList programHooks() {
     if (optionsWindow)
         optionsWindow->listHooks(out, "start screen");
     Animation::listHooks(out);
+    out.owner("UiUpdate");
+    out.add("runOptionsChecksHook", runOptionsChecksHook);
 
     const Goals::Hooks& g = goals.hooks();
     out.owner("Goals::Hooks");

@@ -27,6 +27,8 @@ struct ClockRun {
     ClockRun(float startSpeed, double startPending, double realDt, float speed, bool paused, int refuseAt = -1) {
         clock.speed = startSpeed;
         clock.accumulator = startPending;
+        // Counted steps only: a busy machine must not cut the call at the wall-clock budget.
+        clock.stepBudget = 1e9;
         result = clock.advance(realDt, speed, paused, [&](float dt, float real) {
             calls.push_back({dt, real});
             return static_cast<int>(calls.size()) != refuseAt;
