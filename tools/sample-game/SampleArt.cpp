@@ -156,6 +156,30 @@ void addButton(SampleGameBuilder& b, const std::string& name, int glyph, int r, 
                        oneFrame(button(v.face, v.border, v.glyph, v.pressed, glyph), kInterfacePalette));
 }
 
+// The plain text button of the option screens, 124x26, on which a caption is written: normal, selected,
+// highlighted and grey views.
+void addTextButton(SampleGameBuilder& b) {
+    const std::string folder = "ui/gameopts/textbck";
+    b.addToArchive("ui.kxd", folder + "/textbck.ani",
+                   testkit::aniFile({{"ui", "gameopts", "textbck"}, {"N", "S", "H", "G"}, 0, 124, 0, 26}));
+    struct View {
+        const char* name;
+        int face, border;
+    } views[] = {
+        {"N", cube(2, 1, 0), cube(4, 3, 1)},
+        {"S", cube(1, 1, 0), cube(5, 4, 1)},
+        {"H", cube(3, 2, 0), cube(5, 5, 2)},
+        {"G", grey(10), grey(16)},
+    };
+    for (const View& v : views) {
+        Picture p(124, 26);
+        p.rect(1, 0, 123, 26, v.border);
+        p.rect(0, 1, 124, 25, v.border);
+        p.rect(2, 2, 122, 24, v.face);
+        b.addToArchive("ui.kxd", folder + "/" + v.name, oneFrame(p, kInterfacePalette));
+    }
+}
+
 // A hut on a diamond of ground, 64x56, its walls lit from the side that the view direction turns to the
 // light.
 Picture hut(bool leftLit, int roof) {
@@ -306,6 +330,7 @@ void addArt(SampleGameBuilder& b) {
     b.addToArchive("ui.kxd", kInterfacePalette, interfacePalette());
     addButton(b, "okbutton", 0, 0, 2, 4);
     addButton(b, "closebutton", 1, 4, 1, 0);
+    addTextButton(b);
 
     Picture panel(96, 64);
     panel.rect(0, 0, 96, 64, grey(6));
