@@ -336,6 +336,7 @@ TEST_F(RepoScreenRun, RowsOfTheRepository) {
 TEST_F(RepoScreenRun, ADownloadNeedsRoomOnTheDrive) {
     showRepo(R"({"mods": [{"id": "lions", "name": "Lions", "parts": [{"id": "base", "size": 104857600}]},
                           {"id": "huge", "name": "Huge", "parts": [{"id": "all", "size": 4611686018427387904}]}]})");
+    const int before = installs(); // the stand-in counts the installs of the whole run
     int64_t freeBytes = int64_t(400) << 20;
     setFreeSpaceQuery([&](const std::string&, int64_t& bytes) {
         bytes = freeBytes;
@@ -354,13 +355,13 @@ TEST_F(RepoScreenRun, ADownloadNeedsRoomOnTheDrive) {
     list()->setSelected(0);
     modsScreenAction(layout.get(), &resources);
     EXPECT_EQ(details().rfind("Not enough room for Huge: it needs about ", 0), 0u) << details();
-    EXPECT_EQ(installs(), 0);
+    EXPECT_EQ(installs(), before);
 
     freeBytes = int64_t(456) << 20;
     list()->setSelected(1);
     modsScreenAction(layout.get(), &resources);
     EXPECT_EQ(settledStatus(), 3);
-    EXPECT_EQ(installs(), 1);
+    EXPECT_EQ(installs(), before + 1);
     updateModsScreen(layout.get(), &resources);
     EXPECT_NE(details().find("Downloaded: it's in your mods, switched off. Switch it on in Your mods."),
               std::string::npos)

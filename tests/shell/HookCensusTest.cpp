@@ -110,6 +110,7 @@ const Reason kNotJoins[] = {
     {"ZooFileEntry.read", "one zoo file of the console's fixtures"},
     {"platform::DialogHandler.messageBox", "a test's stand-in for the user's answers"},
     {"platform::DialogHandler.pickFolder", "a test's stand-in for the user's answers"},
+    {"platform::DialogHandler.pickFile", "a test's stand-in for the user's answers"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").
