@@ -156,12 +156,14 @@ void addButton(SampleGameBuilder& b, const std::string& name, int glyph, int r, 
                        oneFrame(button(v.face, v.border, v.glyph, v.pressed, glyph), kInterfacePalette));
 }
 
-// The plain text button of the option screens, 124x26, on which a caption is written: normal, selected,
-// highlighted and grey views.
+// The plain text button of the option screens, 112x26, on which a caption is written: normal, selected,
+// highlighted and grey views. Each frame is anchored at its centre, so that the button's box starts at its
+// layout position.
 void addTextButton(SampleGameBuilder& b) {
     const std::string folder = "ui/gameopts/textbck";
+    constexpr int kW = 112, kH = 26;
     b.addToArchive("ui.kxd", folder + "/textbck.ani",
-                   testkit::aniFile({{"ui", "gameopts", "textbck"}, {"N", "S", "H", "G"}, 0, 124, 0, 26}));
+                   testkit::aniFile({{"ui", "gameopts", "textbck"}, {"N", "S", "H", "G"}, 0, kW, 0, kH}));
     struct View {
         const char* name;
         int face, border;
@@ -172,11 +174,14 @@ void addTextButton(SampleGameBuilder& b) {
         {"G", grey(10), grey(16)},
     };
     for (const View& v : views) {
-        Picture p(124, 26);
-        p.rect(1, 0, 123, 26, v.border);
-        p.rect(0, 1, 124, 25, v.border);
-        p.rect(2, 2, 122, 24, v.face);
-        b.addToArchive("ui.kxd", folder + "/" + v.name, oneFrame(p, kInterfacePalette));
+        Picture p(kW, kH);
+        p.rect(1, 0, kW - 1, kH, v.border);
+        p.rect(0, 1, kW, kH - 1, v.border);
+        p.rect(2, 2, kW - 2, kH - 2, v.face);
+        ArtFile f;
+        f.palette = kInterfacePalette;
+        f.frames = {p.frame(kW / 2, kH / 2)};
+        b.addToArchive("ui.kxd", folder + "/" + v.name, graphicFile(f));
     }
 }
 
