@@ -1,3 +1,5 @@
+// Self-contained (libarchive and the standard library only): the mod repository library compiles this file
+// into itself as well.
 #include "mods/UnpackZip.h"
 
 #include <archive.h>

@@ -45,7 +45,8 @@ void clearDialogHandler() {
 }
 
 int messageBox(const std::string& title, const std::string& text, unsigned flags) {
-    bool question = (flags & 0xF) == kBoxYesNo;
+    const unsigned buttons = flags & 0xF;
+    const bool question = buttons == kBoxYesNo || buttons == kBoxYesNoCancel;
     if (auto& h = handlerSlot(); h && h->messageBox)
         return h->messageBox(text, flags);
 
@@ -60,6 +61,11 @@ int messageBox(const std::string& title, const std::string& text, unsigned flags
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerYes, "Yes"},
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerNo, "No"},
         };
+        SDL_MessageBoxButtonData yesNoCancel[3] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerYes, "Yes"},
+            {0, kAnswerNo, "No"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerCancel, "Cancel"},
+        };
         SDL_MessageBoxButtonData ok[1] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerOk, "OK"}};
         SDL_MessageBoxData data{};
@@ -67,8 +73,8 @@ int messageBox(const std::string& title, const std::string& text, unsigned flags
         data.title = title.c_str();
         const std::string wrapped = wrapLines(text, kBoxLineWidth);
         data.message = wrapped.c_str();
-        data.numbuttons = question ? 2 : 1;
-        data.buttons = question ? yesNo : ok;
+        data.numbuttons = buttons == kBoxYesNoCancel ? 3 : question ? 2 : 1;
+        data.buttons = buttons == kBoxYesNoCancel ? yesNoCancel : question ? yesNo : ok;
         int pressed = -1;
         if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed >= 0)
             return pressed;
@@ -84,6 +90,27 @@ std::string pickFolder(const std::string& title) {
     if (!hasDisplay())
         return {};
     ProcessResult r = runProcess({"zenity", "--file-selection", "--directory", "--title=" + title}, {}, {}, 0);
+    if (!r.started || r.exitCode != 0)
+        return {};
+    std::string path = r.out;
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+        path.pop_back();
+    return path;
+}
+
+std::string pickFile(const std::string& title, const std::vector<FileFilter>& filters) {
+    if (auto& h = handlerSlot(); h && h->pickFile)
+        return h->pickFile(title);
+    if (!hasDisplay())
+        return {};
+    std::vector<std::string> args = {"zenity", "--file-selection", "--title=" + title};
+    for (const FileFilter& f : filters) {
+        std::string filter = "--file-filter=" + f.name + " |";
+        for (const std::string& pattern : f.patterns)
+            filter += " " + pattern;
+        args.push_back(filter);
+    }
+    ProcessResult r = runProcess(args, {}, {}, 0);
     if (!r.started || r.exitCode != 0)
         return {};
     std::string path = r.out;

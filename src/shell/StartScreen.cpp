@@ -34,7 +34,9 @@ bool entryExists(const std::string& path) {
 
 std::string patchStartupLayout(ResourceManager* resources) {
     std::string text = UiUpdate::addStatusSections(resources->getText(uiFile("startup.lyt")));
-    return ExtraFlags::optionswindow ? patchStartupText(text) : text;
+    if (!ExtraFlags::optionswindow)
+        return text;
+    return ExtraFlags::modmenu ? patchStartupText(addModsButton(text)) : patchStartupText(text);
 }
 
 void hookMainMenu(UiLayout* layout, ResourceManager* resources) {
@@ -54,6 +56,9 @@ void hookMainMenu(UiLayout* layout, ResourceManager* resources) {
                 optionsWindow->open(false, -1);
         };
     }
+
+    if (auto* mods = dynamic_cast<UiButton*>(layout->findElement(7118)))
+        mods->setText("Mods");
 
     if (UiElement* last = layout->findElement(7113)) {
         std::string path = SaveGame::lastFile();

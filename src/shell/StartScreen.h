@@ -23,6 +23,10 @@ std::string patchStartupLayout(ResourceManager* resources);
 // The part of the patch for the "optionswindow" switch: the "ZooItems" button becomes the Game Options
 // button, it and "Credits" are centred and the three buttons move. Unchanged without "[ZooItems]".
 std::string patchStartupText(std::string text);
+// With the Game Options button in its place, the base game's way to the Mods screen comes back as a button
+// of its own: a copy of the "ZooItems" section named "Mods" (id 7118, still answering action 35) in the free
+// row above Game Options. Unchanged without "[ZooItems]".
+std::string addModsButton(std::string text);
 // Rewrites the first line of the section whose key (before "=", trailing blanks and tabs dropped) is exactly
 // `key` as key + " = " + value. Nothing changes when the section or the key is missing.
 void setLayoutKey(std::string& text, const std::string& section, const std::string& key, const std::string& value);

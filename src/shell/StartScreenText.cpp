@@ -2,6 +2,8 @@
 
 #include "shell/StartScreen.h"
 
+#include <utility>
+
 namespace kx1 {
 
 std::string uiFile(const std::string& name) {
@@ -40,6 +42,36 @@ void setLayoutKey(std::string& text, const std::string& section, const std::stri
         text.replace(line, eol - line, key + " = " + value);
         return;
     }
+}
+
+std::string addModsButton(std::string text) {
+    const size_t start = text.find("[ZooItems]");
+    if (start == std::string::npos)
+        return text;
+    const size_t next = text.find("\n[", start);
+    const size_t end = next == std::string::npos ? text.size() : next + 1;
+    std::string mods = text.substr(start, end - start);
+    if (mods.back() != '\n')
+        mods += "\r\n";
+    replaceFirst(mods, "[ZooItems]", "[Mods]");
+    replaceFirst(mods, "textid = 7114", "textid = 0");
+    replaceFirst(mods, "id = 7114", "id = 7118");
+    replaceFirst(mods, "helpid = 7124", "helpid = 0");
+    if (next != std::string::npos) {
+        text.insert(end, mods);
+    } else {
+        if (text.back() != '\n')
+            text += "\r\n";
+        text += mods;
+    }
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"x", "center"},
+                                     {"justify", "center"},
+                                     {"dx", "268"},
+                                     {"font", "7100"},
+                                     {"fontsize", "7101"},
+                                     {"y", "380"}})
+        setLayoutKey(text, "Mods", key, value);
+    return text;
 }
 
 std::string patchStartupText(std::string text) {

@@ -19,7 +19,7 @@ namespace {
 bool answersOwnId(int id) {
     if (id >= 1000 && id <= 1099)
         return true;
-    for (int known : {7112, 7113, 7141, 7143, 7144, 7145, 11511, 11512, 11513, 50008})
+    for (int known : {7112, 7113, 7141, 7143, 7144, 7145, 7146, 11511, 11512, 11513, 50008})
         if (id == known)
             return true;
     return false;

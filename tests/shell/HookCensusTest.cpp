@@ -111,6 +111,7 @@ const Reason kNotJoins[] = {
     {"ZooFileEntry.read", "one zoo file of the console's fixtures"},
     {"platform::DialogHandler.messageBox", "a test's stand-in for the user's answers"},
     {"platform::DialogHandler.pickFolder", "a test's stand-in for the user's answers"},
+    {"platform::DialogHandler.pickFile", "a test's stand-in for the user's answers"},
     {"platform::HttpRequest.allow", "one request's address check, given by whoever makes the request"},
     {"platform::HttpRequest.progress", "one request's progress, given by whoever makes the request"},
     {"Updater::Environment.clockMs", "a test's stand-in for the hand-off's clock"},

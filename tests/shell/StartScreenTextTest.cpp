@@ -48,13 +48,18 @@ protected:
         testkit::writeZip(dir / "ui.kxd", {{"ui/startup.lyt", layout}});
         files = std::make_unique<testkit::LoadedResources>(dir / "zoo.ini");
     }
-    std::string patched(bool optionsWindow) {
+    std::string patched(bool optionsWindow, bool modMenu = false) {
         ExtraFlags::optionswindow = optionsWindow;
+        ExtraFlags::modmenu = modMenu;
         return patchStartupLayout(&files->resources);
     }
-    void TearDown() override { ExtraFlags::optionswindow = saved; }
+    void TearDown() override {
+        ExtraFlags::optionswindow = saved;
+        ExtraFlags::modmenu = savedModMenu;
+    }
 
     bool saved = ExtraFlags::optionswindow;
+    bool savedModMenu = ExtraFlags::modmenu;
     testkit::TempDir dir;
     testkit::ScopedCwd cwd{dir.path()};
     std::unique_ptr<testkit::LoadedResources> files;
@@ -76,6 +81,28 @@ TEST_F(StartupPatch, TheGameOptionsButtonTakesTheZooItemsPlace) {
                              "[Credits]\r\ntype = UIButton\r\nid = 7115\r\nx = center\r\ny = 460\r\ndx = 268\r\n"
                              "font = 7100\r\nfontsize = 7101\r\njustify = center\r\n"
                              "[Exit]\r\ntype = UIButton\r\nid = 7116\r\ny = 505\r\n");
+}
+
+TEST_F(StartupPatch, TheModMenuKeepsAButtonOfItsOwn) {
+    write(kStartup);
+    EXPECT_EQ(patched(false, true), kStartup);
+    const std::string text = patched(true, true);
+    const size_t mods = text.find("[Mods]\r\n");
+    ASSERT_NE(mods, std::string::npos);
+    EXPECT_LT(text.find("[ZooItems]"), mods);
+    EXPECT_LT(mods, text.find("[Credits]"));
+    EXPECT_EQ(text.substr(mods, text.find("[Credits]") - mods),
+              "[Mods]\r\ntype = UIButton\r\ntextid = 0\r\nid = 7118\r\nhelpid = 0\r\naction=1\r\ntarget=35\r\n"
+              "x = center\r\ny = 380\r\ndx = 268\r\nfont = 7100\r\n");
+    // The Game Options patch still applies to ZooItems.
+    EXPECT_NE(text.find("id = 7117\r\nhelpid = 0\r\n;action=1\r\n;target=35"), std::string::npos);
+}
+
+TEST_F(StartupPatch, TheModsButtonAfterALastZooItems) {
+    write("[Exit]\ny = 380\n[ZooItems]\nid = 7114\naction=1\ntarget=35");
+    EXPECT_EQ(
+        patched(true, true),
+        "[Exit]\ny = 505\n[ZooItems]\nid = 7117\n;action=1\n;target=35\r\n[Mods]\nid = 7118\naction=1\ntarget=35\r\n");
 }
 
 TEST_F(StartupPatch, WithoutZooItemsNothingMoves) {

@@ -156,6 +156,35 @@ void addButton(SampleGameBuilder& b, const std::string& name, int glyph, int r, 
                        oneFrame(button(v.face, v.border, v.glyph, v.pressed, glyph), kInterfacePalette));
 }
 
+// The plain text button of the option screens, 112x26, on which a caption is written: normal, selected,
+// highlighted and grey views. Each frame is anchored at its centre, so that the button's box starts at its
+// layout position.
+void addTextButton(SampleGameBuilder& b) {
+    const std::string folder = "ui/gameopts/textbck";
+    constexpr int kW = 112, kH = 26;
+    b.addToArchive("ui.kxd", folder + "/textbck.ani",
+                   testkit::aniFile({{"ui", "gameopts", "textbck"}, {"N", "S", "H", "G"}, 0, kW, 0, kH}));
+    struct View {
+        const char* name;
+        int face, border;
+    } views[] = {
+        {"N", cube(2, 1, 0), cube(4, 3, 1)},
+        {"S", cube(1, 1, 0), cube(5, 4, 1)},
+        {"H", cube(3, 2, 0), cube(5, 5, 2)},
+        {"G", grey(10), grey(16)},
+    };
+    for (const View& v : views) {
+        Picture p(kW, kH);
+        p.rect(1, 0, kW - 1, kH, v.border);
+        p.rect(0, 1, kW, kH - 1, v.border);
+        p.rect(2, 2, kW - 2, kH - 2, v.face);
+        ArtFile f;
+        f.palette = kInterfacePalette;
+        f.frames = {p.frame(kW / 2, kH / 2)};
+        b.addToArchive("ui.kxd", folder + "/" + v.name, graphicFile(f));
+    }
+}
+
 // A hut on a diamond of ground, 64x56, its walls lit from the side that the view direction turns to the
 // light.
 Picture hut(bool leftLit, int roof) {
@@ -306,6 +335,7 @@ void addArt(SampleGameBuilder& b) {
     b.addToArchive("ui.kxd", kInterfacePalette, interfacePalette());
     addButton(b, "okbutton", 0, 0, 2, 4);
     addButton(b, "closebutton", 1, 4, 1, 0);
+    addTextButton(b);
 
     Picture panel(96, 64);
     panel.rect(0, 0, 96, 64, grey(6));

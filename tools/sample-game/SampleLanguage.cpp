@@ -52,6 +52,10 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {4137, u"10"},
     {14002, u"Arial"},
     {14003, u"10"},
+    {11520, u"Arial"},
+    {11521, u"10"},
+    {14000, u"Arial Bold"},
+    {14001, u"10"},
     // Names and texts of the sample scenarios and freeform maps.
     {18001, u"Lakeside Zoo (Beginner)"},
     {18002, u"Ridge Zoo (Intermediate)"},

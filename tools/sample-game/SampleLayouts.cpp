@@ -150,22 +150,29 @@ std::string creditsPage(int id, std::initializer_list<int> lines) {
     return lyt.text();
 }
 
+// The Mods screen is built over this layout: it shortens the list section's "dy=240" to make room for its
+// folder line and its row of buttons at the bottom, which the Back and Start buttons leave free.
 std::string scenarioPicker() {
     LytWriter lyt;
     lyt.layoutInfo({{"id", "50000"}});
     background(lyt);
     frame(lyt, "frame_preview", kPreviewFrame, 400, 140);
     frame(lyt, "frame_story", kStoryFrame, 30, 410);
-    lyt.element("title", "UIText", title(7133))
-        .element("scenarios", "UIListBox", list(50002, 50003, 30, 140, 330, 250))
-        .element("scenariobar", "UIScrollBar", {{"id", "50003"}})
+    lyt.element("title", "UIText", title(7133), {{"id", "14101"}});
+    Keys scenarios = list(50002, 50003, 30, 140, 330, 250);
+    scenarios.erase(std::remove_if(scenarios.begin(), scenarios.end(), [](const auto& k) { return k.first == "dy"; }),
+                    scenarios.end());
+    lyt.element("ScenarioList", "UIListBox", scenarios);
+    lyt.raw("dy=240\r\n\r\n");
+    lyt.element("scenariobar", "UIScrollBar", {{"id", "50003"}})
         .element("smap", "", {{"id", "50001"}, {"x", "400"}, {"y", "140"}})
         .element("story", "UIText", join(join(LytWriter::box(30, 410, 330, 110), Keys{{"id", "50004"}}), kListFont))
         .element("storybar", "UIScrollBar", {{"id", "50005"}})
-        .element("goalstitle", "UIText", join(Keys{{"textid", "7134"}, {"x", "400"}, {"y", "424"}}, kCaptionFont))
+        .element("goalstitle", "UIText",
+                 join(Keys{{"textid", "7134"}, {"id", "14103"}, {"x", "400"}, {"y", "424"}}, kCaptionFont))
         .element("goals", "UIListBox", list(50006, 0, 400, 448, 370, 76))
-        .element("startscenario", "UIButton", smallButton(7131, 620, 540, 150), {{"id", "50008"}})
-        .element("back to main menu", "UIButton", smallButton(7130, 30, 540, 150));
+        .element("startscenario", "UIButton", smallButton(7131, 650, 556, 130), {{"id", "50008"}})
+        .element("back to main menu", "UIButton", smallButton(7130, 392, 556, 126));
     return lyt.text();
 }
 

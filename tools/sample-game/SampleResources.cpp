@@ -40,6 +40,38 @@ void addResources(SampleGameBuilder& b) {
     b.addToArchive("mods/Alpha/alpha.zip", "config/twomods.ini", sourceText("Alpha"));
     b.addToArchive("mods/Beta/beta.zip", "config/twomods.ini", sourceText("Beta"));
     b.addToArchive("mods/Beta/beta.zip", "config/beta.ini", sourceText("Beta"), true);
+
+    // Their manifests, as the Mods screen shows them: names, authors, versions, what they change, a picture
+    // and a setting of its own.
+    b.addFile("mods/Alpha/mod.json", "{\n"
+                                     "  \"name\": \"Alpha Configs (sample)\",\n"
+                                     "  \"author\": \"The KX1-Engine developers\",\n"
+                                     "  \"version\": \"1.0\",\n"
+                                     "  \"about\": \"A sample mod: its own copies of a few of the game's config "
+                                     "files, read over the game's.\",\n"
+                                     "  \"replaces\": [\"config/shared.ini\", \"config/modded.ini\", "
+                                     "\"config/twomods.ini\"]\n"
+                                     "}\n");
+    b.addFile("mods/Beta/mod.json", "{\n"
+                                    "  \"name\": \"Beta Extras (demo) : Configs\",\n"
+                                    "  \"author\": \"The KX1-Engine developers\",\n"
+                                    "  \"version\": \"0.9\",\n"
+                                    "  \"about\": \"A second sample mod: one config of its own, and a copy of one "
+                                    "that Alpha changes too.\",\n"
+                                    "  \"picture\": \"picture.bmp\",\n"
+                                    "  \"settings\": [{\"name\": \"brightness\", \"label\": \"Brightness\", "
+                                    "\"min\": 0, \"max\": 2, \"value\": 1}]\n"
+                                    "}\n");
+    // A picture of the mod: a sun over two hills.
+    b.addFile("mods/Beta/picture.bmp", bmpFile(184, 138, [](int x, int y) -> Rgb {
+                  const int sx = x - 130, sy = y - 40;
+                  if (sx * sx + sy * sy < 18 * 18)
+                      return {250, 210, 70};
+                  const int hill = 100 - (x < 92 ? x / 4 : (184 - x) / 5);
+                  if (y > hill)
+                      return {uint8_t(60 + y / 4), uint8_t(120 + y / 3), 60};
+                  return {uint8_t(110 + y / 2), uint8_t(160 + y / 3), 230};
+              }));
 }
 
 } // namespace sample
