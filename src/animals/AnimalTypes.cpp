@@ -591,7 +591,8 @@ std::string trimQuotes(const std::string& text) {
 
 std::string stripAni(const std::string& path) {
     std::string out = asciiLower(path);
-    size_t at = out.rfind(".ani");
+    // Cut before the first ".ani", as the staff's paths are: "dive.ani.ani" names the art "dive".
+    size_t at = out.find(".ani");
     if (out.size() >= 4 && at != std::string::npos)
         out.resize(at);
     return out;

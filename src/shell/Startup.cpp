@@ -158,7 +158,7 @@ std::optional<int> Engine::startUp() {
     } else if (platform::existsReadOnly(settingsPath)) {
         SDL_Log("[Settings] %s is read-only: settings changed in this run are not kept", settingsPath.c_str());
     }
-    SDL_Log("KX1-Engine %s%s", Updater::version().c_str(), versionSuffix().c_str());
+    SDL_Log("KX1-Engine %s%s", Updater::version(), versionSuffix().c_str());
 
     if (cl.checkUpdate())
         return runTool("--check-update", [&] { return Updater::checkCommandLine(cl.installUpdate()); });

@@ -104,7 +104,7 @@ std::string upper(std::string text) {
 }
 
 std::string stringText(ResourceManager* resources, uint32_t id) {
-    return id != 0 && resources ? toUtf8(resources->getString(id)) : std::string();
+    return id != 0 && resources ? resources->getString(id) : std::string();
 }
 
 // The name with its last four characters (the extension) replaced by ".txt".

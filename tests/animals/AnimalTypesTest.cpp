@@ -359,7 +359,7 @@ TEST(AnimalCommands, Codes) {
 
 TEST(AnimalArtNames, StripAndRepair) {
     EXPECT_EQ(stripAni("Animals/Hippo/M/Walk/Walk.ANI"), "animals/hippo/m/walk/walk");
-    EXPECT_EQ(stripAni("Animals/x.ani/y.ani.bak"), "animals/x.ani/y");
+    EXPECT_EQ(stripAni("Guests/G/Dive/Dive.ani.ani"), "guests/g/dive/dive");
     EXPECT_EQ(stripAni("Animals/Walk"), "animals/walk");
     EXPECT_EQ(trimQuotes(" \t\"a b\" "), "a b");
     EXPECT_EQ(misnamedArt("animals/tapir/y/shakhead/shakhead", nullptr), "animals/tapir/y/shakhead/shakhead");

@@ -738,6 +738,20 @@ TEST(ZooReader, EmptyBooksNeedNoBytesAfterThem) {
     }
 }
 
+TEST(ZooReader, TheOldSearchKeepsNoBoundaryOfTheFailedDecode) {
+    ZooArchiveSpec s = richMap(106);
+    std::string bytes = zooFile(s);
+    put32(bytes, 32, 1000); // the habitat count runs past the file: the header was read, the rest was not
+    ZooReader r;
+    LogCapture log;
+    ASSERT_TRUE(readBytes(r, bytes));
+    EXPECT_TRUE(log.contains("Not read in the original's order (habitats and shows)"));
+    EXPECT_FALSE(r.mapExact);
+    EXPECT_EQ(r.headerEnd, 0u);
+    EXPECT_EQ(r.habitatsEnd, 0u);
+    EXPECT_EQ(r.scenarioEnd, 0u);
+}
+
 TEST(ZooReader, ResearchWithoutAnEndStopsAfterAHundredThousandRecords) {
     ZooArchiveSpec s = richMap(106);
     s.research.assign(100000, {0, 1, 2});

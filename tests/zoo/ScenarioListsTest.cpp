@@ -157,6 +157,30 @@ TEST(ScenarioLists, ModMapsOnlyWithTheSwitchAndOnceRegardlessOfCase) {
     EXPECT_TRUE(log.contains("A map from a mod: Bay \xE2\x80\x99s edge (freeformb.scn)"));
 }
 
+TEST(ScenarioText, StringTableTextsAreAlreadyUtf8) {
+    // The string table holds UTF-8; only the game's own files are in the code page.
+    const std::u16string name = u"A\u2019s \u00e9";
+    const std::string utf8 = "A\xE2\x80\x99s \xC3\xA9";
+    ScenarioGame game(
+        {
+            {"scenar01.cfg", "[ba]\nscenario=scenario/a/a.scn\nname=10\n"},
+            {"freeform.cfg", "[freeform]\nfreeform=maps/a.scn\n"},
+            {"maps/a.scn", "[freeform]\nname=10\n"},
+            {"scenario/g/g.scn", "[goals]\ngoal=a\n[a]\ntext=10\n[b]\ntext=11\ntarga=10\n"},
+            {"scenario/h/h.scn", "[goals]\ngoal=b\n[b]\ntext=11\ntarga=10\n"},
+        },
+        {{10, name}, {11, u"Adopt a %s"}});
+    ScenarioManager m(game.resources());
+    m.loadScenarios();
+    m.loadFreeformMaps();
+    ASSERT_EQ(m.scenarios.size(), 1u);
+    EXPECT_EQ(m.scenarios[0].name, utf8);
+    ASSERT_EQ(m.freeformMaps.size(), 1u);
+    EXPECT_EQ(m.freeformMaps[0].title, utf8);
+    EXPECT_EQ(m.loadGoals("scenario/g/g.scn"), std::vector<std::string>{" - " + utf8});
+    EXPECT_EQ(m.loadGoals("scenario/h/h.scn"), std::vector<std::string>{" - Adopt a " + utf8});
+}
+
 TEST(ScenarioText, CodePageConversion) {
     EXPECT_EQ(scenariotext::toUtf8("it\x92s"), "it\xE2\x80\x99s");
     EXPECT_EQ(scenariotext::toUtf8("a\xA0"
