@@ -267,8 +267,10 @@ void storeCachedModel(uint64_t key, const Model& model) {
     fs::create_directories(path.parent_path(), ec);
     if (ec)
         return;
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%llu.partial", static_cast<unsigned long long>(SDL_GetPerformanceCounter()));
     fs::path temp = path;
-    temp += "." + std::to_string(SDL_GetPerformanceCounter()) + ".partial";
+    temp += suffix;
     if (!writeWhole(temp, bytes))
         return;
     fs::rename(temp, path, ec);
