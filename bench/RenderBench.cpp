@@ -1,6 +1,7 @@
 // Art upscaling at load time and the render-scale layer's cost per texture draw.
 
 #include "BenchPairs.h"
+#include "BusyLoops.h"
 #include "ReferencePaths.h"
 #include "platform/ProcessStats.h"
 #include "render/ArtScaler.h"
@@ -116,28 +117,6 @@ KX1_BENCH_PAIR("fsr x2 256 px, 8 threads vs 1", "BM_UpscaleSurface/mode:2/factor
                "BM_UpscaleSurface/mode:2/factor:2/threads:1/real_time");
 KX1_BENCH_PAIR("mmpx x2 256 px, 1 thread vs plain kernel", "BM_UpscaleSurface/mode:1/factor:2/threads:1/real_time",
                "BM_MmpxReference/real_time");
-
-// Threads that keep every processor busy while they live, as a user's other programs can.
-class BusyLoops {
-public:
-    explicit BusyLoops(int count) {
-        for (int i = 0; i < count; ++i)
-            threads_.emplace_back([this] {
-                uint64_t spins = 0;
-                while (!stop_.load(std::memory_order_relaxed))
-                    benchmark::DoNotOptimize(++spins);
-            });
-    }
-    ~BusyLoops() {
-        stop_.store(true);
-        for (std::thread& t : threads_)
-            t.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
-};
 
 // MMPX x2 of the sprite sheet with a busy loop on every processor beside it. Arguments: row threads.
 void BM_MmpxBusyMachine(benchmark::State& state) {

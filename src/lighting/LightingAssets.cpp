@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace kx1 {
 
@@ -278,6 +279,12 @@ void buildDefinitions(std::vector<Definition>& out) {
     addInlineEntries(out);
     for (Definition& d : out)
         d.animated = d.id == 103 || d.id == 105 || d.id == 106 || d.id == 1100;
+    addBuildingTables(out);
+    addWaterSurfaces(out);
+    addEffectDefinitions(out);
+    addMarkerDefinitions(out);
+    addStreetLightsAndFluorescence(out);
+    addPaintedSigns(out);
     for (Definition& d : out)
         if (d.animated)
             for (auto& view : d.views)
@@ -302,6 +309,10 @@ const Definition* findDefinitionIn(const std::vector<Definition>& registry, cons
         if (d.objectName && std::strcmp(d.objectName, objectName) == 0)
             return &d;
     return nullptr;
+}
+
+Definition* findDefinitionIn(std::vector<Definition>& registry, const char* objectName) {
+    return const_cast<Definition*>(findDefinitionIn(std::as_const(registry), objectName));
 }
 
 const Definition* findDefinition(const std::string& objectName) {
@@ -372,10 +383,24 @@ Feature rectFeature(const char* label, float x0, float y0, float x1, float y1, i
 
 } // namespace LightingAssets
 
+int helicopterMarkerId(const std::string& state, unsigned part) {
+    if (part >= 2)
+        return 0;
+    static const std::pair<const char*, int> bases[] = {
+        {"warmup", 2000}, {"fly", 2002}, {"level", 2004}, {"fire", 2006}};
+    for (const auto& [name, base] : bases)
+        if (state == name)
+            return base + static_cast<int>(part);
+    return 0;
+}
+
 std::string describeLightingDefinition(int id) {
     const LightingAssets::Definition* d = LightingAssets::definitionById(id);
-    if (!d)
-        return "unknown";
+    return d ? describeLightingDefinition(*d) : "unknown";
+}
+
+std::string describeLightingDefinition(const LightingAssets::Definition& definition) {
+    const LightingAssets::Definition* d = &definition;
     std::ostringstream text;
     text.precision(9);
     text << d->id << (d->animated ? 1 : 0);

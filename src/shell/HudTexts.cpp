@@ -3,6 +3,7 @@
 #include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
+#include "lighting/TimeOfDay.h"
 #include "render/RenderScale.h"
 #include "shell/InGame.h"
 #include "shell/InWorldInput.h"
@@ -33,7 +34,6 @@ constexpr int kRatingMeter = 1015;
 constexpr int kZoomIn = 1007;
 constexpr int kZoomOut = 1023;
 constexpr int kFirstMonthName = 22101;
-constexpr double kVisualDaySeconds = 12.0;
 
 // Packed text colours: red in the low byte.
 constexpr uint32_t kModeColour = 0xffffdf29;
@@ -79,28 +79,14 @@ std::string formatMoney(double amount, bool separators) {
     return (negative ? "-$" : "$") + digits;
 }
 
-double cycleHour(double seconds) {
-    double day = std::fmod(seconds, kVisualDaySeconds);
-    if (day < 0)
-        day += kVisualDaySeconds;
-    return day / kVisualDaySeconds * 24.0;
-}
-
-std::string clockText(double hour) {
-    int minutes = static_cast<int>(std::floor(std::fmod(std::max(hour, 0.0), 24.0) * 60.0));
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60 % 24, minutes % 60);
-    return text;
-}
-
 void updateDateText() {
     if (!currentHud)
         return;
     std::string clock;
     if ((gameWorld && ExtraFlags::daynight) || ExtraFlags::fastforward || forceClockDisplay) {
         double hour = 0;
-        if (gameWorld && ExtraFlags::daynight && gameWorld->lightingHour() >= 0)
-            hour = gameWorld->lightingHour();
+        if (gameWorld && ExtraFlags::daynight)
+            hour = gameWorld->lighting.hour;
         else if (gameWorld)
             hour = cycleHour(gameWorld->worldClock);
         clock = clockText(hour);

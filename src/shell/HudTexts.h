@@ -15,10 +15,6 @@ class World;
 // Shows the clock on the date line whatever the extras say; only the check tools set it.
 extern bool forceClockDisplay;
 
-// The hour (0 to 24) of the visual day for a world clock in seconds.
-double cycleHour(double seconds);
-// "%02d:%02d" of an hour of the day.
-std::string clockText(double hour);
 // Refreshes the date line and the clock; nothing without a game screen.
 void updateDateText();
 // The meter's share of a value from -100 to 100: 0 when nothing was counted.

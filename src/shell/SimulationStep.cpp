@@ -193,6 +193,8 @@ bool simulationStep(float dt, float realDt) {
     const Uint8* keys = simulationFrame.keysUsed || !simulationFrame.keys ? releasedKeys() : simulationFrame.keys;
     world->update(keys, dt, realDt);
     simulationFrame.keysUsed = true;
+    // The visual day follows the world clock the step has just advanced.
+    world->lighting.chooseHour(world->worldClock);
     zooSim.unlimitedMoney = ExtraFlags::infinitemoney;
 
     if (!world->paused && dt > 0) {

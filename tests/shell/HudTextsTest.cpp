@@ -5,6 +5,7 @@
 
 #include "HudFixture.h"
 #include "shell/InGame.h"
+#include "shell/SimulationStep.h"
 #include "ui/UiButton.h"
 #include "ui/UiStatusImage.h"
 #include "ui/UiText.h"
@@ -64,15 +65,20 @@ TEST(HudTexts, TheClockShowsOnlyWhenAnExtraOrTheChecksAskForIt) {
     EXPECT_TRUE(game.hud().clockText.empty());
     EXPECT_EQ(game.hud().dateText->text, ", Year 1"); // the month names are the game's texts
 
-    game.world().worldClock = 3.0; // a quarter of the visual day
+    game.world().worldClock = 540.0; // eighteen hours of the visual day past noon
     ExtraFlags::fastforward = true;
     updateDateText();
     EXPECT_EQ(game.hud().clockText, "06:00");
     ExtraFlags::fastforward = false;
     ExtraFlags::daynight = true;
     game.world().lightingHour() = 18.5;
+    simulationStep(0, 0); // the step chooses the lighting's hour
     updateDateText();
     EXPECT_EQ(game.hud().clockText, "18:30");
+    game.world().lightingHour() = -1;
+    simulationStep(0, 0);
+    updateDateText();
+    EXPECT_EQ(game.hud().clockText, "06:00");
     ExtraFlags::daynight = false;
     forceClockDisplay = true;
     updateDateText();
