@@ -368,8 +368,7 @@ bool writeOriginal(World& world, ZooSim& sim, UiGameScreen* screen, std::vector<
     exportDate(ex);
 
     const bool built = exportObjects(ex) && exportPaths(ex) && exportFences(ex) && exportFilters(ex) &&
-                       exportPiles(ex) && exportGround(ex) && exportUnits(ex) && exportFlyers(ex) &&
-                       exportHabitats(ex);
+                       exportPiles(ex) && exportGround(ex) && exportUnits(ex) && exportFlyers(ex) && exportHabitats(ex);
     if (!built) {
         error = ex.error;
         return false;
@@ -391,8 +390,7 @@ bool writeOriginal(World& world, ZooSim& sim, UiGameScreen* screen, std::vector<
     return true;
 }
 
-bool writeOriginalFile(const std::string& path, World& world, ZooSim& sim, UiGameScreen* screen,
-                       std::string& error) {
+bool writeOriginalFile(const std::string& path, World& world, ZooSim& sim, UiGameScreen* screen, std::string& error) {
     Celebrations::Zoo zoo = Celebrations::zooOf(world);
     Celebrations::removeColours(zoo);
     std::vector<uint8_t> bytes;

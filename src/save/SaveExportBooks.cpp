@@ -84,8 +84,8 @@ void exportDate(Export& ex) {
     d.second = seconds % 60;
     d.weekday = int(wrap(sim.weekday(), 7));
     d.ticks = uint64_t(daysSince1601(d.year, d.month, d.day)) * kTicksPerDay + uint64_t(seconds) * 10000000ull;
-    ex.model.date = {int16_t(d.year),   int16_t(d.month),  int16_t(d.weekday), int16_t(d.day),
-                     int16_t(d.hour), int16_t(d.minute), int16_t(d.second), 0};
+    ex.model.date = {int16_t(d.year), int16_t(d.month),  int16_t(d.weekday), int16_t(d.day),
+                     int16_t(d.hour), int16_t(d.minute), int16_t(d.second),  0};
 }
 
 bool exportBooks(Export& ex) {
@@ -101,9 +101,8 @@ bool exportBooks(Export& ex) {
     for (size_t r = 0; r < rows; ++r) {
         m.booksMonths[r] = exact && r < own.booksMonths.size() ? own.booksMonths[r] : std::array<int32_t, 12>{};
         for (size_t i = 0; i < size_t(kRing); ++i)
-            m.booksTable[r][i] = exact && r < own.booksTable.size() && i < own.booksTable[r].size()
-                                     ? own.booksTable[r][i]
-                                     : 0;
+            m.booksTable[r][i] =
+                exact && r < own.booksTable.size() && i < own.booksTable[r].size() ? own.booksTable[r][i] : 0;
         m.booksTotals[r] = exact && r < own.booksTotals.size() ? own.booksTotals[r] : 0;
     }
     const int64_t ring = exact ? own.booksHeaderB : 0;

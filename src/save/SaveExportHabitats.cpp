@@ -69,8 +69,7 @@ bool buildPrograms(Export& ex, std::map<int, Program>& programs, std::vector<uin
             continue;
         const int type = world.animals.typeIndex(show->species);
         if (type < 0 || size_t(type) >= ex.nameIds.size() || ex.nameIds[size_t(type)] <= 0 ||
-            !ex.available(world.animals.types[size_t(type)].file) ||
-            !originalTricks(*ex.resources, shows, *show))
+            !ex.available(world.animals.types[size_t(type)].file) || !originalTricks(*ex.resources, shows, *show))
             continue;
         if (last >= kMaxNumber)
             return ex.fail("Too many original show programs.");

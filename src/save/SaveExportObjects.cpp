@@ -116,12 +116,13 @@ bool exportObjects(Export& ex) {
             continue;
         const ItemCatalog::Item* item = catalog ? catalog->find(definition) : nullptr;
         const bool building = o.entityClass == "building" || (item && item->category == "building");
-        const bool rubble =
-            !building && (o.entityClass == "rubble" || !o.entityList.empty() || o.entityWord != 0);
+        const bool rubble = !building && (o.entityClass == "rubble" || !o.entityList.empty() || o.entityWord != 0);
         const std::string cls = building ? "building" : rubble ? "rubble" : o.entityClass;
-        const std::string type = building                                  ? std::string("building")
+        // A building keeps the folder of its definition as its type, which is where loading the map finds it.
+        const std::string type = building && !o.subtype.empty()               ? o.subtype
+                                 : building                                   ? std::string("building")
                                  : item && !item->category.empty() && !rubble ? item->category
-                                                                             : o.subtype;
+                                                                              : o.subtype;
         if (unplaced.count({cls, type, o.typeName}))
             continue;
         bool takenOver = false;
@@ -252,7 +253,8 @@ bool exportFences(Export& ex) {
             }
             list.push_back({edge, &piece, key});
         }
-    std::stable_sort(list.begin(), list.end(), [](const ListedPiece& a, const ListedPiece& b) { return a.key < b.key; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const ListedPiece& a, const ListedPiece& b) { return a.key < b.key; });
 
     auto tankAt = [&](int x, int y) -> const Fences::Exhibit* {
         const int id = fences.exhibitAt(x, y);
@@ -391,8 +393,8 @@ bool exportPiles(Export& ex) {
             continue;
         if (dung) {
             // Dung on a filled tank's floor lies under its water.
-            const Fences::Exhibit* tank = world.fences.exhibit(world.fences.exhibitAt(int(std::floor(p.x)),
-                                                                                    int(std::floor(p.y))));
+            const Fences::Exhibit* tank =
+                world.fences.exhibit(world.fences.exhibitAt(int(std::floor(p.x)), int(std::floor(p.y))));
             if (tank && tank->isTank && tank->filled) {
                 const double ground = Animals::groundHeight(world.map, p.x, p.y);
                 if (ground < tank->floorHeight + Fences::waterDepth(*tank) * 0.5)
@@ -404,8 +406,8 @@ bool exportPiles(Export& ex) {
         if (dung || trash) {
             e.className = "objects";
             e.typeName = "other";
-            e.itemName = dung ? (name == "dinopoo" && ex.available("scenery/other/dinopoo.ai") ? "dinopoo" : "poo")
-                              : "trash";
+            e.itemName =
+                dung ? (name == "dinopoo" && ex.available("scenery/other/dinopoo.ai") ? "dinopoo" : "poo") : "trash";
         } else {
             e.className = "food";
             e.typeName = "food";

@@ -149,8 +149,8 @@ bool exportGuests(Export& ex) {
             colours |= uint32_t(uint8_t(g.colourChoice[i])) << (8 * i);
         e.guestHead = {rounded(g.happiness, -100, 100), rounded(g.hunger), rounded(g.thirst), rounded(g.tired),
                        rounded(g.bathroom)};
-        const int32_t tasks[9] = {g.viewCheck,     g.leaveCheck,  g.hungerCheck, g.thirstCheck,  g.bathroomCheck,
-                                  g.energyCheck,   g.chaseCheck,  g.trashCheck,  g.souvenirCheck};
+        const int32_t tasks[9] = {g.viewCheck,   g.leaveCheck, g.hungerCheck, g.thirstCheck,  g.bathroomCheck,
+                                  g.energyCheck, g.chaseCheck, g.trashCheck,  g.souvenirCheck};
         for (size_t i = 0; i < 9; ++i)
             e.guestValues[i] = tasks[i];
         const int favourite = g.favouriteAnimal;
