@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -221,13 +222,15 @@ std::pair<std::pair<int, int>, std::pair<int, int>> sidesOf(const Fences::Edge& 
     return {edge.nearTile(), edge.farTile()};
 }
 
-// The base record of the same names at the same place that was placed, or null.
-const Entity* baseRecord(const Export& ex, const Entity& e) {
+using RecordKey = std::tuple<std::string, std::string, std::string, int32_t, int32_t>;
+
+// The first placed base record of each class, names and place, looked up once per piece.
+std::map<RecordKey, const Entity*> placedBaseRecords(const Export& ex) {
+    std::map<RecordKey, const Entity*> records;
     for (const Entity& b : ex.base)
-        if (b.decoded && b.className == e.className && b.typeName == e.typeName && b.itemName == e.itemName &&
-            b.x == e.x && b.y == e.y)
-            return &b;
-    return nullptr;
+        if (b.decoded && (b.className == "fences" || b.className == "tankwall"))
+            records.emplace(RecordKey{b.className, b.typeName, b.itemName, b.x, b.y}, &b);
+    return records;
 }
 
 } // namespace
@@ -262,6 +265,7 @@ bool exportFences(Export& ex) {
         return e && e->isTank && !e->tiles.empty() ? e : nullptr;
     };
     const uint32_t v = ex.model.version;
+    const std::map<RecordKey, const Entity*> baseRecords = placedBaseRecords(ex);
     for (const ListedPiece& item : list) {
         const Fences::Edge& edge = item.edge;
         const Fences::Piece& piece = *item.piece;
@@ -327,7 +331,9 @@ bool exportFences(Export& ex) {
             e.z = ex.groundZ(tx + 0.5, ty + 0.5);
             e.facing = uint8_t(facing);
             int64_t strength = life > 0 ? type->strength : 0;
-            if (const Entity* was = baseRecord(ex, e); was && was->hasFenceExtra && uint32_t(was->fenceB) >= steps)
+            const auto found = baseRecords.find({e.className, e.typeName, e.itemName, e.x, e.y});
+            const Entity* was = found == baseRecords.end() ? nullptr : found->second;
+            if (was && was->hasFenceExtra && uint32_t(was->fenceB) >= steps)
                 strength = std::max<int64_t>(
                     int64_t(was->fenceA) - (int64_t(uint32_t(was->fenceB)) - int64_t(steps)) * type->decayDelta, 1);
             e.hasFenceExtra = v > 54;
