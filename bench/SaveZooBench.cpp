@@ -1,5 +1,6 @@
 // Saving and loading a whole zoo on the sample game folder: the benchmarks' large zoo with its units, written
-// as an own stream to a file and read back into a world that holds the zoo's map, as the staged load makes it.
+// as an own stream to a file and read back into a world that holds the zoo's map, as the staged load makes it,
+// and exported to the base game's archive.
 
 #include "LargeZoo.h"
 #include "gamescreen/UiGameScreen.h"
@@ -72,6 +73,22 @@ void BM_LoadLargeZoo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLargeZoo)->Unit(benchmark::kMillisecond);
+
+// The large zoo as a base-game archive, built on the archive its map came from.
+void BM_ExportLargeZoo(benchmark::State& state) {
+    SavedZoo zoo;
+    if (!zoo.ok) {
+        state.SkipWithError("the large zoo could not be made");
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    for (auto _ : state)
+        if (!SaveGame::writeOriginal(*zoo.world, zoo.sim, zoo.screen.get(), bytes, error))
+            state.SkipWithError(error.c_str());
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_ExportLargeZoo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

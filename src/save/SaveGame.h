@@ -46,8 +46,17 @@ bool loadMapDesign(const std::vector<uint8_t>& bytes, World& world);
 // it succeeds. Every false result leaves a sentence in `lastError`.
 bool save(const std::string& path, World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario);
 bool load(const std::string& path, World* world, ZooSim* sim, UiGameScreen* screen);
-// The running zoo in the base game's format, the first part of a combined .zoo; false with the reason in `error`.
-bool writeOriginal(World& world, ZooSim& sim, UiGameScreen& screen, std::vector<uint8_t>& out, std::string& error);
+// The running zoo in the base game's format, the first part of a combined .zoo: built on the archive the zoo came
+// from, or on the marine template when it has none or that archive cannot hold its tanks; false with one sentence
+// in `error`. The world is not changed. Without a game screen the archive keeps the base's admission price and
+// panel value.
+bool writeOriginal(World& world, ZooSim& sim, UiGameScreen* screen, std::vector<uint8_t>& out, std::string& error);
+// The same archive written to a file through a temporary file beside it that replaces the target only when whole;
+// a refusal or a failed write leaves the target as it was.
+bool writeOriginalFile(const std::string& path, World& world, ZooSim& sim, UiGameScreen* screen, std::string& error);
+// The console's save diagnostics for the Lab's Test Zoo ("originalwrite" and "originalexport"): the export of the
+// running zoo, or the encoder's check of its own archive, to a new file; answers the reply.
+std::string diagnose(World* world, const std::string& argument, bool exportCurrent);
 // The scenario path in a saved zoo's header; empty when unreadable.
 std::string readScenarioOf(const std::string& path);
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, bool split);

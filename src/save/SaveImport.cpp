@@ -110,7 +110,8 @@ void restoreBuildingStatistics(World& world) {
         object.usersTotal = int32_t(wordAt(p, after + 20));
         object.usersLastMonth = wordAt(p, after + 32);
         object.savedState = int32_t(wordAt(p, after + 36));
-        object.placedAt = (double(longAt(p, after + 40)) - double(originalEpoch)) / double(ticksPerDay);
+        // The difference is taken in 64 bits: a stamp as a double would lose its last ticks.
+        object.placedAt = double(int64_t(longAt(p, after + 40) - originalEpoch)) / double(ticksPerDay);
         if (model.version >= 68)
             object.upkeepPaid = double(floatAt(p, after + 48));
     }

@@ -72,12 +72,6 @@ bool namesBaseGameZoo(const std::string& path) {
 
 } // namespace
 
-bool writeOriginal(World&, ZooSim&, UiGameScreen&, std::vector<uint8_t>& out, std::string& error) {
-    out.clear();
-    error = "Saving in the base game's format is not available in this build.";
-    return false;
-}
-
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, bool split) {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -166,7 +160,7 @@ bool save(const std::string& path, World& world, ZooSim& sim, UiGameScreen& scre
     if (extensionOf(path) == ".zoo") {
         std::vector<uint8_t> archive;
         std::string error;
-        if (!writeOriginal(world, sim, screen, archive, error)) {
+        if (!writeOriginal(world, sim, &screen, archive, error)) {
             setLastError(error);
             return false;
         }

@@ -29,7 +29,7 @@ const char kCannotAdmit[] = "Cannot admit diagnostic guests.";
 const char kNotWritten[] = "Could not write diagnostic zoo.";
 
 // The check suites and show fixtures of the Lab; this build has none of them, so past their guard they
-// answer that they are missing.
+// answer that they are missing. The save diagnostics past theirs run on the Test Zoo.
 std::optional<std::string> suiteGuard(const std::vector<std::string>& words) {
     static const std::set<std::string> suites = {"polishcheck",     "polishdemo",     "activitycheck",
                                                  "activitydemo",    "paritycheck",    "showmanagementcheck",
@@ -46,6 +46,7 @@ std::optional<std::string> suiteGuard(const std::vector<std::string>& words) {
     else if (w == "originalwrite" || w == "originalexport") {
         if (playerZoo || words.size() != 2)
             return std::string("Test Zoo only: originalwrite|originalexport new-output.zoo");
+        return SaveGame::diagnose(gameWorld, words[1], w == "originalexport");
     } else {
         return std::nullopt;
     }

@@ -62,12 +62,19 @@ TEST(SaveZooFiles, TheExtensionChoosesTheKindOfFile) {
         ASSERT_GE(bytes.size(), 4u) << name;
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "S1XK") << name;
     }
-    // A combined file needs the base game's archive of the zoo, which this build cannot make.
+    // A combined file: the base game's archive of the zoo first, which the exact reader takes whole.
+    std::vector<uint8_t> archive;
+    std::string error;
+    ASSERT_TRUE(SaveGame::writeOriginal(world, sim, &screen, archive, error)) << error;
     for (const char* name : {"park.ZOO", "park.zoo"}) {
         const fs::path path = files / name;
-        EXPECT_FALSE(SaveGame::save(path.string(), world, sim, screen, "freeform/samplesmall.scn")) << name;
-        EXPECT_EQ(SaveGame::lastError(), "Saving in the base game's format is not available in this build.");
-        EXPECT_FALSE(fs::exists(path)) << name;
+        ASSERT_TRUE(SaveGame::save(path.string(), world, sim, screen, "freeform/samplesmall.scn")) << name;
+        const std::vector<uint8_t> bytes = readBytes(path);
+        ASSERT_GT(bytes.size(), archive.size() + 36) << name;
+        EXPECT_TRUE(std::equal(archive.begin(), archive.end(), bytes.begin())) << name;
+        ZooReader front;
+        EXPECT_TRUE(front.read({bytes.data(), archive.size()}) && front.exact) << name;
+        EXPECT_TRUE(SaveGame::hasEngineFooter(bytes)) << name;
     }
 
     // A zoo started from a base-game saved zoo, plain or combined, names the stand-in scenario: loading it must

@@ -8,9 +8,11 @@
 #include "ZooKit.h"
 #include "ZooWriter.h"
 #include "gamescreen/UiGameScreen.h"
+#include "save/SaveGame.h"
 #include "shell/DevConsole.h"
 #include "shell/ShellState.h"
 #include "world/World.h"
+#include "worldcore/ZooReader.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +88,8 @@ TEST_F(TestZoo, SuitesAnswerTheirGuardFirst) {
         {{"saveimportcheck"},
          "'saveimportcheck' is not available in this build.",
          "Use the Lab Test Zoo, not a player's zoo."},
-        {{"originalwrite", "a.zoo"}, "'originalwrite' is not available in this build.", write},
+        {{"originalwrite", "verify:a.zoo"}, "'verify' is not available in this build.", write},
+        {{"originalexport", "subset:a.zoo"}, "'subset' is not available in this build.", write},
         {{"originalwrite", "a.zoo", "b.zoo"}, write, write},
         {{"originalexport"}, write, write},
         {{"labzoosave", "freeform/ff01.scn"},
@@ -345,6 +348,30 @@ TEST(ZooFiles, TheSampleGameWithItsSavedGamesFolder) {
     EXPECT_NE(reply.find("\n  Saved Games/Broken.ZOO: not a readable archive\n"), std::string::npos) << reply;
     EXPECT_EQ(handleCommand({"zoofiles", "Kept"}, &game.resources).substr(0, 27), "Saved Games/Kept.zoo v106:\n");
     EXPECT_EQ(handleCommand({"zoofiles", maps[0]}, &game.resources).rfind(maps[0] + " v", 0), 0u);
+    gameWorld = nullptr;
+}
+
+TEST(SaveChecks, TheSampleZooIsExportedAndItsArchiveReEncoded) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    World world(&game.resources);
+    world.mapDesignLoader = SaveGame::loadMapDesign;
+    ASSERT_TRUE(world.loadFreeform("freeform/samplesmall.scn"));
+    gameWorld = &world;
+    currentHud = nullptr;
+    const fs::path exported = game.dir / "exported.zoo", validated = game.dir / "validated.zoo";
+    EXPECT_EQ(handleCommand({"originalexport", exported.string()}, nullptr),
+              "Current zoo exported: " + exported.string());
+    EXPECT_EQ(handleCommand({"originalwrite", validated.string()}, nullptr),
+              "Original-format writer validated: " + validated.string());
+    for (const fs::path& path : {exported, validated}) {
+        const std::vector<uint8_t> bytes = testkit::readBytes(path);
+        ZooReader model;
+        EXPECT_TRUE(model.read({bytes.data(), bytes.size()}) && model.exact) << path;
+        EXPECT_EQ(model.width, 32) << path;
+    }
+    EXPECT_EQ(handleCommand({"originalexport", exported.string()}, nullptr), "Choose a new diagnostic output.");
+    EXPECT_EQ(handleCommand({"originalwrite", exported.string()}, nullptr), "Choose a new diagnostic output.");
     gameWorld = nullptr;
 }
 

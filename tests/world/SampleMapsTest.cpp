@@ -31,6 +31,8 @@ TEST(SampleMaps, EveryVersionDecodesToTheSameZoo) {
         }
     }
     EXPECT_EQ(decoded(sample::largeMap(82)).tiles, decoded(sample::largeMap(106)).tiles);
+    // The template of exports with tanks or shows is of a version that holds both.
+    EXPECT_GE(decoded(sample::marineTemplate(106)).version, 103u);
 }
 
 TEST(SampleMaps, TheSmallZooHasItsFeatures) {

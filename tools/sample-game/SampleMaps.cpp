@@ -78,15 +78,19 @@ ZooEntitySpec thing(const char* cls, const char* type, const char* item, double 
     return testkit::entityAt(cls, type, item, tx, ty, id, facing, name);
 }
 
+constexpr size_t kBookCategories = 31;
+
 void finishState(ZooArchiveSpec& s) {
     // The saved view: zoom step 0, turn 0, and the top-left corner (in world pixels of 64x32 tiles and 16 per
     // height step) of a 1280x720 view that has the map's middle tile at its centre.
     const testkit::ZooTileSpec& middle = s.tiles[size_t(s.height / 2) * s.width + s.width / 2];
     s.savedView = {0, 0, int32_t(32 * s.width - 608), int32_t(-360 - 16 * middle.height), 0};
     s.nameCounters = {{"samplebeast", 2}};
-    s.booksMonths.assign(2, {});
-    s.booksTable.assign(2, std::vector<int32_t>(4, 0));
-    s.booksTotals.assign(2, 0);
+    // The books as the base game lays them out: a row of twelve months, a ring of twenty years and a total for
+    // each of its money categories.
+    s.booksMonths.assign(kBookCategories, {});
+    s.booksTable.assign(kBookCategories, std::vector<int32_t>(20, 0));
+    s.booksTotals.assign(kBookCategories, 0);
     s.statusValue = 50.0f;
     s.date = {2001, 1, 1, 0, 0, 0, 0, 0};
     s.cash = 75000.0f;
@@ -217,6 +221,28 @@ ZooArchiveSpec largeMap(uint32_t version, uint32_t size) {
     return s;
 }
 
+ZooArchiveSpec marineTemplate(uint32_t version) {
+    const uint32_t n = 16;
+    ZooArchiveSpec s;
+    s.version = version;
+    s.width = s.height = n;
+    s.viewX = s.viewY = int32_t(n / 2);
+    Ground g(n, n);
+    // A sandy shore with a bay of water in its middle: a blank marine map that an export fills with a zoo.
+    g.fromVertices([](uint32_t, uint32_t) { return 1; }, [](uint32_t, uint32_t) { return 0; });
+    for (uint32_t y = 0; y < n; ++y)
+        for (uint32_t x = 0; x < n; ++x)
+            g.terrain[size_t(y) * n + x] = x >= 5 && x <= 10 && y >= 5 && y <= 10 ? 9 : 2;
+    s.tiles = g.tiles();
+    uint32_t id = 1;
+    for (uint32_t x = 0; x < n; ++x)
+        s.entities.push_back(thing("paths", "paths", "sampleasphalt", x + 0.5, 2.5, id++));
+    s.entities.push_back(thing("building", "other", "zoogate", 0.5, 2.5, id++, 6, "Sample Gate"));
+    finishState(s);
+    s.nameCounters = {{"guests", 0}};
+    return s;
+}
+
 void addMaps(SampleGameBuilder& b) {
     for (uint32_t version : kx1::sample::kSampleMapVersions) {
         std::string suffix = version == 106 ? "" : "_v" + std::to_string(version);
@@ -226,6 +252,7 @@ void addMaps(SampleGameBuilder& b) {
             b.addToArchive("maps.kxd", "maps/samplelarge" + suffix + ".zoo",
                            kx1::testkit::zooFile(kx1::sample::largeMap(version)));
     }
+    b.addToArchive("maps.kxd", kMarineTemplate, kx1::testkit::zooFile(marineTemplate(106)));
 }
 
 } // namespace kx1::sample

@@ -12,6 +12,10 @@ namespace kx1::sample {
 testkit::ZooArchiveSpec smallMap(uint32_t version);
 // About 128 x 128 tiles, or any size given (for benchmarks of larger maps).
 testkit::ZooArchiveSpec largeMap(uint32_t version, uint32_t size = 128);
+// The template that exports of zoos with tanks or show tanks start from: a small blank shore, in the base
+// game's archive format at a version that holds tanks and shows.
+testkit::ZooArchiveSpec marineTemplate(uint32_t version);
+inline constexpr const char* kMarineTemplate = "maps/sm_aqua.zoo";
 // The format versions the sample maps are written in.
 inline constexpr uint32_t kSampleMapVersions[] = {106, 100, 96, 82, 70};
 
