@@ -6,9 +6,12 @@
 #include "HudFixture.h"
 #include "TestFiles.h"
 #include "platform/Dialogs.h"
+#include "save/SaveImport.h"
 #include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "world/World.h"
+#include "worldcore/SpriteDatabase.h"
+#include "worldcore/SpriteManager.h"
 #include "zoo/Goals.h"
 #include "zoo/Research.h"
 
@@ -95,6 +98,13 @@ TEST_F(RunningZoo, AFailedLoadLeavesTheRunningZooAsItWas) {
 
     EXPECT_EQ(gameWorld, world);
     EXPECT_EQ(currentHud, hud);
+    // The staging world took nothing with it: the art stores still draw the running one, and the goals that
+    // saving and loading use are the running goals again.
+    EXPECT_EQ(SpriteDatabase::instance().resources, &game.ui.resources);
+    EXPECT_TRUE(SpriteDatabase::instance().initialised);
+    EXPECT_EQ(SpriteManager::instance().resources, &game.ui.resources);
+    EXPECT_TRUE(SpriteManager::instance().initialised);
+    EXPECT_EQ(activeGoals, &goals);
     EXPECT_EQ(zooSim.cash, 4321);
     EXPECT_EQ(currentGameName, "freeform/running.scn");
     EXPECT_EQ(goals.collected, (std::vector<int32_t>{5, 9}));

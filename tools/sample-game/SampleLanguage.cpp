@@ -61,6 +61,23 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {18006, u"Valley"},
     {18010, u"Hold %d dollars"},
     {18012, u"Win the lakeside zoo to open the ridge."},
+    // The in-game menu's buttons.
+    {18040, u"Load a Zoo"},
+    {18041, u"Save the Zoo"},
+    {18042, u"Main Menu"},
+    {18043, u"Quit"},
+    // The answers of the game screen's questions.
+    {18044, u"Yes"},
+    {18045, u"No"},
+    {18046, u"OK"},
+    {18047, u"Cancel"},
+    // The lakeside scenario's time limit and goals.
+    {18030, u"Finish within %d months"},
+    {18031, u"Bring in %d guests"},
+    {18032, u"Reach a zoo rating of %d"},
+    {18033, u"Plant an oak tree"},
+    {18034, u"Open a snack stand"},
+    {18035, u"Adopt %d otters (optional)"},
     // Credits pages.
     {7200, u"Credits"},
     {7201, u"KX1-Engine sample game"},
