@@ -234,8 +234,8 @@ void FolderChooser::draw() {
     const bool cursor = (SDL_GetTicks() / 500) % 2 == 0;
     text(name + (cursor ? "_" : ""), p.x + 78, fieldY + 3, kWhite);
     text(message, p.x + 16, fieldY + 28, kRed);
-    for (const auto& [box, caption] : {std::pair{acceptButton(), dialog.save ? "Save" : "Open"},
-                                       std::pair{cancelButton(), "Cancel"}}) {
+    for (const auto& [box, caption] :
+         {std::pair{acceptButton(), dialog.save ? "Save" : "Open"}, std::pair{cancelButton(), "Cancel"}}) {
         fill(box, 90, 110, 70);
         text(caption, box.x + 12, box.y + 5, kWhite);
     }

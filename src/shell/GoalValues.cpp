@@ -1,7 +1,7 @@
 #include "shell/GoalValues.h"
 
-#include "foundation/ItemCatalog.h"
 #include "foundation/IniReader.h"
+#include "foundation/ItemCatalog.h"
 #include "shell/ShellState.h"
 #include "world/World.h"
 #include "zoo/Research.h"

@@ -1,9 +1,10 @@
 // The file dialogs behind their interface: zenity's argument vector, the file types, the stand-in that answers
 // for the player, the extension a save name is given and the question before a file is replaced.
 
+#include "platform/FileDialogs.h"
+
 #include "TestFiles.h"
 #include "platform/Dialogs.h"
-#include "platform/FileDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,8 @@ using platform::FileChoice;
 using platform::FileDialog;
 using platform::FileFilter;
 
-const std::vector<FileFilter> kTypes = {{"Engine save (*.kx1save)", {"*.kx1save"}},
-                                        {"Base-game zoos (*.zoo)", {"*.zoo"}},
-                                        {"All files (*.*)", {"*"}}};
+const std::vector<FileFilter> kTypes = {
+    {"Engine save (*.kx1save)", {"*.kx1save"}}, {"Base-game zoos (*.zoo)", {"*.zoo"}}, {"All files (*.*)", {"*"}}};
 
 TEST(FileDialogs, ZenityIsGivenOneArgumentPerOption) {
     FileDialog load;
@@ -25,10 +25,10 @@ TEST(FileDialogs, ZenityIsGivenOneArgumentPerOption) {
     load.filters = kTypes;
     load.folder = "/home/p/Saved Games";
     EXPECT_EQ(platform::zenityArguments(load),
-              (std::vector<std::string>{"zenity", "--file-selection", "--title=Load a zoo...",
-                                        "--filename=/home/p/Saved Games/",
-                                        "--file-filter=Engine save (*.kx1save) | *.kx1save",
-                                        "--file-filter=Base-game zoos (*.zoo) | *.zoo", "--file-filter=All files (*.*) | *"}));
+              (std::vector<std::string>{
+                  "zenity", "--file-selection", "--title=Load a zoo...", "--filename=/home/p/Saved Games/",
+                  "--file-filter=Engine save (*.kx1save) | *.kx1save", "--file-filter=Base-game zoos (*.zoo) | *.zoo",
+                  "--file-filter=All files (*.*) | *"}));
 
     FileDialog save;
     save.save = true;

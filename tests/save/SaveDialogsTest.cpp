@@ -1,11 +1,12 @@
 // The load and save dialogs of saved zoos: what they open on, the file types they offer, the folder of saved
 // zoos and what a cancelled or a chosen file gives.
 
+#include "save/SaveDialogs.h"
+
 #include "TestFiles.h"
 #include "foundation/Settings.h"
 #include "platform/FileDialogs.h"
 #include "platform/KnownFolders.h"
-#include "save/SaveDialogs.h"
 #include "save/SaveGame.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,7 @@ struct SavedZooDialogs : ::testing::Test {
             return answer;
         });
     }
-    std::string folder() const {
-        return (platform::documentsFolder() / "kx1-engine" / "Saved Games").string();
-    }
+    std::string folder() const { return (platform::documentsFolder() / "kx1-engine" / "Saved Games").string(); }
     testkit::TempDir dir;
     std::filesystem::path ini = dir / "zoo.ini";
     testkit::ScopedEnv config{"KX1_CONFIG_PATH", ini.string()};

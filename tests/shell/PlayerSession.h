@@ -90,6 +90,22 @@ public:
         ASSERT_TRUE(testkit::clickHud(run, id)) << "game screen element " << id << " is not drawn";
         frames(2);
     }
+    // A click on a button of the dialog the game screen shows, as the next frame's input; false when the
+    // button is not drawn.
+    bool pressDialog(int id) {
+        UiLayout* layout = currentHud && currentHud->dialogOpen() ? currentHud->dialog.layout : nullptr;
+        auto* button = layout ? dynamic_cast<UiButton*>(layout->findElement(id)) : nullptr;
+        if (!button || button->drawRect.w <= 0)
+            return false;
+        SDL_Point p =
+            toWindow(button->drawRect.x + button->drawRect.w / 2, button->drawRect.y + button->drawRect.h / 2);
+        testkit::pushClick(run, p.x, p.y);
+        return true;
+    }
+    void clickDialog(int id) {
+        ASSERT_TRUE(pressDialog(id)) << "dialog button " << id << " is not drawn";
+        frames(2);
+    }
     // A click on the entry of a shown buy or hire list whose file is `file`.
     void clickEntry(const std::string& category, const std::string& file) {
         for (const UiGameScreen::ItemList& list : currentHud->itemLists) {
@@ -133,9 +149,10 @@ public:
                     }
                 }
         };
-        search({guess.x - 120, guess.y - 240}, {guess.x + 120, guess.y + 120}, 6);
+        // Coarsely over the heights the ground may have (raised ground is drawn higher), then finely.
+        search({guess.x - 64, guess.y - 160}, {guess.x + 64, guess.y + 64}, 8);
         const SDL_Point coarse = best;
-        search({coarse.x - 6, coarse.y - 6}, {coarse.x + 6, coarse.y + 6}, 1);
+        search({coarse.x - 8, coarse.y - 8}, {coarse.x + 8, coarse.y + 8}, 1);
         EXPECT_LT(bestDistance, 0.1f) << x << "," << y;
         return best;
     }
@@ -171,7 +188,7 @@ public:
 // Makes each frame last `step` milliseconds for the game clock while it lives, whatever the frame took.
 class SteadyFrames {
 public:
-    explicit SteadyFrames(uint32_t step) {
+    explicit SteadyFrames(uint32_t step) : now(SDL_GetTicks()) {
         FrameLoop::clock = [this, step] { return now += step; };
     }
     ~SteadyFrames() { FrameLoop::clock = nullptr; }
@@ -179,7 +196,7 @@ public:
     SteadyFrames& operator=(const SteadyFrames&) = delete;
 
 private:
-    uint32_t now = 0;
+    uint32_t now;
 };
 
 } // namespace testkit

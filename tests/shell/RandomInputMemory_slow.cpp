@@ -7,7 +7,6 @@
 #include "shell/InGame.h"
 
 #include <gtest/gtest.h>
-
 #include <malloc.h>
 
 #include <random>
@@ -35,9 +34,9 @@ size_t heapInUse() {
 constexpr int kEvents = 6000;
 constexpr int kEventsPerFrame = 6;
 
-const SDL_Keycode kKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_TAB,    SDLK_BACKSPACE, SDLK_SPACE, SDLK_q,
-                             SDLK_e,      SDLK_z,      SDLK_a,      SDLK_n,         SDLK_1,     SDLK_PAGEUP,
-                             SDLK_PAGEDOWN, SDLK_F1,   SDLK_F3,     SDLK_F11,       SDLK_BACKQUOTE, SDLK_DELETE};
+const SDL_Keycode kKeys[] = {SDLK_ESCAPE,   SDLK_RETURN, SDLK_TAB, SDLK_BACKSPACE, SDLK_SPACE,     SDLK_q,
+                             SDLK_e,        SDLK_z,      SDLK_a,   SDLK_n,         SDLK_1,         SDLK_PAGEUP,
+                             SDLK_PAGEDOWN, SDLK_F1,     SDLK_F3,  SDLK_F11,       SDLK_BACKQUOTE, SDLK_DELETE};
 
 TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     testkit::GameStartGuard guard;
@@ -63,9 +62,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     std::mt19937 random(20240611);
     int w = 0, h = 0;
     SDL_GetWindowSize(run.engine->window().window, &w, &h);
-    auto anywhere = [&] {
-        return SDL_Point{int(random() % uint32_t(w)), int(random() % uint32_t(h))};
-    };
+    auto anywhere = [&] { return SDL_Point{int(random() % uint32_t(w)), int(random() % uint32_t(h))}; };
     size_t peak = loaded;
     for (int sent = 0; sent < kEvents;) {
         for (int i = 0; i < kEventsPerFrame; ++i, ++sent) {
@@ -108,8 +105,8 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     }
     player.frames(30);
     const size_t after = heapInUse();
-    SDL_Log("[Memory] after loading %zu KB, after %d events %zu KB (peak %zu KB)", loaded / 1024, kEvents,
-            after / 1024, peak / 1024);
+    SDL_Log("[Memory] after loading %zu KB, after %d events %zu KB (peak %zu KB)", loaded / 1024, kEvents, after / 1024,
+            peak / 1024);
     EXPECT_LE(double(after), 1.5 * double(loaded));
     destroyHud();
     EXPECT_EQ(run.engine->shutDown(), 0);

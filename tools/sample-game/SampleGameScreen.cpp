@@ -64,7 +64,10 @@ Keys hudToggle(int id, int target, int x, int y = 560) {
 std::string hud() {
     LytWriter lyt;
     lyt.layoutInfo({{"id", "1"}, {"layer", "2"}});
-    lyt.element("bar", "UIImage", {{"normal", "ui/gamescrn/bar.bmp"}, {"x", "0"}, {"y", "552"}})
+    // The bar and the strip behind the two upper buttons carry the ids by which the game screen knows the HUD's
+    // own ground: clicks on them never reach the map.
+    lyt.element("bar", "UIImage", {{"normal", "ui/gamescrn/bar.bmp"}, {"x", "0"}, {"y", "552"}, {"id", "1032"}})
+        .element("tabs", "UIImage", {{"normal", "ui/gamescrn/tabs.bmp"}, {"x", "4"}, {"y", "522"}, {"id", "1033"}})
         .element("adopt", "UIButton", hudToggle(1003, 3, 8))
         .element("buildings", "UIButton", hudToggle(1004, 4, 80))
         .element("hire", "UIButton", hudToggle(1010, 10, 152))
@@ -75,14 +78,21 @@ std::string hud() {
         .element("bulldozer", "UIButton", button(1028, 224, 560, {{"state", "2048"}}))
         .element("cash", "UIText", join(LytWriter::box(320, 566, 120, 20), Keys{{"id", "1016"}}),
                  join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}}))
-        .element("date", "UIText", join(LytWriter::box(450, 566, 160, 20), Keys{{"id", "1030"}}),
+        .element("date", "UIText", join(LytWriter::box(450, 566, 120, 20), Keys{{"id", "1030"}}),
                  join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}}))
+        // Pause and play share a place: the game shows the one that applies.
+        .element("pause", "UIButton",
+                 button(1071, 572, 560, join(Keys{{"textid", "18048"}, {"justify", "center"}}, font())))
+        .element("play", "UIButton",
+                 button(1072, 572, 560, join(Keys{{"textid", "18049"}, {"justify", "center"}, {"state", "1"}}, font())))
         .radioSet("panels", {1003, 1004, 1010, 1008});
     return lyt.text();
 }
 
 std::string panelList() {
     LytWriter lyt;
+    // The status line: the game screen's short notes ("Zoo saved.") over this picture above the HUD's bar.
+    lyt.element("messages", "KXMessageQueue", {{"normal", "ui/gamescrn/message.bmp"}, {"x", "200"}, {"y", "500"}});
     lyt.element("hud", "UILayout", {{"layout", "ui/gamescrn.lyt"}, {"state", "1"}})
         .element("adopt", "UILayout", {{"layout", "ui/adopt.lyt"}})
         .element("buildings", "UILayout", {{"layout", "ui/buildngs.lyt"}})
@@ -168,11 +178,11 @@ std::string gameMenu() {
     int y = 40;
     int caption = 18040;
     for (int id : {1501, 1502, 1503, 1504}) {
-        lyt.element("menu" + std::to_string(id), "UIButton",
-                    join(join(LytWriter::box(40, y, 160, 32),
-                              Keys{{"id", std::to_string(id)}, {"textid", std::to_string(caption++)},
-                                   {"justify", "center"}}),
-                         join(font(), LytWriter::colour("selectcolor", 255, 255, 255))));
+        lyt.element(
+            "menu" + std::to_string(id), "UIButton",
+            join(join(LytWriter::box(40, y, 160, 32),
+                      Keys{{"id", std::to_string(id)}, {"textid", std::to_string(caption++)}, {"justify", "center"}}),
+                 join(font(), LytWriter::colour("selectcolor", 255, 255, 255))));
         y += 56;
     }
     return lyt.text();
@@ -222,8 +232,13 @@ void addGameScreen(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/scenbtn.lyt", scenarioButton());
     b.addToArchive(kArchive, "ui/gamemenu.lyt", gameMenu());
     b.addToArchive(kArchive, "ui/confirm.lyt", dialog(45000, false));
+    // The scenarios' panels and the end-of-scenario question: the same box under the ids of their layouts.
+    b.addToArchive(kArchive, "ui/confirmm.lyt", dialog(45200, false));
+    b.addToArchive(kArchive, "ui/confirml.lyt", dialog(45100, false));
     b.addToArchive(kArchive, "ui/newname.lyt", dialog(45300, true));
     b.addToArchive(kArchive, "ui/gamescrn/bar.bmp", panelBmp(800, 40, 60, 80, 50));
+    b.addToArchive(kArchive, "ui/gamescrn/tabs.bmp", panelBmp(148, 32, 60, 80, 50));
+    b.addToArchive(kArchive, "ui/gamescrn/message.bmp", panelBmp(400, 44, 40, 50, 40));
     b.addToArchive(kArchive, "ui/gamescrn/panel.bmp", panelBmp(240, 300, 50, 70, 60));
     b.addToArchive(kArchive, "ui/gamescrn/title.bmp", panelBmp(240, 32, 90, 110, 70));
     b.addToArchive(kArchive, "ui/gamescrn/dialog.bmp", panelBmp(320, 160, 70, 60, 40));

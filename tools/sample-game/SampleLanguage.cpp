@@ -51,6 +51,9 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {4136, u"Consolas"},
     {4137, u"10"},
     {14002, u"Arial"},
+    // The game screen's status line.
+    {7002, u"Arial"},
+    {7003, u"12"},
     {14003, u"10"},
     // Names and texts of the sample scenarios and freeform maps.
     {18001, u"Lakeside Zoo (Beginner)"},
@@ -71,6 +74,9 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {18045, u"No"},
     {18046, u"OK"},
     {18047, u"Cancel"},
+    // The HUD's pause and play buttons.
+    {18048, u"Pause"},
+    {18049, u"Play"},
     // The lakeside scenario's time limit and goals.
     {18030, u"Finish within %d months"},
     {18031, u"Bring in %d guests"},
@@ -92,6 +98,19 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {11537, u"Comfortable"},
     {11538, u"Tight"},
     {22100, u"$"},
+    // The months of the HUD's date.
+    {22101, u"January"},
+    {22102, u"February"},
+    {22103, u"March"},
+    {22104, u"April"},
+    {22105, u"May"},
+    {22106, u"June"},
+    {22107, u"July"},
+    {22108, u"August"},
+    {22109, u"September"},
+    {22110, u"October"},
+    {22111, u"November"},
+    {22112, u"December"},
     // Names of the sample items.
     {5001, u"Grey Heron"},
     {5002, u"Desert Fox"},
