@@ -12,9 +12,9 @@
 #include "shell/ConsoleShows.h"
 #include "shell/ConsoleWorld.h"
 #include "shell/DevConsole.h"
+#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
-#include "ui/GameClock.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
+#include "ui/GameClock.h"
 #include "shell/HudTexts.h"
 #include "shell/InputCollect.h"
 #include "shell/ShellState.h"
-#include "ui/GameClock.h"
 #include "ui/UiScale.h"
 #include "world/World.h"
 #include "zoo/Goals.h"

@@ -9,9 +9,9 @@
 #include "shell/InGameControls.h"
 #include "shell/ShellState.h"
 #include "shell/ToolResults.h"
+#include "ui/UiScale.h"
 #include "shell/ZooBookkeepingShell.h"
 #include "ui/UiButton.h"
-#include "ui/UiScale.h"
 #include "worldcore/Walkways.h"
 
 #include <algorithm>
