@@ -64,11 +64,11 @@ bool FrameLoop::modPoll(uint32_t now) {
         return false;
     polled = true;
     lastModPoll = now;
-    std::string signature = Mods::runningSignature();
-    if (signature == modsSignature)
+    if (Mods::runningSignature() == modsSignature)
         return false;
     applyLiveMods(&resources);
-    modsSignature = signature;
+    // Taken after the answer: a refused or rolled-back change has put the old switches back in the file.
+    modsSignature = Mods::runningSignature();
     frameStart = ticks();
     gameClock.accumulator = 0;
     return true;
@@ -264,7 +264,7 @@ int FrameLoop::uiInput() {
     }
     std::vector<Input> ui = toLayoutSpace(inputs, uiTransform(window.renderer));
     bool optionsOpen = optionsWindow && optionsWindow->isOpen();
-    if (screenState == ScreenState::Menu && !optionsOpen && update.input(ui, currentLayout))
+    if (screenState == ScreenState::Menu && !optionsOpen && update.input(ui, true))
         return UiAction::Nothing;
     if (optionsOpen) {
         int action = optionsWindow->input(toLayoutSpace(inputs, optionsTransform(window.renderer)));
@@ -334,13 +334,14 @@ void FrameLoop::drawScreen() {
         return;
     SDL_Renderer* renderer = window.renderer;
     if (screenState == ScreenState::Menu) {
-        if (running > 0)
+        // Once the update helper has taken over, the window stays closed while the last frame is drawn.
+        if (running > 0 && !Updater::handedOff())
             update.openWindow();
         else
-            update.resetPress();
+            update.dismiss();
         update.refreshStatus(currentLayout);
     } else {
-        update.resetPress();
+        update.dismiss();
     }
     UiTransform t = uiTransform(renderer);
     drawAtUiScale(renderer, &resources, t.scale, [&](SDL_Renderer* r) {

@@ -7,14 +7,14 @@
 #include "shell/InGame.h"
 #include "shell/InWorldInput.h"
 #include "shell/ShellState.h"
-#include "ui/UiScale.h"
 #include "ui/FontManager.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
+#include "ui/UiScale.h"
 #include "ui/UiStatusImage.h"
 #include "ui/UiText.h"
-#include "worldcore/Walkways.h"
 #include "world/World.h"
+#include "worldcore/Walkways.h"
 
 #include <algorithm>
 #include <cmath>

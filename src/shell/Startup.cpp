@@ -89,14 +89,13 @@ void collectPendingPictures(const UiElement& element, std::vector<std::string>& 
     }
 }
 
-// Why a mod cannot be switched off now: only the content of a running zoo (or the Lab's) holds it.
+} // namespace
+
 std::string modVeto(const std::string& mod) {
     if (gameWorld && (currentHud || labStarted))
         return gameWorld->customContentInUse(mod);
     return {};
 }
-
-} // namespace
 
 Engine::Engine(int argc, char** argv) : argc_(argc), argv_(argv), commandLine_(argc, argv) {}
 
@@ -162,7 +161,7 @@ std::optional<int> Engine::startUp() {
     } else if (platform::existsReadOnly(settingsPath)) {
         SDL_Log("[Settings] %s is read-only: settings changed in this run are not kept", settingsPath.c_str());
     }
-    SDL_Log("KX1-Engine %s%s", Updater::version().c_str(), versionSuffix().c_str());
+    SDL_Log("KX1-Engine %s%s", Updater::version(), versionSuffix().c_str());
 
     if (cl.checkUpdate())
         return runTool("--check-update", [&] { return Updater::checkCommandLine(cl.installUpdate()); });

@@ -10,9 +10,9 @@
 #include "save/SaveGame.h"
 #include "save/SaveImport.h"
 #include "shell/DevConsole.h"
-#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
+#include "ui/GameClock.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
 
