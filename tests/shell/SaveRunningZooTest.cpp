@@ -58,6 +58,22 @@ TEST_F(RunningZoo, SavingNeedsAGameAndAPath) {
     EXPECT_TRUE(log.contains("[Save] couldn't save " + path));
     EXPECT_EQ(game.hud().statusText, "The zoo could not be written.");
     EXPECT_EQ(game.hud().statusColour, 0xff2828ffu);
+
+    // A folder that takes no new file keeps the zoo saved there before, byte for byte. Its permissions do
+    // not stop the superuser, so the temporary file's place is taken as well.
+    const std::filesystem::path shelf = dir / "shelf";
+    std::filesystem::create_directory(shelf);
+    const std::string kept = (shelf / "kept.kx1save").string();
+    ASSERT_TRUE(saveRunningZoo(kept));
+    const std::string before = testkit::readFile(kept);
+    ASSERT_FALSE(before.empty());
+    zooSim.cash += 1000;
+    std::filesystem::create_directory(kept + ".writing");
+    std::filesystem::permissions(shelf, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(saveRunningZoo(kept));
+    std::filesystem::permissions(shelf, std::filesystem::perms::owner_all);
+    EXPECT_EQ(game.hud().statusText, "The zoo could not be written.");
+    EXPECT_EQ(testkit::readFile(kept), before);
 }
 
 TEST_F(RunningZoo, LoadingNeedsAWorldAndAPath) {
