@@ -34,7 +34,7 @@ public:
     int running = 1;
     std::vector<Input> inputs; // the frame's input, in window pixels
 
-    // The millisecond clock that measures a frame's real time for the game clock (SDL_GetTicks when empty).
+    // The millisecond clock that measures a frame's real time for the game clock (SDL_GetTicks when unset).
     static std::function<uint32_t()> clock;
 
 private:
