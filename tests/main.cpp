@@ -4,6 +4,7 @@
 #include "assets/ResourceAssets.h"
 #include "mods/Mods.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "ui/FontManager.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ using namespace kx1;
 namespace {
 
 // No test may wait for a person: before each test every message box is answered (OK, or No to a question)
-// and its text goes to standard error. Tests that look at the boxes install their own handler.
+// and its text goes to standard error, and every file dialog is cancelled. Tests that look at the boxes or
+// answer the dialogs install their own handler.
 class AnswerEveryBox : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         platform::setDialogHandler({[](const std::string& text, unsigned flags) {
@@ -25,6 +27,10 @@ class AnswerEveryBox : public ::testing::EmptyTestEventListener {
                                                                                     : platform::kAnswerOk;
                                     },
                                     {}});
+        platform::setFileChooserStandIn([](const platform::FileDialog& dialog) {
+            std::fprintf(stderr, "[test] file dialog cancelled: %s\n", dialog.title.c_str());
+            return platform::FileChoice{};
+        });
     }
 };
 

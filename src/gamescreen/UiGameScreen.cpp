@@ -40,6 +40,12 @@ void collectToggles(UiElement* element, std::vector<UiButton*>& out) {
     }
 }
 
+// Panel 5, the in-game menu, is the options window's Game page under the "optionswindow" switch once that
+// window has pages.
+bool optionsTakeTheMenu() {
+    return ExtraFlags::optionswindow && UiOptions::hasPages();
+}
+
 bool inExclusiveGroup(int id) {
     switch (id) {
     case 3:
@@ -51,7 +57,7 @@ bool inExclusiveGroup(int id) {
     case 803:
         return true;
     case 5:
-        return !ExtraFlags::optionswindow;
+        return !optionsTakeTheMenu();
     default:
         return false;
     }
@@ -258,7 +264,7 @@ void UiGameScreen::setPanel(int id, bool open) {
     bool opening = open && !wasOpen;
     if (opening && (id == 3 || id == 4 || id == 5 || id == 8 || id == 10 || id == 15))
         bulldozerOff();
-    if (id == 5 && open && ExtraFlags::optionswindow && optionsWindow) {
+    if (id == 5 && open && optionsTakeTheMenu() && optionsWindow) {
         if (optionsWindow->isOpen())
             optionsWindow->closeRequested = true;
         else
@@ -305,6 +311,10 @@ void UiGameScreen::setPanel(int id, bool open) {
         panel.open = open;
     }
     (void)changed;
+    // The adoption window's choice is armed only while the window shows it: closed (its X, Escape, another
+    // tool's window), the map stops adopting.
+    if (id == 3 && wasOpen && !isPanelOpen(3))
+        chosenAnimal.clear();
     if (id == 30 && wasOpen != isPanelOpen(30))
         exhibitPanelToggled();
     if (id == 803 && !wasOpen && isPanelOpen(803))

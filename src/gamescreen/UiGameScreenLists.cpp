@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace kx1 {
 
@@ -157,8 +158,10 @@ void UiGameScreen::fillList(ItemList& list) {
 
     // Copies: the catalogue may be rebuilt while the list shows them.
     list.entries.clear();
+    // An item is offered once, even when the catalogue reached its file twice.
+    std::set<std::string> listed;
     for (const ItemCatalog::Item* item : ItemCatalog::instance()->sorted(list.category, true))
-        if (itemListed(list.panel, *item))
+        if (itemListed(list.panel, *item) && listed.insert(asciiLower(item->file)).second)
             list.entries.push_back(*item);
     std::vector<UiScrollingRegion::Item> rows;
     for (const ItemCatalog::Item& item : list.entries)

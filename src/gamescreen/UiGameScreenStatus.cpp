@@ -110,8 +110,29 @@ void UiGameScreen::drawStatusBar(SDL_Renderer* renderer) {
             cash->draw(renderer, &parent);
         }
     };
-    if (!button || button->hidden || !origin || !date || !pause) {
+    // A HUD that cannot have the strip (its elements or its art are missing) keeps what the HUD's own drawing
+    // left to the strip: its date and its pause button, with the speed control beside the button.
+    auto withoutStrip = [&] {
+        SDL_Rect parent = hudLayout->bounds();
+        if (cash && !cash->hidden && !cashPanel)
+            cash->draw(renderer, &parent);
         drawCash();
+        if (date) {
+            const bool hidden = date->hidden;
+            date->hidden = false;
+            date->draw(renderer, &parent);
+            date->hidden = hidden;
+        }
+        if (!button || button->hidden || !ExtraFlags::fastforward)
+            return;
+        button->draw(renderer, &parent);
+        SDL_Rect at = button->bounds();
+        if (auto* asButton = dynamic_cast<UiButton*>(button); asButton && asButton->drawRect.w > 0)
+            at = asButton->drawRect;
+        drawSpeedControl(renderer, at);
+    };
+    if (!button || button->hidden || !origin || !date || !pause) {
+        withoutStrip();
         return;
     }
 
@@ -129,7 +150,7 @@ void UiGameScreen::drawStatusBar(SDL_Renderer* renderer) {
     Animation* strip = picture("ui/main/backgnd3/backgnd3", W, H);
     int height = H - y - 5;
     if (x < 0 || x + w > W || height <= 0) {
-        drawCash();
+        withoutStrip();
         return;
     }
 

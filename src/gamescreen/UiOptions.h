@@ -21,6 +21,10 @@ class UiOptions {
 public:
     explicit UiOptions(ResourceManager* resources);
 
+    // False while the window has no pages to show: the game screen's own menu then stays where the
+    // "optionswindow" switch would put the window's Game page.
+    static constexpr bool hasPages() { return false; }
+
     // Builds the window's layout and shows the page (a negative one: 1 outside a game, 0 in one), unless
     // the window is open already.
     void open(bool inGame, int page);

@@ -122,21 +122,7 @@ std::string pickFile(const std::string& title, const std::vector<FileFilter>& fi
 bool canPickFolder() {
     if (auto& h = handlerSlot(); h && h->pickFolder)
         return true;
-    if (!hasDisplay())
-        return false;
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty() && access((dir + "/zenity").c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
+    return hasDisplay() && onPath("zenity");
 }
 
 std::string wrapLines(const std::string& text, size_t width) {

@@ -25,6 +25,9 @@ ProcessResult runProcess(const std::vector<std::string>& args,
                          const std::map<std::string, std::optional<std::string>>& env, const std::string& cwd,
                          int timeoutMs);
 
+// True when an executable file of that name lies in a folder of PATH.
+bool onPath(const std::string& program);
+
 } // namespace platform
 
 } // namespace kx1

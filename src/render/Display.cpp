@@ -38,6 +38,9 @@ float strengthValue = 1.0f;
 int cursorSizeValue = 1;
 bool edgeScrollOn = true;
 bool automaticD3D11 = false;
+// The window's rectangle before it went full screen: given back on the way out, since without a window
+// manager to do it the window would keep the full-screen size it was told it had.
+SDL_Rect windowedRect{0, 0, 0, 0};
 std::string rendererNameValue = "opengl";
 
 const std::string user = "user";
@@ -390,6 +393,10 @@ void setWindowMode(int mode) {
     if (!window || Embed::active())
         return;
     const char* text = "window";
+    if (mode != 0 && windowMode() == 0) {
+        SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
+        SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
+    }
     if (mode == 2) {
         Size saved = savedFullscreenSize();
         useFullscreenSize(saved.width, saved.height);
@@ -398,8 +405,12 @@ void setWindowMode(int mode) {
     } else if (mode == 1) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         text = "borderless";
-    } else {
+    } else if (windowMode() != 0) {
         SDL_SetWindowFullscreen(window, 0);
+        if (windowedRect.w > 0 && windowedRect.h > 0) {
+            SDL_SetWindowSize(window, windowedRect.w, windowedRect.h);
+            SDL_SetWindowPosition(window, windowedRect.x, windowedRect.y);
+        }
     }
     writeSetting(user, "windowmode", text);
     writeSettingInt(user, "fullscreen", mode != 0 ? 1 : 0);

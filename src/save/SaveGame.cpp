@@ -18,14 +18,6 @@ void rememberLastFile(const std::string& path) {
     writeSetting("user", "lastfile", path);
 }
 
-std::string askLoadPath() {
-    return {};
-}
-
-std::string askSharePath() {
-    return {};
-}
-
 const std::string& lastError() {
     return lastErrorText;
 }

@@ -43,10 +43,16 @@ bool isKey(const Input& in, int key) {
 
 } // namespace
 
+std::function<uint32_t()> FrameLoop::clock;
+
+uint32_t FrameLoop::ticks() {
+    return clock ? clock() : SDL_GetTicks();
+}
+
 FrameLoop::FrameLoop(Window& window, ResourceManager& resources, UiUpdate& update, GameBench& bench, int argc,
                      char** argv)
     : window(window), resources(resources), update(update), bench(bench), argc(argc), argv(argv),
-      previousState(screenState), frameStart(SDL_GetTicks()), modsSignature(Mods::runningSignature()) {}
+      previousState(screenState), frameStart(ticks()), modsSignature(Mods::runningSignature()) {}
 
 void FrameLoop::run() {
     while (frame()) {
@@ -63,7 +69,7 @@ bool FrameLoop::modPoll(uint32_t now) {
     applyLiveMods(&resources);
     // Taken after the answer: a refused or rolled-back change has put the old switches back in the file.
     modsSignature = Mods::runningSignature();
-    frameStart = now;
+    frameStart = ticks();
     gameClock.accumulator = 0;
     return true;
 }
@@ -81,7 +87,7 @@ bool FrameLoop::hiddenWhileEmbedded() {
         }
         SDL_PumpEvents();
         SDL_Delay(50);
-        frameStart = SDL_GetTicks();
+        frameStart = ticks();
         gameClock.accumulator = 0;
         return true;
     }
@@ -89,7 +95,7 @@ bool FrameLoop::hiddenWhileEmbedded() {
         Audio::resume(-1);
         Audio::resumeMusic();
         audioPausedWhileHidden = false;
-        frameStart = SDL_GetTicks();
+        frameStart = ticks();
         gameClock.accumulator = 0;
     }
     return false;
@@ -138,7 +144,7 @@ bool FrameLoop::frame() {
     if (screenState != previousState) {
         gameClock.reset();
         simSpeed = 1.0f;
-        frameStart = SDL_GetTicks();
+        frameStart = ticks();
         if (screenState == ScreenState::Game) {
             Audio::fadeOutMusic(6000);
         } else if (previousState == ScreenState::Game) {
@@ -154,7 +160,7 @@ bool FrameLoop::frame() {
     if (idleFrame())
         return running > 0;
 
-    uint32_t now = SDL_GetTicks();
+    uint32_t now = ticks();
     float realDt = static_cast<float>(now - frameStart) / 1000.0f;
     nextFrameStart = now;
 

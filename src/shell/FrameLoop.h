@@ -6,6 +6,7 @@
 #include "ui/Input.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ public:
     int running = 1;
     std::vector<Input> inputs; // the frame's input, in window pixels
 
+    // The millisecond clock that measures a frame's real time for the game clock (SDL_GetTicks when unset).
+    static std::function<uint32_t()> clock;
+
 private:
+    static uint32_t ticks();
     bool modPoll(uint32_t now);
     // True while the embedded window is hidden: the frame is skipped.
     bool hiddenWhileEmbedded();

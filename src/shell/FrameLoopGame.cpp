@@ -116,13 +116,13 @@ void FrameLoop::gameFrame(float realDt) {
             setPaused(false);
         gameClock.accumulator = 0;
         realDt = 0;
-        nextFrameStart = SDL_GetTicks();
+        nextFrameStart = ticks();
     }
     if (clockResetRequested) {
         clockResetRequested = false;
         gameClock.accumulator = 0;
         realDt = 0;
-        nextFrameStart = SDL_GetTicks();
+        nextFrameStart = ticks();
     }
     if (devConsole.isOpen() || UiText::anyEditing() || modal || (currentHud && currentHud->optionsOpen()))
         keys = releasedKeys();

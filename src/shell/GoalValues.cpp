@@ -1,10 +1,13 @@
 #include "shell/GoalValues.h"
 
+#include "foundation/IniReader.h"
+#include "foundation/ItemCatalog.h"
 #include "shell/ShellState.h"
 #include "world/World.h"
 #include "zoo/Research.h"
 #include "zoo/ZooSim.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <set>
@@ -12,6 +15,14 @@
 namespace kx1 {
 
 namespace {
+
+// The file name without its folders and extension: "paths/gravel.ai" gives "gravel".
+std::string fileStem(const std::string& file) {
+    const size_t slash = file.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    const size_t dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
 
 int monthsElapsed(const ZooSim& books) {
     if (books.months.empty())
@@ -100,13 +111,119 @@ int finishedPrograms(int id) {
     return count;
 }
 
+// Families 5 and 6: exhibits holding animals rated for the animals the filter admits (P the filter's value).
+int exhibitRatingGoal(const Goals::Goal& g, const World& world) {
+    if (g.ruleb < 0 || g.ruleb > 6)
+        return 0;
+    const int p = g.rulea == 5 ? g.arga : g.argb;
+    // Rating an exhibit fills the animals' cache of ratings; the zoo itself does not change.
+    Animals& animals = const_cast<Animals&>(world.animals);
+    auto admits = [&](const Animals::Member& m) {
+        if (g.ruleb == 0)
+            return true;
+        if (m.type < 0 || size_t(m.type) >= animals.types.size())
+            return false;
+        const Animals::Type& t = animals.types[size_t(m.type)];
+        switch (g.ruleb) {
+        case 1:
+            return t.cfamily == p;
+        case 2:
+            return t.cgenus == p;
+        case 3:
+            return t.nameId == p;
+        case 4:
+            return t.clocation == p;
+        case 5:
+            return t.cera == p;
+        default:
+            return t.chabitat == p;
+        }
+    };
+    int rated = 0, scored = 0;
+    for (const Fences::Exhibit& e : world.fences.exhibits) {
+        if (e.animalCount <= 0)
+            continue;
+        const int score = animals.exhibitScoreDetails(e.id, admits);
+        if (score < 0)
+            continue;
+        ++rated;
+        if (score >= g.value)
+            ++scored;
+    }
+    if (g.rulea == 5)
+        return rated > 0 && scored == rated ? g.value : 0;
+    return scored >= std::max(1, g.arga) ? g.value : 0;
+}
+
+// Family 15: the takings, income, profits or visitors of the marine shows, of one species when arga is 1 or more.
+int showTankSum(const Goals::Goal& g, const World& world) {
+    const Animals& animals = world.animals;
+    double sum = 0;
+    for (const auto& [tank, show] : world.shows.tanks) {
+        if (g.arga >= 1) {
+            const int type = animals.typeIndex(show.species);
+            if (type < 0 || animals.types[size_t(type)].nameId != g.arga)
+                continue;
+        }
+        switch (g.ruleb) {
+        case 0:
+            sum += show.incomeLastMonth;
+            break;
+        case 1:
+            sum += show.income;
+            break;
+        case 2:
+            sum += show.incomeLastMonth - show.upkeepLastMonth;
+            break;
+        case 3:
+            sum += show.income - show.upkeepTotal;
+            break;
+        case 4:
+            sum += show.visitors;
+            break;
+        default:
+            break;
+        }
+    }
+    return static_cast<int>(std::lround(sum));
+}
+
 } // namespace
 
 int placedCountIn(const World* world, int itemId) {
     if (!world || itemId <= 0)
         return 0;
-    // Staff, objects, filters and path tiles are counted by their owners as they learn their item ids.
-    return 0;
+    int count = 0;
+    for (const Staff::Member& member : world->staff.members)
+        if (member.type >= 0 && size_t(member.type) < world->staff.types.size() &&
+            world->staff.types[size_t(member.type)].nameId == itemId)
+            ++count;
+    for (const PlacedObjects::Object& object : world->objects.objects)
+        if (object.itemId == itemId)
+            ++count;
+    const ItemCatalog* catalog = ItemCatalog::instance();
+    if (!catalog)
+        return count;
+    for (const Fences::Filter& filter : world->fences.filters)
+        if (const ItemCatalog::Item* item = catalog->find(filter.type); item && item->nameId == itemId)
+            ++count;
+    // Path tiles count when the item is a path of the map: its file's stem is the name the tiles carry.
+    const ItemCatalog::Item* path = catalog->findById(itemId);
+    if (!path || !path->members.count("paths"))
+        return count;
+    const std::string stem = asciiLower(fileStem(path->file));
+    const WorldMap& map = world->map;
+    int index = -1;
+    for (size_t i = 0; i < map.pathNames.size(); ++i)
+        if (asciiLower(map.pathNames[i]) == stem)
+            index = static_cast<int>(i);
+    if (index < 0)
+        return count;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x)
+            if (map.pathAt(x, y) == index)
+                ++count;
+    return count;
 }
 
 int placedCount(int itemId) {
@@ -151,9 +268,16 @@ int goalValueOf(const Goals::Goal& g, const World* world, const ZooSim& books, c
                 sum += m.happiness;
             return happinessScore(sum, animals.members.size());
         }
-        case 1:
-            // This build's guests carry no happiness yet: every live guest counts as neutral.
-            return happinessScore(0, 0);
+        case 1: {
+            double sum = 0;
+            size_t live = 0;
+            for (const Guests::Guest& guest : world->guests.guests)
+                if (guest.x > -999) {
+                    sum += guest.happiness;
+                    ++live;
+                }
+            return happinessScore(sum, live);
+        }
         case 2:
             return truncated(books.rating);
         case 3: {
@@ -194,9 +318,18 @@ int goalValueOf(const Goals::Goal& g, const World* world, const ZooSim& books, c
         default:
             return 0;
         }
-    case 3:
-        // Exhibits are not kept by this build's world: families 3, 5 and 6 count none but the species.
+    case 3: {
+        const std::vector<Fences::Exhibit>& exhibits = world->fences.exhibits;
+        if (g.ruleb == 0)
+            return static_cast<int>(exhibits.size());
+        if (g.ruleb == 1)
+            return static_cast<int>(std::count_if(exhibits.begin(), exhibits.end(),
+                                                  [](const Fences::Exhibit& e) { return e.animalCount > 0; }));
         return g.ruleb == 2 ? exhibitSpecies(animals) : 0;
+    }
+    case 5:
+    case 6:
+        return exhibitRatingGoal(g, *world);
     case 4:
         if ((g.ruleb >= 0 && g.ruleb <= 15) || g.ruleb == 19)
             return countAnimals([&](const Animals::Member& m) {
@@ -214,6 +347,18 @@ int goalValueOf(const Goals::Goal& g, const World* world, const ZooSim& books, c
         return g.ruleb == 2 ? monthsElapsed(books) : 0;
     case 13:
         return g.ruleb == 0 ? finishedPrograms(g.arga) : 0;
+    case 15:
+        return showTankSum(g, *world);
+    case 16: {
+        int n = 0;
+        for (const Fences::Exhibit& e : world->fences.exhibits)
+            if (e.isTank && (g.ruleb == 0   ? e.wallHeight <= g.arga
+                             : g.ruleb == 1 ? e.wallHeight >= g.arga
+                             : g.ruleb == 2 ? e.wallHeight == g.arga
+                                            : false))
+                ++n;
+        return n;
+    }
     case 99:
         return g.arga;
     default:

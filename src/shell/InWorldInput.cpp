@@ -52,6 +52,22 @@ bool ctrlHeld() {
     return (SDL_GetModState() & KMOD_CTRL) != 0;
 }
 
+// A fence or object chosen in a buy list that this game's data cannot build (its pieces or pictures are not
+// there): the player is told once why the map takes no such clicks.
+void tellUnbuildable(UiGameScreen& hud, const std::string& file) {
+    static const UiGameScreen* toldHud = nullptr;
+    static std::string told;
+    if (toldHud == &hud && told == file)
+        return;
+    toldHud = &hud;
+    told = file;
+    if (file.empty())
+        return;
+    const ItemCatalog::Item* item = ItemCatalog::instance() ? ItemCatalog::instance()->find(file) : nullptr;
+    const std::string name = item && !item->name.empty() ? item->name : file;
+    hud.showStatus(name + " can't be built: this game's data has no pictures for it.", 0xff2828ff, 4000);
+}
+
 // The money the tools may spend on this press or release.
 void setToolMoney(World& world) {
     world.toolCash = zooSim.unlimitedMoney ? 1e300 : zooSim.cash;
@@ -237,6 +253,14 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
     std::string object = bulldozer || brush.active ? std::string() : hud->itemToBuy(objectCost, objectFacing);
     world->selectObject(object, objectCost, objectFacing);
 
+    bool filterChosen = !bulldozer && !fenceName.empty() && world->fences.filterTypes.count(fenceName);
+    if (!fenceName.empty() && fenceIndex < 0 && !bulldozer && !filterChosen)
+        tellUnbuildable(*hud, fenceName);
+    else if (!object.empty() && !world->ghostObject.idleArt)
+        tellUnbuildable(*hud, object);
+    else
+        tellUnbuildable(*hud, {});
+
     std::string species = bulldozer ? std::string() : hud->animalToAdopt();
     int animalIndex = species.empty() ? -1 : world->animals.typeIndex(species);
     world->selectAnimal(animalIndex, hud->adoptFemale() ? 1 : 0, hud->animalFacing());
@@ -263,8 +287,7 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
     if (!world->objects.selectionArt && resources && resources->exists("ui/select/selsmall/selsmall.ani"))
         world->objects.selectionArt = resources->ownAnimation("ui/select/selsmall/selsmall");
 
-    bool filter = !bulldozer && !fenceName.empty() && world->fences.filterTypes.count(fenceName);
-    world->setFilterMode(filter);
+    world->setFilterMode(filterChosen);
     world->setBulldozer(bulldozer);
 
     UiTransform t = frameTransform(renderer);

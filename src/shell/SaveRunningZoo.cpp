@@ -8,6 +8,7 @@
 #include "gamescreen/UiOptions.h"
 #include "platform/Dialogs.h"
 #include "save/SaveGame.h"
+#include "save/SaveImport.h"
 #include "save/SaveZoo.h"
 #include "shell/GameStart.h"
 #include "shell/HudWiring.h"
@@ -190,19 +191,20 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
         if (!named.empty() && rm && rm->exists(named))
             goalsFile = named;
     }
-    // The program-wide goals are the staging ones while the goals file and the save are read into them.
-    Goals running = std::move(goals);
-    goals = Goals();
-    goals.setHooks(inertGoalHooks());
-    goals.load(rm, goalsFile, false);
+    auto staged = std::make_unique<Goals>();
+    staged->setHooks(inertGoalHooks());
+    staged->load(rm, goalsFile, false);
+    // The decoding writes into the goals that `activeGoals` names: the staging ones until it is done. It is
+    // put back whether or not the map loaded, before the staging goals can go.
+    Goals* const runningGoals = activeGoals;
+    activeGoals = staged.get();
 
     bool decoded = false;
     if (mapLoaded)
         decoded = original ? SaveGame::importOriginal(*world, books, screen.get())
                            : SaveGame::load(path, world.get(), &books, screen.get());
     clock.stage("save decoded");
-    Goals staged = std::move(goals);
-    goals = std::move(running);
+    activeGoals = runningGoals;
 
     if (!mapLoaded || !decoded) {
         research.putBack();
@@ -224,14 +226,14 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
     }
 
     if (original && goalsFile == world->reader.scenarioName)
-        staged.restoreOriginal(world->reader.scenarioValues, world->reader.version);
+        staged->restoreOriginal(world->reader.scenarioValues, world->reader.version);
     const ResearchSnapshot restored = ResearchSnapshot::take();
     const UiGameScreen::ScenarioPage page = screen->scenarioPage();
     std::vector<int32_t> states;
-    states.reserve(staged.goalList.size());
-    for (const Goals::Goal& goal : staged.goalList)
+    states.reserve(staged->goalList.size());
+    for (const Goals::Goal& goal : staged->goalList)
         states.push_back(goal.state);
-    const std::vector<int32_t> awards = staged.collected;
+    const std::vector<int32_t> awards = staged->collected;
 
     // The swap runs to its end without returning to the frame loop.
     destroyHud();

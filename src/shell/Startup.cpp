@@ -16,6 +16,7 @@
 #include "lab/Lab.h"
 #include "mods/Mods.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileReplace.h"
 #include "platform/LargeBlocks.h"
 #include "render/ArtScaler.h"
@@ -30,6 +31,7 @@
 #include "save/SaveGame.h"
 #include "shell/DevConsole.h"
 #include "shell/DiagOverlay.h"
+#include "shell/FolderChooser.h"
 #include "shell/FrameLoop.h"
 #include "shell/InputCollect.h"
 #include "shell/LoadingScreen.h"
@@ -106,6 +108,7 @@ Engine::~Engine() {
     devConsole.handler = nullptr;
     Display::cursorSizeChanged = nullptr;
     inputHooks = {};
+    platform::setInAppFileChooser(nullptr);
     shellResources = nullptr;
     releaseCursors();
     releaseUiSmoothTarget();
@@ -205,6 +208,10 @@ std::optional<int> Engine::startUp() {
     inputHooks.geometryChanged = [](SDL_Window* window) { Window::geometryChanged(window); };
     inputHooks.setWindowMode = [](SDL_Window* window, int mode) { Window::setMode(window, mode); };
     inputHooks.toggleDiagOverlay = [] { showDiagOverlay = !showDiagOverlay; };
+    // A window someone looks at can show the program's own file chooser; a headless run has no one to ask.
+    if (Window::showsFrames())
+        platform::setInAppFileChooser(
+            [w, rm](const platform::FileDialog& dialog) { return FolderChooser(w->renderer, rm, dialog).run(); });
     installDiagOverlay();
 
     std::optional<std::string> embed = cl.value("--embed");

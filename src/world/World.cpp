@@ -13,6 +13,27 @@
 
 namespace kx1 {
 
+namespace {
+
+// The live Worlds. The art stores and the shared animation frames serve them all: a World that goes (the
+// staging World of a failed load, say) takes nothing from the others.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+
+bool anyWorldOver(const ResourceManager* resources) {
+    return std::any_of(liveWorlds().begin(), liveWorlds().end(),
+                       [resources](const World* w) { return w->resources == resources; });
+}
+
+void forgetInEveryWorld(SDL_Surface* surface) {
+    for (World* world : liveWorlds())
+        world->lighting.forgetSurface(surface);
+}
+
+} // namespace
+
 float& programZoom() {
     static float zoom = 1.0f;
     return zoom;
@@ -75,10 +96,9 @@ World::World(ResourceManager* resources, bool trial) : resources(resources), tri
         kx1::SpriteDatabase::instance().initialise(resources);
         kx1::SpriteDatabase::instance().loadTerrainTypes();
         kx1::SpriteManager::instance().initialise(resources);
-        // Installed under this World as owner: a World destroyed after a newer one was built leaves the newer
-        // World's hook in place.
-        Animation::setReleaseHook(this, [this](SDL_Surface* surface) { lighting.forgetSurface(surface); });
     }
+    liveWorlds().push_back(this);
+    Animation::setReleaseHook(&liveWorlds(), forgetInEveryWorld);
     typeDataGeneration = resources ? resources->animationGeneration() : 0;
     SDL_Log("[World] World systems initialized");
 }
@@ -87,7 +107,9 @@ World::~World() {
     if (minimapTexture)
         SDL_DestroyTexture(minimapTexture);
     releaseLayerTargets();
-    Animation::setReleaseHook(this, {});
+    std::erase(liveWorlds(), this);
+    if (liveWorlds().empty())
+        Animation::setReleaseHook(&liveWorlds(), {});
     SoundManager& sounds = SoundManager::instance();
     sounds.stop(worldLoopChannel);
     for (const auto& [object, track] : ambientLoops)
@@ -97,8 +119,9 @@ World::~World() {
     // Looping use sounds end with their zoo.
     for (const auto& [object, use] : useChannels)
         sounds.stop(use.channel);
-    // The art stores outlive this World; they must not keep its resources once they may be gone.
-    if (!trial) {
+    // The art stores outlive this World; they must not keep its resources once they may be gone, but they
+    // keep them while another World still draws with them.
+    if (!trial && !anyWorldOver(resources)) {
         SpriteDatabase::instance().release(resources);
         SpriteManager::instance().release(resources);
     }

@@ -320,11 +320,21 @@ World::ToolResult World::mouseDown(int x, int y) {
     Fences::Edge edge;
     if (fences.pickPiece(vx, vy, view, map, edge))
         if (const Fences::Piece* p = fences.at(edge)) {
-            if (p->isGate)
-                result.openExhibit = fences.exhibitOf(edge);
-            else if (const int tank = fences.tankOf(edge); tank >= 0 && fences.pickOffset <= 20)
+            if (const int tank = fences.tankOf(edge); !p->isGate && tank >= 0 && fences.pickOffset <= 20) {
                 beginWallDrag(tank, y);
+                return result;
+            }
+            // Any other piece of an exhibit's fence, a gate or not, opens the exhibit's window.
+            result.openExhibit = fences.exhibitOf(edge);
+            if (result.openExhibit >= 0)
+                return result;
         }
+    // So does the ground of an enclosed exhibit.
+    if (const WorldRenderer::Pick ground = screenToWorld(x, y); ground.found) {
+        const int id = fences.exhibitAt(int(std::floor(ground.x)), int(std::floor(ground.y)));
+        if (const Fences::Exhibit* exhibit = fences.exhibit(id); exhibit && exhibit->enclosed)
+            result.openExhibit = id;
+    }
     return result;
 }
 

@@ -19,7 +19,69 @@ namespace kx1 {
 
 class SpriteDatabase;
 
-class WorldRenderer {
+// The ground drawing's working buffers, the ground prepared for a map and the record of the last frame. A copy
+// of a renderer (made to turn points into screen points for a hit test, or to draw at another zoom) starts
+// without them and assignment leaves them as they are: with the whole map in view they hold millions of
+// vertices, too many to copy for each hit test.
+class WorldRendererBuffers {
+public:
+    using Vertex = SDL_Vertex;
+    using TileList = std::vector<std::pair<int, int>>; // sorted by x, then y
+
+    struct Batch {
+        int layer = 0, key = 0;
+        SDL_Texture* texture = nullptr;
+        std::vector<Vertex> vertices;
+        size_t lastCount = 0; // the vertices it sent at the last flush; 0 when it was not used
+    };
+    struct RecordedBatch {
+        SDL_Texture* texture = nullptr;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    struct BlendLayer {
+        uint8_t type = 0;
+        uint8_t alpha[4] = {};
+    };
+    struct FrameKey {
+        const WorldMap* map = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        uint32_t revision = 0, generation = 0;
+        int camX = 0, camY = 0, halfWidth = 0, halfHeight = 0;
+        float zoom = 0, heightScale = 0;
+        int tileWidth = 0, tileHeight = 0, rotation = 0, mapWidth = 0, mapHeight = 0, drawRadius = 0, groundMode = 0;
+        bool zoomedArt = false, heightsOn = false, terrainIds = false, gridOn = false, gridForced = false,
+             culling = false;
+        bool operator==(const FrameKey&) const = default;
+    };
+
+    WorldRendererBuffers() = default;
+    WorldRendererBuffers(const WorldRendererBuffers&) {}
+    WorldRendererBuffers& operator=(const WorldRendererBuffers&) { return *this; }
+
+    std::vector<Vertex> queuedVertices;
+    std::vector<int> queuedIndices;
+    SDL_Texture* queuedTexture = nullptr;
+    const WorldMap* preparedMap = nullptr;
+    uint32_t preparedRevision = 0;
+    std::vector<float> cornerShades;  // per tile, then grid corner 0..3
+    std::vector<float> cornerNormals; // three per tile corner, unit length
+    std::vector<uint32_t> blendStarts;
+    std::vector<BlendLayer> blendLayers;
+    std::vector<Batch> batches;
+    size_t batchesInUse = 0;
+    size_t batchesFlushed = 0; // the batches the last flush sent
+    const TileList* tileFilter = nullptr;
+    bool cacheValid = false;
+    bool cacheRecording = false;
+    uint32_t replayCount = 0;
+    uint64_t geometryCalls = 0; // every geometry submission of the ground, fresh or replayed
+    FrameKey frameKey;
+    std::vector<RecordedBatch> recordedBatches;
+    std::vector<Vertex> recordedVertices;
+    std::vector<int> recordedIndices;
+};
+
+class WorldRenderer : public WorldRendererBuffers {
 public:
     struct Screen {
         float x = 0, y = 0, depth = 0;
@@ -87,8 +149,6 @@ public:
 
     // Ground drawing: every visible tile as shaded, blended triangles with cliff faces, path pieces and the
     // grid, sent per texture run. An unchanged frame is replayed from the geometry recorded when it was drawn.
-    using Vertex = SDL_Vertex;
-    using TileList = std::vector<std::pair<int, int>>; // sorted by x, then y
 
     void drawTerrain(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites);
     void drawTerrainTiles(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites, const TileList& tiles);
@@ -115,55 +175,11 @@ public:
     void queueTriangle(SDL_Renderer* renderer, SDL_Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
     void flushGeometry(SDL_Renderer* renderer);
 
-    struct Batch {
-        int layer = 0, key = 0;
-        SDL_Texture* texture = nullptr;
-        std::vector<Vertex> vertices;
-    };
-    struct RecordedBatch {
-        SDL_Texture* texture = nullptr;
-        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-    };
-    struct BlendLayer {
-        uint8_t type = 0;
-        uint8_t alpha[4] = {};
-    };
-    struct FrameKey {
-        const WorldMap* map = nullptr;
-        SDL_Renderer* renderer = nullptr;
-        uint32_t revision = 0, generation = 0;
-        int camX = 0, camY = 0, halfWidth = 0, halfHeight = 0;
-        float zoom = 0, heightScale = 0;
-        int tileWidth = 0, tileHeight = 0, rotation = 0, mapWidth = 0, mapHeight = 0, drawRadius = 0, groundMode = 0;
-        bool zoomedArt = false, heightsOn = false, terrainIds = false, gridOn = false, gridForced = false,
-             culling = false;
-        bool operator==(const FrameKey&) const = default;
-    };
-
-    std::vector<Vertex> queuedVertices;
-    std::vector<int> queuedIndices;
-    SDL_Texture* queuedTexture = nullptr;
-    const WorldMap* preparedMap = nullptr;
-    uint32_t preparedRevision = 0;
-    std::vector<float> cornerShades;  // per tile, then grid corner 0..3
-    std::vector<float> cornerNormals; // three per tile corner, unit length
-    std::vector<uint32_t> blendStarts;
-    std::vector<BlendLayer> blendLayers;
-    std::vector<Batch> batches;
-    size_t batchesInUse = 0;
-    const TileList* tileFilter = nullptr;
-    bool cacheValid = false;
-    bool cacheRecording = false;
-    uint32_t replayCount = 0;
-    uint64_t geometryCalls = 0; // every geometry submission of the ground, fresh or replayed
-    FrameKey frameKey;
-    std::vector<RecordedBatch> recordedBatches;
-    std::vector<Vertex> recordedVertices;
-    std::vector<int> recordedIndices;
-
 private:
     void drawGroundFrame(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites);
     void flushBatches(SDL_Renderer* renderer);
+    // Gives back what the buffers hold far beyond the last frame's need.
+    void trimBuffers();
 };
 
 // The path piece of a tile from its heights at the view corners top, right, bottom and left: a slope piece

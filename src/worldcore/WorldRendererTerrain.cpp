@@ -239,10 +239,17 @@ void WorldRenderer::flushBatches(SDL_Renderer* renderer) {
         batches.begin(), batches.begin() + std::ptrdiff_t(batchesInUse),
         [](const Batch& a, const Batch& b) { return std::tie(a.layer, a.key) < std::tie(b.layer, b.key); });
     for (size_t i = 0; i < batchesInUse; ++i) {
-        const Batch& b = batches[i];
+        Batch& b = batches[i];
         for (size_t v = 0; v + 2 < b.vertices.size(); v += 3)
             queueTriangle(renderer, b.texture, b.vertices[v], b.vertices[v + 1], b.vertices[v + 2]);
+        b.lastCount = b.vertices.size();
+        b.vertices.clear();
     }
+    for (size_t i = batchesInUse; i < batches.size(); ++i) {
+        batches[i].lastCount = 0;
+        batches[i].vertices.clear();
+    }
+    batchesFlushed = batchesInUse;
     batchesInUse = 0;
 }
 
@@ -295,6 +302,38 @@ void WorldRenderer::drawTerrain(SDL_Renderer* renderer, const WorldMap& map, Spr
     frameKey = key;
     cacheValid = true;
     cacheRecording = false;
+    trimBuffers();
+}
+
+namespace {
+
+// A buffer with room for four times what the last frame put in it, and at least 64 KB more, keeps only room
+// for that much.
+template <class T> void trim(std::vector<T>& v, size_t need) {
+    if (v.capacity() > 4 * need && (v.capacity() - need) * sizeof(T) > 65536) {
+        std::vector<T> kept;
+        kept.reserve(need);
+        kept.insert(kept.end(), v.begin(), v.end());
+        kept.swap(v);
+    }
+}
+
+} // namespace
+
+void WorldRenderer::trimBuffers() {
+    trim(recordedBatches, recordedBatches.size());
+    trim(recordedVertices, recordedVertices.size());
+    trim(recordedIndices, recordedIndices.size());
+    // The queue is flushed by now: its need is the largest run the frame sent, which the record knows.
+    size_t largestRun = 0;
+    for (const RecordedBatch& r : recordedBatches)
+        largestRun = std::max(largestRun, size_t(r.vertexCount));
+    trim(queuedVertices, largestRun);
+    trim(queuedIndices, largestRun);
+    if (batches.size() > 4 * batchesFlushed + 64)
+        batches.resize(batchesFlushed + 64);
+    for (Batch& batch : batches)
+        trim(batch.vertices, batch.lastCount);
 }
 
 void WorldRenderer::drawTerrainTiles(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites,

@@ -120,6 +120,21 @@ TEST_F(WindowHolder, FullScreenKeepsTheRememberedWindowRectangle) {
     EXPECT_EQ(Display::windowMode(), 0);
     EXPECT_EQ(setting("user", "windowmode"), "window");
     EXPECT_EQ(setting("user", "fullscreen"), "0");
+
+    // In and out again (F11 twice): the window has its own size back, and that size is the one saved.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->window, &w, &h);
+    for (int round = 0; round < 2; ++round) {
+        Window::setMode(window->window, 1);
+        Window::setMode(window->window, 0);
+    }
+    int afterW = 0, afterH = 0;
+    SDL_GetWindowSize(window->window, &afterW, &afterH);
+    EXPECT_EQ(afterW, w);
+    EXPECT_EQ(afterH, h);
+    Window::saveGeometry(window->window);
+    EXPECT_EQ(setting("user", "screenwidth"), std::to_string(w));
+    EXPECT_EQ(setting("user", "screenheight"), std::to_string(h));
 }
 
 struct RestoreCase {

@@ -3,6 +3,7 @@
 
 #include "EngineRun.h"
 #include "GameStartGuard.h"
+#include "PlayerSession.h"
 #include "foundation/ItemCatalog.h"
 #include "gamescreen/UiGameScreen.h"
 #include "shell/GameStart.h"
@@ -84,7 +85,14 @@ TEST(PickerToZoo, AScenarioStartsWithItsCashFilterAndGoals) {
     ASSERT_FALSE(zooSim.months.empty());
     EXPECT_EQ(zooSim.months.back().month, 0);
     EXPECT_EQ(zooSim.months.back().year, 1);
+    // The welcome panel holds the zoo until its OK is pressed.
+    testkit::PlayerSession player(run);
+    ASSERT_TRUE(framesUntil(run, [] { return currentHud->dialogOpen(); }));
     const double day = gameWorld->gameDay;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(run.frame());
+    EXPECT_EQ(gameWorld->gameDay, day);
+    player.clickDialog(45212);
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(run.frame());
     EXPECT_GT(gameWorld->gameDay, day);

@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
+#include "save/SaveImport.h"
 #include "shell/DevConsole.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
@@ -172,6 +173,9 @@ TEST_F(SampleTestZoo, ASaveWhoseMapIsMissingNamesIt) {
     EXPECT_EQ(gameWorld, old);
     EXPECT_EQ(currentHud, hud);
     EXPECT_EQ(currentHud->statusText, message);
+    // The map did not load, so nothing was decoded: the goals that saving reads are still the running ones.
+    EXPECT_EQ(activeGoals, &goals);
+    EXPECT_TRUE(SaveGame::save(out("after.kx1save"), *gameWorld, zooSim, *currentHud, kMap));
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "HudFixture.h"
 #include "TestFiles.h"
 #include "platform/Dialogs.h"
+#include "save/SaveImport.h"
 #include "shell/InGame.h"
 #include "ui/GameClock.h"
 #include "world/World.h"
+#include "worldcore/SpriteDatabase.h"
+#include "worldcore/SpriteManager.h"
 #include "zoo/Goals.h"
 #include "zoo/Research.h"
 
@@ -55,6 +58,22 @@ TEST_F(RunningZoo, SavingNeedsAGameAndAPath) {
     EXPECT_TRUE(log.contains("[Save] couldn't save " + path));
     EXPECT_EQ(game.hud().statusText, "The zoo could not be written.");
     EXPECT_EQ(game.hud().statusColour, 0xff2828ffu);
+
+    // A folder that takes no new file keeps the zoo saved there before, byte for byte. Its permissions do
+    // not stop the superuser, so the temporary file's place is taken as well.
+    const std::filesystem::path shelf = dir / "shelf";
+    std::filesystem::create_directory(shelf);
+    const std::string kept = (shelf / "kept.kx1save").string();
+    ASSERT_TRUE(saveRunningZoo(kept));
+    const std::string before = testkit::readFile(kept);
+    ASSERT_FALSE(before.empty());
+    zooSim.cash += 1000;
+    std::filesystem::create_directory(kept + ".writing");
+    std::filesystem::permissions(shelf, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(saveRunningZoo(kept));
+    std::filesystem::permissions(shelf, std::filesystem::perms::owner_all);
+    EXPECT_EQ(game.hud().statusText, "The zoo could not be written.");
+    EXPECT_EQ(testkit::readFile(kept), before);
 }
 
 TEST_F(RunningZoo, LoadingNeedsAWorldAndAPath) {
@@ -95,6 +114,13 @@ TEST_F(RunningZoo, AFailedLoadLeavesTheRunningZooAsItWas) {
 
     EXPECT_EQ(gameWorld, world);
     EXPECT_EQ(currentHud, hud);
+    // The staging world took nothing with it: the art stores still draw the running one, and the goals that
+    // saving and loading use are the running goals again.
+    EXPECT_EQ(SpriteDatabase::instance().resources, &game.ui.resources);
+    EXPECT_TRUE(SpriteDatabase::instance().initialised);
+    EXPECT_EQ(SpriteManager::instance().resources, &game.ui.resources);
+    EXPECT_TRUE(SpriteManager::instance().initialised);
+    EXPECT_EQ(activeGoals, &goals);
     EXPECT_EQ(zooSim.cash, 4321);
     EXPECT_EQ(currentGameName, "freeform/running.scn");
     EXPECT_EQ(goals.collected, (std::vector<int32_t>{5, 9}));

@@ -64,7 +64,10 @@ Keys hudToggle(int id, int target, int x, int y = 560) {
 std::string hud() {
     LytWriter lyt;
     lyt.layoutInfo({{"id", "1"}, {"layer", "2"}});
-    lyt.element("bar", "UIImage", {{"normal", "ui/gamescrn/bar.bmp"}, {"x", "0"}, {"y", "552"}})
+    // The bar and the strip behind the two upper buttons carry the ids by which the game screen knows the HUD's
+    // own ground: clicks on them never reach the map.
+    lyt.element("bar", "UIImage", {{"normal", "ui/gamescrn/bar.bmp"}, {"x", "0"}, {"y", "552"}, {"id", "1032"}})
+        .element("tabs", "UIImage", {{"normal", "ui/gamescrn/tabs.bmp"}, {"x", "4"}, {"y", "522"}, {"id", "1033"}})
         .element("adopt", "UIButton", hudToggle(1003, 3, 8))
         .element("buildings", "UIButton", hudToggle(1004, 4, 80))
         .element("hire", "UIButton", hudToggle(1010, 10, 152))
@@ -75,14 +78,21 @@ std::string hud() {
         .element("bulldozer", "UIButton", button(1028, 224, 560, {{"state", "2048"}}))
         .element("cash", "UIText", join(LytWriter::box(320, 566, 120, 20), Keys{{"id", "1016"}}),
                  join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}}))
-        .element("date", "UIText", join(LytWriter::box(450, 566, 160, 20), Keys{{"id", "1030"}}),
+        .element("date", "UIText", join(LytWriter::box(450, 566, 120, 20), Keys{{"id", "1030"}}),
                  join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}}))
+        // Pause and play share a place: the game shows the one that applies.
+        .element("pause", "UIButton",
+                 button(1071, 572, 560, join(Keys{{"textid", "18048"}, {"justify", "center"}}, font())))
+        .element("play", "UIButton",
+                 button(1072, 572, 560, join(Keys{{"textid", "18049"}, {"justify", "center"}, {"state", "1"}}, font())))
         .radioSet("panels", {1003, 1004, 1010, 1008});
     return lyt.text();
 }
 
 std::string panelList() {
     LytWriter lyt;
+    // The status line: the game screen's short notes ("Zoo saved.") over this picture above the HUD's bar.
+    lyt.element("messages", "KXMessageQueue", {{"normal", "ui/gamescrn/message.bmp"}, {"x", "200"}, {"y", "500"}});
     lyt.element("hud", "UILayout", {{"layout", "ui/gamescrn.lyt"}, {"state", "1"}})
         .element("adopt", "UILayout", {{"layout", "ui/adopt.lyt"}})
         .element("buildings", "UILayout", {{"layout", "ui/buildngs.lyt"}})
@@ -91,7 +101,8 @@ std::string panelList() {
         .element("menu", "UILayout", {{"layout", "ui/gamemenu.lyt"}})
         .element("zoostatus", "UILayout", {{"layout", "ui/zoostat.lyt"}})
         .element("research", "UILayout", {{"layout", "ui/research.lyt"}})
-        .element("help", "UILayout", {{"layout", "ui/help.lyt"}});
+        .element("help", "UILayout", {{"layout", "ui/help.lyt"}})
+        .element("scenario", "UILayout", {{"layout", "ui/scenbtn.lyt"}});
     // The windows that open on one unit.
     lyt.element("animal", "UILayout", {{"layout", "ui/animal.lyt"}})
         .element("guest", "UILayout", {{"layout", "ui/guest.lyt"}})
@@ -146,15 +157,46 @@ std::string adoptWindow() {
     return lyt.text();
 }
 
+// The hire window: the staff types of the game, the chosen type's name, price and duties, and the buttons that
+// turn the new member before placing.
+std::string hireWindow() {
+    LytWriter lyt = windowLayout(10, 8, 200, "ui/gamescrn/panel.bmp");
+    lyt.element("list", "UIScrollingRegion", join(LytWriter::box(16, 40, 208, 150), Keys{{"id", "3640"}}))
+        .element("name", "UIText", join(LytWriter::box(16, 196, 140, 20), Keys{{"id", "3620"}}), font())
+        .element("cost", "UIText", join(LytWriter::box(160, 196, 64, 20), Keys{{"id", "3611"}}), font())
+        .element("duties", "UIText", join(LytWriter::box(16, 218, 208, 40), Keys{{"id", "3613"}}), font())
+        .element("left", "UIButton", button(3676, 16, 264))
+        .element("right", "UIButton", button(3677, 88, 264));
+    return lyt.text();
+}
+
+// The in-game menu: load, save, back to the main menu and quit, one captioned button under another.
 std::string gameMenu() {
     LytWriter lyt;
     lyt.layoutInfo({{"id", "5"}, {"layer", "1"}, {"x", "280"}, {"y", "150"}, {"dx", "240"}, {"dy", "300"}});
     lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/panel.bmp"}, {"x", "0"}, {"y", "0"}});
     int y = 40;
+    int caption = 18040;
     for (int id : {1501, 1502, 1503, 1504}) {
-        lyt.element("menu" + std::to_string(id), "UIButton", button(id, 88, y));
-        y += 48;
+        lyt.element(
+            "menu" + std::to_string(id), "UIButton",
+            join(join(LytWriter::box(40, y, 160, 32),
+                      Keys{{"id", std::to_string(id)}, {"textid", std::to_string(caption++)}, {"justify", "center"}}),
+                 join(font(), LytWriter::colour("selectcolor", 255, 255, 255))));
+        y += 56;
     }
+    return lyt.text();
+}
+
+// The scenario button above the HUD's bar: the goal at hand as its caption; pressing it shows the scenario's
+// panel again. The game screen shows it only while the goals give it a caption.
+std::string scenarioButton() {
+    LytWriter lyt;
+    lyt.layoutInfo({{"id", "45400"}, {"layer", "2"}, {"x", "280"}, {"y", "8"}, {"dx", "240"}, {"dy", "32"}});
+    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/title.bmp"}, {"x", "0"}, {"y", "0"}})
+        .element("goal", "UIButton",
+                 join(join(LytWriter::box(0, 0, 240, 32), Keys{{"id", "45406"}, {"justify", "center"}}),
+                      join(font(), LytWriter::colour("selectcolor", 255, 255, 255))));
     return lyt.text();
 }
 
@@ -167,10 +209,16 @@ std::string dialog(int base, bool nameEntry) {
     lyt.element("text", "UIText", join(LytWriter::box(16, 16, 288, 48), Keys{{"id", id(6)}}), font);
     if (nameEntry)
         lyt.element("field", "UIText", join(LytWriter::box(16, 72, 288, 20), Keys{{"id", id(8)}}), font);
-    lyt.element("yes", "UIButton", button(base + 10, 16, 120, {{"altx", "60"}}))
-        .element("no", "UIButton", button(base + 11, 96, 120, {{"altx", "196"}}))
-        .element("ok", "UIButton", button(base + 12, 176, 120))
-        .element("cancel", "UIButton", button(base + 13, 248, 120));
+    // Captioned answers: Yes, No, OK and Cancel.
+    auto answer = [&font](int caption, Keys more = {}) {
+        more.push_back({"textid", std::to_string(caption)});
+        more.push_back({"justify", "center"});
+        return join(more, font);
+    };
+    lyt.element("yes", "UIButton", button(base + 10, 16, 120, answer(18044, {{"altx", "60"}})))
+        .element("no", "UIButton", button(base + 11, 96, 120, answer(18045, {{"altx", "196"}})))
+        .element("ok", "UIButton", button(base + 12, 176, 120, answer(18046)))
+        .element("cancel", "UIButton", button(base + 13, 248, 120, answer(18047)));
     return lyt.text();
 }
 
@@ -180,11 +228,17 @@ void addGameScreen(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/gamescrn.lyt", hud());
     b.addToArchive(kArchive, "ui/main.lyt", panelList());
     b.addToArchive(kArchive, "ui/adopt.lyt", adoptWindow());
-    b.addToArchive(kArchive, "ui/hire.lyt", window(10, 8, 200, "ui/gamescrn/panel.bmp"));
+    b.addToArchive(kArchive, "ui/hire.lyt", hireWindow());
+    b.addToArchive(kArchive, "ui/scenbtn.lyt", scenarioButton());
     b.addToArchive(kArchive, "ui/gamemenu.lyt", gameMenu());
     b.addToArchive(kArchive, "ui/confirm.lyt", dialog(45000, false));
+    // The scenarios' panels and the end-of-scenario question: the same box under the ids of their layouts.
+    b.addToArchive(kArchive, "ui/confirmm.lyt", dialog(45200, false));
+    b.addToArchive(kArchive, "ui/confirml.lyt", dialog(45100, false));
     b.addToArchive(kArchive, "ui/newname.lyt", dialog(45300, true));
     b.addToArchive(kArchive, "ui/gamescrn/bar.bmp", panelBmp(800, 40, 60, 80, 50));
+    b.addToArchive(kArchive, "ui/gamescrn/tabs.bmp", panelBmp(148, 32, 60, 80, 50));
+    b.addToArchive(kArchive, "ui/gamescrn/message.bmp", panelBmp(400, 44, 40, 50, 40));
     b.addToArchive(kArchive, "ui/gamescrn/panel.bmp", panelBmp(240, 300, 50, 70, 60));
     b.addToArchive(kArchive, "ui/gamescrn/title.bmp", panelBmp(240, 32, 90, 110, 70));
     b.addToArchive(kArchive, "ui/gamescrn/dialog.bmp", panelBmp(320, 160, 70, 60, 40));

@@ -9,10 +9,13 @@ namespace sample {
 
 namespace {
 
-// Reach 40 guests and keep a rating of 60, then open a pond and a snack stand in that order; the extra file
-// adds an optional goal. A welcome panel pauses the zoo at the start and a second panel follows the win.
+// Within two years reach 40 guests and a rating of 60, then plant an oak and open a snack stand in that order;
+// the extra file adds an optional goal. A welcome panel pauses the zoo at the start, leaves the scenario button
+// with the goal at hand once it is closed, and a second panel follows the win. The rating is a goal to reach:
+// a new zoo starts below 60, so a goal that fails while below it would lose the scenario at once.
 const char kLakeside[] = "[duration]\r\n"
                          "nummonths=24\r\n"
+                         "text=18030\r\n"
                          "[desc]\r\n"
                          "iconp=ui/scenario/pending\r\n"
                          "iconc=ui/scenario/done\r\n"
@@ -35,12 +38,13 @@ const char kLakeside[] = "[duration]\r\n"
                          "rulea=1\r\n"
                          "ruleb=3\r\n"
                          "value=40\r\n"
+                         "text=18031\r\n"
                          "[rating]\r\n"
                          "rulea=1\r\n"
                          "ruleb=2\r\n"
-                         "type=6\r\n"
                          "value=60\r\n"
                          "sticky=1\r\n"
+                         "text=18032\r\n"
                          "[build]\r\n"
                          "rtype=2\r\n"
                          "child=pond;stand\r\n"
@@ -48,12 +52,14 @@ const char kLakeside[] = "[duration]\r\n"
                          "rulea=2\r\n"
                          "arga=5203\r\n"
                          "value=1\r\n"
+                         "text=18033\r\n"
                          "trulea=3\r\n"
                          "targa=2500\r\n"
                          "[stand]\r\n"
                          "rulea=2\r\n"
                          "arga=5201\r\n"
                          "value=1\r\n"
+                         "text=18034\r\n"
                          "trulea=2\r\n"
                          "targa=2\r\n"
                          "[default]\r\n"
@@ -63,6 +69,7 @@ const char kLakeside[] = "[duration]\r\n"
                          "[1]\r\n"
                          "longtext1=lakeside_welcome\r\n"
                          "pause=1\r\n"
+                         "persistentshorttext=-1\r\n"
                          "[2]\r\n"
                          "longtext1=lakeside_wellplayed\r\n"
                          "[10]\r\n"
@@ -75,6 +82,7 @@ const char kLakesideMore[] = "[goals]\r\n"
                              "arga=5005\r\n"
                              "value=2\r\n"
                              "optional=1\r\n"
+                             "text=18035\r\n"
                              "trulea=6\r\n"
                              "targa=1\r\n";
 

@@ -51,6 +51,9 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {4136, u"Consolas"},
     {4137, u"10"},
     {14002, u"Arial"},
+    // The game screen's status line.
+    {7002, u"Arial"},
+    {7003, u"12"},
     {14003, u"10"},
     {11520, u"Arial"},
     {11521, u"10"},
@@ -65,6 +68,26 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {18006, u"Valley"},
     {18010, u"Hold %d dollars"},
     {18012, u"Win the lakeside zoo to open the ridge."},
+    // The in-game menu's buttons.
+    {18040, u"Load a Zoo"},
+    {18041, u"Save the Zoo"},
+    {18042, u"Main Menu"},
+    {18043, u"Quit"},
+    // The answers of the game screen's questions.
+    {18044, u"Yes"},
+    {18045, u"No"},
+    {18046, u"OK"},
+    {18047, u"Cancel"},
+    // The HUD's pause and play buttons.
+    {18048, u"Pause"},
+    {18049, u"Play"},
+    // The lakeside scenario's time limit and goals.
+    {18030, u"Finish within %d months"},
+    {18031, u"Bring in %d guests"},
+    {18032, u"Reach a zoo rating of %d"},
+    {18033, u"Plant an oak tree"},
+    {18034, u"Open a snack stand"},
+    {18035, u"Adopt %d otters (optional)"},
     // Credits pages.
     {7200, u"Credits"},
     {7201, u"KX1-Engine sample game"},
@@ -79,6 +102,19 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {11537, u"Comfortable"},
     {11538, u"Tight"},
     {22100, u"$"},
+    // The months of the HUD's date.
+    {22101, u"January"},
+    {22102, u"February"},
+    {22103, u"March"},
+    {22104, u"April"},
+    {22105, u"May"},
+    {22106, u"June"},
+    {22107, u"July"},
+    {22108, u"August"},
+    {22109, u"September"},
+    {22110, u"October"},
+    {22111, u"November"},
+    {22112, u"December"},
     // Names of the sample items.
     {5001, u"Grey Heron"},
     {5002, u"Desert Fox"},

@@ -63,6 +63,20 @@ void addAnimation(SampleGameBuilder& b, const std::string& who, const std::strin
     }
 }
 
+// The staff type's picture in the hire window: the standing figure in a light frame, 40 pixels square.
+void addIcon(SampleGameBuilder& b, const std::string& who, const std::string& pal) {
+    const std::string folder = "staff/" + who + "/icon";
+    b.addToArchive("items.kxd", folder + "/icon.ani", testkit::aniFile({{"staff", who, "icon"}, {"N"}, 0, 40, 0, 40}));
+    ArtFile f;
+    f.palette = pal;
+    f.frames = {testkit::frameFromPicture(40, 40, [](int x, int y) {
+        if (x < 2 || y < 2 || x >= 38 || y >= 38)
+            return 9;
+        return x >= 12 && x < 28 && y >= 4 && y < 36 ? figurePixel(x - 12, y - 4, 0, false) : -1;
+    })};
+    b.addToArchive("items.kxd", folder + "/N", testkit::graphicFile(f));
+}
+
 // The definition file of a staff type: what the catalogue reads and the member section the staff read. The
 // art of a type lies in the folder of its [Global] type.
 std::string definition(const std::string& who, const std::string& type, int nameId, const std::string& catalogue,
@@ -95,13 +109,16 @@ void addStaff(SampleGameBuilder& b) {
 
     const struct {
         const char* who;
+        const char* file; // the folder of the definition file, where its icon lies
         uint8_t r, g, b;
-    } people[] = {{"keeper", 60, 140, 60}, {"maint", 200, 120, 40}, {"tour", 60, 90, 200}};
+    } people[] = {
+        {"keeper", "keeper", 60, 140, 60}, {"maint", "handyman", 200, 120, 40}, {"tour", "guide", 60, 90, 200}};
     for (const auto& p : people) {
         const std::string pal = std::string("staff/") + p.who + "/" + p.who + ".pal";
         b.addToArchive("items.kxd", pal, palette(p.r, p.g, p.b));
         addAnimation(b, p.who, "walk", 2, pal, false);
         addAnimation(b, p.who, "idle", 1, pal, false);
+        addIcon(b, p.file, pal);
     }
     addAnimation(b, "maint", "fix", 3, "staff/maint/maint.pal", true);
 }

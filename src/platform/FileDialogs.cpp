@@ -1,0 +1,158 @@
+#include "platform/FileDialogs.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Process.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace kx1 {
+
+namespace platform {
+
+namespace {
+
+// zenity's answers: 0 a file was chosen, 1 the dialog was cancelled or closed; anything else is a failure.
+constexpr int kZenityChosen = 0;
+constexpr int kZenityCancelled = 1;
+
+FileChooser& standIn() {
+    static FileChooser slot;
+    return slot;
+}
+
+FileChooser& inApp() {
+    static FileChooser slot;
+    return slot;
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// A pattern of "*" and literal characters against the whole name.
+bool wildcard(const char* pattern, const char* name) {
+    for (; *pattern; ++pattern, ++name) {
+        if (*pattern == '*') {
+            for (const char* rest = name;; ++rest) {
+                if (wildcard(pattern + 1, rest))
+                    return true;
+                if (!*rest)
+                    return false;
+            }
+        }
+        if (!*name || lower(*pattern) != lower(*name))
+            return false;
+    }
+    return !*name;
+}
+
+// The desktop's chooser: the choice, or nothing when zenity could not do its work (then the program's own
+// chooser takes over).
+std::optional<FileChoice> runZenity(const FileDialog& dialog) {
+    ProcessResult r = runProcess(zenityArguments(dialog), {}, {}, 0);
+    if (!r.started)
+        return std::nullopt;
+    if (r.exitCode == kZenityCancelled)
+        return FileChoice{};
+    if (r.exitCode != kZenityChosen)
+        return std::nullopt;
+    std::string path = r.out;
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+        path.pop_back();
+    return FileChoice{path, filterOf(std::filesystem::path(path).filename().string(), dialog.filters)};
+}
+
+// A save answer typed without an extension gets the selected type's; a name made that way that is taken is
+// replaced only when the player says so.
+void completeSaveName(const FileDialog& dialog, FileChoice& choice) {
+    std::filesystem::path path = choice.path;
+    if (!path.extension().empty() || path.filename().empty() || !dialog.defaultExtension)
+        return;
+    const std::string extension = dialog.defaultExtension(choice.filter);
+    if (extension.empty())
+        return;
+    path += "." + extension;
+    choice.path = path.string();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return;
+    const std::string question = path.filename().string() + " already exists.\nDo you want to replace it?";
+    if (messageBox(dialog.title, question, kBoxYesNo | kBoxIconWarning) != kAnswerYes)
+        choice = FileChoice{};
+}
+
+} // namespace
+
+bool matchesFilter(const std::string& name, const FileFilter& filter) {
+    for (const std::string& pattern : filter.patterns)
+        if (wildcard(pattern.c_str(), name.c_str()))
+            return true;
+    return false;
+}
+
+int filterOf(const std::string& name, const std::vector<FileFilter>& filters) {
+    for (size_t i = 0; i < filters.size(); ++i)
+        if (matchesFilter(name, filters[i]))
+            return static_cast<int>(i) + 1;
+    return 1;
+}
+
+bool desktopChooserAvailable() {
+    return hasDisplay() && onPath("zenity");
+}
+
+std::vector<std::string> zenityArguments(const FileDialog& dialog) {
+    std::vector<std::string> args{"zenity", "--file-selection", "--title=" + dialog.title};
+    if (dialog.save) {
+        args.push_back("--save");
+        args.push_back("--confirm-overwrite");
+    }
+    if (!dialog.file.empty())
+        args.push_back("--filename=" + dialog.file);
+    else if (!dialog.folder.empty())
+        args.push_back("--filename=" + (std::filesystem::path(dialog.folder) / "").string());
+    for (const FileFilter& filter : dialog.filters) {
+        std::string patterns;
+        for (const std::string& pattern : filter.patterns)
+            patterns += (patterns.empty() ? "" : " ") + pattern;
+        args.push_back("--file-filter=" + filter.text + " | " + patterns);
+    }
+    return args;
+}
+
+FileChoice chooseFile(const FileDialog& dialog) {
+    std::optional<FileChoice> choice;
+    if (standIn())
+        choice = standIn()(dialog);
+    else if (desktopChooserAvailable())
+        choice = runZenity(dialog);
+    if (!choice) {
+        if (!inApp()) {
+            SDL_Log("[Dialogs] no file chooser can be shown here");
+            return {};
+        }
+        choice = inApp()(dialog);
+    }
+    if (dialog.save && !choice->path.empty())
+        completeSaveName(dialog, *choice);
+    return *choice;
+}
+
+void setInAppFileChooser(FileChooser chooser) {
+    inApp() = std::move(chooser);
+}
+
+void setFileChooserStandIn(FileChooser chooser) {
+    standIn() = std::move(chooser);
+}
+
+void clearFileChooserStandIn() {
+    standIn() = nullptr;
+}
+
+} // namespace platform
+
+} // namespace kx1

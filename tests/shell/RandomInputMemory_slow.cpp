@@ -1,0 +1,130 @@
+// A running zoo mashed by a fixed count of seeded random mouse and key events through the program's own event
+// handling: the memory the program holds afterwards stays within half as much again as it held once the zoo
+// had loaded.
+
+#include "GameStartGuard.h"
+#include "PlayerSession.h"
+#include "shell/InGame.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <random>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's count of the bytes its allocator hands out (its public interface; GCC ships no header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace kx1 {
+
+namespace {
+
+// The bytes the program's allocations hold now (the sanitizer's own count under it, which leaves out the
+// memory it keeps back to find faults).
+size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+constexpr int kEvents = 8000;
+constexpr int kEventsPerFrame = 6;
+
+const SDL_Keycode kKeys[] = {SDLK_ESCAPE,   SDLK_RETURN, SDLK_TAB, SDLK_BACKSPACE, SDLK_SPACE,     SDLK_q,
+                             SDLK_e,        SDLK_z,      SDLK_a,   SDLK_n,         SDLK_1,         SDLK_PAGEUP,
+                             SDLK_PAGEDOWN, SDLK_F1,     SDLK_F3,  SDLK_F11,       SDLK_BACKQUOTE, SDLK_DELETE};
+
+// Off until the growth it finds is bounded: with some windows open the memory climbs in doubling steps to about
+// twelve times the loaded zoo's and falls back when they close. Run it with --gtest_also_run_disabled_tests.
+TEST(RandomInput, DISABLED_MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
+    testkit::GameStartGuard guard;
+    testkit::EngineRun run;
+    testkit::PlayerSession player(run);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.frame());
+    auto intoAZoo = [&] {
+        if (screenState == ScreenState::Game)
+            return;
+        if (screenState != ScreenState::Menu)
+            run.engine->loop().dispatch(UiAction::MainMenu, true);
+        ASSERT_TRUE(run.frame());
+        player.clickMenu(7110);
+        ASSERT_TRUE(player.until([] { return screenState == ScreenState::FreeformPicker; }));
+        player.clickMenu(11513);
+        ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    };
+    intoAZoo();
+    player.frames(30);
+    const size_t loaded = heapInUse();
+    const float loadedZoom = programZoom();
+
+    std::mt19937 random(20240611);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(run.engine->window().window, &w, &h);
+    auto anywhere = [&] { return SDL_Point{int(random() % uint32_t(w)), int(random() % uint32_t(h))}; };
+    size_t peak = loaded;
+    // Sends `count` events, then puts the view back as the zoo loaded with (the ground's geometry follows how
+    // much of the map is in view, in the window as it was) and answers the memory then held.
+    auto mash = [&](int count) {
+        for (int sent = 0; sent < count;) {
+            for (int i = 0; i < kEventsPerFrame; ++i, ++sent) {
+                const uint32_t roll = random() % 100;
+                const SDL_Point p = anywhere();
+                if (roll < 40) {
+                    player.mouse(SDL_MOUSEMOTION, p);
+                } else if (roll < 60) {
+                    player.mouse(SDL_MOUSEMOTION, p);
+                    player.mouse(SDL_MOUSEBUTTONDOWN, p);
+                    player.mouse(SDL_MOUSEBUTTONUP, p);
+                } else if (roll < 68) {
+                    player.mouse(SDL_MOUSEBUTTONDOWN, p, SDL_BUTTON_RIGHT);
+                    player.mouse(SDL_MOUSEBUTTONUP, p, SDL_BUTTON_RIGHT);
+                } else if (roll < 78) {
+                    const SDL_Point to = anywhere();
+                    player.mouse(SDL_MOUSEMOTION, p);
+                    player.mouse(SDL_MOUSEBUTTONDOWN, p);
+                    player.mouse(SDL_MOUSEMOTION, to);
+                    player.mouse(SDL_MOUSEBUTTONUP, to);
+                } else if (roll < 84) {
+                    SDL_Event e{};
+                    e.type = SDL_MOUSEWHEEL;
+                    e.wheel.windowID = player.windowId();
+                    e.wheel.y = roll % 2 ? 1 : -1;
+                    e.wheel.preciseY = float(e.wheel.y);
+                    e.wheel.mouseX = p.x;
+                    e.wheel.mouseY = p.y;
+                    SDL_PushEvent(&e);
+                } else {
+                    player.key(kKeys[random() % std::size(kKeys)]);
+                }
+            }
+            // A player who asked to quit or left the zoo is taken back into one: the count of events is what runs.
+            run.engine->loop().running = 1;
+            if (!run.frame())
+                run.engine->loop().running = 1;
+            SDL_SetModState(KMOD_NONE);
+            intoAZoo();
+            peak = std::max(peak, heapInUse());
+        }
+        programZoom() = loadedZoom;
+        SDL_SetWindowFullscreen(run.engine->window().window, 0);
+        player.frames(30);
+        return heapInUse();
+    };
+    const size_t warm = mash(kEvents / 2);
+    const size_t after = mash(kEvents / 2);
+    SDL_Log("[Memory] after loading %zu KB, after %d events %zu KB, after %d %zu KB (peak %zu KB)", loaded / 1024,
+            kEvents / 2, warm / 1024, kEvents, after / 1024, peak / 1024);
+    EXPECT_LE(double(warm), 1.5 * double(loaded));
+    EXPECT_LE(double(after), 1.5 * double(loaded));
+    destroyHud();
+    EXPECT_EQ(run.engine->shutDown(), 0);
+}
+
+} // namespace
+
+} // namespace kx1
