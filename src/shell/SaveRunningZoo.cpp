@@ -9,12 +9,12 @@
 #include "platform/Dialogs.h"
 #include "save/SaveGame.h"
 #include "save/SaveZoo.h"
-#include "ui/GameClock.h"
 #include "shell/GameStart.h"
 #include "shell/HudWiring.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "shell/StartingCash.h"
+#include "ui/GameClock.h"
 #include "world/World.h"
 #include "zoo/Goals.h"
 #include "zoo/Research.h"
@@ -216,10 +216,15 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
             !std::filesystem::is_regular_file(mapFile, ec))
             message = "Missing map: " + fileNamePart(mapFile) + ". Enable its mod and try again.";
         SDL_Log("[Save] load rejected: %s: %s", path.c_str(), message.c_str());
-        if (currentHud)
+        if (currentHud) {
             currentHud->showStatus(message, kRed, kStatusMs);
-        else
+        } else {
+            // From the start screen there is no zoo that could have stayed as it was.
+            const std::string unchanged = " Your current zoo is unchanged.";
+            if (size_t at = message.find(unchanged); at != std::string::npos)
+                message.erase(at, unchanged.size());
             platform::messageBox("Zoo could not be loaded", message, platform::kBoxOk | platform::kBoxIconError);
+        }
         return false;
     }
 

@@ -256,10 +256,13 @@ void Staff::deliverCompost(float x, float y) {
 }
 
 std::string Staff::displayName(const Member& m) const {
-    if (!m.name.empty())
-        return m.name;
-    const Type* t = typeOf(m);
-    return t ? t->stem : std::string();
+    if (m.statusText == 0 || !resources)
+        return {};
+    std::string text = resources->getString(static_cast<uint32_t>(m.statusText));
+    if (text.size() > 1)
+        if (size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, m.placeName);
+    return text;
 }
 
 void Staff::update(float dt, const WorldMap& map, Fences& fences) {

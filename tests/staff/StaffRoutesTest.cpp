@@ -164,7 +164,7 @@ TEST(StaffRoutes, OwnTileNoRouteAndTheLayeredSearch) {
     zoo.staff.showPaths = true;
     testkit::LogCapture log;
     EXPECT_FALSE(zoo.staff.findPath(m, 3, 3, zoo.map, zoo.fences, 3.5f, 3.5f));
-    EXPECT_TRUE(log.contains("[Path] Sam1: 7,7 -> 3,3  NO ROUTE  (Sam1)"));
+    EXPECT_TRUE(log.contains("[Path] Sam1: 7,7 -> 3,3  NO ROUTE  ()"));
     EXPECT_EQ(m.route.size(), 1u); // the old route stays
     EXPECT_EQ(m.goalX, 7);
 

@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kx1 {
@@ -58,14 +59,53 @@ bool sectionHasLine(const std::string& text, const std::string& section, const s
 
 TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
     std::vector<std::string> names = resources.list("ui/", ".lyt");
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"ui/adopt.lyt",     "ui/animal.lyt",    "ui/bldginfo.lyt",  "ui/bldgshop.lyt",
-                                        "ui/buildngs.lyt",  "ui/confirm.lyt",   "ui/constrct.lyt",  "ui/credits.lyt",
-                                        "ui/credpage1.lyt", "ui/credpage2.lyt", "ui/credpage3.lyt", "ui/exhibits.lyt",
-                                        "ui/gamemenu.lyt",  "ui/gamescrn.lyt",  "ui/guest.lyt",     "ui/helicopt.lyt",
-                                        "ui/help.lyt",      "ui/hire.lyt",      "ui/main.lyt",      "ui/mapselec.lyt",
-                                        "ui/newname.lyt",   "ui/research.lyt",  "ui/scenario.lyt",  "ui/staff.lyt",
-                                        "ui/stafflst.lyt",  "ui/startup.lyt",   "ui/tankfilt.lyt",  "ui/zoostat.lyt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ui/adopt.lyt",
+                                               "ui/animal.lyt",
+                                               "ui/bldginfo.lyt",
+                                               "ui/bldginfo/about.lyt",
+                                               "ui/bldginfo/research.lyt",
+                                               "ui/bldgshop.lyt",
+                                               "ui/buildngs.lyt",
+                                               "ui/confirm.lyt",
+                                               "ui/confirmm.lyt",
+                                               "ui/constrct.lyt",
+                                               "ui/credits.lyt",
+                                               "ui/credpage1.lyt",
+                                               "ui/credpage2.lyt",
+                                               "ui/credpage3.lyt",
+                                               "ui/exhibits.lyt",
+                                               "ui/exhibits/about.lyt",
+                                               "ui/exhibits/animals.lyt",
+                                               "ui/exhibits/money.lyt",
+                                               "ui/exhibits/tank.lyt",
+                                               "ui/exhibits/thoughts.lyt",
+                                               "ui/gamemenu.lyt",
+                                               "ui/gamescrn.lyt",
+                                               "ui/guest.lyt",
+                                               "ui/helicopt.lyt",
+                                               "ui/help.lyt",
+                                               "ui/hire.lyt",
+                                               "ui/main.lyt",
+                                               "ui/mapselec.lyt",
+                                               "ui/newname.lyt",
+                                               "ui/research.lyt",
+                                               "ui/scenario.lyt",
+                                               "ui/staff.lyt",
+                                               "ui/staff/areas.lyt",
+                                               "ui/staff/work.lyt",
+                                               "ui/stafflst.lyt",
+                                               "ui/startup.lyt",
+                                               "ui/tankfilt.lyt",
+                                               "ui/zoostat.lyt",
+                                               "ui/zoostat/books.lyt",
+                                               "ui/zoostat/donate.lyt",
+                                               "ui/zoostat/graphs.lyt",
+                                               "ui/zoostat/guests.lyt",
+                                               "ui/zoostat/profit.lyt",
+                                               "ui/zoostat/rating.lyt",
+                                               "ui/zoostat/research.lyt",
+                                               "ui/zoostat/shops.lyt",
+                                               "ui/zoostat/zoo.lyt"}));
     std::filesystem::path artifacts = KX1_TEST_ARTIFACTS;
     std::filesystem::create_directories(artifacts);
 
@@ -73,6 +113,9 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     const SDL_Rect screen{0, 0, 800, 600};
     for (const std::string& name : names) {
+        // The game screen's list of its windows and its message line: a file of sections, no screen.
+        if (name == "ui/main.lyt")
+            continue;
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         testkit::LogCapture log;
@@ -93,7 +136,8 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
         SDL_UnlockSurface(surface);
         EXPECT_GT(lit, 1000u) << name;
 
-        std::string file = std::filesystem::path(name).stem().string() + ".png";
+        std::string file = name.substr(3, name.size() - 7) + ".png";
+        std::replace(file.begin(), file.end(), '/', '-');
         EXPECT_EQ(IMG_SavePNG(surface, (artifacts / file).string().c_str()), 0) << IMG_GetError();
     }
     RenderScale::destroyRenderer(renderer);
@@ -115,7 +159,7 @@ TEST_F(SampleLayouts, TheStartScreenHasWhatTheShellWires) {
     auto* zooItems = dynamic_cast<UiButton*>(start.findElement(7114));
     ASSERT_NE(zooItems, nullptr);
     EXPECT_EQ(zooItems->name(), "zooitems");
-    EXPECT_EQ(zooItems->caption, "Zoo Items");
+    EXPECT_EQ(zooItems->caption, "Mods");
     EXPECT_NE(dynamic_cast<UiButton*>(start.findElement(7113)), nullptr);
 
     // What the buttons answer, pressed in the middle of each.

@@ -14,6 +14,7 @@ namespace {
 const char kLakeside[] = "[duration]\r\n"
                          "nummonths=24\r\n"
                          "[desc]\r\n"
+                         "story=SAMPLE_LAKESIDE\r\n"
                          "iconp=ui/scenario/pending\r\n"
                          "iconc=ui/scenario/done\r\n"
                          "iconf=ui/scenario/failed\r\n"
