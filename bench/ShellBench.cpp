@@ -2,8 +2,8 @@
 // drawing of a screen at the UI scale on each of its paths, against the same drawing without the scale.
 
 #include "render/RenderScale.h"
-#include "ui/GameClock.h"
 #include "shell/InputCollect.h"
+#include "ui/GameClock.h"
 #include "ui/UiScale.h"
 
 #include <SDL.h>

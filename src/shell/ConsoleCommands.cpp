@@ -12,9 +12,9 @@
 #include "shell/ConsoleShows.h"
 #include "shell/ConsoleWorld.h"
 #include "shell/DevConsole.h"
-#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
+#include "ui/GameClock.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -83,20 +83,22 @@ std::string modsCommand(const std::vector<std::string>& words, ResourceManager* 
     if (!name.empty() && (sub == "on" || sub == "off" || sub == "why")) {
         for (const Mod& m : Mods::list())
             if (m.folder == name || m.id == name) {
-                if (sub == "why")
-                    return "Optional: can be switched off.";
-                ModSwitches switches = Mods::readSwitches();
-                if (sub == "on")
-                    switches.enabled.insert(m.folder);
-                else
-                    switches.enabled.erase(m.folder);
-                return Mods::writeSwitches(switches) ? "Switch changed." : Mods::lastError();
+                if (sub == "why") {
+                    std::string reason = Mods::offReason(m.folder);
+                    return reason.empty() ? "Optional: can be switched off." : reason;
+                }
+                return Mods::setEnabled(m.folder, sub == "on") ? "Switch changed." : Mods::lastError();
             }
         return "No installed mod '" + name + "'.";
     }
     std::string out;
-    for (const Mod& m : Mods::list())
-        out += std::string(m.enabled ? "[On] " : "[Off] ") + m.folder + "\n";
+    for (const Mod& m : Mods::list()) {
+        out += std::string(m.enabled ? "[On] " : "[Off] ") + m.folder;
+        if (m.enabled)
+            if (std::string reason = Mods::offReason(m.folder); !reason.empty())
+                out += " | " + reason;
+        out += "\n";
+    }
     return out;
 }
 

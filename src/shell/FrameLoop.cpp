@@ -14,17 +14,17 @@
 #include "render/Window.h"
 #include "shell/Credits.h"
 #include "shell/DevConsole.h"
-#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/InputCollect.h"
 #include "shell/ShellState.h"
 #include "shell/StartScreen.h"
-#include "ui/UiScale.h"
+#include "ui/GameClock.h"
 #include "ui/UiLayout.h"
+#include "ui/UiScale.h"
 #include "ui/UiText.h"
 #include "updates/Updater.h"
-#include "worldcore/FrameProfile.h"
 #include "world/World.h"
+#include "worldcore/FrameProfile.h"
 #include "zoo/ScenarioManager.h"
 
 #include <algorithm>
@@ -58,11 +58,11 @@ bool FrameLoop::modPoll(uint32_t now) {
         return false;
     polled = true;
     lastModPoll = now;
-    std::string signature = Mods::runningSignature();
-    if (signature == modsSignature)
+    if (Mods::runningSignature() == modsSignature)
         return false;
     applyLiveMods(&resources);
-    modsSignature = signature;
+    // Taken after the answer: a refused or rolled-back change has put the old switches back in the file.
+    modsSignature = Mods::runningSignature();
     frameStart = now;
     gameClock.accumulator = 0;
     return true;
@@ -258,7 +258,7 @@ int FrameLoop::uiInput() {
     }
     std::vector<Input> ui = toLayoutSpace(inputs, uiTransform(window.renderer));
     bool optionsOpen = optionsWindow && optionsWindow->isOpen();
-    if (screenState == ScreenState::Menu && !optionsOpen && update.input(ui, currentLayout))
+    if (screenState == ScreenState::Menu && !optionsOpen && update.input(ui, true))
         return UiAction::Nothing;
     if (optionsOpen) {
         int action = optionsWindow->input(toLayoutSpace(inputs, optionsTransform(window.renderer)));
@@ -328,13 +328,14 @@ void FrameLoop::drawScreen() {
         return;
     SDL_Renderer* renderer = window.renderer;
     if (screenState == ScreenState::Menu) {
-        if (running > 0)
+        // Once the update helper has taken over, the window stays closed while the last frame is drawn.
+        if (running > 0 && !Updater::handedOff())
             update.openWindow();
         else
-            update.resetPress();
+            update.dismiss();
         update.refreshStatus(currentLayout);
     } else {
-        update.resetPress();
+        update.dismiss();
     }
     UiTransform t = uiTransform(renderer);
     drawAtUiScale(renderer, &resources, t.scale, [&](SDL_Renderer* r) {

@@ -11,17 +11,17 @@
 #include "render/Window.h"
 #include "shell/DevConsole.h"
 #include "shell/FrameLoop.h"
-#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/InputCollect.h"
 #include "shell/ShellState.h"
 #include "shell/SimulationStep.h"
-#include "ui/UiScale.h"
+#include "ui/GameClock.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
+#include "ui/UiScale.h"
 #include "ui/UiText.h"
-#include "worldcore/FrameProfile.h"
 #include "world/World.h"
+#include "worldcore/FrameProfile.h"
 
 #include <cmath>
 #include <sstream>

@@ -2,10 +2,10 @@
 
 #include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
-#include "ui/GameClock.h"
 #include "shell/HudTexts.h"
 #include "shell/InputCollect.h"
 #include "shell/ShellState.h"
+#include "ui/GameClock.h"
 #include "ui/UiScale.h"
 #include "world/World.h"
 #include "zoo/Goals.h"
@@ -16,16 +16,15 @@
 namespace kx1 {
 
 void setPaused(bool paused) {
-    if (gameWorld)
-        gameWorld->paused = paused;
+    if (!gameWorld || !currentHud)
+        return;
+    gameWorld->paused = paused;
     // The pause and resume buttons swap.
-    if (currentHud) {
-        currentHud->setPausedLook(paused);
-        if (UiElement* pause = currentHud->find(UiAction::Pause))
-            pause->hidden = paused;
-        if (UiElement* resume = currentHud->find(UiAction::Resume))
-            resume->hidden = !paused;
-    }
+    currentHud->setPausedLook(paused);
+    if (UiElement* pause = currentHud->find(UiAction::Pause))
+        pause->hidden = paused;
+    if (UiElement* resume = currentHud->find(UiAction::Resume))
+        resume->hidden = !paused;
 }
 
 float syncGameSpeed() {
@@ -62,7 +61,5 @@ void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
         }
     });
 }
-
-void applyLiveMods(ResourceManager*) {}
 
 } // namespace kx1

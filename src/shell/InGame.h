@@ -59,8 +59,10 @@ int scenarioStartingCash(ResourceManager* resources, const std::string& file);
 int expansionFilter(int expansion);
 void scenarioComplete(ResourceManager* resources, int result);
 void applyModifier(ResearchProgram* program);
-// Reloads the game's data after the mod switches changed; may replace the current layout.
-void applyLiveMods(ResourceManager* resources);
+// Reloads the game's data after the mod switches changed, keeping the running zoo through a checkpoint; may
+// replace the current layout. True when the new switches are in force (and the zoo survived); false when the
+// change was refused or rolled back, with the old switches back in the file.
+bool applyLiveMods(ResourceManager* resources);
 
 // The advice of the census and the animal counts: (text id, kind) pairs in posting order.
 std::vector<std::pair<int, int>> zooAdvice(const Guests::Census& census, int animals, int sick);

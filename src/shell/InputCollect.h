@@ -1,8 +1,8 @@
 #pragma once
 // Turns SDL's pending events into the frame's Input records and maps them into the layout space.
 
-#include "ui/UiScale.h"
 #include "ui/Input.h"
+#include "ui/UiScale.h"
 
 #include <SDL.h>
 

@@ -37,15 +37,15 @@
 #include "shell/ShellState.h"
 #include "shell/StartScreen.h"
 #include "shell/StartupChecks.h"
-#include "ui/UiScale.h"
 #include "ui/FontManager.h"
 #include "ui/UiButton.h"
 #include "ui/UiImage.h"
 #include "ui/UiLayout.h"
+#include "ui/UiScale.h"
 #include "updates/Updater.h"
+#include "world/World.h"
 #include "worldcore/SpriteDatabase.h"
 #include "worldcore/SpriteManager.h"
-#include "world/World.h"
 #include "zoo/Research.h"
 #include "zoo/ScenarioManager.h"
 
@@ -87,14 +87,13 @@ void collectPendingPictures(const UiElement& element, std::vector<std::string>& 
     }
 }
 
-// Why a mod cannot be switched off now: only the content of a running zoo (or the Lab's) holds it.
+} // namespace
+
 std::string modVeto(const std::string& mod) {
     if (gameWorld && (currentHud || labStarted))
         return gameWorld->customContentInUse(mod);
     return {};
 }
-
-} // namespace
 
 Engine::Engine(int argc, char** argv) : argc_(argc), argv_(argv), commandLine_(argc, argv) {}
 
@@ -159,7 +158,7 @@ std::optional<int> Engine::startUp() {
     } else if (platform::existsReadOnly(settingsPath)) {
         SDL_Log("[Settings] %s is read-only: settings changed in this run are not kept", settingsPath.c_str());
     }
-    SDL_Log("KX1-Engine %s%s", Updater::version().c_str(), versionSuffix().c_str());
+    SDL_Log("KX1-Engine %s%s", Updater::version(), versionSuffix().c_str());
 
     if (cl.checkUpdate())
         return runTool("--check-update", [&] { return Updater::checkCommandLine(cl.installUpdate()); });

@@ -65,6 +65,10 @@ private:
     std::unique_ptr<FrameLoop> loop_;
 };
 
+// Why a mod cannot be switched off now (installed with Mods::setVeto): only the content of a running zoo (or
+// the Lab's) holds it.
+std::string modVeto(const std::string& mod);
+
 // The line that --import-mod prints: one line of JSON, every string escaped.
 struct ModImport;
 std::string importModLine(const ModImport& result);

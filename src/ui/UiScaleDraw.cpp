@@ -1,8 +1,8 @@
 #include "foundation/ResourceManager.h"
 #include "render/GpuFsr.h"
 #include "render/RenderScale.h"
-#include "ui/UiScale.h"
 #include "ui/FontManager.h"
+#include "ui/UiScale.h"
 
 #include <SDL.h>
 

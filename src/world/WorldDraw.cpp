@@ -10,8 +10,8 @@
 #include "render/HdArt.h"
 #include "render/RenderScale.h"
 #include "render/Shaders.h"
-#include "worldcore/FrameProfile.h"
 #include "world/World.h"
+#include "worldcore/FrameProfile.h"
 #include "zoo/Celebrations.h"
 
 #include <algorithm>
@@ -139,6 +139,7 @@ void World::draw(SDL_Renderer* target) {
     drawFootprintOutlines(target, logical);
     fences.tankContents = nullptr;
     fences.redrawTiles = nullptr;
+    fences.tankTrainers = nullptr;
     drawWalkways(target, logical);
     drawWalkwayHover(target);
     drawTerrainToolOutline(target, logical);

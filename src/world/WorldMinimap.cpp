@@ -6,8 +6,8 @@
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "render/RenderScale.h"
-#include "worldcore/SpriteDatabase.h"
 #include "world/World.h"
+#include "worldcore/SpriteDatabase.h"
 
 #include <algorithm>
 #include <cmath>

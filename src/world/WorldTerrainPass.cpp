@@ -1,5 +1,5 @@
-#include "worldcore/SpriteDatabase.h"
 #include "world/World.h"
+#include "worldcore/SpriteDatabase.h"
 
 namespace kx1 {
 

@@ -3,8 +3,8 @@
 
 #include "foundation/Extras.h"
 #include "render/RenderScale.h"
-#include "worldcore/SpriteDatabase.h"
 #include "world/World.h"
+#include "worldcore/SpriteDatabase.h"
 
 #include <algorithm>
 #include <cmath>

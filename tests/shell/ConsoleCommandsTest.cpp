@@ -2,8 +2,8 @@
 
 #include "foundation/Extras.h"
 #include "shell/DevConsole.h"
-#include "ui/GameClock.h"
 #include "shell/ShellState.h"
+#include "ui/GameClock.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "shell/FrameLoop.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
-#include "ui/UiScale.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
+#include "ui/UiScale.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

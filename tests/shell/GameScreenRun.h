@@ -7,8 +7,8 @@
 #include "shell/InGame.h"
 #include "shell/Screens.h"
 #include "shell/ShellState.h"
-#include "ui/UiScale.h"
 #include "ui/UiButton.h"
+#include "ui/UiScale.h"
 #include "ui/UiText.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
 #include "shell/DevConsole.h"
-#include "ui/GameClock.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
+#include "ui/GameClock.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
 

@@ -5,8 +5,12 @@
 #include "EngineProcess.h"
 #include "SampleGame.h"
 #include "TestFiles.h"
+#include "ZipWriter.h"
+#include "foundation/Json.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kx1 {
 
@@ -47,6 +51,7 @@ protected:
         env.emplace("KX1_GAME_DIR", (*dir / "game").string());
         env.emplace("SDL_VIDEODRIVER", "dummy");
         env.emplace("SDL_AUDIODRIVER", "dummy");
+        env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/"); // no update check leaves this machine
         args.insert(args.begin(), KX1_ENGINE_PATH);
         // A tool that does not end the program reaches the frame loop, where closing the window ends it with 0.
         return testkit::runEngineUntil(args, env, dir->path().string(), "[Menu] ");
@@ -69,10 +74,9 @@ const std::string missing = " is not part of this build yet";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
-    ToolCase{"check update", {"--check-update"}, {}, 1, "INFO: --check-update: the update check" + missing},
-    ToolCase{"check and install", {"--check-update", "--install"}, {}, 1, "--check-update: the update check"},
-    ToolCase{"update window checks", {"--update-ui-checks", "DIR/ui"}, {}, 1,
-             "--update-ui-checks: the update window's checks are not part of this build yet"},
+    ToolCase{"check update", {"--check-update"}, {}, 2, "INFO: [Updater] no feed answered"},
+    ToolCase{"check and install", {"--check-update", "--install"}, {}, 2, "INFO: [Updater] KX1_UPDATE_FEED: couldn't reach it"},
+    ToolCase{"update window checks", {"--update-ui-checks", "DIR/ui"}, {}, 0, "INFO: KX1-Engine "},
     ToolCase{"hd index", {"--hd-index", "DIR/index.txt"}, {}, 1, "--hd-index: the high-definition art tools are not part"},
     ToolCase{"hd export", {"--hd-export", "DIR/out", "animals/"}, {}, 1, "--hd-export: the high-definition"},
     ToolCase{"hd survey alone", {"--hd-survey"}, {}, 1, "--hd-survey: the high-definition"},
@@ -80,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"lab", {"--lab"}, {}, 1, "--lab: the Lab" + missing},
     ToolCase{"lab host", {"x", "--lab-host", "18499"}, {}, 1, "--lab-host: the Lab" + missing},
     ToolCase{"panel shots", {"--panel-shots", "DIR/shots"}, {}, 1, "--panel-shots: the panel-shot tool" + missing},
-    // No folder to write into: every map renders, no picture is written, and the tool fails.
-    ToolCase{"render maps", {"--render-maps", "DIR/maps", "16", "9"}, {}, 1, "[RenderCheck] Failed to save "},
+    // The folder cannot be made: no picture is written, no map counts, and the tool fails.
+    ToolCase{"render maps into a file", {"--render-maps", "DIR/file/maps", "16", "9"}, {}, 1,
+             "[RenderCheck] Rendered 0 maps to "},
     ToolCase{"audio checks", {"--panel-shots", "DIR/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
              "--panel-shots: the audio checks are not part of this build yet"},
     // The folder cannot be made: the file-system error is logged and fails the tool.
@@ -95,23 +100,60 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     testkit::CaseName());
 // clang-format on
 
-TEST(ImportModTool, PrintsOneLineOfJsonAndNoWindow) {
+// --import-mod adds the mod into the user's mods folder, switched off, and prints one line of JSON.
+struct ImportModTool : ::testing::Test {
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    }
+    platform::ProcessResult run(const std::string& path) {
+        return testkit::runEngineUntil({KX1_ENGINE_PATH, "--import-mod", path},
+                                       {{"HOME", (dir / "home").string()},
+                                        {"KX1_GAME_DIR", (dir / "game").string()},
+                                        {"KX1_CONFIG_PATH", std::nullopt},
+                                        {"KX1_MODS_CONFIG", std::nullopt},
+                                        {"XDG_DATA_HOME", std::nullopt},
+                                        {"SDL_VIDEODRIVER", "dummy"},
+                                        {"SDL_AUDIODRIVER", "dummy"}},
+                                       dir.path().string(), "[Menu] ");
+    }
+    std::filesystem::path user() const { return dir / "home" / ".local" / "share" / "kx1-engine"; }
     testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
-    platform::ProcessResult r = testkit::runEngineUntil({KX1_ENGINE_PATH, "--import-mod", (dir / "mod.zip").string()},
-                                                        {{"HOME", (dir / "home").string()},
-                                                         {"KX1_GAME_DIR", (dir / "game").string()},
-                                                         {"KX1_CONFIG_PATH", std::nullopt},
-                                                         {"XDG_DATA_HOME", std::nullopt},
-                                                         {"SDL_VIDEODRIVER", "dummy"},
-                                                         {"SDL_AUDIODRIVER", "dummy"}},
-                                                        dir.path().string(), "[Menu] ");
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_EQ(r.out,
-              "{\"ok\": false, \"folder\": \"\", \"name\": \"\", \"message\": \"adding mods" + missing + "\"}\n");
-    EXPECT_NE(r.err.find("--import-mod: adding mods" + missing), std::string::npos);
+};
+
+TEST_F(ImportModTool, AnOldDownloadIsAddedSwitchedOffTwice) {
+    const std::filesystem::path kxd = dir / "big_cats-pack.kxd";
+    ASSERT_TRUE(testkit::writeZip(kxd, {{"animals/bigcat/bigcat.ai", "[ai]"}, {"animals/bigcat/n.tga", "art"}}));
+    platform::ProcessResult r = run(kxd.string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"ok\": true, \"folder\": \"Big Cats Pack\", \"name\": \"Big Cats Pack\", \"message\": \"Big "
+                     "Cats Pack is in your mods, switched off: switch it on when you want to use it.\"}\n");
     EXPECT_EQ(r.err.find("[Window]"), std::string::npos);
+    const std::string manifest = testkit::readFile(user() / "mods" / "Big Cats Pack" / "mod.json");
+    EXPECT_NE(manifest.find("\n  \"imported\": true,\n"), std::string::npos) << manifest;
+    // The switches are the first start's, nothing switched on.
+    EXPECT_EQ(testkit::readFile(user() / "mods.cfg"), "loadMods=1\r\n");
+
+    r = run(kxd.string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"folder\": \"Big Cats Pack (2)\""), std::string::npos) << r.out;
+    EXPECT_EQ(testkit::readFile(user() / "mods.cfg"), "loadMods=1\r\n");
+}
+
+TEST_F(ImportModTool, RefusalsFail) {
+    testkit::writeFile(dir / "manual.pdf", "%PDF");
+    const std::string gone = (dir / "gone\n\"x\".kxd").string();
+    platform::ProcessResult r = run(gone);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    // One line, whatever the path holds.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+    EXPECT_EQ(Json::parse(r.out)["message"].str(""), "Not added: there's nothing at " + gone + ".");
+    EXPECT_FALSE(Json::parse(r.out)["ok"].truthy());
+
+    r = run((dir / "manual.pdf").string());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out, "{\"ok\": false, \"folder\": \"\", \"name\": \"\", \"message\": \"Not added: pick a .kxd, a .zip, "
+                     "or a mod's mod.json.\"}\n");
 }
 
 } // namespace

@@ -53,6 +53,15 @@ bool ZipWriter::add(const std::string& name, const std::string& bytes, Method me
     return true;
 }
 
+bool ZipWriter::addSymlink(const std::string& name, const std::string& target) {
+    if (!add(name, target, Method::Stored))
+        return false;
+    // As Info-ZIP stores a link: made on Unix, the link's mode in the upper half of the external attributes.
+    const zip_int64_t index = zip_name_locate(zip_, name.c_str(), ZIP_FL_ENC_RAW);
+    return index >= 0 && zip_file_set_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                          0120777u << 16) == 0;
+}
+
 bool ZipWriter::addDirectory(const std::string& name) {
     if (!zip_)
         return false;

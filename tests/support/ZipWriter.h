@@ -26,6 +26,8 @@ public:
     // Adds one entry; answers false when libzip refuses it.
     bool add(const std::string& name, const std::string& bytes, Method method = Method::Deflated);
     bool addDirectory(const std::string& name);
+    // A symbolic link to `target`, with the Unix attributes Info-ZIP gives one.
+    bool addSymlink(const std::string& name, const std::string& target);
     bool setComment(const std::string& comment);
     // Writes the archive; false when it could not be written.
     bool close();

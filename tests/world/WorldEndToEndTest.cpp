@@ -2,9 +2,9 @@
 
 #include "../shell/EngineRun.h"
 #include "../shell/ShellFixture.h"
+#include "world/World.h"
 #include "worldcore/SpriteDatabase.h"
 #include "worldcore/SpriteManager.h"
-#include "world/World.h"
 
 #include <gtest/gtest.h>
 

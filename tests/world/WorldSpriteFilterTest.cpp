@@ -5,9 +5,9 @@
 #include "../shell/ShellFixture.h"
 #include "render/Display.h"
 #include "render/RenderScale.h"
+#include "world/World.h"
 #include "worldcore/SpriteDatabase.h"
 #include "worldcore/SpriteManager.h"
-#include "world/World.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,71 @@
+// Zips added as mods come from anywhere. The input is the whole zip: its entries are unpacked into a folder of
+// their own, and nothing may appear beside that folder, nor any link inside it. The first bytes are also taken
+// as one entry name, whose check must keep a name inside the folder it is joined to.
+//
+// Seeds (corpus/fuzz_zip_entries): small zips of Unix-made entries: plain entries, a folder
+// entry, entries named "../escape.txt" and "/abs", and a symbolic link as Info-ZIP stores one.
+
+#include "mods/UnpackZip.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+using namespace kx1;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& scratch() {
+    static const fs::path folder = [] {
+        char name[] = "/tmp/fuzz_zip_entries.XXXXXX";
+        const char* made = mkdtemp(name);
+        if (!made)
+            __builtin_trap();
+        return fs::path(made);
+    }();
+    return folder;
+}
+
+void checkName(const std::string& name) {
+    if (!safeZipEntryName(name))
+        return;
+    const fs::path base = "/base/folder";
+    const fs::path joined = (base / name).lexically_normal();
+    auto b = base.begin();
+    for (auto j = joined.begin(); b != base.end(); ++b, ++j)
+        if (j == joined.end() || *j != *b)
+            __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    checkName(bytes.substr(0, bytes.find('\n')));
+
+    const fs::path zip = scratch() / "in.zip";
+    const fs::path out = scratch() / "out";
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    fs::create_directory(out, ec);
+    if (FILE* f = std::fopen(zip.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    std::string refused;
+    unpackZip(zip, out, &refused);
+
+    for (fs::directory_iterator it(scratch(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path() != zip && it->path() != out)
+            __builtin_trap();
+    for (fs::recursive_directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_symlink())
+            __builtin_trap();
+    return 0;
+}
