@@ -6,6 +6,7 @@
 #include "foundation/Paths.h"
 #include "render/RenderScale.h"
 #include "ui/UiButton.h"
+#include "ui/UiImage.h"
 #include "ui/UiLayout.h"
 #include "ui/UiText.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace kx1 {
 
@@ -143,6 +145,39 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
     RenderScale::destroyRenderer(renderer);
     SDL_FreeSurface(surface);
     EXPECT_TRUE(std::filesystem::is_regular_file(artifacts / "startup.png"));
+}
+
+TEST_F(SampleLayouts, ThePickersHaveTheirPictures) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const SDL_Rect screen{0, 0, 800, 600};
+    // The pixels of the preview's place in the frame drawn.
+    auto shot = [&](UiLayout& layout) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        layout.draw(renderer, &screen);
+        SDL_RenderPresent(renderer);
+        std::vector<uint32_t> pixels;
+        for (int y = 144; y < 144 + 276; ++y)
+            for (int x = 404; x < 404 + 370; ++x)
+                pixels.push_back(static_cast<uint32_t*>(surface->pixels)[y * 800 + x]);
+        return pixels;
+    };
+    // Both pickers have a picture to show; the scenario picker's picture of a locked scenario shows.
+    UiLayout freeform(resources.getIniReader("ui/mapselec.lyt"), &resources);
+    EXPECT_NE(dynamic_cast<UiImage*>(freeform.findElement(11501)), nullptr);
+    UiLayout layout(resources.getIniReader("ui/scenario.lyt"), &resources);
+    auto* picture = dynamic_cast<UiImage*>(layout.findElement(50001));
+    ASSERT_NE(picture, nullptr);
+    const std::vector<uint32_t> empty = shot(layout);
+    picture->setPreview("ui/scenario/samplelock/N", "ui/scenario/samplelock/samplelock.pal");
+    const std::vector<uint32_t> shown = shot(layout);
+    size_t changed = 0;
+    for (size_t i = 0; i < empty.size(); ++i)
+        changed += empty[i] != shown[i];
+    EXPECT_GT(changed, 2000u) << "the padlock hardly shows";
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST_F(SampleLayouts, TheStartScreenHasWhatTheShellWires) {
