@@ -53,6 +53,14 @@ std::string wholeCharacters(const std::string& text, size_t limit) {
     return out;
 }
 
+// The length in bytes of the text's first UTF-8 character.
+size_t firstCharacterLength(const std::string& text) {
+    size_t at = 1;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        ++at;
+    return std::min(at, text.size());
+}
+
 uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
 }
@@ -158,6 +166,37 @@ bool DevConsole::handleInput(std::vector<Input>& inputs) {
     return true;
 }
 
+std::vector<std::string> DevConsole::wrapLine(const std::string& line, int width,
+                                              const std::function<int(const std::string&)>& measure) {
+    std::vector<std::string> pieces;
+    std::string rest = line;
+    while (measure(rest) > width) {
+        // The longest head that fits, in whole characters.
+        size_t fits = 0;
+        for (size_t at = 1; at <= rest.size(); ++at) {
+            if (at < rest.size() && (static_cast<unsigned char>(rest[at]) & 0xC0) == 0x80)
+                continue;
+            if (measure(rest.substr(0, at)) > width)
+                break;
+            fits = at;
+        }
+        if (fits == 0) // not even one character fits: it takes a row of its own
+            fits = firstCharacterLength(rest);
+        size_t cut = fits;
+        if (size_t blank = rest.rfind(' ', fits); blank != std::string::npos && blank > 0 && fits < rest.size())
+            cut = blank;
+        pieces.push_back(rest.substr(0, cut));
+        size_t next = cut;
+        while (next < rest.size() && rest[next] == ' ')
+            ++next;
+        rest.erase(0, next);
+        if (rest.empty())
+            return pieces;
+    }
+    pieces.push_back(rest);
+    return pieces;
+}
+
 void DevConsole::drawText(SDL_Renderer* renderer, ResourceManager* resources, const std::string& text, int x, int y,
                           uint32_t colour) {
     if (text.empty() || !resources || !resources->fontManager())
@@ -185,12 +224,28 @@ void DevConsole::draw(SDL_Renderer* renderer, ResourceManager* resources, int wi
     if (resources && resources->fontManager())
         resources->fontManager()->scale = 1.0f;
 
+    // Lines longer than the box is wide go on in the rows below; the newest rows show.
+    FontManager* fonts = resources ? resources->fontManager() : nullptr;
+    auto measure = [fonts](const std::string& text) { return fonts ? fonts->measureText(4136, 4137, text) : 0; };
+    const int room = std::max(width - 16, 1);
+    if (room != wrappedWidth || lines != wrappedFrom) {
+        wrapped.clear();
+        for (const std::string& line : lines)
+            for (std::string& piece : wrapLine(line, room, measure))
+                wrapped.push_back(std::move(piece));
+        wrappedWidth = room;
+        wrappedFrom = lines;
+    }
     const int shown = (h - 12) / 16 - 1;
-    const size_t first = static_cast<size_t>(std::max(0, static_cast<int>(lines.size()) - shown));
-    for (size_t i = first; i < lines.size(); ++i)
-        drawText(renderer, resources, lines[i], 8, 4 + 16 * static_cast<int>(i - first), rgba(200, 230, 200, 255));
+    const size_t first = static_cast<size_t>(std::max(0, static_cast<int>(wrapped.size()) - shown));
+    for (size_t i = first; i < wrapped.size(); ++i)
+        drawText(renderer, resources, wrapped[i], 8, 4 + 16 * static_cast<int>(i - first), rgba(200, 230, 200, 255));
     const bool cursor = (SDL_GetTicks() / 500) % 2 == 0;
-    drawText(renderer, resources, "> " + input + (cursor ? "_" : ""), 8, h - 20, rgba(255, 255, 160, 255));
+    // A long input line shows its end, where the typing is.
+    std::string shownInput = input;
+    while (!shownInput.empty() && measure("> " + shownInput + "_") > room)
+        shownInput.erase(0, firstCharacterLength(shownInput));
+    drawText(renderer, resources, "> " + shownInput + (cursor ? "_" : ""), 8, h - 20, rgba(255, 255, 160, 255));
 }
 
 } // namespace kx1

@@ -34,6 +34,11 @@ public:
     void drawText(SDL_Renderer* renderer, ResourceManager* resources, const std::string& text, int x, int y,
                   uint32_t colour);
 
+    // A line broken into pieces no wider than `width` by `measure`: at the last blank that fits, else between
+    // characters; a line that fits, and an empty one, stay one piece.
+    static std::vector<std::string> wrapLine(const std::string& line, int width,
+                                             const std::function<int(const std::string&)>& measure);
+
     // Runs one command's words and answers the reply; set at start-up.
     std::function<std::string(const std::vector<std::string>& words)> handler;
     bool open = false;
@@ -41,6 +46,12 @@ public:
     std::vector<std::string> lines; // oldest first
     std::vector<std::string> history;
     int historyPos = -1; // the history entry shown, -1 when not browsing
+
+private:
+    // The scroll-back as last broken to the box's width, kept while neither changes.
+    int wrappedWidth = -1;
+    std::vector<std::string> wrappedFrom;
+    std::vector<std::string> wrapped;
 };
 
 extern DevConsole devConsole;

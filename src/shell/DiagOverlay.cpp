@@ -7,8 +7,10 @@
 #include "shell/ShellState.h"
 #include "ui/FontManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace kx1 {
@@ -144,7 +146,11 @@ void DiagOverlay::draw(SDL_Renderer* renderer) {
     const SDL_Color white{255, 255, 255, 255}, grey{200, 200, 200, 255}, yellow{255, 255, 0, 255};
     drawText(renderer, "FPS: " + oneDecimal(fps) + " (" + oneDecimal(frameMs) + "ms)", 20, 15, white);
     drawText(renderer, "RAM: " + std::to_string(ramMb) + " MB", 20, 35, grey);
-    drawText(renderer, "CPU: " + oneDecimal(cpuPercent) + "%", 20, 55, grey);
+    // The share is of all the processors together; the line says so, with their number.
+    drawText(renderer,
+             "CPU: " + oneDecimal(cpuPercent) + "% of " + std::to_string(std::max(processorCount, 1)) +
+                 (processorCount == 1 ? " core" : " cores"),
+             20, 55, grey);
     drawText(renderer, "GPU: " + gpuName, 20, 75, yellow);
     drawText(renderer, "RES: " + resolution, 20, 95, grey);
 }

@@ -112,6 +112,19 @@ void restartScenarioClock() {
     zooSim.changed = true;
 }
 
+namespace {
+
+// The zoo status window shows the zoo's name: a new zoo takes the name its picker shows.
+void nameNewZoo(const std::string& name) {
+    if (!currentHud || name.empty())
+        return;
+    UiGameScreen::ScenarioPage page = currentHud->scenarioPage();
+    page.name = name;
+    currentHud->setScenarioPage(page);
+}
+
+} // namespace
+
 bool startScenario(ResourceManager* rm, const ScenarioManager::Scenario& scenario) {
     const std::string& file = scenario.file;
     const bool loaded = gameWorld && gameWorld->loadMap(file);
@@ -123,6 +136,7 @@ bool startScenario(ResourceManager* rm, const ScenarioManager::Scenario& scenari
         cash = scn->getIntOr("start", "setcash", 75000);
     }
     createHud(rm, gameWorld, cash);
+    nameNewZoo(scenario.name);
     if (loaded && gameWorld->carriesSavedState()) {
         // The scenario's goals are loaded later; the import must not write into the goals of a game before.
         Goals* running = activeGoals;
@@ -154,6 +168,7 @@ bool startFreeform(ResourceManager* rm, const ScenarioManager::FreeformMap& map)
     currentGameName = map.file;
     SaveGame::rememberLastFile("");
     createHud(rm, gameWorld, startingCash);
+    nameNewZoo(map.title);
     startGoals(rm, map.file, false);
     return loaded;
 }

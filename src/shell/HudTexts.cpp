@@ -44,6 +44,20 @@ bool scenarioLocks(const UiGameScreen& hud, int id) {
     return hud.lockedElements.count(id) != 0;
 }
 
+// The window rectangles of the HUD's shown elements, at any depth.
+void hudRects(const std::vector<std::unique_ptr<UiElement>>& elements, const UiTransform& t,
+              std::vector<SDL_Rect>& out) {
+    for (const auto& e : elements) {
+        if (!e || e->hidden)
+            continue;
+        const SDL_Rect b = e->bounds();
+        if (b.w > 0 && b.h > 0)
+            out.push_back({static_cast<int>(b.x * t.scale + t.offsetX), static_cast<int>(b.y * t.scale + t.offsetY),
+                           static_cast<int>(b.w * t.scale), static_cast<int>(b.h * t.scale)});
+        hudRects(e->children, t, out);
+    }
+}
+
 bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -243,20 +257,33 @@ void drawBuildModeStatus(SDL_Renderer* renderer) {
             width = std::max(width, w);
             height += h;
         }
-        SDL_Rect box{mx + static_cast<int>(16 * s), my + static_cast<int>(12 * s), width + 2 * c, height + 2 * c};
+        const int gapX = static_cast<int>(16 * s), gapY = static_cast<int>(12 * s);
+        SDL_Rect box{mx + gapX, my + gapY, width + 2 * c, height + 2 * c};
+        // While a drag lays a path or a fence, the box keeps to the side of the mouse away from where the drag
+        // began, so that it does not cover the work.
+        if (world->pathDragOn || world->fenceDragOn || world->walkwayDragOn) {
+            if (worldPressPosition.x > mx)
+                box.x = mx - gapX - box.w;
+            if (worldPressPosition.y > my)
+                box.y = my - gapY - box.h;
+        }
+        // The HUD is what its layout shows (its layout's own rectangle is the whole screen).
         if (currentHud && currentHud->hudLayout) {
-            SDL_Rect hud = currentHud->hudLayout->bounds();
-            if (hud.w > 0) {
-                SDL_Rect onWindow{static_cast<int>(hud.x * t.scale + t.offsetX),
-                                  static_cast<int>(hud.y * t.scale + t.offsetY), static_cast<int>(hud.w * t.scale),
-                                  static_cast<int>(hud.h * t.scale)};
-                if (overlaps(box, onWindow)) {
-                    box.y = my - static_cast<int>(12 * s) - box.h;
-                    if (overlaps(box, onWindow))
-                        box.x = mx - static_cast<int>(16 * s) - box.w;
-                }
+            std::vector<SDL_Rect> shown;
+            hudRects(currentHud->hudLayout->children, t, shown);
+            auto overHud = [&shown](const SDL_Rect& r) {
+                return std::any_of(shown.begin(), shown.end(), [&r](const SDL_Rect& h) { return overlaps(r, h); });
+            };
+            if (overHud(box)) {
+                box.y = my - gapY - box.h;
+                if (overHud(box))
+                    box.x = mx - gapX - box.w;
             }
         }
+        int outW = 0, outH = 0;
+        uiOutputSize(renderer, outW, outH);
+        box.x = std::max(0, std::min(box.x, outW - box.w));
+        box.y = std::max(0, std::min(box.y, outH - box.h));
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, 34, 29, 15, 240);
         RenderScale::fillRect(renderer, &box);

@@ -21,6 +21,7 @@ namespace kx1 {
 
 std::vector<std::pair<int, int>> uiClicks;
 SDL_Point worldMousePosition{0, 0};
+SDL_Point worldPressPosition{0, 0};
 
 namespace {
 
@@ -301,6 +302,7 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
             bool pressedUi = std::find(uiClicks.begin(), uiClicks.end(), std::make_pair(in.x, in.y)) != uiClicks.end();
             if (overUi || pressedUi)
                 break;
+            worldPressPosition = {in.x, in.y};
             setToolMoney(*world);
             handleToolResult(hooks.mouseDown ? hooks.mouseDown(*world, in.x, in.y) : world->mouseDown(in.x, in.y),
                              resources);

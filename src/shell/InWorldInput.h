@@ -20,6 +20,8 @@ class ResourceManager;
 extern std::vector<std::pair<int, int>> uiClicks;
 // The window position of the last mouse motion the world saw; the build-mode status box follows it.
 extern SDL_Point worldMousePosition;
+// The window position of the last left press that went to the map.
+extern SDL_Point worldPressPosition;
 
 // The terrain brush as the construction panel sets it.
 struct TerrainChoice {

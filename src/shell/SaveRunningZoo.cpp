@@ -218,10 +218,15 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
             !std::filesystem::is_regular_file(mapFile, ec))
             message = "Missing map: " + fileNamePart(mapFile) + ". Enable its mod and try again.";
         SDL_Log("[Save] load rejected: %s: %s", path.c_str(), message.c_str());
-        if (currentHud)
+        if (currentHud) {
             currentHud->showStatus(message, kRed, kStatusMs);
-        else
+        } else {
+            // From the start screen there is no zoo that could have stayed as it was.
+            const std::string unchanged = " Your current zoo is unchanged.";
+            if (size_t at = message.find(unchanged); at != std::string::npos)
+                message.erase(at, unchanged.size());
             platform::messageBox("Zoo could not be loaded", message, platform::kBoxOk | platform::kBoxIconError);
+        }
         return false;
     }
 

@@ -259,7 +259,7 @@ public:
     // A whole number lo..hi and a fraction in [0, 1) from the staff's generator.
     int drawBetween(int lo, int hi);
     float drawUnit();
-    // The member's own name, else its type's file stem.
+    // What the member is doing: the text of its status with its place's name put in; empty without one.
     std::string displayName(const Member& m) const;
 
     // Work list and job choice.

@@ -251,7 +251,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 29 items from 18 registry files, 3 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 29 items from 20 registry files, 3 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
@@ -260,10 +260,11 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "[CATALOG] animals: animals/dunehen/dunehen.ai animals/ambler/ambler.ai "
                           "animals/glider/glider.ai animals/fox/fox.ai animals/heron/heron.ai animals/otter/otter.uca "
                           "animals/seal/seal.ai",
-                          "[CATALOG] shelters: scenery/building/snack.ai",
+                          "[CATALOG] shelters:",
                           "[CATALOG] toys: scenery/toys/ball.ai",
                           "[CATALOG] showtoys:",
-                          "[CATALOG] structures: scenery/other/zoogate.ai",
+                          "[CATALOG] structures: scenery/other/zoogate.ai scenery/building/snack.ai "
+                          "scenery/building/restrant.ai",
                           "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "
                           "scenery/other/bench.ucs scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] fence: fences/tank/tank.ai fences/samplefence/samplefence.ai fences/wood/wood.ai",

@@ -44,12 +44,12 @@ TEST(SampleScreens, TheHudOpensTheZooStatusAndResearchWindows) {
     UiGameScreen screen(&sample.resources);
     // Drawn once, the buttons have their places to be pressed at.
     screen.draw(canvas.renderer);
-    for (int panel : {14, 15}) {
+    for (auto [panel, toggle] : {std::pair{14, 1046}, std::pair{15, 1047}}) {
         SCOPED_TRACE(panel);
         EXPECT_FALSE(screen.isPanelOpen(panel));
-        screen.click(1000 + panel);
+        screen.click(toggle);
         EXPECT_TRUE(screen.isPanelOpen(panel));
-        screen.click(1000 + panel);
+        screen.click(toggle);
         EXPECT_FALSE(screen.isPanelOpen(panel));
     }
 }

@@ -163,7 +163,8 @@ TEST_F(RunningZoo, AFailedLoadFromTheMenuShowsAMessageBox) {
     gameWorld = nullptr;
     platform::clearDialogHandler();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].first.find(kUnchanged), std::string::npos);
+    // From the start screen there is no zoo to stay unchanged.
+    EXPECT_EQ(boxes[0].first.find(kUnchanged), std::string::npos);
     EXPECT_EQ(boxes[0].second, platform::kBoxOk | platform::kBoxIconError);
 }
 

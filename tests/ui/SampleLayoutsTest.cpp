@@ -6,13 +6,16 @@
 #include "foundation/Paths.h"
 #include "render/RenderScale.h"
 #include "ui/UiButton.h"
+#include "ui/UiImage.h"
 #include "ui/UiLayout.h"
 #include "ui/UiText.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace kx1 {
 
@@ -58,14 +61,53 @@ bool sectionHasLine(const std::string& text, const std::string& section, const s
 
 TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
     std::vector<std::string> names = resources.list("ui/", ".lyt");
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"ui/adopt.lyt",     "ui/animal.lyt",    "ui/bldginfo.lyt",  "ui/bldgshop.lyt",
-                                        "ui/buildngs.lyt",  "ui/confirm.lyt",   "ui/constrct.lyt",  "ui/credits.lyt",
-                                        "ui/credpage1.lyt", "ui/credpage2.lyt", "ui/credpage3.lyt", "ui/exhibits.lyt",
-                                        "ui/gamemenu.lyt",  "ui/gamescrn.lyt",  "ui/guest.lyt",     "ui/helicopt.lyt",
-                                        "ui/help.lyt",      "ui/hire.lyt",      "ui/main.lyt",      "ui/mapselec.lyt",
-                                        "ui/newname.lyt",   "ui/research.lyt",  "ui/scenario.lyt",  "ui/staff.lyt",
-                                        "ui/stafflst.lyt",  "ui/startup.lyt",   "ui/tankfilt.lyt",  "ui/zoostat.lyt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ui/adopt.lyt",
+                                               "ui/animal.lyt",
+                                               "ui/bldginfo.lyt",
+                                               "ui/bldginfo/about.lyt",
+                                               "ui/bldginfo/research.lyt",
+                                               "ui/bldgshop.lyt",
+                                               "ui/buildngs.lyt",
+                                               "ui/confirm.lyt",
+                                               "ui/confirmm.lyt",
+                                               "ui/constrct.lyt",
+                                               "ui/credits.lyt",
+                                               "ui/credpage1.lyt",
+                                               "ui/credpage2.lyt",
+                                               "ui/credpage3.lyt",
+                                               "ui/exhibits.lyt",
+                                               "ui/exhibits/about.lyt",
+                                               "ui/exhibits/animals.lyt",
+                                               "ui/exhibits/money.lyt",
+                                               "ui/exhibits/tank.lyt",
+                                               "ui/exhibits/thoughts.lyt",
+                                               "ui/gamemenu.lyt",
+                                               "ui/gamescrn.lyt",
+                                               "ui/guest.lyt",
+                                               "ui/helicopt.lyt",
+                                               "ui/help.lyt",
+                                               "ui/hire.lyt",
+                                               "ui/main.lyt",
+                                               "ui/mapselec.lyt",
+                                               "ui/newname.lyt",
+                                               "ui/research.lyt",
+                                               "ui/scenario.lyt",
+                                               "ui/staff.lyt",
+                                               "ui/staff/areas.lyt",
+                                               "ui/staff/work.lyt",
+                                               "ui/stafflst.lyt",
+                                               "ui/startup.lyt",
+                                               "ui/tankfilt.lyt",
+                                               "ui/zoostat.lyt",
+                                               "ui/zoostat/books.lyt",
+                                               "ui/zoostat/donate.lyt",
+                                               "ui/zoostat/graphs.lyt",
+                                               "ui/zoostat/guests.lyt",
+                                               "ui/zoostat/profit.lyt",
+                                               "ui/zoostat/rating.lyt",
+                                               "ui/zoostat/research.lyt",
+                                               "ui/zoostat/shops.lyt",
+                                               "ui/zoostat/zoo.lyt"}));
     std::filesystem::path artifacts = KX1_TEST_ARTIFACTS;
     std::filesystem::create_directories(artifacts);
 
@@ -73,6 +115,9 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     const SDL_Rect screen{0, 0, 800, 600};
     for (const std::string& name : names) {
+        // The game screen's list of its windows and its message line: a file of sections, no screen.
+        if (name == "ui/main.lyt")
+            continue;
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         testkit::LogCapture log;
@@ -93,12 +138,46 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
         SDL_UnlockSurface(surface);
         EXPECT_GT(lit, 1000u) << name;
 
-        std::string file = std::filesystem::path(name).stem().string() + ".png";
+        std::string file = name.substr(3, name.size() - 7) + ".png";
+        std::replace(file.begin(), file.end(), '/', '-');
         EXPECT_EQ(IMG_SavePNG(surface, (artifacts / file).string().c_str()), 0) << IMG_GetError();
     }
     RenderScale::destroyRenderer(renderer);
     SDL_FreeSurface(surface);
     EXPECT_TRUE(std::filesystem::is_regular_file(artifacts / "startup.png"));
+}
+
+TEST_F(SampleLayouts, ThePickersHaveTheirPictures) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const SDL_Rect screen{0, 0, 800, 600};
+    // The pixels of the preview's place in the frame drawn.
+    auto shot = [&](UiLayout& layout) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        layout.draw(renderer, &screen);
+        SDL_RenderPresent(renderer);
+        std::vector<uint32_t> pixels;
+        for (int y = 144; y < 144 + 276; ++y)
+            for (int x = 404; x < 404 + 370; ++x)
+                pixels.push_back(static_cast<uint32_t*>(surface->pixels)[y * 800 + x]);
+        return pixels;
+    };
+    // Both pickers have a picture to show; the scenario picker's picture of a locked scenario shows.
+    UiLayout freeform(resources.getIniReader("ui/mapselec.lyt"), &resources);
+    EXPECT_NE(dynamic_cast<UiImage*>(freeform.findElement(11501)), nullptr);
+    UiLayout layout(resources.getIniReader("ui/scenario.lyt"), &resources);
+    auto* picture = dynamic_cast<UiImage*>(layout.findElement(50001));
+    ASSERT_NE(picture, nullptr);
+    const std::vector<uint32_t> empty = shot(layout);
+    picture->setPreview("ui/scenario/samplelock/N", "ui/scenario/samplelock/samplelock.pal");
+    const std::vector<uint32_t> shown = shot(layout);
+    size_t changed = 0;
+    for (size_t i = 0; i < empty.size(); ++i)
+        changed += empty[i] != shown[i];
+    EXPECT_GT(changed, 2000u) << "the padlock hardly shows";
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST_F(SampleLayouts, TheStartScreenHasWhatTheShellWires) {
@@ -115,7 +194,7 @@ TEST_F(SampleLayouts, TheStartScreenHasWhatTheShellWires) {
     auto* zooItems = dynamic_cast<UiButton*>(start.findElement(7114));
     ASSERT_NE(zooItems, nullptr);
     EXPECT_EQ(zooItems->name(), "zooitems");
-    EXPECT_EQ(zooItems->caption, "Zoo Items");
+    EXPECT_EQ(zooItems->caption, "Mods");
     EXPECT_NE(dynamic_cast<UiButton*>(start.findElement(7113)), nullptr);
 
     // What the buttons answer, pressed in the middle of each.

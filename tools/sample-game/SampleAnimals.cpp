@@ -133,11 +133,12 @@ void egg(Canvas& c, int, int) {
 }
 
 std::string speciesFile(const std::string& members, int nameId, int cost, const std::string& characteristics,
-                        const std::string& name) {
+                        const std::string& name, const std::string& file) {
     return "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\n\r\n[Member]\r\n" +
            members + "\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) +
            "\r\ncPurchaseCost = " + std::to_string(cost) + "\r\n\r\n[m/Characteristics/Integers]\r\n" +
-           characteristics + "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name + "\r\n";
+           characteristics + "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name +
+           "\r\n\r\n[Icon]\r\nIcon = " + itemPicture(file) + "\r\n";
 }
 
 const char kRegistry[] = "; The sample game's own species\r\n"
@@ -182,11 +183,11 @@ void addAnimals(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fauna.cfg", kRegistry);
     b.addToArchive("items.kxd", "freeform/unlockfauna.scn", kUnlocks);
     b.addToArchive("animals.kxd", "animals/ambler/ambler.ai",
-                   speciesFile("animals", 5301, 650, kAmbler, "Striped Ambler"));
+                   speciesFile("animals", 5301, 650, kAmbler, "Striped Ambler", "animals/ambler/ambler.ai"));
     b.addToArchive("animals.kxd", "animals/glider/glider.ai",
-                   speciesFile("animals\r\naqua", 5302, 1200, kGlider, "Reef Glider"));
+                   speciesFile("animals\r\naqua", 5302, 1200, kGlider, "Reef Glider", "animals/glider/glider.ai"));
     b.addToArchive("animals.kxd", "animals/dunehen/dunehen.ai",
-                   speciesFile("animals", 5303, 300, kDuneHen, "Dune Hen"));
+                   speciesFile("animals", 5303, 300, kDuneHen, "Dune Hen", "animals/dunehen/dunehen.ai"));
 
     const std::string amblerPal = "animals/ambler/ambler.pal";
     const std::string gliderPal = "animals/glider/glider.pal";

@@ -3,6 +3,7 @@
 // sides, a fountain with a background frame, and an animal walking in eight directions.
 
 #include "ArtWriter.h"
+#include "SampleArtParts.h"
 #include "SampleGameParts.h"
 
 #include <algorithm>
@@ -21,17 +22,6 @@ namespace {
 using testkit::ArtFile;
 using testkit::ArtFrame;
 using testkit::rgb;
-
-// Indices of the interface palette: 0 and 1 black (1 is the shadow of world art), a 6x6x6 colour cube from
-// 2, 32 greys from 218, white at 254 and magenta (transparent in previews) at 255.
-int cube(int r, int g, int b) {
-    return 2 + r * 36 + g * 6 + b;
-}
-int grey(int level) {
-    return 218 + level;
-}
-constexpr int kShadow = 1;
-constexpr int kWhite = 254;
 
 std::string interfacePalette() {
     std::vector<uint32_t> colours(256, 0);
@@ -62,52 +52,6 @@ std::string beastPalette() {
     return testkit::palFile(colours);
 }
 
-// A picture of palette indices, -1 where nothing is drawn.
-struct Picture {
-    Picture(int w, int h) : w(w), h(h), px(static_cast<size_t>(w * h), -1) {}
-    void set(int x, int y, int index) {
-        if (x >= 0 && y >= 0 && x < w && y < h)
-            px[static_cast<size_t>(y * w + x)] = index;
-    }
-    void rect(int x0, int y0, int x1, int y1, int index) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                set(x, y, index);
-    }
-    // The ellipse around (cx, cy) with half-axes rx, ry.
-    void ellipse(int cx, int cy, int rx, int ry, int index) {
-        for (int y = cy - ry; y <= cy + ry; ++y)
-            for (int x = cx - rx; x <= cx + rx; ++x) {
-                long dx = x - cx, dy = y - cy;
-                if (dx * dx * ry * ry + dy * dy * rx * rx <= long(rx) * rx * ry * ry)
-                    set(x, y, index);
-            }
-    }
-    void line(int x0, int y0, int x1, int y1, int index) {
-        int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        for (int err = dx + dy;;) {
-            set(x0, y0, index);
-            if (x0 == x1 && y0 == y1)
-                return;
-            int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
-    }
-    ArtFrame frame(int16_t x = 0, int16_t y = 0) const {
-        return testkit::frameFromPicture(
-            w, h, [this](int x, int y) { return px[static_cast<size_t>(y * w + x)]; }, x, y);
-    }
-    int w, h;
-    std::vector<int> px;
-};
-
 std::string oneFrame(const Picture& p, const std::string& palette, ArtFile::Form form = ArtFile::Form::A) {
     ArtFile f;
     f.form = form;
@@ -115,8 +59,6 @@ std::string oneFrame(const Picture& p, const std::string& palette, ArtFile::Form
     f.frames = {p.frame()};
     return graphicFile(f);
 }
-
-const char* const kInterfacePalette = "ui/palette/color256.pal";
 
 // A 64x24 button with a rounded border: face colour, border colour, glyph colour, pressed by one pixel.
 Picture button(int face, int border, int glyphColour, bool pressed, int glyph) {

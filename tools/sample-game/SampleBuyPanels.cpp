@@ -1,12 +1,12 @@
-// The buy windows of the sample game: the building window (structures and scenery) and the construction
-// window (fences, paths, foliage and rocks), each with category buttons, the list of the shown category and
-// the chosen entry's name and price. Our own arrangement over the plain panel picture.
+// The buy windows of the sample game: adopting animals (with their shelters and toys), buildings and
+// scenery, and construction (fences, paths, foliage, rocks). Each has captioned category buttons, the list
+// of the shown category as a grid of pictures in cells, and the chosen entry's name and price with the
+// controls that fit its category. Our own arrangement over the pictures of the theme.
 
-#include "LytWriter.h"
 #include "SampleGameParts.h"
+#include "SampleUiParts.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kx1 {
@@ -15,63 +15,115 @@ namespace sample {
 
 namespace {
 
-using testkit::LytWriter;
-using Keys = LytWriter::Keys;
+using Keys = testkit::LytWriter::Keys;
 
-Keys box(int id, int x, int y, int w, int h, Keys more = {}) {
-    Keys keys = LytWriter::box(x, y, w, h);
-    keys.push_back({"id", std::to_string(id)});
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
+constexpr int kW = 280;
+constexpr int kListTop = 88;
+constexpr int kListH = 3 * kCellSize;
+constexpr int kDetailsTop = kListTop + kListH + 10;
 
-Keys font() {
-    Keys keys = LytWriter::colour("forecolor", 255, 240, 200);
-    keys.insert(keys.end(), {{"font", "14002"}, {"fontsize", "14003"}});
-    return keys;
-}
+struct Category {
+    int button;
+    const char* stringData;
+    std::u16string caption, tip;
+};
 
 struct Ids {
     int panel;
-    int caption, region, name, cost, left, right;
+    std::u16string title;
+    int caption, region, emptyNote, name, cost, left, right;
 };
 
-// A window of the panel picture's size with one category button per (id, category), a list, the caption,
-// name and cost texts and the turn buttons.
-LytWriter buyWindow(const Ids& ids, const std::vector<std::pair<int, const char*>>& categories) {
-    LytWriter lyt;
-    lyt.layoutInfo(
-        {{"id", std::to_string(ids.panel)}, {"layer", "1"}, {"x", "8"}, {"y", "200"}, {"dx", "240"}, {"dy", "300"}});
-    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/panel.bmp"}, {"x", "0"}, {"y", "0"}});
+// A buy window of the height given: the category buttons, the shown category's caption, the grid of the
+// list in its well (with the note for an empty list), the chosen entry's name and price, and the turn
+// buttons at the right.
+Layout buyWindow(const Ids& ids, int h, const std::vector<Category>& categories) {
+    Layout w = Layout::window(ids.panel, overDockLeft(h), kW, h, ids.title);
     std::vector<int> buttons;
-    int x = 8;
-    for (const auto& [id, category] : categories) {
-        lyt.element(
-            category, "UIButton",
-            box(id, x, 8, 52, 24, {{"animation", "ui/sample/okbutton"}, {"stringdata", category}, {"state", "2048"}}));
-        buttons.push_back(id);
-        x += 56;
+    const int n = static_cast<int>(categories.size());
+    const int bw = (kW - 24 - 4 * (n - 1)) / n;
+    int x = 12;
+    for (const Category& c : categories) {
+        // The caption of the shown category is the text of the button's help id. The first category shows
+        // when the window first opens, except animals: a chosen animal is placed by every click on the map.
+        const bool first = buttons.empty() && ids.panel != 3;
+        w.button(c.button, x, 34, bw, 24, c.caption, c.tip,
+                 {{"stringdata", c.stringData}, {"state", first ? "4104" : "4096"}});
+        say(c.button, c.caption);
+        buttons.push_back(c.button);
+        x += bw + 4;
     }
-    lyt.element("caption", "UIText", box(ids.caption, 8, 40, 224, 20), font())
-        .element("list", "UIScrollingRegion", box(ids.region, 8, 64, 224, 150))
-        .element("name", "UIText", box(ids.name, 8, 224, 150, 20), font())
-        .element("cost", "UIText", box(ids.cost, 164, 224, 68, 20), font())
-        .element("left", "UIButton", box(ids.left, 8, 256, 64, 24, {{"animation", "ui/sample/okbutton"}}))
-        .element("right", "UIButton", box(ids.right, 80, 256, 64, 24, {{"animation", "ui/sample/okbutton"}}))
-        .radioSet("categories", buttons);
-    return lyt;
+    w.radio(buttons);
+    w.value(ids.caption, 12, 64, kW - 24, kBold);
+    w.well(10, kListTop - 2, kW - 20, kListH + 4);
+    w.element("list", "UIScrollingRegion",
+              join(at(ids.region, 12, kListTop, kW - 24, kListH), {{"template", std::to_string(ids.region + 1)}}));
+    // The cells' frame: a hidden button whose art the list takes.
+    w.element(
+        "listcell", "UIButton",
+        {{"id", std::to_string(ids.region + 1)}, {"animation", kCellArt}, {"iconfirst", "0"}, {"x", "0"}, {"y", "0"}});
+    w.label(u"Nothing of this kind is for sale yet.", 12, kListTop + kListH / 2 - 8, kW - 24, kText, "center",
+            {{"id", std::to_string(ids.emptyNote)}});
+    w.value(ids.name, 12, kDetailsTop, 150, kBold);
+    w.value(ids.cost, kW - 112, kDetailsTop, 100, kBold, "right");
+    w.icon(ids.left, kW - 72, kDetailsTop + 24, 26, 26, "turnleft", u"Turn it to the left before you place it.");
+    w.icon(ids.right, kW - 40, kDetailsTop + 24, 26, 26, "turnright", u"Turn it to the right before you place it.");
+    return w;
+}
+
+std::string adoptWindow() {
+    const int h = kDetailsTop + 120;
+    Layout w = buyWindow({3, u"Adopt Animals and Toys", 2023, 2040, 2009, 2043, 2014, 2054, 2055}, h,
+                         {{2101, "animals", u"Animals", u"The animals you can adopt."},
+                          {2102, "toys", u"Toys", u"Toys that keep your animals busy."}});
+    const int y = kDetailsTop + 24;
+    w.icon(2000, 12, y, 26, 26, "male", u"Adopt a male.", {{"state", "4104"}});
+    w.icon(2001, 42, y, 26, 26, "female", u"Adopt a female.", {{"state", "4096"}});
+    w.radio({2000, 2001});
+    w.icon(2050, 80, y, 26, 26, "info", u"All about this animal.", {{"state", "2048"}});
+    w.value(2082, 12, y + 34, 160, kText);
+    w.label(u"Room for:", 12, y + 34, 80, kText, "", {{"id", "2090"}});
+    w.value(2091, 96, y + 34, 60, kText);
+    // The chosen animal's habitat, in its frame.
+    w.image(2046, kW - 96, y + 32, 84, 52, {{"normal", picture("well", 84, 52)}});
+    w.image(2047, kW - 94, y + 34, 80, 48);
+    return w.text();
+}
+
+std::string buildingsWindow() {
+    const int h = kDetailsTop + 64;
+    return buyWindow({4, u"Buildings and Scenery", 3061, 3040, 3009, 3058, 3016, 3054, 3055}, h,
+                     {{3001, "structures", u"Buildings", u"Food stands, shops and other buildings for your guests."},
+                      {3002, "scenery", u"Scenery", u"Benches, bins and decoration."}})
+        .text();
+}
+
+std::string constructionWindow() {
+    const int h = kDetailsTop + 160;
+    Layout w = buyWindow({8, u"Construction", 3261, 3250, 3009, 3263, 3207, 3258, 3259}, h,
+                         {{3201, "fence", u"Fences", u"Fences for your exhibits: drag along the ground."},
+                          {3202, "paths", u"Paths", u"Paths for your guests: drag from tile to tile."},
+                          {3203, "foliage", u"Plants", u"Trees and plants."},
+                          {3204, "rocks", u"Rocks", u"Rocks and stones."}});
+    const int y = kDetailsTop + 24;
+    w.value(3299, 12, y, 200, kText);
+    w.value(3284, 12, y + 20, 200, kText);
+    // The note: the fence note shown while fences are listed, the walkway note while a path is raised.
+    w.note(u"Drag along the ground to fence in an exhibit; close the loop to finish it.", 12, y + 40, kW - 24, 52,
+           kText, {{"id", "3296"}});
+    w.button(3240, 12, y + 96, 96, 24, u"Move Gate", u"Move a gate: click a gate, then its new place.",
+             {{"state", "2048"}});
+    w.image(3280, kW - 96, y + 32, 84, 52, {{"normal", picture("well", 84, 52)}});
+    w.image(3281, kW - 94, y + 34, 80, 48);
+    return w.text();
 }
 
 } // namespace
 
 void addBuyPanels(SampleGameBuilder& b) {
-    b.addToArchive(
-        "ui.kxd", "ui/buildngs.lyt",
-        buyWindow({4, 3061, 3040, 3058, 3016, 3054, 3055}, {{3001, "structures"}, {3002, "scenery"}}).text());
-    LytWriter construct = buyWindow({8, 3261, 3250, 3263, 3207, 3258, 3259},
-                                    {{3201, "fence"}, {3202, "paths"}, {3203, "foliage"}, {3204, "rocks"}});
-    construct.element("tool", "UIButton", box(3240, 152, 256, 64, 24, {{"animation", "ui/sample/okbutton"}}));
-    b.addToArchive("ui.kxd", "ui/constrct.lyt", construct.text());
+    b.addToArchive(kArchive, "ui/adopt.lyt", adoptWindow());
+    b.addToArchive(kArchive, "ui/buildngs.lyt", buildingsWindow());
+    b.addToArchive(kArchive, "ui/constrct.lyt", constructionWindow());
 }
 
 } // namespace sample

@@ -30,9 +30,7 @@ std::string text(const Definition& d) {
     out += "\r\n\r\n[Member]\r\n";
     for (const char* member : d.members)
         out += std::string(member) + "\r\n";
-    std::string file = d.file;
-    std::string stem = file.substr(0, file.rfind('/'));
-    out += "\r\n[Icon]\r\nIcon = " + stem + "/icon/icon\r\n";
+    out += "\r\n[Icon]\r\nIcon = " + itemPicture(d.file) + "\r\n";
     out += "\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(d.nameId) + "\r\n";
     for (const char* line : d.integers)
         out += std::string(line) + "\r\n";
@@ -138,7 +136,7 @@ void addCatalog(SampleGameBuilder& b) {
         {"scenery.kxd",
          "scenery/building/snack.ai",
          "building",
-         {"shelters"},
+         {"structures"},
          5201,
          {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2"},
          // The hut's picture, so that the stand can be built.

@@ -76,10 +76,11 @@ void addFenceArt(SampleGameBuilder& b, const std::string& type, const std::strin
 }
 
 std::string definition(const std::string& members, const std::string& name, const std::string& integers,
-                       const std::string& extra) {
+                       const std::string& extra, const std::string& file) {
     return "; Sample fence written for the KX1-Engine test game\r\n[Global]\r\nType = fence\r\n\r\n[Member]\r\n" +
            members + "\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = " + name +
-           "\r\n\r\n[Characteristics/Integers]\r\n" + integers + "\r\n" + extra;
+           "\r\n\r\n[Icon]\r\nIcon = " + itemPicture(file) + "\r\n\r\n[Characteristics/Integers]\r\n" + integers +
+           "\r\n" + extra;
 }
 
 const char kRegistry[] = "; Fences of the sample game\r\n"
@@ -109,7 +110,8 @@ void addFences(SampleGameBuilder& b) {
                               "cStrength = 200\r\ncSeeThrough = 1\r\n\r\n"
                               "[g/Characteristics/Integers]\r\ncPurchaseCost = 80\r\ncSeeThrough = 1\r\n\r\n"
                               "[f/Animations]\r\nidle = idle\r\ndet = det\r\nbroke = broke\r\n\r\n"
-                              "[g/Animations]\r\nidle = idle\r\n"));
+                              "[g/Animations]\r\nidle = idle\r\n",
+                              "fences/samplefence/samplefence.ai"));
     addFenceArt(b, "samplefence", "f", "idle", wood, 0, 0, false);
     addFenceArt(b, "samplefence", "f", "det", wood, 0, 3, false);
     addFenceArt(b, "samplefence", "f", "broke", wood, 8, 6, false);
@@ -120,12 +122,14 @@ void addFences(SampleGameBuilder& b) {
         definition("fence\r\naqua\r\n", "Sample Tank Wall", "cPurchaseCost = 120\r\ncHeight = 4\r\n",
                    "[TankFence]\r\n\r\n"
                    "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\ncSeeThrough = 1\r\n\r\n"
-                   "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n"));
+                   "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n",
+                   "fences/sampletankwall/sampletankwall.ai"));
     addFenceArt(b, "sampletankwall", "f", "idle", glass, 0, 0, true);
 
     b.addToArchive("items.kxd", "fences/samplezoowall/samplezoowall.ai",
                    definition("fence\r\nzoowall\r\n", "Sample Zoo Wall", "cPurchaseCost = 200\r\ncHeight = 6\r\n",
-                              "[HabitatFence]\r\n\r\n[f/Animations]\r\nidle = idle\r\n"));
+                              "[HabitatFence]\r\n\r\n[f/Animations]\r\nidle = idle\r\n",
+                              "fences/samplezoowall/samplezoowall.ai"));
     addFenceArt(b, "samplezoowall", "f", "idle", stone, 0, 0, true);
 }
 

@@ -1,6 +1,7 @@
 #include "SampleGame.h"
 
 #include "SampleGameParts.h"
+#include "SampleUiParts.h"
 #include "ZipWriter.h"
 
 #include <fstream>
@@ -70,10 +71,10 @@ bool SampleGameBuilder::write(const std::filesystem::path& dir, std::string* err
 }
 
 void buildSampleGame(SampleGameBuilder& builder) {
+    beginLayouts();
     addFoundation(builder);
     addResources(builder);
     addSounds(builder);
-    addLanguage(builder);
     addCatalog(builder);
     addArt(builder);
     addAnimals(builder);
@@ -97,6 +98,11 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addExhibitWindows(builder);
     addStatusWindows(builder);
     addHelp(builder);
+    addInterfaceArt(builder);
+    addItemPictures(builder);
+    // Last: the layouts above name the texts and the art they show.
+    addLanguage(builder);
+    addRegisteredArt(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {

@@ -75,6 +75,12 @@ void addExhibitWindows(SampleGameBuilder& builder);
 
 // The path types' definitions and the small map's design file, in which its pen is a finished exhibit.
 void addDesigns(SampleGameBuilder& builder);
+// The pictures of the buy lists' items; the picture an item's definition file names.
+void addItemPictures(SampleGameBuilder& builder);
+std::string itemPicture(const std::string& file);
+// The texts of the running zoo: month names, fonts, staff activities, messages, research names.
+void addGameTexts(std::map<uint32_t, std::u16string>& strings);
+
 // The help window's layout and help.cfg; the topics' titles and named texts for the base language library.
 void addHelp(SampleGameBuilder& builder);
 void addHelpTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);

@@ -1,12 +1,12 @@
-// The game screen's layouts: the HUD along the bottom with the buttons that open the windows, the list of
-// windows, a few windows with a close button, the in-game menu, and the dialogs (question, message box,
-// name entry). Our own arrangement; the pictures are plain panels drawn here.
+// The game screen's layouts: the HUD along the bottom of the window with the buttons that open the windows,
+// the list of windows and the message line, the in-game menu, the hire window, the scenario button, and the dialogs
+// (question, message box, name entry, question with a picture). Our own arrangement over the pictures of
+// the theme.
 
 #include "LytWriter.h"
 #include "SampleGameParts.h"
 #include "SampleUiParts.h"
 
-#include <cstdint>
 #include <string>
 
 namespace kx1 {
@@ -18,81 +18,109 @@ namespace {
 using testkit::LytWriter;
 using Keys = LytWriter::Keys;
 
-void put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
+constexpr int kToggle = 30; // the HUD's buttons
+
+// A HUD button that opens and closes a window.
+void hudToggle(Layout& hud, int id, int target, int x, const std::string& glyph, const std::u16string& tip) {
+    hud.icon(id, x, 9, kToggle, kToggle, glyph, tip,
+             {{"anchor", std::to_string(kDockId)},
+              {"layer", "2"},
+              {"action", "3"},
+              {"target", std::to_string(target)},
+              {"state", "2048"}});
 }
 
-// A 24-bit picture of a framed panel in the colours given.
-std::string panelBmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    const int stride = (w * 3 + 3) & ~3;
-    std::string out = "BM";
-    put32(out, static_cast<uint32_t>(54 + stride * h));
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(w));
-    put32(out, static_cast<uint32_t>(h));
-    put16(out, 1);
-    put16(out, 24);
-    for (int i = 0; i < 6; ++i)
-        put32(out, 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-            out += static_cast<char>(frame ? b / 2 : b);
-            out += static_cast<char>(frame ? g / 2 : g);
-            out += static_cast<char>(frame ? r / 2 : r);
-        }
-        out.append(static_cast<size_t>(stride - w * 3), '\0');
-    }
-    return out;
-}
-
-Keys button(int id, int x, int y, const Keys& more = {}) {
-    return join(join(LytWriter::box(x, y, 64, 24), Keys{{"id", std::to_string(id)}, {"animation", kButton}}), more);
-}
-
-Keys hudToggle(int id, int target, int x, int y = 560) {
-    return button(id, x, y, {{"action", "3"}, {"target", std::to_string(target)}, {"state", "2048"}});
-}
-
+// The HUD: the strip (1032) with the dock of the controls (1033) and the view pad (1034). On the dock, from
+// the left: the buy windows and the bulldozer; the date strip (1035) with the pause and resume buttons and
+// the date (1030); the cash panel (1037) with the cash (1016); the rating frame (1014) with the rating bar
+// (1015); the windows of the zoo and the in-game menu. The left end of the strip's top is kept free for the
+// scenario button's window.
 std::string hud() {
-    LytWriter lyt;
-    lyt.layoutInfo({{"id", "1"}, {"layer", "2"}});
-    // The bar and the strip behind the two upper buttons carry the ids by which the game screen knows the HUD's
-    // own ground: clicks on them never reach the map.
-    lyt.element("bar", "UIImage", {{"normal", "ui/gamescrn/bar.bmp"}, {"x", "0"}, {"y", "552"}, {"id", "1032"}})
-        .element("tabs", "UIImage", {{"normal", "ui/gamescrn/tabs.bmp"}, {"x", "4"}, {"y", "522"}, {"id", "1033"}})
-        .element("adopt", "UIButton", hudToggle(1003, 3, 8))
-        .element("buildings", "UIButton", hudToggle(1004, 4, 80))
-        .element("hire", "UIButton", hudToggle(1010, 10, 152))
-        .element("construct", "UIButton", hudToggle(1008, 8, 656))
-        .element("menu", "UIButton", hudToggle(1005, 5, 728))
-        .element("zoostatus", "UIButton", hudToggle(1014, 14, 8, 526))
-        .element("research", "UIButton", hudToggle(1015, 15, 80, 526))
-        .element("bulldozer", "UIButton", button(1028, 224, 560, {{"state", "2048"}}))
-        .element("cash", "UIText", join(LytWriter::box(320, 566, 120, 20), Keys{{"id", "1016"}}),
-                 join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}}))
-        .element("date", "UIText", join(LytWriter::box(450, 566, 120, 20), Keys{{"id", "1030"}}),
-                 join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}}))
-        // Pause and play share a place: the game shows the one that applies.
-        .element("pause", "UIButton",
-                 button(1071, 572, 560, join(Keys{{"textid", "18048"}, {"justify", "center"}}, font())))
-        .element("play", "UIButton",
-                 button(1072, 572, 560, join(Keys{{"textid", "18049"}, {"justify", "center"}, {"state", "1"}}, font())))
-        .radioSet("panels", {1003, 1004, 1010, 1008});
-    return lyt.text();
+    Layout hud = Layout::bare({{"id", "1"}, {"layer", "2"}});
+    // Anchored elements draw under what they are anchored to in their layer, so each level of the HUD has a
+    // layer of its own: the strip, the dock and the pad, what stands on them, and what stands on that.
+    const Keys dock{{"anchor", std::to_string(kDockId)}, {"layer", "2"}};
+    hud.element("bar", "UIImage",
+                {{"id", std::to_string(kBarId)},
+                 {"normal", kBarPicture},
+                 {"x", "0"},
+                 {"y", "bottom"},
+                 {"dx", "whole"},
+                 {"dynamicwidth", "1"},
+                 {"layer", "0"}});
+    hud.element("dock", "UIImage",
+                {{"id", std::to_string(kDockId)},
+                 {"anchor", std::to_string(kBarId)},
+                 {"normal", picture("dock", kDockWidth, kBarHeight)},
+                 {"x", "center"},
+                 {"y", "0"},
+                 {"layer", "1"}});
+    hudToggle(hud, 1003, 3, 6, "paw", u"Adopt animals, and buy their shelters and toys.");
+    hudToggle(hud, 1004, 4, 39, "house", u"Buy buildings and scenery: food stands, benches, trees.");
+    hudToggle(hud, 1008, 8, 72, "fence", u"Build fences, paths and plant foliage and rocks.");
+    hudToggle(hud, 1010, 10, 105, "person", u"Hire staff: keepers, maintenance workers and guides.");
+    hud.icon(1028, 142, 9, kToggle, kToggle, "bulldozer", u"Bulldozer: click anything you built to remove it.",
+             join(dock, {{"state", "2048"}}));
+    // One buy window at a time.
+    hud.radio({1003, 1004, 1010, 1008});
+
+    // The date strip: its picture is the background of the date box that the game screen widens.
+    hud.element("datestrip", "UIImage",
+                join(dock, {{"id", "1035"},
+                            {"normal", "ui/main/backgnd3/backgnd3"},
+                            {"x", "180"},
+                            {"y", "4"},
+                            {"helpid", std::to_string(tooltip(1035, u"Today's date in your zoo."))}}));
+    const Keys strip{{"anchor", "1035"}, {"layer", "3"}};
+    hud.icon(1071, 2, 2, 36, 36, "roundpause", u"Pause the game.", strip);
+    hud.icon(1072, 2, 2, 36, 36, "roundplay", u"Go on with the game.", join(strip, {{"state", "1"}}));
+    hud.value(1030, 42, 12, 150, kBold, "", strip);
+    // The cash panel.
+    hud.element("cashpanel", "UIImage",
+                join(dock, {{"id", "1037"},
+                            {"normal", "ui/main/backgnd4/backgnd4"},
+                            {"x", "382"},
+                            {"y", "4"},
+                            {"helpid", std::to_string(tooltip(1037, u"Your zoo's cash."))}}));
+    hud.value(1016, 20, 12, 92, kBold, "center", {{"anchor", "1037"}, {"layer", "3"}});
+    // The rating: its frame, the slot of its bar and the bar.
+    hud.element("ratingframe", "UIImage",
+                join(dock, {{"id", "1014"}, {"normal", "ui/sample/rating/rating"}, {"x", "512"}, {"y", "4"}}));
+    const Keys frame{{"anchor", "1014"}, {"layer", "3"}};
+    hud.label(u"Zoo rating", 8, 5, 66, kSmall, "", frame);
+    hud.element("ratingslot", "UIImage",
+                join(frame, {{"id", "1080"}, {"x", "8"}, {"y", "24"}, {"dx", "66"}, {"dy", "10"}}));
+    hud.bar(1015, 8, 24, 66, u"Zoo rating: %d of 100. Happy animals and guests raise it.",
+            {"barbad", "barmiddle", "bargood"}, join(frame, {{"transition", "34"}, {"transition", "67"}}));
+
+    hudToggle(hud, 1046, 14, 600, "chart", u"Zoo status: your finances, the admission price and marketing.");
+    hudToggle(hud, 1047, 15, 633, "flask", u"Research: choose what your scientists work on.");
+    hudToggle(hud, 1049, 30, 666, "exhibit", u"Exhibits: every exhibit of your zoo and how it does.");
+    hudToggle(hud, 1031, 31, 699, "people", u"Staff: everyone who works in your zoo.");
+    hudToggle(hud, 1051, 38, 732, "help", u"Help: how to run your zoo.");
+    hudToggle(hud, 1005, 5, 765, "menu", u"Game menu: load, save, or leave the game.");
+
+    // The view pad above the strip's right end.
+    hud.element("viewpad", "UIImage",
+                {{"id", std::to_string(kViewPadId)},
+                 {"anchor", std::to_string(kBarId)},
+                 {"normal", picture("dock", 104, 30)},
+                 {"x", "right"},
+                 {"y", "-30"},
+                 {"layer", "1"}});
+    const Keys pad{{"anchor", std::to_string(kViewPadId)}, {"layer", "2"}};
+    hud.icon(1023, 6, 5, 20, 20, "zoomout", u"Zoom out.", pad);
+    hud.icon(1007, 30, 5, 20, 20, "zoomin", u"Zoom in.", pad);
+    // The turns answer the actions 1009 and 1008 (the construction button has the id 1008).
+    hud.icon(1058, 54, 5, 20, 20, "turnleft", u"Turn the view to the left.",
+             join(pad, {{"action", "1"}, {"target", "1009"}}));
+    hud.icon(1059, 78, 5, 20, 20, "turnright", u"Turn the view to the right.",
+             join(pad, {{"action", "1"}, {"target", "1008"}}));
+    return hud.text();
 }
 
 std::string panelList() {
     LytWriter lyt;
-    // The status line: the game screen's short notes ("Zoo saved.") over this picture above the HUD's bar.
-    lyt.element("messages", "KXMessageQueue", {{"normal", "ui/gamescrn/message.bmp"}, {"x", "200"}, {"y", "500"}});
     lyt.element("hud", "UILayout", {{"layout", "ui/gamescrn.lyt"}, {"state", "1"}})
         .element("adopt", "UILayout", {{"layout", "ui/adopt.lyt"}})
         .element("buildings", "UILayout", {{"layout", "ui/buildngs.lyt"}})
@@ -114,112 +142,88 @@ std::string panelList() {
         .element("staff", "UILayout", {{"layout", "ui/staff.lyt"}})
         .element("helicopter", "UILayout", {{"layout", "ui/helicopt.lyt"}})
         .element("stafflist", "UILayout", {{"layout", "ui/stafflst.lyt"}});
+    // The message line, at the top of the window in the middle.
+    lyt.element("messages", "KXMessageQueue", {{"normal", picture("dock", 560, 30)}, {"x", "center"}, {"y", "6"}});
     return lyt.text();
 }
 
-// A window at (x, y) of the panel picture's size, with its close button in the top right corner.
-LytWriter windowLayout(int id, int x, int y, const std::string& picture) {
-    LytWriter lyt;
-    lyt.layoutInfo({{"id", std::to_string(id)},
-                    {"layer", "1"},
-                    {"x", std::to_string(x)},
-                    {"y", std::to_string(y)},
-                    {"dx", "240"},
-                    {"dy", "300"}});
-    lyt.element("back", "UIImage", {{"normal", picture}, {"x", "0"}, {"y", "0"}})
-        .element("title", "UIImage",
-                 {{"normal", "ui/gamescrn/title.bmp"},
-                  {"x", "0"},
-                  {"y", "0"},
-                  {"alias", "-1"},
-                  {"id", std::to_string(id * 10 + 1)}})
-        .element("close", "UIButton", join(LytWriter::box(172, 4, 64, 24), Keys{{"id", std::to_string(id * 10 + 2)}}),
-                 {{"animation", kClose}, {"action", "2"}, {"target", "-1"}, {"layer", "2"}});
-    return lyt;
-}
-
-std::string window(int id, int x, int y, const std::string& picture) {
-    return windowLayout(id, x, y, picture).text();
-}
-
-// The adoption window: category buttons for the animals, the toys and the shelters, the list of the shown category, and
-// the chosen entry's name and cost.
-std::string adoptWindow() {
-    LytWriter lyt = windowLayout(3, 8, 200, "ui/gamescrn/panel.bmp");
-    Keys font = join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}});
-    lyt.element("animals", "UIButton", button(2101, 16, 40, {{"stringdata", "animals"}, {"state", "2048"}}))
-        .element("toys", "UIButton", button(2102, 88, 40, {{"stringdata", "toys"}, {"state", "2048"}}))
-        .element("shelters", "UIButton", button(2103, 160, 40, {{"stringdata", "shelters"}, {"state", "2048"}}))
-        .element("list", "UIScrollingRegion", join(LytWriter::box(16, 72, 208, 150), Keys{{"id", "2040"}}))
-        .element("name", "UIText", join(LytWriter::box(16, 232, 140, 20), Keys{{"id", "2043"}}), font)
-        .element("cost", "UIText", join(LytWriter::box(160, 232, 64, 20), Keys{{"id", "2014"}}), font)
-        .radioSet("categories", {2101, 2102, 2103});
-    return lyt.text();
-}
-
-// The hire window: the staff types of the game, the chosen type's name, price and duties, and the buttons that
-// turn the new member before placing.
-std::string hireWindow() {
-    LytWriter lyt = windowLayout(10, 8, 200, "ui/gamescrn/panel.bmp");
-    lyt.element("list", "UIScrollingRegion", join(LytWriter::box(16, 40, 208, 150), Keys{{"id", "3640"}}))
-        .element("name", "UIText", join(LytWriter::box(16, 196, 140, 20), Keys{{"id", "3620"}}), font())
-        .element("cost", "UIText", join(LytWriter::box(160, 196, 64, 20), Keys{{"id", "3611"}}), font())
-        .element("duties", "UIText", join(LytWriter::box(16, 218, 208, 40), Keys{{"id", "3613"}}), font())
-        .element("left", "UIButton", button(3676, 16, 264))
-        .element("right", "UIButton", button(3677, 88, 264));
-    return lyt.text();
-}
-
-// The in-game menu: load, save, back to the main menu and quit, one captioned button under another.
 std::string gameMenu() {
-    LytWriter lyt;
-    lyt.layoutInfo({{"id", "5"}, {"layer", "1"}, {"x", "280"}, {"y", "150"}, {"dx", "240"}, {"dy", "300"}});
-    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/panel.bmp"}, {"x", "0"}, {"y", "0"}});
-    int y = 40;
-    int caption = 18040;
-    for (int id : {1501, 1502, 1503, 1504}) {
-        lyt.element(
-            "menu" + std::to_string(id), "UIButton",
-            join(join(LytWriter::box(40, y, 160, 32),
-                      Keys{{"id", std::to_string(id)}, {"textid", std::to_string(caption++)}, {"justify", "center"}}),
-                 join(font(), LytWriter::colour("selectcolor", 255, 255, 255))));
-        y += 56;
-    }
-    return lyt.text();
-}
-
-// The scenario button above the HUD's bar: the goal at hand as its caption; pressing it shows the scenario's
-// panel again. The game screen shows it only while the goals give it a caption.
-std::string scenarioButton() {
-    LytWriter lyt;
-    lyt.layoutInfo({{"id", "45400"}, {"layer", "2"}, {"x", "280"}, {"y", "8"}, {"dx", "240"}, {"dy", "32"}});
-    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/title.bmp"}, {"x", "0"}, {"y", "0"}})
-        .element("goal", "UIButton",
-                 join(join(LytWriter::box(0, 0, 240, 32), Keys{{"id", "45406"}, {"justify", "center"}}),
-                      join(font(), LytWriter::colour("selectcolor", 255, 255, 255))));
-    return lyt.text();
-}
-
-std::string dialog(int base, bool nameEntry) {
-    auto id = [base](int offset) { return std::to_string(base + offset); };
-    LytWriter lyt;
-    lyt.layoutInfo({{"id", id(0)}, {"x", "center"}, {"y", "center"}, {"dx", "320"}, {"dy", "160"}});
-    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/dialog.bmp"}, {"x", "0"}, {"y", "0"}});
-    Keys font = join(LytWriter::colour("forecolor", 255, 240, 200), Keys{{"font", "14002"}, {"fontsize", "14003"}});
-    lyt.element("text", "UIText", join(LytWriter::box(16, 16, 288, 48), Keys{{"id", id(6)}}), font);
-    if (nameEntry)
-        lyt.element("field", "UIText", join(LytWriter::box(16, 72, 288, 20), Keys{{"id", id(8)}}), font);
-    // Captioned answers: Yes, No, OK and Cancel.
-    auto answer = [&font](int caption, Keys more = {}) {
-        more.push_back({"textid", std::to_string(caption)});
-        more.push_back({"justify", "center"});
-        return join(more, font);
+    const int w = 240, h = 214;
+    Layout menu = Layout::window(5, overDockCentre(h), w, h, u"Game Menu");
+    const struct {
+        int id;
+        const char16_t* caption;
+        const char16_t* tip;
+    } entries[] = {
+        {1501, u"Load a Zoo", u"Load a zoo you saved before."},
+        {1502, u"Save the Zoo", u"Save this zoo to play it again later."},
+        {1503, u"Main Menu", u"Leave this zoo for the main menu."},
+        {1504, u"Quit the Game", u"Leave the game."},
     };
-    lyt.element("yes", "UIButton", button(base + 10, 16, 120, answer(18044, {{"altx", "60"}})))
-        .element("no", "UIButton", button(base + 11, 96, 120, answer(18045, {{"altx", "196"}})))
-        .element("ok", "UIButton", button(base + 12, 176, 120, answer(18046)))
-        .element("cancel", "UIButton", button(base + 13, 248, 120, answer(18047)));
-    return lyt.text();
+    int y = 44;
+    for (const auto& e : entries) {
+        menu.button(e.id, 30, y, 180, 30, e.caption, e.tip);
+        y += 40;
+    }
+    return menu.text();
+}
+
+// The hire window: the staff types in a list, the chosen type's name, wage and duties, and the buttons that
+// turn the new member before it is placed.
+std::string hireWindow() {
+    const int w = 320, h = 360;
+    Layout win = Layout::window(10, overDockLeft(h), w, h, u"Hire Staff");
+    win.well(10, 36, w - 20, 168);
+    win.element("list", "UIScrollingRegion", at(3640, 12, 38, w - 24, 164));
+    win.value(3620, 12, 214, 180, kBold);
+    win.value(3611, w - 112, 214, 100, kBold, "right");
+    win.value(3613, 12, 240, w - 24, 70, kText, "");
+    win.icon(3676, w - 72, h - 40, 26, 26, "turnleft", u"Turn the new member to the left before you place it.");
+    win.icon(3677, w - 40, h - 40, 26, 26, "turnright", u"Turn the new member to the right before you place it.");
+    return win.text();
+}
+
+// The scenario button over the left end of the HUD's strip: the goal at hand as its caption; pressing it
+// shows the scenario's panel again. The game screen shows it only while the goals give it a caption.
+std::string scenarioButton() {
+    const int w = 240, h = 32;
+    Layout b = Layout::bare({{"id", "45400"},
+                             {"layer", "1"},
+                             {"anchor", std::to_string(kBarId)},
+                             {"x", "4"},
+                             {"y", std::to_string(-(h + 8))},
+                             {"dx", std::to_string(w)},
+                             {"dy", std::to_string(h)}});
+    b.button(45406, 0, 0, w, h, u"", u"The goal at hand: press it to see the scenario's goals again.");
+    return b.text();
+}
+
+// A dialog: the picture (base + 2 or + 4), the text (base + 6), the edit field (base + 8) of a name entry,
+// and the four answering buttons Yes (+10), No (+11), OK (+12) and Cancel (+13); a confirmation moves Yes
+// and No to their "altx".
+std::string dialog(int base, bool nameEntry, int pictureOffset) {
+    auto id = [base](int offset) { return base + offset; };
+    const int w = 380, h = nameEntry ? 150 : 170;
+    Layout d = Layout::bare({{"id", std::to_string(base)},
+                             {"x", "center"},
+                             {"y", "center"},
+                             {"dx", std::to_string(w)},
+                             {"dy", std::to_string(h)}});
+    d.element("back", "UIImage", {{"normal", picture("window", w, h)}, {"x", "0"}, {"y", "0"}});
+    if (nameEntry) {
+        d.value(id(6), 20, 18, w - 40, 40, kBold, "");
+        d.well(16, 64, w - 32, 28);
+        d.edit(id(8), 24, 70, w - 48, kBold);
+    } else {
+        d.image(id(pictureOffset), 20, 22, 40, 40);
+        d.value(id(6), 76, 22, w - 96, 90, kBold, "");
+    }
+    const int y = h - 40;
+    d.button(id(10), 56, y, 80, 26, u"Yes", u"Yes.", {{"altx", "96"}}, 1910);
+    d.button(id(11), 150, y, 80, 26, u"No", u"No.", {{"altx", "204"}}, 1911);
+    d.button(id(12), (w - 80) / 2, y, 80, 26, u"OK", u"Close this message.", {}, 1912);
+    d.button(id(13), 244, y, 80, 26, u"Cancel", u"Neither: go back.", {}, 1913);
+    return d.text();
 }
 
 } // namespace
@@ -227,21 +231,14 @@ std::string dialog(int base, bool nameEntry) {
 void addGameScreen(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/gamescrn.lyt", hud());
     b.addToArchive(kArchive, "ui/main.lyt", panelList());
-    b.addToArchive(kArchive, "ui/adopt.lyt", adoptWindow());
     b.addToArchive(kArchive, "ui/hire.lyt", hireWindow());
     b.addToArchive(kArchive, "ui/scenbtn.lyt", scenarioButton());
     b.addToArchive(kArchive, "ui/gamemenu.lyt", gameMenu());
-    b.addToArchive(kArchive, "ui/confirm.lyt", dialog(45000, false));
+    b.addToArchive(kArchive, "ui/confirm.lyt", dialog(45000, false, 2));
     // The scenarios' panels and the end-of-scenario question: the same box under the ids of their layouts.
-    b.addToArchive(kArchive, "ui/confirmm.lyt", dialog(45200, false));
-    b.addToArchive(kArchive, "ui/confirml.lyt", dialog(45100, false));
-    b.addToArchive(kArchive, "ui/newname.lyt", dialog(45300, true));
-    b.addToArchive(kArchive, "ui/gamescrn/bar.bmp", panelBmp(800, 40, 60, 80, 50));
-    b.addToArchive(kArchive, "ui/gamescrn/tabs.bmp", panelBmp(148, 32, 60, 80, 50));
-    b.addToArchive(kArchive, "ui/gamescrn/message.bmp", panelBmp(400, 44, 40, 50, 40));
-    b.addToArchive(kArchive, "ui/gamescrn/panel.bmp", panelBmp(240, 300, 50, 70, 60));
-    b.addToArchive(kArchive, "ui/gamescrn/title.bmp", panelBmp(240, 32, 90, 110, 70));
-    b.addToArchive(kArchive, "ui/gamescrn/dialog.bmp", panelBmp(320, 160, 70, 60, 40));
+    b.addToArchive(kArchive, "ui/confirmm.lyt", dialog(45200, false, 4));
+    b.addToArchive(kArchive, "ui/confirml.lyt", dialog(45100, false, 2));
+    b.addToArchive(kArchive, "ui/newname.lyt", dialog(45300, true, 0));
 }
 
 } // namespace sample

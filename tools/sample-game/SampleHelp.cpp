@@ -36,18 +36,18 @@ const char kHelpConfig[] = "[topics]\n"
                            "text = SAMPLE_HELP_ANIMALS\n";
 
 std::string helpWindow() {
-    LytWriter lyt;
-    lyt.layoutInfo({{"id", "38"}, {"layer", "1"}, {"x", "center"}, {"y", "40"}, {"dx", "480"}, {"dy", "360"}});
-    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/panel.bmp"}, {"x", "0"}, {"y", "0"}})
-        .element("title", "UIImage",
-                 {{"normal", "ui/gamescrn/title.bmp"}, {"x", "0"}, {"y", "0"}, {"alias", "-1"}, {"id", "381"}})
-        .element("close", "UIButton", at(382, 412, 4, 64, 24),
-                 {{"animation", kClose}, {"action", "2"}, {"target", "-1"}, {"layer", "2"}})
-        .element("topics", "UIListBox", at(28003, 12, 40, 168, 300), font())
-        .element("heading", "UIText", at(28002, 192, 40, 276, 20), font())
-        .element("text", "UIText", at(28005, 192, 68, 276, 272),
-                 join(LytWriter::colour("forecolor", 255, 240, 200), {{"font", "25003"}, {"fontsize", "25004"}}));
-    return lyt.text();
+    const int w = 540, h = 400;
+    Layout l = Layout::window(38, overDockCentre(h), w, h, u"Help");
+    l.label(u"Topics", 12, 34, 180, kBold);
+    l.list(28003, 12, 54, 180, h - 64);
+    l.value(28002, 208, 34, w - 220, kHeading);
+    l.well(204, 54, w - 216, h - 64);
+    // The topic's text, broken into lines 272 pixels wide; until a topic is chosen, where to start.
+    l.element(
+        "text", "UIText",
+        join(at(28005, 212, 60, w - 230, h - 76), {{"textid", std::to_string(say(u"Choose a topic on the left."))}}),
+        fontKeys({25003, 25004}));
+    return l.text();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "PeWriter.h"
 #include "SampleGameParts.h"
+#include "SampleUiParts.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,10 +31,10 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {7111, u"Scenarios"},
     {7112, u"Load a Zoo"},
     {7113, u"Continue the Last Zoo"},
-    {7114, u"Zoo Items"},
+    {7114, u"Mods"},
     {7115, u"Credits"},
     {7116, u"Exit"},
-    {7124, u"Choose which items your zoo may buy."},
+    {7124, u"Switch the mods of your game on and off."},
     // Captions and titles of the menu layouts, and the size of their titles.
     {7130, u"Back"},
     {7131, u"Start"},
@@ -214,11 +215,18 @@ void addLanguage(SampleGameBuilder& b) {
     std::map<uint32_t, std::u16string> strings = kBaseStrings;
     std::map<std::string, std::string> texts;
     addHelpTexts(strings, texts);
+    addGameTexts(strings);
+    for (const auto& [id, text] : layoutTexts())
+        strings[id] = text;
     base.addStrings(strings);
     for (const auto& [name, text] : texts)
         base.addText(name, text);
     base.addText("SAMPLE_STORY", kStory);
     base.addText("SAMPLE_GOALS", "Reach a zoo rating of three stars.\r\n");
+    // The scenarios' stories, as the scenario picker shows them.
+    base.addText("SAMPLE_LAKESIDE", "A quiet zoo by the lake. Bring in guests and keep them happy.\r\n");
+    base.addText("SAMPLE_RIDGE", "A zoo on a windy ridge waits for its keeper.\r\n");
+    base.addText("SAMPLE_ISLE", "Build a bridge to the island and show its birds to your guests.\r\n");
     b.addFile("lang0.dll", base.bytes());
 
     PeWriter expansion(PeWriter::Format::Pe32Plus);

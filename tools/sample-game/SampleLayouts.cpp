@@ -165,7 +165,7 @@ std::string scenarioPicker() {
     lyt.element("ScenarioList", "UIListBox", scenarios);
     lyt.raw("dy=240\r\n\r\n");
     lyt.element("scenariobar", "UIScrollBar", {{"id", "50003"}})
-        .element("smap", "", {{"id", "50001"}, {"x", "400"}, {"y", "140"}})
+        .element("smap", "UIImage", join(LytWriter::box(404, 144, 370, 276), Keys{{"id", "50001"}}))
         .element("story", "UIText", join(join(LytWriter::box(30, 410, 330, 110), Keys{{"id", "50004"}}), kListFont))
         .element("storybar", "UIScrollBar", {{"id", "50005"}})
         .element("goalstitle", "UIText",
@@ -185,7 +185,7 @@ std::string freeformPicker() {
     lyt.element("title", "UIText", title(7135))
         .element("maps", "UIListBox", list(11504, 11505, 30, 140, 330, 250))
         .element("mapbar", "UIScrollBar", {{"id", "11505"}})
-        .element("fmap", "", {{"id", "11501"}, {"x", "400"}, {"y", "140"}})
+        .element("fmap", "UIImage", join(LytWriter::box(404, 144, 370, 276), Keys{{"id", "11501"}}))
         .element("description", "UIText",
                  join(join(LytWriter::box(400, 430, 370, 90), Keys{{"id", "11507"}}), kListFont))
         .element("cashtitle", "UIText", join(Keys{{"textid", "7136"}, {"x", "30"}, {"y", "412"}}, kCaptionFont))

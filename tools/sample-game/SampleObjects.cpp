@@ -147,6 +147,11 @@ std::string definition(const std::string& type, int nameId, const std::string& i
     return out;
 }
 
+// A definition with the picture of the buy lists.
+std::string withIcon(const std::string& file, const std::string& text) {
+    return text + "\r\n[Icon]\r\nIcon = " + itemPicture(file) + "\r\n";
+}
+
 const char kRegistry[] = "; The sample game's own buildings and scenery\r\n"
                          "[building]\r\n"
                          "restaurant = scenery/building/restrant.ai\r\n"
@@ -166,22 +171,27 @@ void addObjects(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "sampleobjects.cfg", kRegistry);
     b.addToArchive("items.kxd", "freeform/unlockobjects.scn", kUnlocks);
     b.addToArchive("scenery.kxd", "scenery/building/restrant.ai",
-                   definition("building", 5401,
-                              "cPurchaseCost = 2500\r\ncFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 8\r\n"
-                              "cUpkeep = 40\r\n",
-                              "\r\n[Characteristics/Floats]\r\ncDefaultCost = 6.5\r\n"
-                              "\r\n[Animations]\r\nidle = idle\r\nbg = bg\r\n",
-                              "Sample Restaurant", {"building"}));
-    b.addToArchive("scenery.kxd", "scenery/other/trshcan.ai",
-                   definition("scenery", 5402, "cPurchaseCost = 40\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n",
-                              "\r\n[Animations]\r\nidle = idle\r\nempty = idle\r\nhalf = half\r\nfull = full\r\n",
-                              "Trash Can", {"scenery"}));
+                   withIcon("scenery/building/restrant.ai",
+                            definition("building", 5401,
+                                       "cPurchaseCost = 2500\r\ncFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 8\r\n"
+                                       "cUpkeep = 40\r\n",
+                                       "\r\n[Characteristics/Floats]\r\ncDefaultCost = 6.5\r\n"
+                                       "\r\n[Animations]\r\nidle = idle\r\nbg = bg\r\n",
+                                       "Sample Restaurant", {"building", "structures"})));
+    b.addToArchive(
+        "scenery.kxd", "scenery/other/trshcan.ai",
+        withIcon("scenery/other/trshcan.ai",
+                 definition("scenery", 5402, "cPurchaseCost = 40\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n",
+                            "\r\n[Animations]\r\nidle = idle\r\nempty = idle\r\nhalf = half\r\nfull = full\r\n",
+                            "Trash Can", {"scenery"})));
     b.addToArchive("scenery.kxd", "scenery/foliage/birch.ai",
-                   definition("scenery", 5403, "cPurchaseCost = 70\r\ncHabitat = 9412\r\ncHeight = 3\r\n", "", "Birch",
-                              {"foliage", "scenery"}));
+                   withIcon("scenery/foliage/birch.ai",
+                            definition("scenery", 5403, "cPurchaseCost = 70\r\ncHabitat = 9412\r\ncHeight = 3\r\n", "",
+                                       "Birch", {"foliage", "scenery"})));
     b.addToArchive("scenery.kxd", "scenery/other/woodbench.ai",
-                   definition("scenery", 5404, "cPurchaseCost = 60\r\ncFootprintX = 2\r\ncFootprintY = 1\r\n", "",
-                              "Wooden Bench", {"scenery"}));
+                   withIcon("scenery/other/woodbench.ai",
+                            definition("scenery", 5404, "cPurchaseCost = 60\r\ncFootprintX = 2\r\ncFootprintY = 1\r\n",
+                                       "", "Wooden Bench", {"scenery"})));
 
     addArt(b, "restrant", "idle", 192, 76, restaurant);
     addArt(b, "restrant", "bg", 192, 76, yard);

@@ -44,6 +44,7 @@ const char kScenarioListMore[] = "[sampleisle]\r\n"
 
 const char kRidge[] = "; Keep the ridge zoo running for two years\r\n"
                       "[desc]\r\n"
+                      "story=SAMPLE_RIDGE\r\n"
                       "lockedstory=18012\r\n"
                       "lockedpicture=ui/scenario/samplelock/samplelock\r\n"
                       "expansion=0\r\n"
@@ -61,6 +62,7 @@ const char kIsle[] = "; $Id: isle.scn 3 $\r\n"
                      "; Build a bridge to the island\r\n"
                      "; \"Show the island's birds to the guests\"\r\n"
                      "[desc]\r\n"
+                     "story=SAMPLE_ISLE\r\n"
                      "expansion=2\r\n"
                      "[start]\r\n"
                      "setcash=0\r\n";
@@ -135,7 +137,7 @@ void addScenarios(SampleGameBuilder& b) {
         b.addToArchive(archive, "freeform/" + s + "/" + s + ".pal", palette);
     }
 
-    for (const char* folder : {"lock", "samplelock"}) {
+    for (const char* folder : {"lock", "lockj", "lockk", "samplelock"}) {
         const std::string f = std::string("ui/scenario/") + folder;
         b.addToArchive(archive, f + "/N", lockPicture(f + "/" + folder + ".pal"));
         b.addToArchive(archive, f + "/" + folder + ".pal", palette);

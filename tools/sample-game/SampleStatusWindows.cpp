@@ -1,11 +1,15 @@
-// The zoo status window and the research window: texts, buttons, lists and graphs on the plain panel
-// picture. Our own arrangement; the element ids are the ones the game screen looks up.
+// The zoo status window and the research window. The zoo status window shows one page at a time, chosen by
+// its tabs: the zoo (name, admission, counts, marketing, cash and value), its books of four months, four
+// graphs of the last twelve months (one at a time), the buildings that sell to guests, and the research done
+// with the awards won. The research window shows what the two branches work on and, for the branch of the
+// pressed tab, its categories, funding and current project. Our own arrangement; the element ids are the
+// ones the game screen looks up.
 
-#include "LytWriter.h"
 #include "SampleGameParts.h"
 #include "SampleUiParts.h"
 
 #include <string>
+#include <vector>
 
 namespace kx1 {
 
@@ -13,89 +17,274 @@ namespace sample {
 
 namespace {
 
-using testkit::LytWriter;
-using Keys = LytWriter::Keys;
+using Keys = testkit::LytWriter::Keys;
 
-LytWriter window(int id, int w, int h) {
-    return sample::window(id, "center", "40", w, h);
+constexpr int kStatusW = 540, kStatusH = 430;
+constexpr int kPageTop = 64, kPageW = kStatusW - 24, kPageH = kStatusH - kPageTop - 10;
+
+// A tab that shows the page of its target: pressed, it stays pressed until another tab is.
+Keys tabKeys(int page, bool first) {
+    return {{"action", "3"}, {"target", std::to_string(page)}, {"state", first ? "4104" : "4096"}};
 }
 
-void text(LytWriter& lyt, int id, int x, int y, int w, bool editable = false) {
-    lyt.element("t" + std::to_string(id), editable ? "UIEditableText" : "UIText", at(id, x, y, w, 16), font());
+// A label and the value beside it.
+void row(Layout& l, const std::u16string& label, int id, int x, int y, int labelW, int valueW, bool edit = false) {
+    l.label(label, x, y, labelW, kBold);
+    if (edit)
+        l.edit(id, x + labelW + 4, y, valueW, kText);
+    else
+        l.value(id, x + labelW + 4, y, valueW, kText);
 }
 
-void button(LytWriter& lyt, int id, int x, int y, int w, const Keys& more = {}) {
-    lyt.element("b" + std::to_string(id), "UIButton", at(id, x, y, w, 20), join({{"animation", kButton}}, more));
+std::string overviewPage() {
+    Layout p = Layout::page(14101, 12, kPageTop, kPageW, kPageH);
+    p.label(u"Zoo name:", 0, 4, 110, kBold, "", {{"id", "4198"}});
+    p.well(114, 0, 250, 24);
+    p.edit(4199, 120, 4, 238, kBold);
+    p.label(u"Admission:", 0, 38, 110, kBold);
+    p.icon(4191, 114, 34, 22, 22, "minus", u"Lower the admission price by 25 cents.", {{"repeating", "1"}});
+    p.well(140, 34, 80, 22);
+    p.edit(4190, 146, 38, 70, kBold);
+    p.icon(4195, 224, 34, 22, 22, "plus", u"Raise the admission price by 25 cents.", {{"repeating", "1"}});
+    p.label(u"Children pay:", 262, 38, 110, kText);
+    p.value(4194, 376, 38, 80, kText);
+
+    // The zoo in numbers, in two columns.
+    const struct {
+        const char16_t* label;
+        int id;
+    } counts[] = {{u"Animals:", 4115}, {u"Exhibits:", 4117},   {u"Guests in the zoo:", 4121},
+                  {u"Staff:", 4122},   {u"Fun things:", 4119}, {u"Guests admitted:", 4171}};
+    for (int i = 0; i < 6; ++i)
+        row(p, counts[i].label, counts[i].id, (i / 3) * 256, 78 + (i % 3) * 22, 150, 90);
+
+    p.label(u"Marketing:", 0, 156, 110, kBold);
+    p.icon(4052, 114, 152, 22, 22, "left", u"A smaller marketing campaign.");
+    p.value(4054, 142, 156, 310, kText);
+    p.icon(4053, 458, 152, 22, 22, "right", u"A bigger marketing campaign.");
+
+    row(p, u"Cash:", 3926, 0, 198, 150, 120);
+    row(p, u"This month so far:", 3991, 0, 220, 150, 120);
+    row(p, u"Value of the zoo:", 3928, 0, 242, 150, 120);
+    return p.text();
+}
+
+std::string financesPage() {
+    Layout p = Layout::page(14102, 12, kPageTop, kPageW, kPageH);
+    const struct {
+        const char16_t* label;
+        int id;
+    } rows[] = {{u"Guests admitted", 3930},
+                {u"Admissions", 3931},
+                {u"Donations", 3938},
+                {u"Concessions", 3936},
+                {u"Shows", 3942},
+                {u"Sales", 3939},
+                {u"Construction", 3932},
+                {u"Animals", 3933},
+                {u"Upkeep", 3934},
+                {u"Staff", 3937},
+                {u"Research", 3935},
+                {u"Marketing", 3940},
+                {u"Total", 3941}};
+    p.well(0, 20, kPageW, 13 * 21 + 6);
+    int y = 24;
+    for (const auto& r : rows) {
+        p.label(r.label, 8, y, 130, r.id == 3941 ? kBold : kText);
+        y += 21;
+    }
+    // The month columns: this month first, then one, two and three months back.
+    for (int c = 0; c < 4; ++c) {
+        const int x = 150 + 88 * c;
+        p.value(3920 + c, x, 2, 84, kBold, "right");
+        y = 24;
+        for (const auto& r : rows) {
+            p.value(r.id + 15 * c, x, y, 84, r.id == 3941 ? kBold : kText, "right");
+            y += 21;
+        }
+    }
+    return p.text();
+}
+
+// One graph on a page of its own, with its bar style toggle.
+std::string graphPage(int page, int graph, int style, const std::u16string& title, bool money) {
+    Layout p = Layout::page(page, 0, 32, kPageW, kPageH - 32);
+    p.label(title, 0, 4, 300, kBold);
+    p.button(style, kPageW - 90, 0, 90, 22, u"Bars", u"Show bars in place of a line.", {{"state", "2048"}});
+    Keys keys = join(at(graph, 0, 30, kPageW, kPageH - 72), fontKeys(kSmall));
+    keys = join(keys, {{"maxbarwidth", "40"}, {"barspacing", "12"}, {"numylabels", "6"}});
+    for (const auto& [key, rgb] : std::vector<std::pair<std::string, std::string>>{{"linecolor", "240;200;70"},
+                                                                                   {"boxcolor", "90;150;80"},
+                                                                                   {"axislinecolor", "200;190;150"},
+                                                                                   {"pointcolor", "30;40;30"},
+                                                                                   {"xlabelcolor", "236;222;170"},
+                                                                                   {"ylabelcolorpos", "150;220;130"},
+                                                                                   {"pointlabelcolor", "150;220;130"}})
+        keys.emplace_back(key, rgb);
+    if (money)
+        keys.emplace_back("yismoney", "1");
+    p.element("graph", "UIGraph", keys);
+    return p.text();
+}
+
+std::string graphsPage() {
+    Layout p = Layout::page(14103, 12, kPageTop, kPageW, kPageH);
+    const struct {
+        int page;
+        const char16_t* caption;
+        const char16_t* tip;
+    } tabs[] = {{14111, u"Rating", u"The zoo rating of each month."},
+                {14112, u"Donations", u"The donations of each month."},
+                {14113, u"Profit", u"What each month earned, less what it cost."},
+                {14114, u"Guests", u"The guests in the zoo each month."}};
+    std::vector<int> ids;
+    int x = 0;
+    for (const auto& t : tabs) {
+        const int id = 14121 + static_cast<int>(ids.size());
+        p.button(id, x, 0, 100, 22, t.caption, t.tip, tabKeys(t.page, ids.empty()));
+        ids.push_back(id);
+        x += 104;
+    }
+    p.radio(ids);
+    p.nested("page1", "ui/zoostat/rating.lyt");
+    p.nested("page2", "ui/zoostat/donate.lyt");
+    p.nested("page3", "ui/zoostat/profit.lyt");
+    p.nested("page4", "ui/zoostat/guests.lyt");
+    return p.text();
+}
+
+std::string buildingsPage() {
+    Layout p = Layout::page(14104, 12, kPageTop, kPageW, kPageH);
+    // Sort buttons with their labels over the list's columns: name, months open, guests, profit, per month.
+    const struct {
+        const char16_t* label;
+        const char16_t* tip;
+        int x, w;
+    } columns[] = {{u"Building", u"Sort by the buildings' names.", 0, 150},
+                   {u"Months", u"Sort by the months each has been open.", 208, 60},
+                   {u"Guests", u"Sort by the guests each has served.", 276, 60},
+                   {u"Profit", u"Sort by what each has earned.", 350, 64},
+                   {u"A month", u"Sort by what each earns a month.", 428, 80}};
+    std::vector<int> sorts;
+    for (int k = 0; k < 5; ++k) {
+        p.icon(4175 + k, columns[k].x, 0, 18, 18, "sort", columns[k].tip, {{"state", k == 0 ? "4104" : "4096"}});
+        // The label turns bright while its column sorts the list.
+        p.label(columns[k].label, columns[k].x + 22, 2, columns[k].w - 22, kBold, "",
+                {{"id", std::to_string(4184 + k)}});
+        sorts.push_back(4175 + k);
+    }
+    p.radio(sorts);
+    p.list(
+        4172, 0, 24, kPageW, kPageH - 30,
+        {{"column", "0"}, {"column", "2"}, {"column", "200"}, {"column", "268"}, {"column", "336"}, {"column", "420"}});
+    return p.text();
+}
+
+std::string researchPage() {
+    Layout p = Layout::page(14105, 12, kPageTop, kPageW, kPageH);
+    p.label(u"Research done", 0, 0, 250, kBold);
+    p.list(4164, 0, 22, 250, kPageH - 30, {{"miniconwidth", "30"}, {"miniconheight", "24"}});
+    p.label(u"Awards won", 266, 0, 250, kBold);
+    p.list(4124, 266, 22, 250, kPageH - 30, {{"miniconwidth", "30"}, {"miniconheight", "24"}});
+    return p.text();
 }
 
 std::string zooStatusWindow() {
-    LytWriter lyt = window(14, 480, 420);
-    text(lyt, 4199, 12, 36, 200, true);
-    text(lyt, 4190, 12, 56, 60, true);
-    text(lyt, 4193, 80, 56, 60);
-    text(lyt, 4194, 150, 56, 60);
-    button(lyt, 4191, 220, 54, 24);
-    button(lyt, 4195, 248, 54, 24);
-    int y = 80;
-    for (int id : {4122, 4115, 4117, 4121, 4119, 4171}) {
-        text(lyt, id, 12, y, 60);
-        y += 18;
-    }
-    button(lyt, 4052, 12, 196, 24);
-    text(lyt, 4054, 40, 198, 180);
-    button(lyt, 4053, 224, 196, 24);
-    // Four finance columns of thirteen rows under their month names.
-    for (int c = 0; c < 4; ++c) {
-        text(lyt, 3920 + c, 280 + 48 * c, 36, 46);
-        for (int r = 0; r <= 12; ++r)
-            text(lyt, 3930 + 15 * c + r, 280 + 48 * c, 54 + 14 * r, 46);
-    }
-    text(lyt, 3926, 280, 240, 90);
-    text(lyt, 3928, 380, 240, 90);
-    text(lyt, 3991, 280, 258, 90);
+    Layout w = Layout::window(14, overDockCentre(kStatusH), kStatusW, kStatusH, u"Zoo Status");
+    const struct {
+        int page;
+        const char16_t* caption;
+        const char16_t* tip;
+        const char* file;
+    } tabs[] = {{14101, u"The Zoo", u"Your zoo's name, admission price, marketing and money.", "ui/zoostat/zoo.lyt"},
+                {14102, u"Books", u"Money in and out over the last four months.", "ui/zoostat/books.lyt"},
+                {14103, u"Graphs", u"How the zoo did over the last twelve months.", "ui/zoostat/graphs.lyt"},
+                {14104, u"Buildings", u"The buildings that sell to your guests.", "ui/zoostat/shops.lyt"},
+                {14105, u"Research", u"Research done and awards won.", "ui/zoostat/research.lyt"}};
+    std::vector<int> ids;
     int x = 12;
-    for (auto [graph, style] : {std::pair{4150, 4152}, {13978, 13992}, {13967, 13995}, {13965, 13998}}) {
-        lyt.element("g" + std::to_string(graph), "UIGraph", at(graph, x, 224, 60, 40), font());
-        button(lyt, style, x, 266, 60, {{"state", "2048"}});
-        x += 64;
+    for (const auto& t : tabs) {
+        const int id = 14131 + static_cast<int>(ids.size());
+        w.button(id, x, 34, 98, 24, t.caption, t.tip, tabKeys(t.page, ids.empty()));
+        w.nested("page" + std::to_string(ids.size()), t.file);
+        ids.push_back(id);
+        x += 104;
     }
-    lyt.element("research", "UIListBox", at(4164, 12, 292, 140, 50), font());
-    lyt.element("awards", "UIListBox", at(4124, 160, 292, 110, 50), font());
-    lyt.element("buildings", "UIListBox", at(4172, 12, 368, 456, 44), font());
-    for (int k = 0; k < 5; ++k) {
-        button(lyt, 4175 + k, 12 + 92 * k, 346, 88, {{"state", "2048"}});
-        text(lyt, 4184 + k, 16 + 92 * k, 348, 80);
-    }
-    return lyt.text();
+    w.radio(ids);
+    return w.text();
 }
 
 std::string researchWindow() {
-    LytWriter lyt = window(15, 320, 300);
-    text(lyt, 4016, 12, 36, 200);
-    lyt.element("i4019", "UIImage", at(4019, 220, 36, 24, 24));
-    lyt.element("s4018", "UIStatusImage", at(4018, 12, 54, 200, 10), {{"image", "ui/gamescrn/title.bmp"}});
-    text(lyt, 4012, 12, 70, 200);
-    lyt.element("i4020", "UIImage", at(4020, 220, 70, 24, 24));
-    lyt.element("s4014", "UIStatusImage", at(4014, 12, 88, 200, 10), {{"image", "ui/gamescrn/title.bmp"}});
-    button(lyt, 4009, 12, 104, 90, {{"state", "4096"}});
-    button(lyt, 4010, 106, 104, 90, {{"state", "4096"}});
-    text(lyt, 4001, 12, 128, 290);
-    lyt.element("categories", "UIListBox", at(4022, 12, 148, 180, 80), font());
-    button(lyt, 4003, 200, 148, 24);
-    text(lyt, 4006, 228, 150, 60);
-    button(lyt, 4004, 290, 148, 24);
-    text(lyt, 4024, 12, 236, 200);
-    text(lyt, 4025, 12, 254, 200);
-    lyt.element("i4029", "UIImage", at(4029, 220, 236, 24, 24));
-    lyt.element("s4027", "UIStatusImage", at(4027, 12, 274, 200, 10), {{"image", "ui/gamescrn/title.bmp"}});
-    text(lyt, 4021, 200, 104, 100);
-    return lyt.text();
+    const int w = 420, h = 380;
+    Layout r = Layout::window(15, overDockCentre(h), w, h, u"Research");
+    // What each branch works on.
+    r.label(u"Now researching", 12, 34, 300, kBold);
+    r.well(10, 54, w - 20, 84);
+    r.image(4019, 16, 60, 32, 32);
+    r.labelOf(23100, 56, 58, 160, kSmall);
+    r.value(4016, 56, 74, 240, kText);
+    r.bar(4018, 300, 78, 100, u"Done: %d%");
+    r.image(4020, 16, 100, 32, 32);
+    r.labelOf(23102, 56, 98, 160, kSmall);
+    r.value(4012, 56, 114, 240, kText);
+    r.bar(4014, 300, 118, 100, u"Done: %d%");
+
+    // The branch of the pressed tab.
+    r.button(4009, 12, 148, 180, 24, u"Animal Research", u"The animal branch: care and new species.",
+             {{"state", "4104"}}, 4109);
+    say(4109, u"Research that helps you care for animals and bring new species to your zoo.");
+    r.button(4010, 200, 148, 180, 24, u"Building Research", u"The building branch: better stalls.", {{"state", "4096"}},
+             4110);
+    say(4110, u"Research that makes your food stands and shops better.");
+    r.radio({4009, 4010});
+    r.value(4001, 12, 178, w - 24, 38, kText, "");
+    r.label(u"Work on:", 12, 222, 200, kBold);
+    r.list(4022, 12, 242, 200, 82, {{"toggleselect", "1"}, {"miniconwidth", "22"}});
+    r.label(u"Funding:", 224, 222, 180, kBold);
+    r.icon(4003, 224, 244, 22, 22, "minus", u"Spend less on this branch.");
+    r.value(4006, 250, 248, 124, kText, "center");
+    r.icon(4004, 378, 244, 22, 22, "plus", u"Spend more on this branch.");
+    r.label(u"Category:", 224, 276, 80, kText);
+    r.value(4024, 306, 276, 100, kText);
+    r.label(u"Project:", 224, 296, 80, kText);
+    r.value(4025, 306, 296, 100, kText);
+    r.image(4029, 12, 334, 32, 32);
+    r.bar(4027, 56, 346, 200, u"This project is %d% done.");
+    return r.text();
+}
+
+// The marketing campaigns the zoo status window steps through: their names, monthly costs and the guests
+// they bring.
+std::string marketingList() {
+    std::string text = "[marketing]\r\nfunding = none\r\nfunding = posters\r\nfunding = radio\r\n";
+    const struct {
+        const char* section;
+        const char16_t* name;
+        int cost, benefit;
+    } campaigns[] = {{"none", u"No marketing", 0, 0},
+                     {"posters", u"Posters around town: %s a month", 300, 2},
+                     {"radio", u"Radio adverts: %s a month", 900, 5}};
+    for (const auto& c : campaigns)
+        text += std::string("\r\n[") + c.section + "]\r\nname = " + std::to_string(say(c.name)) +
+                "\r\ncost = " + std::to_string(c.cost) + "\r\nbenefit = " + std::to_string(c.benefit) + "\r\n";
+    return text;
 }
 
 } // namespace
 
 void addStatusWindows(SampleGameBuilder& b) {
+    b.addToArchive(kArchive, "mktg.cfg", "[marketing]\r\nmarketing = marketing.cfg\r\n");
+    b.addToArchive(kArchive, "marketing.cfg", marketingList());
     b.addToArchive(kArchive, "ui/zoostat.lyt", zooStatusWindow());
+    b.addToArchive(kArchive, "ui/zoostat/zoo.lyt", overviewPage());
+    b.addToArchive(kArchive, "ui/zoostat/books.lyt", financesPage());
+    b.addToArchive(kArchive, "ui/zoostat/graphs.lyt", graphsPage());
+    b.addToArchive(kArchive, "ui/zoostat/rating.lyt", graphPage(14111, 4150, 4152, u"The zoo rating", false));
+    b.addToArchive(kArchive, "ui/zoostat/donate.lyt", graphPage(14112, 13978, 13992, u"Donations", true));
+    b.addToArchive(kArchive, "ui/zoostat/profit.lyt", graphPage(14113, 13967, 13995, u"Profit", true));
+    b.addToArchive(kArchive, "ui/zoostat/guests.lyt", graphPage(14114, 13965, 13998, u"Guests in the zoo", false));
+    b.addToArchive(kArchive, "ui/zoostat/shops.lyt", buildingsPage());
+    b.addToArchive(kArchive, "ui/zoostat/research.lyt", researchPage());
     b.addToArchive(kArchive, "ui/research.lyt", researchWindow());
 }
 
