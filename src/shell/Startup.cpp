@@ -205,6 +205,8 @@ std::optional<int> Engine::startUp() {
     inputHooks.geometryChanged = [](SDL_Window* window) { Window::geometryChanged(window); };
     inputHooks.setWindowMode = [](SDL_Window* window, int mode) { Window::setMode(window, mode); };
     inputHooks.toggleDiagOverlay = [] { showDiagOverlay = !showDiagOverlay; };
+    UiOptions::overlayShown = [] { return showDiagOverlay; };
+    UiOptions::setOverlayShown = [](bool on) { showDiagOverlay = on; };
     installDiagOverlay();
 
     std::optional<std::string> embed = cl.value("--embed");

@@ -62,7 +62,8 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
               (std::vector<std::string>{"ui/adopt.lyt",     "ui/animal.lyt",    "ui/bldginfo.lyt",  "ui/bldgshop.lyt",
                                         "ui/buildngs.lyt",  "ui/confirm.lyt",   "ui/constrct.lyt",  "ui/credits.lyt",
                                         "ui/credpage1.lyt", "ui/credpage2.lyt", "ui/credpage3.lyt", "ui/exhibits.lyt",
-                                        "ui/gamemenu.lyt",  "ui/gamescrn.lyt",  "ui/guest.lyt",     "ui/helicopt.lyt",
+                                        "ui/gameopt1.lyt",  "ui/gameopt2.lyt",  "ui/gameopt3.lyt",  "ui/gameoptg.lyt",
+                                        "ui/gameopts.lyt",  "ui/gamescrn.lyt",  "ui/guest.lyt",     "ui/helicopt.lyt",
                                         "ui/help.lyt",      "ui/hire.lyt",      "ui/main.lyt",      "ui/mapselec.lyt",
                                         "ui/newname.lyt",   "ui/research.lyt",  "ui/scenario.lyt",  "ui/staff.lyt",
                                         "ui/stafflst.lyt",  "ui/startup.lyt",   "ui/tankfilt.lyt",  "ui/zoostat.lyt"}));

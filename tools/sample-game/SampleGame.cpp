@@ -86,6 +86,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addMaps(builder);
     addDesigns(builder);
     addGameScreen(builder);
+    addGameOptions(builder);
     addBuyPanels(builder);
     addScenarios(builder);
     addPiles(builder);

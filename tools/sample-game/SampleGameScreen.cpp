@@ -1,6 +1,6 @@
 // The game screen's layouts: the HUD along the bottom with the buttons that open the windows, the list of
-// windows, a few windows with a close button, the in-game menu, and the dialogs (question, message box,
-// name entry). Our own arrangement; the pictures are plain panels drawn here.
+// windows, a few windows with a close button, and the dialogs (question, message box, name entry). Our own
+// arrangement; the pictures are plain panels drawn here.
 
 #include "LytWriter.h"
 #include "SampleGameParts.h"
@@ -88,7 +88,7 @@ std::string panelList() {
         .element("buildings", "UILayout", {{"layout", "ui/buildngs.lyt"}})
         .element("hire", "UILayout", {{"layout", "ui/hire.lyt"}})
         .element("construct", "UILayout", {{"layout", "ui/constrct.lyt"}})
-        .element("menu", "UILayout", {{"layout", "ui/gamemenu.lyt"}})
+        .element("menu", "UILayout", {{"layout", "ui/gameopts.lyt"}})
         .element("zoostatus", "UILayout", {{"layout", "ui/zoostat.lyt"}})
         .element("research", "UILayout", {{"layout", "ui/research.lyt"}})
         .element("help", "UILayout", {{"layout", "ui/help.lyt"}});
@@ -146,18 +146,6 @@ std::string adoptWindow() {
     return lyt.text();
 }
 
-std::string gameMenu() {
-    LytWriter lyt;
-    lyt.layoutInfo({{"id", "5"}, {"layer", "1"}, {"x", "280"}, {"y", "150"}, {"dx", "240"}, {"dy", "300"}});
-    lyt.element("back", "UIImage", {{"normal", "ui/gamescrn/panel.bmp"}, {"x", "0"}, {"y", "0"}});
-    int y = 40;
-    for (int id : {1501, 1502, 1503, 1504}) {
-        lyt.element("menu" + std::to_string(id), "UIButton", button(id, 88, y));
-        y += 48;
-    }
-    return lyt.text();
-}
-
 std::string dialog(int base, bool nameEntry) {
     auto id = [base](int offset) { return std::to_string(base + offset); };
     LytWriter lyt;
@@ -181,7 +169,6 @@ void addGameScreen(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/main.lyt", panelList());
     b.addToArchive(kArchive, "ui/adopt.lyt", adoptWindow());
     b.addToArchive(kArchive, "ui/hire.lyt", window(10, 8, 200, "ui/gamescrn/panel.bmp"));
-    b.addToArchive(kArchive, "ui/gamemenu.lyt", gameMenu());
     b.addToArchive(kArchive, "ui/confirm.lyt", dialog(45000, false));
     b.addToArchive(kArchive, "ui/newname.lyt", dialog(45300, true));
     b.addToArchive(kArchive, "ui/gamescrn/bar.bmp", panelBmp(800, 40, 60, 80, 50));
