@@ -2,13 +2,17 @@
 
 #include "BenchPairs.h"
 #include "ReferencePaths.h"
+#include "platform/ProcessStats.h"
 #include "render/ArtScaler.h"
 #include "render/RenderScale.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace kx1 {
@@ -112,6 +116,53 @@ KX1_BENCH_PAIR("fsr x2 256 px, 8 threads vs 1", "BM_UpscaleSurface/mode:2/factor
                "BM_UpscaleSurface/mode:2/factor:2/threads:1/real_time");
 KX1_BENCH_PAIR("mmpx x2 256 px, 1 thread vs plain kernel", "BM_UpscaleSurface/mode:1/factor:2/threads:1/real_time",
                "BM_MmpxReference/real_time");
+
+// Threads that keep every processor busy while they live, as a user's other programs can.
+class BusyLoops {
+public:
+    explicit BusyLoops(int count) {
+        for (int i = 0; i < count; ++i)
+            threads_.emplace_back([this] {
+                uint64_t spins = 0;
+                while (!stop_.load(std::memory_order_relaxed))
+                    benchmark::DoNotOptimize(++spins);
+            });
+    }
+    ~BusyLoops() {
+        stop_.store(true);
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// MMPX x2 of the sprite sheet with a busy loop on every processor beside it. Arguments: row threads.
+void BM_MmpxBusyMachine(benchmark::State& state) {
+    SDL_LogSetOutputFunction(quietLog, nullptr);
+    ArtScaler::init(ArtScaler::Mmpx, 2, 0.2f);
+    ArtScaler::setHardwareThreads(static_cast<int>(state.range(0)));
+    SDL_Surface* sheet = spriteSheet();
+    {
+        BusyLoops busy(platform::processorCount());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the loops running before the first call
+        for (auto _ : state) {
+            SDL_Surface* out = upscaleSurface(sheet, 2, false);
+            benchmark::DoNotOptimize(out);
+            SDL_FreeSurface(out);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+    SDL_FreeSurface(sheet);
+    ArtScaler::setHardwareThreads(0);
+    ArtScaler::init(ArtScaler::Off, 1, 0.2f);
+}
+BENCHMARK(BM_MmpxBusyMachine)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+KX1_BENCH_PAIR("mmpx x2 256 px beside a busy loop on every processor, 8 threads vs 1",
+               "BM_MmpxBusyMachine/threads:8/real_time", "BM_MmpxBusyMachine/threads:1/real_time");
 
 // The plain MMPX pass on the calling thread, over pixels already read: the kernel's cost alone.
 void BM_MmpxReference(benchmark::State& state) {

@@ -32,9 +32,13 @@ extern "C" const char* __lsan_default_suppressions() {
 // libraries stay until the process ends; the program's own (lab scripts) are unloaded as ever.
 extern "C" int dlclose(void* handle) {
     link_map* map = nullptr;
+    // The C library declares the handle never null; a careless caller's null is still not passed on to dlinfo.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnonnull-compare"
     if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name &&
         (std::strncmp(map->l_name, "/usr/", 5) == 0 || std::strncmp(map->l_name, "/lib", 4) == 0))
         return 0;
+#pragma GCC diagnostic pop
     using Close = int (*)(void*);
     static Close next = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "dlclose"));
     return next ? next(handle) : 0;

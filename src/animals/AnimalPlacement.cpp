@@ -168,10 +168,14 @@ bool Animals::footprintFits(int typeIndex, float x, float y, const WorldMap& map
                         return report(false);
                 }
             }
-            // No fence may cross the inside of a long footprint.
+            // No fence and no edge steeper than code 1 may cross the inside of a long footprint.
             const bool lowY = j > 1, highX = i < n - 2, highY = j<m - 2, lowX = i> 1;
             if ((lowY && fences.at({1, sx, sy})) || (highX && fences.at({0, sx + 1, sy})) ||
                 (highY && fences.at({1, sx, sy + 1})) || (lowX && fences.at({0, sx, sy})))
+                return report(false);
+            auto edgeCode = [tile](int shift) { return (tile->edges >> shift) & 3; };
+            if ((lowY && edgeCode(6) > 1) || (highX && edgeCode(4) > 1) || (highY && edgeCode(2) > 1) ||
+                (lowX && edgeCode(0) > 1))
                 return report(false);
         }
     }

@@ -86,12 +86,28 @@ struct SpeciesFile {
     int integer(const std::string& key, int def, int lo = INT_MIN, int hi = INT_MAX) const {
         return number(sectionOf(key), key, def, lo, hi);
     }
-    // The last item of a list key of the chosen section; none when the list is empty.
+    // The last item of a list key of the chosen section; none when the list is empty or its last item holds
+    // no number, so that the caller's default applies.
     std::optional<int> lastOfList(const std::string& section, const std::string& key) const {
         std::vector<std::string> items = ini.getList(section, key);
-        if (items.empty())
+        if (items.empty() || !leadingNumber(items.back()))
             return std::nullopt;
         return itemNumber(items.back());
+    }
+    // The last item of a list key as a number: the default when the list is empty or ends in no number,
+    // clamped into lo..hi with one log line.
+    int lastNumber(const std::string& key, int def, int lo = INT_MIN, int hi = INT_MAX) const {
+        std::vector<std::string> items = ini.getList(sectionOf(key), key);
+        std::optional<long long> value = items.empty() ? std::nullopt : leadingNumber(items.back());
+        if (!value)
+            return def;
+        if (*value < lo || *value > hi) {
+            int taken = static_cast<int>(std::clamp<long long>(*value, lo, hi));
+            SDL_Log("[Animals] %s: %s = %s is out of range, taken as %d", file.c_str(), key.c_str(),
+                    trimBlanks(items.back()).c_str(), taken);
+            return taken;
+        }
+        return static_cast<int>(*value);
     }
 };
 
@@ -491,12 +507,8 @@ Animals::Type readSpecies(const ItemCatalog::Item& item, const IniReader& ini, R
     type.fastSpeed = rateSpeed(f, f.sectionOf("cfastrate"), "cfastrate", 66);
 
     // Death times and dung come from the last item of a list.
-    type.ctimedeath = f.lastOfList(f.sectionOf("ctimedeath"), "ctimedeath").value_or(5001);
-    if (type.ctimedeath < 1) {
-        SDL_Log("[Animals] %s: ctimedeath = %d is out of range, taken as 1", type.file.c_str(), type.ctimedeath);
-        type.ctimedeath = 1;
-    }
-    type.cdeathchance = f.lastOfList(f.sectionOf("cdeathchance"), "cdeathchance").value_or(100);
+    type.ctimedeath = f.lastNumber("ctimedeath", 5001, 1);
+    type.cdeathchance = f.lastNumber("cdeathchance", 100);
     auto listFlag = [&](const std::string& section, const char* key, bool def) {
         std::optional<int> last = f.lastOfList(section, key);
         return last ? *last == 1 : def;
@@ -579,7 +591,8 @@ std::string trimQuotes(const std::string& text) {
 
 std::string stripAni(const std::string& path) {
     std::string out = asciiLower(path);
-    size_t at = out.rfind(".ani");
+    // Cut before the first ".ani", as the staff's paths are: "dive.ani.ani" names the art "dive".
+    size_t at = out.find(".ani");
     if (out.size() >= 4 && at != std::string::npos)
         out.resize(at);
     return out;

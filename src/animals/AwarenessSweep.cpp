@@ -160,17 +160,23 @@ void AwarenessSweep::start(Zoo& zoo, const char* script) {
         say(zoo, script, "Could not preserve the Test Zoo; sweep not started.");
         return;
     }
+    // The earlier results are kept before the CSV starts anew; when they cannot be, the sweep does not start.
+    std::string previous;
+    if (readWhole(csvPath(), previous) &&
+        !writeReplacing(outputFolder / "catalogue-awareness-previous.csv", previous)) {
+        say(zoo, script, "Could not keep the previous awareness results; sweep not started.");
+        return;
+    }
+    if (!writeReplacing(csvPath(), kHeader)) {
+        say(zoo, script, "Could not write " + csvPath().string() + "; sweep not started.");
+        return;
+    }
     sweepRunning = true;
     if (zoo.clearShows)
         zoo.clearShows();
     zoo.animals->clear();
     if (zoo.piles)
         zoo.piles->clear();
-    std::string previous;
-    if (readWhole(csvPath(), previous) && !writeReplacing(outputFolder / "catalogue-awareness-previous.csv", previous))
-        SDL_Log("[Animals] Could not keep the previous awareness results");
-    if (!writeReplacing(csvPath(), kHeader))
-        SDL_Log("[Animals] Could not write %s", csvPath().string().c_str());
     tickSwitchedOn = true;
     say(zoo, script, "Catalogue awareness sweep started in this Test Zoo; backup and CSV: " + outputFolder.string());
 }

@@ -5,6 +5,7 @@
 #include "assets/ResourceAssets.h"
 #include "foundation/AniFile.h"
 #include "foundation/IniReader.h"
+#include "foundation/KxdFile.h"
 #include "foundation/ResourceManager.h"
 
 #include <SDL.h>
@@ -24,6 +25,21 @@ bool ready(const std::future<Animation*>& f) {
 
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
+}
+
+bool isArchiveLocation(const std::string& location) {
+    std::string ext = upperExtension(location);
+    return ext == "KXD" || ext == "ZIP";
+}
+
+// The .ani name to read at a location. A loose location is itself the file (the archive reader's loose-file
+// override reads it), and it is marked so that a direction file missing beside it answers nothing instead
+// of the path being opened as an archive that cannot be read.
+std::string aniNameAt(const std::string& location, const std::string& entry) {
+    if (isArchiveLocation(location))
+        return entry;
+    KxdFile(location).markOutsideInput();
+    return location;
 }
 
 } // namespace
@@ -49,7 +65,7 @@ Animation* ResourceManager::getAnimation(const std::string& name) {
         SDL_Log("[TERRAIN] getAnimation: name_raw='%s' -> fixed='%s' loc='%s'", name.c_str(), fixed.c_str(),
                 location.c_str());
     if (!location.empty()) {
-        std::string key = withExtension(fixed);
+        std::string key = aniNameAt(location, withExtension(fixed));
         if (debug)
             SDL_Log("getAnimation: trying actual_key='%s'", key.c_str());
         if (Animation* a = AniFile::getAnimation(pallets, location, key))
@@ -61,7 +77,7 @@ Animation* ResourceManager::getAnimation(const std::string& name) {
     if (terrain)
         SDL_Log("[TERRAIN] trying name_ani='%s' loc='%s'", withAni.c_str(), location.c_str());
     if (!location.empty())
-        if (Animation* a = AniFile::getAnimation(pallets, location, withAni)) {
+        if (Animation* a = AniFile::getAnimation(pallets, location, aniNameAt(location, withAni))) {
             if (terrain)
                 SDL_Log("[TERRAIN] SUCCESS with name_ani!");
             return tagAnimation(a, name, withAni);
@@ -71,7 +87,7 @@ Animation* ResourceManager::getAnimation(const std::string& name) {
     if (terrain)
         SDL_Log("[TERRAIN] trying dir_ani='%s' loc='%s'", inFolder.c_str(), location.c_str());
     if (!location.empty()) {
-        if (Animation* a = AniFile::getAnimation(pallets, location, inFolder)) {
+        if (Animation* a = AniFile::getAnimation(pallets, location, aniNameAt(location, inFolder))) {
             if (terrain)
                 SDL_Log("[TERRAIN] SUCCESS with dir_ani!");
             return tagAnimation(a, name, inFolder);

@@ -118,8 +118,10 @@ void UiGameScreen::refreshAnimal() {
             keeper->setAnimation(kind);
         shownKeeperKind = kind;
     }
+    // The keeper picture and its two labels show the help of the kind of carer.
     for (int id : {3122, 3107, 3109})
-        helpVariants[id] = kind;
+        if (UiElement* e = layout->findElement(id))
+            e->helpVariant = kind;
 
     int happiness = static_cast<int>(std::lround(m.happiness));
     setBar(layout, 3104, m.egg ? 100 : (happiness + 100) * 100 / 200);
@@ -219,27 +221,19 @@ void UiGameScreen::showSpeciesInfo(const std::string& aiName) {
     shownSpecies = aiName;
     UiLayout* layout = unitPanelLayout(kSpeciesWindow);
     if (aiName.empty() || !layout) {
+        shownSpeciesConfig.reset();
+        speciesConfig = nullptr;
+        speciesPrefixes.clear();
         setPanel(kSpeciesWindow, false);
         return;
     }
-    std::unique_ptr<IniReader> ini(resourceManager ? resourceManager->getIniReader(aiName) : nullptr);
+    // The species' configuration stays with the window, so that its lookups answer while it is shown.
+    shownSpeciesConfig.reset(resourceManager ? resourceManager->getIniReader(aiName) : nullptr);
+    const IniReader* ini = speciesConfig = shownSpeciesConfig.get();
     std::string subtype = ini ? asciiLower(ini->get("global", "defaultsubtype", "")) : std::string();
-    std::vector<std::string> prefixes = {adoptFemale() ? "f/" : "m/", "m/"};
-    if (!subtype.empty())
-        prefixes.push_back(subtype + "/");
-    prefixes.push_back("");
-    auto integer = [&](const char* key) {
-        for (const std::string& prefix : prefixes)
-            if (int value = ini ? ini->getIntOr(prefix + "characteristics/integers", key, 0) : 0)
-                return value;
-        return 0;
-    };
-    auto string = [&](const char* key) {
-        for (const std::string& prefix : prefixes)
-            if (std::string value = ini ? ini->get(prefix + "characteristics/strings", key, "") : ""; !value.empty())
-                return value;
-        return std::string();
-    };
+    speciesPrefixes = ini ? speciesPrefixesFor(*ini, adoptFemale()) : std::vector<std::string>{};
+    auto integer = [this](const char* key) { return speciesInt(key); };
+    auto string = [this](const char* key) { return speciesString(key); };
     auto text = [this](int id) { return id && resourceManager ? resourceManager->getString(uint32_t(id)) : ""; };
     auto setPicture = [&](int id, const std::string& name) {
         if (auto* image = element<UiImage>(layout, id); image && image->imageName != name)
@@ -249,8 +243,7 @@ void UiGameScreen::showSpeciesInfo(const std::string& aiName) {
     int nameId = integer("cnameid");
     putText(layout, 25001, text(nameId));
     setPicture(25002, asciiLower(string("cplaqueimagename")));
-    if (infoImageName)
-        setPicture(25050, infoImageName(integer("clocation")));
+    setPicture(25050, infoImage(integer("clocation")));
     int era = integer("cera");
     if (UiElement* eraText = layout->findElement(25055)) {
         putText(layout, 25055, text(era));
@@ -266,8 +259,7 @@ void UiGameScreen::showSpeciesInfo(const std::string& aiName) {
             e->hidden = !showTricks;
             e->setDisabled(!showTricks);
         }
-    if (infoImageName)
-        setPicture(25051, infoImageName(integer("chabitat")));
+    setPicture(25051, infoImage(integer("chabitat")));
     std::string preference = asciiLower(string("cpreficon"));
     if (auto* image = element<UiImage>(layout, 25053)) {
         if (!preference.empty() && image->imageName != preference)

@@ -24,12 +24,11 @@ constexpr int kFilterWindow = 46;
 constexpr int kSales = 5;
 
 UiGameScreen::FilterKey keyOf(const Fences::Filter& f) {
-    return {f.x, f.y, f.tank, f.placedMonth, f.placedDay, f.type};
+    return {f.identity};
 }
 
 bool same(const UiGameScreen::FilterKey& key, const Fences::Filter& f) {
-    return key.x == f.x && key.y == f.y && key.tank == f.tank && key.placedMonth == f.placedMonth &&
-           key.placedDay == f.placedDay && key.type == f.type;
+    return key.identity == f.identity;
 }
 
 int64_t wholeDollars(double amount) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class ResourceManager;
 class ShowsPanelModel;
 class ZooSim;
 class Guests;
+class HookList;
 struct ResearchProgram;
 struct Shows;
 class Staff;
@@ -132,6 +134,9 @@ public:
     ~UiGameScreen() override;
 
     int input(const std::vector<Input>& events) override;
+    // The same on the caller's own frame: the events the speed control takes are blanked (category and kind
+    // 0) in it, so that the caller's later consumers of the frame do not see them either.
+    int input(std::vector<Input>& frame);
     void draw(SDL_Renderer* renderer, const SDL_Rect* screen) override;
     // The whole output as the screen rectangle.
     void draw(SDL_Renderer* renderer);
@@ -392,7 +397,6 @@ public:
     int animalListRow = -1, guestListRow = -1;
     int messagesShown = -1;
     std::string messageHeaderShown;
-    std::map<int, int> helpVariants; // element id to the index of its help entry shown
     std::function<GoalsPanel()> goalsPanelHook;
     std::function<std::vector<std::pair<std::string, bool>>(int animal)> keeperAdvice;
     std::function<void(int exhibit)> showExhibitHook;             // opens the exhibit window at an exhibit
@@ -402,9 +406,10 @@ public:
     std::function<std::vector<std::string>(const std::string& definitionPath)> buildingGoods;
     std::function<std::vector<const ResearchProgram*>(int object)> buildingPrograms;
     std::function<int(int object)> buildingMonthsOpen;
-    std::function<std::string(int code)> infoImageName; // the information picture of a location or habitat
-    std::function<void(int staff)> showStaffHook;       // opens the staff window for a member
-    std::function<void()> onListsForgotten;             // the staff and exhibit lists are to be rebuilt
+    std::function<void(int staff)> showStaffHook; // opens the staff window for a member
+    std::function<void()> onListsForgotten;       // the staff and exhibit lists are to be rebuilt
+    // Every hook of the screen and its windows by name, with whether it is set.
+    void listHooks(HookList& out) const;
     // HUD bindings, the speed control and tooltips: the terrain tool's costs, the map hint and walkway note
     // the shell writes, the speed control's face and hit area, and the tooltip of what the mouse rests on.
     void setTerrainCost(float cost);
@@ -481,9 +486,12 @@ public:
     std::function<void(const std::string&)> onSpeciesInfo;   // opens (or, for "", closes) the species window
     std::function<void(const std::string&)> onStaffTypeInfo; // opens (or, for "", closes) the staff type window
     std::map<int, std::string> infoImages;
-    const IniReader* speciesConfig = nullptr; // the species window's configuration; not owned
+    // The configurations of the species and staff type that their windows show, held while shown, and what
+    // `speciesInt`, `speciesString` and `staffTypeString` read (null: nothing shown).
+    std::unique_ptr<IniReader> shownSpeciesConfig, shownStaffTypeConfig;
+    const IniReader* speciesConfig = nullptr;
     std::vector<std::string> speciesPrefixes;
-    const IniReader* staffTypeConfig = nullptr; // the staff type window's configuration; not owned
+    const IniReader* staffTypeConfig = nullptr;
     std::string pathNote;
     std::string fenceNote;
     UiLayout* terrainLayout = nullptr;
@@ -597,9 +605,7 @@ public:
 
     // Exhibit, tank and filter windows; the staff window, the helicopter window and the staff list.
     struct FilterKey {
-        int x = 0, y = 0, tank = -1, placedMonth = 0;
-        double placedDay = 0;
-        std::string type;
+        uint64_t identity = 0;
     };
     void setupExhibits();
     void setupFilterPanel();

@@ -159,7 +159,8 @@ SDL_Texture* makeButtonFace(SDL_Renderer* renderer, SDL_Surface* icon) {
 }
 
 void UiGameScreen::drawSpeedControl(SDL_Renderer* renderer, const SDL_Rect& button) {
-    if (button.w <= 0 || button.h <= 0)
+    // A button laid out without a size stands as 1 x 1: there is no control beside it.
+    if (button.w <= 1 || button.h <= 1)
         return;
     const SDL_FRect face{button.x + 304 / kFaceScale - 171, button.y + 1020 / kFaceScale - 566, kFaceW / kFaceScale,
                          kFaceH / kFaceScale};

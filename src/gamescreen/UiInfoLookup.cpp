@@ -70,7 +70,7 @@ int UiGameScreen::speciesInt(const std::string& key) const {
     if (!speciesConfig)
         return 0;
     for (const std::string& prefix : speciesPrefixes)
-        if (int value = speciesConfig->getInt(prefix + "characteristics/integers", key, 0))
+        if (int value = speciesConfig->getIntOr(prefix + "characteristics/integers", key, 0))
             return value;
     return 0;
 }

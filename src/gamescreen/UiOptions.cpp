@@ -1,6 +1,7 @@
 #include "gamescreen/UiOptions.h"
 
 #include "foundation/Extras.h"
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Settings.h"
@@ -17,7 +18,6 @@
 
 namespace kx1 {
 
-UiOptions::UpdatesPageHooks UiOptions::updatesPage;
 std::function<bool()> UiOptions::overlayShown;
 std::function<void(bool)> UiOptions::setOverlayShown;
 
@@ -374,6 +374,16 @@ int UiOptions::input(std::vector<Input>& events) {
     pendingAction = 0;
     close();
     return result;
+}
+
+void UiOptions::listHooks(HookList& out, const std::string& instance) const {
+    out.owner("UiOptions@" + instance);
+    KX1_HOOK(out, updateHook);
+    KX1_HOOK(out, onTooltipTiming);
+    KX1_HOOK(out, onResetWindows);
+    KX1_HOOK(out, onOpenUpdateWindow);
+    KX1_HOOK(out, overlayShown);
+    KX1_HOOK(out, setOverlayShown);
 }
 
 } // namespace kx1

@@ -24,6 +24,7 @@
 
 namespace kx1 {
 
+class HookList;
 class IniReader;
 class ResourceManager;
 class UiButton;
@@ -58,15 +59,6 @@ public:
         IniReader* layoutIni = nullptr;             // the open layout's parsed text; not owned
     };
 
-    // The Updates page's logic, attached by the updater's interface: `show` fills the status line 19213, the
-    // button 19212 and the help texts of the page (at wiring and every frame the page is shown); `press` is
-    // the button's click. Either may stay unset: the page then says that this copy has no updater and hides
-    // the button.
-    struct UpdatesPageHooks {
-        std::function<void(UiOptions&)> show;
-        std::function<void(UiOptions&)> press;
-    };
-    static UpdatesPageHooks updatesPage;
     // What the window reaches of the program above it, set by start-up: the frame-rate overlay's shown flag
     // (F3). Unset, the Display page's tick for it shows off and does nothing.
     static std::function<bool()> overlayShown;
@@ -122,10 +114,15 @@ public:
     // Read by `layoutText`: the window is being opened from a running zoo.
     static bool openingFromGame;
 
-    std::function<void(int, int)> onTooltipTiming; // the game screen's tool-tip delay and duration (ms)
-    std::function<void()> onResetWindows;          // the game screen puts its windows back
-    std::function<void()> onOpenUpdateWindow;      // start-up: opens the update window
-    std::function<UiUpdate*()> updateHook;         // start-up: the start screen's update status
+    // Set by the game screen for its own window: the tool-tip delay and duration chosen (ms), and the reset of
+    // the window positions; the start screen's window leaves them unset.
+    std::function<void(int, int)> onTooltipTiming;
+    std::function<void()> onResetWindows;
+    std::function<void()> onOpenUpdateWindow; // start-up: opens the update window; unset in a game
+    std::function<UiUpdate*()> updateHook;    // start-up: the start screen's update status; unset in a game
+    // Every hook above by name, with whether it is set, under the owner "UiOptions@" + `instance` (the check of
+    // the running game's joins walks both windows).
+    void listHooks(HookList& out, const std::string& instance) const;
     ResourceManager* resources = nullptr;
     UiLayout* layout = nullptr; // owned; null while closed
     bool openedFromGame = false;

@@ -5,6 +5,7 @@
 #include "gamescreen/UiOptionsParts.h"
 #include "render/Display.h"
 #include "render/Shaders.h"
+#include "updates/UpdatesPage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,23 +99,13 @@ void UiOptions::showShaders() {
 }
 
 void UiOptions::showUpdates() {
-    if (!layout || updateChecksSlot() < 0)
-        return;
-    if (updatesPage.show) {
-        updatesPage.show(*this);
-        return;
-    }
-    // No updater is attached to this build: the page says so, as for a copy that cannot update itself.
     const int slot = updateChecksSlot();
-    const std::string reason = "this build has no updater";
-    setTextIfChanged(layout, 19213, "Updates aren't available in this copy.");
-    setHelpText(*this, {19600 + slot, 19800 + slot},
-                "This copy doesn't update itself (" + reason +
-                    "). The Game Build zip, a checkout, a test release and the Lab's Play don't: get the new version "
-                    "from the releases, or install the game with its setup.exe.");
-    setHelpText(*this, {19213}, "This copy doesn't update itself (" + reason + ").");
-    if (hiddenIds.count(19212) == 0)
-        setHidden({19212}, true);
+    if (!layout || slot < 0)
+        return;
+    UpdatesPage::show(
+        layout, slot, UpdatesPage::current(openedFromGame),
+        [this](int id, const std::string& text) { helpTexts[id] = text; },
+        [this](const std::vector<int>& ids, bool hide) { setHidden(ids, hide); });
 }
 
 } // namespace kx1

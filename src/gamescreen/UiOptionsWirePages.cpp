@@ -9,6 +9,7 @@
 #include "render/GpuFsr.h"
 #include "render/HdArt.h"
 #include "render/Shaders.h"
+#include "updates/Updater.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,8 +90,15 @@ void UiOptions::wireWindow() {
 
     if (UiButton* check = findButton(l, 19212))
         check->onPress = [this] {
-            if (updatesPage.press)
-                updatesPage.press(*this);
+            // An offered update is reviewed in the update window, which lives on the main menu.
+            const int status = Updater::status();
+            if ((status == Updater::Available || status == Updater::Ready) && !openedFromGame) {
+                if (onOpenUpdateWindow)
+                    onOpenUpdateWindow();
+                closeRequested = true;
+            } else {
+                Updater::checkNow();
+            }
         };
     setHelpText(*this, {19212},
                 "Checks now even with startup checks off. Review update opens the update prompt at the main menu. "

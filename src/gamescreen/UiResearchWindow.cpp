@@ -53,8 +53,13 @@ void UiGameScreen::setupResearch() {
     Research::instance().load(resourceManager, false);
     researchTabs[0] = element<UiButton>(researchLayout, 4009);
     researchTabs[1] = element<UiButton>(researchLayout, 4010);
-    if (auto* caption = element<UiText>(researchLayout, 4021); caption && resourceManager)
-        caption->setText(resourceManager->getString(22900));
+    if (resourceManager) {
+        const std::string heading = resourceManager->getString(22900);
+        if (auto* caption = element<UiText>(researchLayout, 4021))
+            caption->setText(heading);
+        else if (auto* button = element<UiButton>(researchLayout, 4021))
+            button->setText(heading);
+    }
     if (auto* b = element<UiButton>(researchLayout, 4003)) {
         b->hidden = false;
         b->onPress = [this] { stepResearchFunding(-1); };

@@ -39,20 +39,22 @@ void UiGameScreen::showStaffTypeInfo(const std::string& aiName) {
     shownStaffType = aiName;
     UiLayout* layout = unitPanelLayout(kStaffTypeWindow);
     if (aiName.empty() || !layout) {
+        shownStaffTypeConfig.reset();
+        staffTypeConfig = nullptr;
         setPanel(kStaffTypeWindow, false);
         return;
     }
-    std::unique_ptr<IniReader> ini(resourceManager ? resourceManager->getIniReader(aiName) : nullptr);
+    // The type's configuration stays with the window, so that its lookups answer while it is shown.
+    shownStaffTypeConfig.reset(resourceManager ? resourceManager->getIniReader(aiName) : nullptr);
+    const IniReader* ini = staffTypeConfig = shownStaffTypeConfig.get();
     int nameId = 0;
     if (ini) {
         nameId = ini->getIntOr("m/characteristics/integers", "cnameid", 0);
         if (nameId == 0)
             nameId = ini->getIntOr("characteristics/integers", "cnameid", 0);
     }
-    staffTypeConfig = ini.get();
     std::string plaque = lowerAZ(staffTypeString("cplaqueimagename"));
     std::string general = staffTypeString("cgeneralinfotextname");
-    staffTypeConfig = nullptr;
 
     putText(layout, 40001, nameId && resourceManager ? resourceManager->getString(uint32_t(nameId)) : std::string());
     if (auto* image = element<UiImage>(layout, 40002); image && image->imageName != plaque)

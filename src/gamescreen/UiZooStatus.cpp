@@ -189,6 +189,10 @@ void UiGameScreen::setupZooStatus() {
         };
         price->onCommit = [this](const std::string& text) { typeAdmission(text); };
     }
+    // The graphs start as lines: their style toggles start released.
+    for (int id : {4152, 13992, 13995, 13998})
+        if (auto* b = element<UiButton>(zooStatusLayout, id))
+            b->setSelected(false);
     for (int k = 0; k < 5; ++k)
         if (auto* b = element<UiButton>(zooStatusLayout, 4175 + k))
             b->onPress = [this, k] {
@@ -377,7 +381,7 @@ void UiGameScreen::refreshZooStatus() {
     for (const PlacedObjects::Object& o : objects->objects) {
         if (o.displayName.empty() || o.price < 0)
             continue;
-        if (guests && !guests->commerce(o.definitionPath()))
+        if (guests && guests->buildingInfo(o.definitionPath()).commerceCode == 0)
             continue;
         Row r{o.id, {}};
         r.row.name = o.displayName;

@@ -124,7 +124,8 @@ const Guests::BuildingInfo& Guests::buildingInfo(const std::string& path) {
         info.priceFactor = floatText(ini->get(kFloats, "cpricefactor", ""), 1.0f);
         info.lowCost = floatText(ini->get(kFloats, "clowcost", ""), 1.0f);
         info.highCost = floatText(ini->get(kFloats, "chighcost", ""), 1.0f);
-        info.commerce = intKey(*ini, kIntegers, "ccommerce", 0) == 1;
+        info.commerceCode = intKey(*ini, kIntegers, "ccommerce", 0);
+        info.commerce = info.commerceCode == 1;
         info.useSound = asciiLower(ini->get("usesound", "name", ""));
         info.useSoundAttenuation = intKey(*ini, "usesound", "attenuation", 0);
         for (const std::string& section : ini->getList("slots", "name")) {

@@ -275,6 +275,9 @@ void Guests::drown(Guest& g) {
     g.routeIndex = 0;
     g.animLength = 0;
     LabTrace::step("src/Guests", __LINE__, "Guests::drown", "0x61a705", "Drowning", {{"set", g.setName}});
+    // The set's first play shows from this step on, not what the guest did while treading water.
+    if (!behaviorSet(g, g.setName).empty())
+        waterNext(g);
 }
 
 } // namespace kx1

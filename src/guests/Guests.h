@@ -22,6 +22,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class Animation;
 class Animals;
 class Fences;
@@ -279,7 +281,8 @@ public:
         float priceFactor = 1.0f;
         float lowCost = 0;
         float highCost = 30.0f;
-        bool commerce = false;
+        bool commerce = false;    // "ccommerce" is 1
+        int32_t commerceCode = 0; // "ccommerce" as written; any non-zero value lists the building as commercial
         int32_t capacity = 1;
         float timeInside = 3;
         bool hideUser = false;
@@ -515,6 +518,8 @@ public:
     uint32_t artGeneration = 0;
     std::function<bool(Guest&)> showChoice;
     std::function<void(int objectId)> showOver;
+    // Every hook above by name, with whether it is set (the check of the running game's joins walks it).
+    void listHooks(HookList& out) const;
     bool puttingOut = false;
     std::vector<int32_t> hiddenBuildings;
     std::vector<Type> types;

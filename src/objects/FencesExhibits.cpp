@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <limits>
 
 namespace kx1 {
 
@@ -299,6 +301,8 @@ void Fences::updateExhibits(std::vector<int>& newIds, const WorldMap& m, int day
         if (exhibits.back().isTank)
             lowerTankFloor(exhibits.back());
         newIds.push_back(id);
+        if (!fromMap)
+            newExhibitIds.push_back(id);
     }
 
     if (!fromMap) {
@@ -497,11 +501,14 @@ void Fences::newMonth() {
 }
 
 int Fences::takeFilterUpkeep() {
-    const double whole = std::floor(filterUpkeepDue);
-    if (whole < 1)
+    // Whole units toward zero, so a negative due (a refund) is handed on as well; the fraction stays.
+    const double whole = std::trunc(filterUpkeepDue);
+    if (!(std::abs(whole) >= 1))
         return 0;
-    filterUpkeepDue -= whole;
-    return static_cast<int>(whole);
+    const double taken =
+        std::clamp(whole, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
+    filterUpkeepDue -= taken;
+    return static_cast<int>(taken);
 }
 
 } // namespace kx1

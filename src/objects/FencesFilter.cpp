@@ -7,9 +7,15 @@
 #include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace kx1 {
+
+uint64_t Fences::newFilterIdentity() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 const Fences::FilterType& Fences::filterType(const std::string& path) const {
     auto found = filterTypes.find(path.empty() ? defaultFilterPath : path);

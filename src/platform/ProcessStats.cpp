@@ -44,6 +44,18 @@ int processorCount() {
     return n >= 1 ? static_cast<int>(n) : 1;
 }
 
+int runnableThreads() {
+    // /proc/loadavg reads "0.52 0.58 0.59 3/1021 12345": the fourth field is runnable/all tasks.
+    FILE* f = std::fopen("/proc/loadavg", "r");
+    if (!f)
+        return -1;
+    double a = 0, b = 0, c = 0;
+    int runnable = -1, all = 0;
+    const int read = std::fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &runnable, &all);
+    std::fclose(f);
+    return read == 5 && runnable >= 0 ? runnable : -1;
+}
+
 } // namespace platform
 
 } // namespace kx1

@@ -15,6 +15,9 @@ uint64_t processCpuTime();
 uint64_t wallTime();
 // Logical processors that may run the process; at least 1.
 int processorCount();
+// Threads of every process that are running or ready to run at this moment, the calling one included (the
+// kernel's count of runnable tasks); -1 when it cannot be read.
+int runnableThreads();
 
 } // namespace platform
 

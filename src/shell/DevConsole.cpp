@@ -24,14 +24,33 @@ size_t lastCharacterStart(const std::string& text) {
     return at;
 }
 
-// The text's first `limit` bytes, shortened to whole UTF-8 characters.
+// The bytes a UTF-8 character that starts with `lead` takes (1 for a byte that starts none).
+size_t characterLength(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 1;
+}
+
+// The text's first `limit` bytes, shortened to whole UTF-8 characters; a character cut off at the end (the
+// input layer copies a typed text into a fixed buffer) is dropped too.
 std::string wholeCharacters(const std::string& text, size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    std::string out = text;
+    if (out.size() > limit) {
+        size_t end = limit;
+        while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80)
+            --end;
+        out.resize(end);
+    }
+    if (!out.empty()) {
+        size_t start = lastCharacterStart(out);
+        if (out.size() - start < characterLength(static_cast<unsigned char>(out[start])))
+            out.resize(start);
+    }
+    return out;
 }
 
 uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

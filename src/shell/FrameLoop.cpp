@@ -262,7 +262,7 @@ int FrameLoop::uiInput() {
     }
     std::vector<Input> ui = toLayoutSpace(inputs, uiTransform(window.renderer));
     bool optionsOpen = optionsWindow && optionsWindow->isOpen();
-    if (screenState == ScreenState::Menu && !optionsOpen && update.input(ui, currentLayout))
+    if (screenState == ScreenState::Menu && !optionsOpen && update.input(ui, true))
         return UiAction::Nothing;
     if (optionsOpen) {
         int action = optionsWindow->input(toLayoutSpace(inputs, optionsTransform(window.renderer)));
@@ -332,13 +332,14 @@ void FrameLoop::drawScreen() {
         return;
     SDL_Renderer* renderer = window.renderer;
     if (screenState == ScreenState::Menu) {
-        if (running > 0)
+        // Once the update helper has taken over, the window stays closed while the last frame is drawn.
+        if (running > 0 && !Updater::handedOff())
             update.openWindow();
         else
-            update.resetPress();
+            update.dismiss();
         update.refreshStatus(currentLayout);
     } else {
-        update.resetPress();
+        update.dismiss();
     }
     UiTransform t = uiTransform(renderer);
     drawAtUiScale(renderer, &resources, t.scale, [&](SDL_Renderer* r) {

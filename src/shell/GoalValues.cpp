@@ -5,6 +5,7 @@
 #include "zoo/Research.h"
 #include "zoo/ZooSim.h"
 
+#include <climits>
 #include <cmath>
 #include <set>
 
@@ -17,6 +18,18 @@ int monthsElapsed(const ZooSim& books) {
         return 0;
     const ZooSim::Month& newest = books.months.back();
     return newest.month + 12 * newest.year - 11;
+}
+
+// A money or rating figure truncated to a goal value; figures beyond the int range are held at its ends, so a
+// cash goal of two thousand million is met by five thousand million.
+int truncated(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT_MAX;
+    if (value <= -2147483648.0)
+        return INT_MIN;
+    return static_cast<int>(value);
 }
 
 int sexClass(const Animals::Member& m) {
@@ -124,7 +137,7 @@ int goalValueOf(const Goals::Goal& g, const World* world, const ZooSim& books, c
             double sum = 0;
             for (const ZooSim::Month& month : books.months)
                 sum += month.total();
-            return static_cast<int>(sum);
+            return truncated(sum);
         }
         // The zoo-status figure of the game screen is not kept by this build's screen: 0.
         return 0;
@@ -142,7 +155,7 @@ int goalValueOf(const Goals::Goal& g, const World* world, const ZooSim& books, c
             // This build's guests carry no happiness yet: every live guest counts as neutral.
             return happinessScore(0, 0);
         case 2:
-            return static_cast<int>(books.rating);
+            return truncated(books.rating);
         case 3: {
             int n = 0;
             for (const Guests::Guest& guest : world->guests.guests)
@@ -157,7 +170,7 @@ int goalValueOf(const Goals::Goal& g, const World* world, const ZooSim& books, c
         case 6:
             return exhibitSpecies(animals);
         case 7:
-            return static_cast<int>(books.cash);
+            return truncated(books.cash);
         case 11:
             return static_cast<int>(goals.collected.size());
         default:

@@ -16,16 +16,15 @@
 namespace kx1 {
 
 void setPaused(bool paused) {
-    if (gameWorld)
-        gameWorld->paused = paused;
+    if (!gameWorld || !currentHud)
+        return;
+    gameWorld->paused = paused;
     // The pause and resume buttons swap.
-    if (currentHud) {
-        currentHud->setPausedLook(paused);
-        if (UiElement* pause = currentHud->find(UiAction::Pause))
-            pause->hidden = paused;
-        if (UiElement* resume = currentHud->find(UiAction::Resume))
-            resume->hidden = !paused;
-    }
+    currentHud->setPausedLook(paused);
+    if (UiElement* pause = currentHud->find(UiAction::Pause))
+        pause->hidden = paused;
+    if (UiElement* resume = currentHud->find(UiAction::Resume))
+        resume->hidden = !paused;
 }
 
 float syncGameSpeed() {

@@ -58,8 +58,9 @@ void setToolMoney(World& world) {
     world.toolCash = zooSim.unlimitedMoney ? 1e300 : zooSim.cash;
 }
 
-// The game screen's share: positions mapped into its space, its own input, and the wheel.
-int screenInput(SDL_Renderer* renderer, const std::vector<Input>& inputs) {
+// The game screen's share: positions mapped into its space, its own input, and the wheel. The events that the
+// game screen takes for itself are blanked in `inputs` too.
+int screenInput(SDL_Renderer* renderer, std::vector<Input>& inputs) {
     UiGameScreen& hud = *currentHud;
     UiTransform t = frameTransform(renderer);
     const bool optionsOpen = hud.optionsOpen();
@@ -73,6 +74,11 @@ int screenInput(SDL_Renderer* renderer, const std::vector<Input>& inputs) {
             in.y = in.y2 = p.y;
         }
     int action = hud.input(copy);
+    for (size_t i = 0; i < copy.size() && i < inputs.size(); ++i)
+        if (copy[i].category == 0 && copy[i].kind == 0) {
+            inputs[i].category = 0;
+            inputs[i].kind = 0;
+        }
     // Nothing behind an open options window takes the wheel.
     if (optionsOpen || hud.optionsOpen())
         return action;
@@ -121,14 +127,15 @@ int gameInput(SDL_Renderer* renderer, ResourceManager* resources, const std::vec
             if (currentHud->isOverUi(p.x, p.y))
                 uiClicks.emplace_back(in.x, in.y);
         }
-    int action = screenInput(renderer, inputs);
+    std::vector<Input> frame = inputs;
+    int action = screenInput(renderer, frame);
     // No click reaches the map in a frame in which a dialog opened, closed or stayed open.
     bool dialogAfter = currentHud && currentHud->dialogOpen();
     // Nor in a frame in which the options window was open: it takes every event.
     bool optionsAfter = currentHud && currentHud->optionsOpen();
     bool mapGetsInput = !dialogBefore && !dialogAfter && !optionsBefore && !optionsAfter;
     if (currentHud)
-        worldInputs(renderer, resources, mapGetsInput ? inputs : std::vector<Input>{});
+        worldInputs(renderer, resources, mapGetsInput ? frame : std::vector<Input>{});
     return action == 0 ? UiAction::Nothing : action;
 }
 

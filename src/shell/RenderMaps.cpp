@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace kx1 {
@@ -123,8 +124,13 @@ bool renderMapPass(SDL_Renderer* renderer, World* world, bool plainColours, bool
 
 int runRenderCheck(SDL_Renderer* renderer, ResourceManager* resources, ScenarioManager* scenarios, World* world,
                    const std::string& folder) {
+    // The pictures go straight into the folder, which is made first when it is missing.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec))
+        SDL_Log("[RenderCheck] Couldn't make the folder %s: %s", folder.c_str(),
+                ec ? ec.message().c_str() : "something else has that name");
+    // A map counts as rendered when at least one of its ground pictures was written.
     int rendered = 0;
-    int pictures = 0;
     for (int i = 0; scenarios && world; ++i) {
         const ScenarioManager::FreeformMap* record = scenarios->getFreeform(i);
         if (!record)
@@ -146,7 +152,7 @@ int runRenderCheck(SDL_Renderer* renderer, ResourceManager* resources, ScenarioM
                 if (SDL_Texture* target = w > 0 && h > 0 ? makeTarget(renderer, w, h) : nullptr) {
                     if (RenderScale::setRenderTarget(renderer, target)) {
                         RenderScale::renderTexture(renderer, preview, nullptr, nullptr);
-                        pictures += saveRenderTarget(renderer, target, base + "_preview.bmp") ? 1 : 0;
+                        saveRenderTarget(renderer, target, base + "_preview.bmp");
                     }
                     RenderScale::setRenderTarget(renderer, nullptr);
                     SDL_DestroyTexture(target);
@@ -159,15 +165,17 @@ int runRenderCheck(SDL_Renderer* renderer, ResourceManager* resources, ScenarioM
             continue;
         }
         world->renderer.rotate(renderQuarterTurns);
+        int pictures = 0;
         if (renderTileWidth == 0) {
             pictures += renderMapPass(renderer, world, true, false, base + "_flat.bmp") ? 1 : 0;
             pictures += renderMapPass(renderer, world, true, true, base + "_debug.bmp") ? 1 : 0;
         }
         pictures += renderMapPass(renderer, world, false, true, base + "_textured.bmp") ? 1 : 0;
-        ++rendered;
+        if (pictures > 0)
+            ++rendered;
     }
     SDL_Log("[RenderCheck] Rendered %d maps to %s", rendered, folder.c_str());
-    return rendered <= 0 || pictures == 0 ? 1 : 0;
+    return rendered <= 0 ? 1 : 0;
 }
 
 } // namespace kx1

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -64,6 +65,65 @@ int nextScreenshotNumber(const fs::path& folder) {
 
 namespace {
 
+// An SDL stream that gathers what is written into a string; it seeks, since the BMP writer goes back to fill
+// in its header.
+struct MemoryStream {
+    std::string* bytes;
+    size_t at = 0;
+};
+
+SDL_RWops* memoryWriter(MemoryStream* stream) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw)
+        return nullptr;
+    rw->hidden.unknown.data1 = stream;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return Sint64(static_cast<MemoryStream*>(self->hidden.unknown.data1)->bytes->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
+        const Sint64 base = whence == RW_SEEK_CUR   ? Sint64(m->at)
+                            : whence == RW_SEEK_END ? Sint64(m->bytes->size())
+                                                    : 0;
+        if (base + offset < 0)
+            return -1;
+        m->at = size_t(base + offset);
+        return Sint64(m->at);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
+        const size_t n = size * count;
+        if (m->at + n > m->bytes->size())
+            m->bytes->resize(m->at + n);
+        std::memcpy(m->bytes->data() + m->at, data, n);
+        m->at += n;
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+// The picture as a JPEG, or as a BMP when the image library cannot write one; false when neither is made.
+bool encodePicture(SDL_Surface* surface, std::string& bytes, const char*& extension) {
+    for (const char* kind : {".jpg", ".bmp"}) {
+        bytes.clear();
+        MemoryStream stream{&bytes};
+        SDL_RWops* rw = memoryWriter(&stream);
+        if (!rw)
+            return false;
+        const bool jpeg = kind[1] == 'j';
+        if ((jpeg ? IMG_SaveJPG_RW(surface, rw, 1, 75) : SDL_SaveBMP_RW(surface, rw, 1)) == 0 && !bytes.empty()) {
+            extension = kind;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool writeScreenshot(SDL_Renderer* renderer, const fs::path& folder, int number) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
@@ -72,16 +132,18 @@ bool writeScreenshot(SDL_Renderer* renderer, const fs::path& folder, int number)
     if (!surface)
         return false;
     bool written = false;
-    if (RenderScale::readPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0) {
+    std::string bytes;
+    const char* extension = nullptr;
+    if (RenderScale::readPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0 &&
+        encodePicture(surface, bytes, extension)) {
         const std::string stem = screenshotStem(number);
-        // Each picture is written under a temporary name and takes its own only when that is still free.
+        // The picture is written whole under a temporary name, every byte checked, and takes its own name only
+        // when that is still free; a disk that takes fewer bytes leaves nothing behind.
         fs::path temp = folder / (stem + ".part");
-        if (IMG_SaveJPG(surface, temp.c_str(), 75) == 0)
-            written = platform::publishNewFile(temp, folder / (stem + ".jpg"));
-        else if (SDL_SaveBMP(surface, temp.c_str()) == 0)
-            written = platform::publishNewFile(temp, folder / (stem + ".bmp"));
-        else
-            std::filesystem::remove(temp);
+        written =
+            platform::replaceFileContents(temp, bytes) && platform::publishNewFile(temp, folder / (stem + extension));
+        std::error_code ec;
+        fs::remove(temp, ec);
     }
     SDL_FreeSurface(surface);
     return written;

@@ -158,7 +158,7 @@ std::optional<int> Engine::startUp() {
     } else if (platform::existsReadOnly(settingsPath)) {
         SDL_Log("[Settings] %s is read-only: settings changed in this run are not kept", settingsPath.c_str());
     }
-    SDL_Log("KX1-Engine %s%s", Updater::version().c_str(), versionSuffix().c_str());
+    SDL_Log("KX1-Engine %s%s", Updater::version(), versionSuffix().c_str());
 
     if (cl.checkUpdate())
         return runTool("--check-update", [&] { return Updater::checkCommandLine(cl.installUpdate()); });
@@ -207,6 +207,7 @@ std::optional<int> Engine::startUp() {
     inputHooks.toggleDiagOverlay = [] { showDiagOverlay = !showDiagOverlay; };
     UiOptions::overlayShown = [] { return showDiagOverlay; };
     UiOptions::setOverlayShown = [](bool on) { showDiagOverlay = on; };
+    runOptionsChecksHook = runOptionsChecks;
     installDiagOverlay();
 
     std::optional<std::string> embed = cl.value("--embed");
@@ -295,6 +296,10 @@ std::optional<int> Engine::startUp() {
     update_ = std::make_unique<UiUpdate>(rm);
     UiUpdate* update = update_.get();
     optionsWindow->updateHook = [update] { return update; };
+    optionsWindow->onOpenUpdateWindow = [update] {
+        update->open = true;
+        update->refreshWindow();
+    };
 
     if (auto lab = cl.lab()) {
         CommandHandler handler;

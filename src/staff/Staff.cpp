@@ -7,6 +7,7 @@
 #include "animals/Animals.h"
 #include "assets/Animation.h"
 #include "foundation/Extras.h"
+#include "foundation/HookList.h"
 #include "foundation/LabTrace.h"
 #include "foundation/ResourceManager.h"
 #include "objects/PlacedObjects.h"
@@ -72,9 +73,7 @@ float Staff::drawUnit() {
 
 void Staff::clear() {
     for (Member& m : members) {
-        m.animal = -1;
-        if (m.task == Catch)
-            m.task = None;
+        dropTarget(m);
         if (m.loopTrack >= 0)
             SoundManager::instance().stop(m.loopTrack);
     }
@@ -256,10 +255,14 @@ void Staff::deliverCompost(float x, float y) {
 }
 
 std::string Staff::displayName(const Member& m) const {
-    if (!m.name.empty())
-        return m.name;
-    const Type* t = typeOf(m);
-    return t ? t->stem : std::string();
+    // What the member is doing: the text of its status, naming the place it works at or goes to.
+    if (m.statusText == 0 || !resources)
+        return {};
+    std::string text = resources->getString(static_cast<uint32_t>(m.statusText));
+    if (text.size() > 1)
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, m.placeName);
+    return text;
 }
 
 void Staff::update(float dt, const WorldMap& map, Fences& fences) {
@@ -337,9 +340,7 @@ void Staff::update(float dt, const WorldMap& map, Fences& fences) {
         // 6. Held by the player's hand.
         if (m.id == heldId) {
             if (t.kind == Helicopter) {
-                m.animal = -1;
-                if (m.task == Catch)
-                    m.task = None;
+                dropTarget(m);
                 if (m.loopTrack >= 0)
                     SoundManager::instance().stop(m.loopTrack);
                 m.loopTrack = -1;
@@ -584,6 +585,8 @@ void Staff::arrive(Member& m, const Type& t, const WorldMap& map, Fences& fences
                             {"cTourGuideBonus", t.tourBonus},
                             {"cInformGuestTime", t.informGuestTime}});
             m.talking = true;
+            m.anim = "speak";
+            m.animTime = 0;
             const float d = std::max(animSeconds(m, "speak"), 0.1f);
             m.talkTime = std::max(1.0f, std::ceil(float(t.informGuestTime) / d)) * d;
             m.statusText = 10401;
@@ -860,6 +863,21 @@ void Staff::serviceFilter(Fences& fences, int filter) {
     const Fences::FilterType& type = it != fences.filterTypes.end() ? it->second : fences.defaultFilterType;
     f.health = float(type.startingHealth);
     f.servicedDay = fences.gameDay;
+}
+
+void Staff::listHooks(HookList& out) const {
+    out.owner("Staff");
+    KX1_HOOK(out, foodPriceHook);
+    KX1_HOOK(out, soundAtHook);
+    KX1_HOOK(out, waterDepthHook);
+    KX1_HOOK(out, habitatFenceHook);
+    KX1_HOOK(out, joinGroupHook);
+    KX1_HOOK(out, releaseGroupHook);
+    KX1_HOOK(out, rejoinGroupHook);
+    KX1_HOOK(out, tourBonusHook);
+    KX1_HOOK(out, specialistRemovedHook);
+    KX1_HOOK(out, refreshViewingAreas);
+    KX1_HOOK(out, costHook);
 }
 
 } // namespace kx1

@@ -309,13 +309,14 @@ bool Staff::keeperWork(Member& m, const WorldMap& map, Fences& fences, int skip)
                 continue;
             int inside = 0, count = 0;
             keepersAt(r.id, m.id, fences, inside, count);
-            LabTrace::step(kTraceFile, __LINE__, "Staff::keeperWork", "0x49d7c7",
-                           "Keepers there: at their duties (+0xf0) and headed for it (+0xf4)",
-                           {{"pass", pass}, {"exhibit", r.id}, {"at duties", inside}, {"headed", count}});
+            const Fences::Exhibit* e = fences.exhibit(r.id);
+            LabTrace::step(
+                kTraceFile, __LINE__, "Staff::keeperWork", "0x49d7c7",
+                "Keepers there: at their duties (+0xf0) and headed for it (+0xf4)",
+                {{"pass", pass}, {"exhibit", e ? e->name : std::string()}, {"at duties", inside}, {"headed", count}});
             const bool take = pass == 1 ? count == 0 : count < 2 && r.since > 1000.0;
             if (!take)
                 continue;
-            const Fences::Exhibit* e = fences.exhibit(r.id);
             bool blocked = false;
             for (const Gate& g : gatesOf(fences, r.id, false)) {
                 if (!walkable(g.outside.first, g.outside.second, map, fences, -1)) {
@@ -440,7 +441,14 @@ void Staff::visitStep(Member& m, const WorldMap& map, Fences& fences) {
     };
     const int mx = floorTile(m.x), my = floorTile(m.y);
 
-    for (int guard = 0; guard < 64; ++guard) {
+    // The guard stops phases that keep handing on to each other without an end. A pass that put an animal or a
+    // tile on the unreachable lists does not count: the lists only grow, so those passes end by themselves.
+    size_t listedBefore = m.unreachable.size() + m.unreachableAnimals.size();
+    for (int guard = 0; guard < 64;) {
+        const size_t listedNow = m.unreachable.size() + m.unreachableAnimals.size();
+        if (listedNow <= listedBefore)
+            ++guard;
+        listedBefore = listedNow;
         const int phase = m.visitPhase;
         if (e->isTank && (phase == 0 || phase == 30 || phase == 20 || phase == 22 || phase == 23 || phase == 25 ||
                           phase == 24 || phase == 27 || phase == 26 || phase == 29)) {

@@ -196,8 +196,11 @@ void UiText::draw(SDL_Renderer* renderer, const SDL_Rect* parent) {
 
 void UiText::drawText(SDL_Renderer* renderer, const SDL_Rect* parent) {
     textBounds = SDL_Rect{0, 0, 0, 0};
-    if (!renderer || !parent || (lines.empty() && !paged))
+    if (!renderer || !parent)
         return;
+    // A text with no lines draws nothing but still takes its place: windows are laid out, dragged and hit
+    // against its bounds.
+    const bool nothingToDraw = lines.empty() && !paged;
     IniReader::Section sec = section();
     auto value = [&sec](const char* k) {
         auto found = sec.find(k);
@@ -220,7 +223,7 @@ void UiText::drawText(SDL_Renderer* renderer, const SDL_Rect* parent) {
     else if (justify == "right")
         box.x -= box.w;
 
-    if (editFrame) {
+    if (editFrame && !nothingToDraw) {
         int h = std::max(box.h, lineHeight);
         SDL_Rect frame{box.x - 3, box.y - 2, box.w + 6, h + 4};
         SDL_SetRenderDrawColor(renderer, 30, 30, 18, 255);
@@ -246,6 +249,8 @@ void UiText::drawText(SDL_Renderer* renderer, const SDL_Rect* parent) {
     bounds_ = box;
     if (bounds_.h < 1)
         bounds_.h = lineHeight;
+    if (nothingToDraw)
+        return;
 
     if (paged) {
         drawPaged(renderer);

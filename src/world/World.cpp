@@ -18,8 +18,21 @@ float& programZoom() {
     return zoom;
 }
 
-World::World(ResourceManager* resources) : resources(resources) {
-    MemoryTracker::instance().pushScope(MemorySystem::World, "World");
+namespace {
+
+// Charges what is allocated while it lives to the World's memory system; the charge also ends when the
+// construction fails.
+struct WorldMemoryScope {
+    WorldMemoryScope() { MemoryTracker::instance().pushScope(MemorySystem::World, "World"); }
+    ~WorldMemoryScope() { MemoryTracker::instance().popScope(); }
+    WorldMemoryScope(const WorldMemoryScope&) = delete;
+    WorldMemoryScope& operator=(const WorldMemoryScope&) = delete;
+};
+
+} // namespace
+
+World::World(ResourceManager* resources, bool trial) : resources(resources), trial(trial) {
+    WorldMemoryScope charge;
     fences.map = &map;
     animals.fences = &fences;
     animals.fenceQueries = &fenceAnswers;
@@ -58,15 +71,16 @@ World::World(ResourceManager* resources) : resources(resources) {
     shows.standSetNext = [this](Guests::Guest& g) { guests.standSetNext(g); };
     cancelShow = [this](int tank, const std::string& reason) { shows.cancel(tank, reason); };
     grandstandTank = [this](int objectId) { return shows.tankOfGrandstand(objectId); };
-    kx1::SpriteDatabase::instance().initialise(resources);
-    kx1::SpriteDatabase::instance().loadTerrainTypes();
-    kx1::SpriteManager::instance().initialise(resources);
-    // Installed under this World as owner: a World destroyed after a newer one was built leaves the newer
-    // World's hook in place.
-    Animation::setReleaseHook(this, [this](SDL_Surface* surface) { lighting.forgetSurface(surface); });
+    if (!trial) {
+        kx1::SpriteDatabase::instance().initialise(resources);
+        kx1::SpriteDatabase::instance().loadTerrainTypes();
+        kx1::SpriteManager::instance().initialise(resources);
+        // Installed under this World as owner: a World destroyed after a newer one was built leaves the newer
+        // World's hook in place.
+        Animation::setReleaseHook(this, [this](SDL_Surface* surface) { lighting.forgetSurface(surface); });
+    }
     typeDataGeneration = resources ? resources->animationGeneration() : 0;
     SDL_Log("[World] World systems initialized");
-    MemoryTracker::instance().popScope();
 }
 
 World::~World() {
@@ -84,8 +98,10 @@ World::~World() {
     for (const auto& [object, use] : useChannels)
         sounds.stop(use.channel);
     // The art stores outlive this World; they must not keep its resources once they may be gone.
-    SpriteDatabase::instance().release(resources);
-    SpriteManager::instance().release(resources);
+    if (!trial) {
+        SpriteDatabase::instance().release(resources);
+        SpriteManager::instance().release(resources);
+    }
 }
 
 void World::setViewport(const SDL_Rect& rect, float scale) {
@@ -133,6 +149,11 @@ void World::centerOn(float x, float y) {
 
 void World::centerOnStaff(int id) {
     if (const Staff::Member* m = staff.member(id))
+        centerOn(m->x, m->y);
+}
+
+void World::centerOnAnimal(int id) {
+    if (const Animals::Member* m = animals.member(id))
         centerOn(m->x, m->y);
 }
 

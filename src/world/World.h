@@ -31,6 +31,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class ResourceManager;
 
 // The program-wide zoom: one value that outlives every World, set by stepping the zoom and copied into the
@@ -44,7 +46,7 @@ public:
         int x = 0, y = 0;
     };
 
-    explicit World(ResourceManager* resources);
+    explicit World(ResourceManager* resources) : World(resources, false) {}
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -66,8 +68,9 @@ public:
     ScreenPoint worldToScreen(float x, float y, float h) const;
     ScreenPoint tileToScreen(int x, int y) const;
     void centerOn(float x, float y);
-    // Centres on a staff member; nothing when there is none with that id.
+    // Centres on a staff member or an animal; nothing when there is none with that id.
     void centerOnStaff(int id);
+    void centerOnAnimal(int id);
     std::pair<int, int> getCamera() const { return {renderer.camX, renderer.camY}; }
     void setCamera(int x, int y) {
         renderer.camX = x;
@@ -201,6 +204,10 @@ public:
     void startUseSound(int index);
     void updateAmbientSounds(float dt);
     static int stepClamped(int value, int ms, bool anyUsers);
+    // The dead-look pass of every placed object with a dead look: a building that turns dead puts its guests out.
+    void updateDeadLooks();
+    // Whether the object shows its dead look where it stands now.
+    bool looksDead(const PlacedObjects::Object& object);
     void drawTerrain(SDL_Renderer* renderer);
     // The tank under a world point in the last frame's grid; -1 outside tanks.
     int tankAt(float x, float y) const;
@@ -358,6 +365,8 @@ public:
     int pathDragCost() const;
     // Gives the terrain brush its map, fences, table and hooks; run by every map load.
     void prepareBuildTools();
+    // What stands on a tile as the terrain brush asks before it turns the tile to water or back.
+    TerrainTool::OnTile terrainOnTile(int x, int y);
     // What a deck's drawing is made of: a solid block when low, else supports (with beams toward the decks it
     // joins when tall), an underside slab when flat, and railings on the edges that join nothing.
     struct DeckLook {
@@ -476,6 +485,8 @@ public:
     int fencePressSide = 0;
     void exhibitsInRect(int x0, int y0, int x1, int y1, std::vector<int>& out) const;
     int pathTileCost(int x, int y) const;
+    // What building one allowed plan tile costs; the drag's shown price and the walkway's booking both use it.
+    int64_t walkwayTileCost(const WalkwayPlanTile& p) const;
     bool animalNear(float x, float y) const;
     struct Clutter {
         std::vector<int> objects, piles, animals, staff;
@@ -550,6 +561,8 @@ public:
     std::function<void(int tank, const std::string& reason)> cancelShow;
     // The show tank a grandstand building serves, -1 when none; set by the shows' owner.
     std::function<int(int objectId)> grandstandTank;
+    // This World's hooks and those of every system it owns.
+    void listHooks(HookList& out) const;
 
     // Frame scaling (WorldScale.cpp): the world-layer targets, the scaling path of a frame and the own
     // layer's chain of halved layers.
@@ -599,6 +612,16 @@ public:
     bool carriesSavedState() const { return reader.exact; }
 
 private:
+    // A World that only tries something out (a map design over a blank map) before the running zoo is
+    // replaced: it leaves the program-wide art stores and the animations' release hook to the running World.
+    World(ResourceManager* resources, bool trial);
+    const bool trial;
+    // The rebuild of every system from a new map that loaded (the map data step succeeded).
+    void adoptMap(ZooReader&& newReader, WorldMap&& newMap, const std::string& name, const std::string& path,
+                  const std::string& design, bool blank);
+    // Whether the map design can be laid over a blank map of w x h, tried on a World of its own.
+    bool designFitsBlank(const std::vector<uint8_t>& bytes, int w, int h);
+
     // The scale from logical to window pixels, and the renderer under it.
     float pickScale() const { return renderer.effectiveZoom() * viewportScale; }
     WorldRenderer scaledView() const;

@@ -4,14 +4,15 @@
 #include "foundation/Extras.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
+#include "foundation/KxdFile.h"
 #include "foundation/Paths.h"
 #include "foundation/ResourceManager.h"
+#include "platform/FileReplace.h"
 #include "world/World.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace kx1 {
@@ -22,17 +23,17 @@ void rule() {
     SDL_Log("[World] ========================================");
 }
 
-// A plain file of at most what it holds; false when it cannot be opened, is empty or reads short.
+// A regular file of at most the archive reader's entry limit; false when it cannot be read, is empty or is
+// not a regular file (a folder named like a map).
 bool readPlainFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    std::string text;
+    platform::ReadStatus status = platform::readRegularFile(path, KxdFile::kMaxEntryBytes, &text);
+    if (status == platform::ReadStatus::NotRegular || status == platform::ReadStatus::TooLarge)
+        SDL_Log("[World] %s %s", path.string().c_str(), platform::readStatusText(status));
+    if (status != platform::ReadStatus::Ok || text.empty())
         return false;
-    std::streamoff size = in.tellg();
-    if (size <= 0)
-        return false;
-    bytes.assign(size_t(size), 0);
-    in.seekg(0);
-    return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 // A path that a scenario names is read only inside the game, user and mods folders.
@@ -78,8 +79,11 @@ bool World::loadFreeform(const std::string& name) {
     SDL_Log("[World] Loading map: %s", name.empty() ? "(a blank map)" : name.c_str());
     rule();
     int blankW = pendingBlankW, blankH = pendingBlankH;
-    if (ghost)
-        *ghost = PlacedObjects::Object();
+    // The object-placing tool starts afresh: no type chosen, no ghost shown.
+    ghostObject = PlacedObjects::Object();
+    ghost = nullptr;
+    objectType.clear();
+    objectPending = false;
     std::string path = name;
     std::string design;
     bool fromScenario = false;
@@ -165,11 +169,53 @@ bool World::loadFreeform(const std::string& name) {
             designRead = true;
         }
     }
-    if (blank && !design.empty() && (!designRead || !mapDesignLoader)) {
+    // A blank map exists only to carry its design, so the design is tried first on a World of its own.
+    if (blank && !design.empty() &&
+        (!designRead || !mapDesignLoader || !designFitsBlank(designBytes, blankW, blankH))) {
         SDL_Log("[World] The map design %s couldn't be put over the map", design.c_str());
         return false;
     }
+    adoptMap(std::move(newReader), std::move(newMap), name, path, design, blank);
 
+    if (!design.empty()) {
+        if (designRead && mapDesignLoader && mapDesignLoader(designBytes, *this)) {
+            SDL_Log("[World] The map design %s put over the map", design.c_str());
+            syncFenceBuildings();
+        } else {
+            SDL_Log("[World] The map design %s couldn't be put over the map", design.c_str());
+            if (blank)
+                return false;
+        }
+    }
+
+    SDL_Log("[World] === WORLD LOADED ===");
+    SDL_Log("[World]   Map: %dx%d tiles", map.width, map.height);
+    SDL_Log("[World]   Camera: (%d, %d)", renderer.camX, renderer.camY);
+    SDL_Log("[World]   Format version: %u, heights %d..%d", reader.version, map.minHeight, map.maxHeight);
+    rule();
+    SDL_Log("[World] Controls:");
+    SDL_Log("[World]   Arrow Keys / WASD: Move camera");
+    SDL_Log("[World]   [ / ]: Zoom in/out");
+    SDL_Log("[World]   Q / E (or the rotate buttons): Rotate view");
+    SDL_Log("[World]   Debug views are console commands: flat, tiles, terrainids");
+    rule();
+    return true;
+}
+
+bool World::designFitsBlank(const std::vector<uint8_t>& bytes, int w, int h) {
+    World trial(resources, true);
+    WorldMap blankMap;
+    blankMap.makeBlank(w, h, 0);
+    trial.adoptMap(ZooReader(), std::move(blankMap), "", "", "", true);
+    // The design sets the program-wide zoom from its view; only the running World's design may keep it.
+    const float zoom = programZoom();
+    const bool fits = mapDesignLoader(bytes, trial);
+    programZoom() = zoom;
+    return fits;
+}
+
+void World::adoptMap(ZooReader&& newReader, WorldMap&& newMap, const std::string& name, const std::string& path,
+                     const std::string& design, bool blank) {
     reader = std::move(newReader);
     // The revision goes on from the old map's, so that nothing drawn for the old map is taken for the new one.
     newMap.revision += map.revision;
@@ -228,6 +274,9 @@ bool World::loadFreeform(const std::string& name) {
     installLoadHooks();
     installGuestHooks();
     installGuestHandHooks();
+    // The raised walkways of the zoo before go with it.
+    walkways.clear();
+    hoveredWalkwayX = hoveredWalkwayY = -1;
     // The filters of the zoo before go with its fences below; the index must not see them meanwhile.
     fences.filters.clear();
     rebuildIndex();
@@ -247,31 +296,6 @@ bool World::loadFreeform(const std::string& name) {
         renderer.startView(map, reader.viewX, reader.viewY);
     }
     defaultZoom = renderer.zoom;
-
-    if (!design.empty()) {
-        if (designRead && mapDesignLoader && mapDesignLoader(designBytes, *this)) {
-            SDL_Log("[World] The map design %s put over the map", design.c_str());
-            syncFenceBuildings();
-        } else {
-            SDL_Log("[World] The map design %s couldn't be put over the map", design.c_str());
-            // A blank map exists only to carry its design.
-            if (blank)
-                return false;
-        }
-    }
-
-    SDL_Log("[World] === WORLD LOADED ===");
-    SDL_Log("[World]   Map: %dx%d tiles", map.width, map.height);
-    SDL_Log("[World]   Camera: (%d, %d)", renderer.camX, renderer.camY);
-    SDL_Log("[World]   Format version: %u, heights %d..%d", reader.version, map.minHeight, map.maxHeight);
-    rule();
-    SDL_Log("[World] Controls:");
-    SDL_Log("[World]   Arrow Keys / WASD: Move camera");
-    SDL_Log("[World]   [ / ]: Zoom in/out");
-    SDL_Log("[World]   Q / E (or the rotate buttons): Rotate view");
-    SDL_Log("[World]   Debug views are console commands: flat, tiles, terrainids");
-    rule();
-    return true;
 }
 
 } // namespace kx1

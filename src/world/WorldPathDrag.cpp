@@ -391,7 +391,7 @@ void World::beginWalkwayDrag(int x, int y, bool onWalkway) {
     walkwayReleased = walkwayMoved = false;
     layoutWalkwayDrag();
     const WalkwayPlanTile* first = walkwayPlan.empty() ? nullptr : &walkwayPlan.front();
-    dragCost = first && first->allowed && first->onGround && map.pathAt(x, y) < 0 ? pathPrice : 0;
+    dragCost = first && first->onGround ? int(walkwayTileCost(*first)) : 0;
 }
 
 } // namespace kx1

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kx1 {
 
@@ -85,19 +86,18 @@ int World::layPathTile(int x, int y, bool recordUndo) {
     return price;
 }
 
+int64_t World::walkwayTileCost(const WalkwayPlanTile& p) const {
+    if (!p.allowed)
+        return 0;
+    if (p.onGround)
+        return pathBlocker(p.x, p.y) != 0 ? 0 : pathTileCost(p.x, p.y);
+    return walkwayAt(walkways, p.x, p.y) ? 0 : 2 * int64_t(pathPrice);
+}
+
 int World::layWalkway(ToolResult& result) {
-    auto groundPrice = [this](const WalkwayPlanTile& p) {
-        return pathPrice + (terrain.isWater(p.x, p.y) ? terrain.terrainCost(3) : 0);
-    };
     int64_t sum = 0;
-    for (const WalkwayPlanTile& p : walkwayPlan) {
-        if (!p.allowed)
-            continue;
-        if (p.onGround)
-            sum += pathBlocker(p.x, p.y) != 0 ? 0 : groundPrice(p);
-        else
-            sum += walkwayAt(walkways, p.x, p.y) ? 0 : 2 * int64_t(pathPrice);
-    }
+    for (const WalkwayPlanTile& p : walkwayPlan)
+        sum += walkwayTileCost(p);
     if (sum > 0 && double(sum) > toolCash) {
         walkwayPlan.clear();
         pendingTiles.clear();
@@ -192,16 +192,10 @@ int World::pathDragCost() const {
                 sum += pathPrice + (terrain.isWater(p.x, p.y) ? terrain.terrainCost(3) : 0);
         return sum;
     }
-    int units = 0;
-    for (const WalkwayPlanTile& p : walkwayPlan) {
-        if (!p.allowed)
-            continue;
-        if (p.onGround)
-            units += map.pathAt(p.x, p.y) < 0 ? 1 : 0;
-        else
-            units += walkwayAt(walkways, p.x, p.y) ? 0 : 2;
-    }
-    return pathPrice * units;
+    int64_t sum = 0;
+    for (const WalkwayPlanTile& p : walkwayPlan)
+        sum += walkwayTileCost(p);
+    return int(std::min<int64_t>(sum, INT32_MAX));
 }
 
 } // namespace kx1

@@ -1,5 +1,6 @@
 #include "world/WorldTerrainTool.h"
 
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "objects/Fences.h"
@@ -131,7 +132,9 @@ void TerrainTool::placeBrush(int cx, int cy) {
         if (lo < 0) {
             lo = 0;
             hi = n;
-        } else if (hi > size) {
+        }
+        // Checked after the move off the low edge too: a brush larger than the map ends at its far edge.
+        if (hi > size) {
             lo -= hi - size;
             hi = size;
         }
@@ -487,6 +490,13 @@ void TerrainTool::hover(int tx, int ty) {
                 auto it = costs.find(texture);
                 preview += it == costs.end() ? 0.0f : it->second.price;
             }
+}
+
+void TerrainTool::listHooks(HookList& out) const {
+    out.owner("TerrainTool");
+    KX1_HOOK(out, occupied);
+    KX1_HOOK(out, waterHook);
+    KX1_HOOK(out, screenToTile);
 }
 
 } // namespace kx1

@@ -10,13 +10,6 @@
 namespace kx1 {
 
 namespace {
-// The water depth of a filled tank in half steps; 0 without water.
-int tankWaterDepth(const Fences::Exhibit& tank) {
-    if (!tank.filled || tank.fillLevel <= 0)
-        return 0;
-    return int(std::lround(2.0 * double(tank.wallHeight) * double(tank.fillLevel)));
-}
-
 // Whether a tile lies within `radius` tiles of the tank's gate approach.
 bool byGateWithin(const Fences& fences, const Fences::Exhibit& tank, int x, int y, int radius) {
     for (int dy = -radius; dy <= radius; ++dy)
@@ -90,7 +83,7 @@ int World::objectFit(const std::string& typePath, double x, double y, int facing
                     fitMessage = 10559;
                     return 1;
                 }
-                if (c.csurface && tankWaterDepth(*tank) / 2 < c.cdepth) {
+                if (c.csurface && Fences::waterDepth(*tank) / 2 < c.cdepth) {
                     fitMessage = 10560;
                     return 1;
                 }

@@ -48,8 +48,10 @@ int World::selectObject(const std::string& typePath, int price, int facing) {
     if (!typePath.empty())
         bulldozerOn = false;
     // The ghost that stood on the map is shown again at the pointer by the next hover.
-    if (sameType && !typePath.empty() && wasShown && lastMouseX >= 0 && lastMouseY >= 0)
+    if (sameType && !typePath.empty() && wasShown && lastMouseX >= 0 && lastMouseY >= 0) {
+        mouseMove(lastMouseX, lastMouseY);
         return 0;
+    }
     return facing;
 }
 
@@ -259,6 +261,18 @@ void World::prepareBuildTools() {
     terrain.occupied = [this](int x, int y) {
         const uint8_t code = index.blockAt(x, y);
         return code == 1 || code == 2;
+    };
+    terrain.waterHook = [this](int x, int y) { return terrainOnTile(x, y); };
+    // The brush's points are viewport pixels in units of the viewport scale; the pick takes window pixels.
+    terrain.screenToTile = [this](float px, float py, int& tx, int& ty) {
+        const int wx = int(std::lround(px * viewportScale + float(viewport.x)));
+        const int wy = int(std::lround(py * viewportScale + float(viewport.y)));
+        const WorldRenderer::Pick pick = screenToWorld(wx, wy);
+        if (!pick.found)
+            return false;
+        tx = int(std::floor(pick.x));
+        ty = int(std::floor(pick.y));
+        return true;
     };
 }
 

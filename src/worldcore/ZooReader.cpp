@@ -207,6 +207,11 @@ bool ZooReader::read(Buffer buffer) {
         SDL_Log("[ZooReader]   Not read in the original's order (%s): the old search instead", next.failure.c_str());
         next.entities.clear();
         next.thoughts.clear();
+        // The old search knows no sections: what the failed decode marked does not describe this archive.
+        next.headerEnd = next.habitatsEnd = next.showsStart = next.showsEnd = next.entitiesEnd = next.countersEnd =
+            next.booksEnd = next.dateStart = next.dateEnd = next.researchStart = next.researchEnd = next.awardsStart =
+                next.awardsEnd = next.eventsStart = next.eventsEnd = next.thoughtsStart = next.thoughtsEnd =
+                    next.marketingAt = next.cheatsStart = next.clockAt = next.scenarioStart = next.scenarioEnd = 0;
     }
 
     if (!next.mapExact) {

@@ -679,6 +679,17 @@ bool ZooReader::encode(std::vector<uint8_t>& out, std::string& error) const {
     for (int i = 0; i < 5; ++i)
         w.patch32(at(entitiesEnd + 4 * uint64_t(i)), static_cast<uint32_t>(savedView[i]));
 
+    // The books keep the archive's row and column counts: every record, row and total is there, each row
+    // of exactly the column count.
+    if (countersEnd + 53 > size)
+        return fail("The original archive boundaries are invalid.");
+    auto archiveWord = [&](uint64_t p) {
+        return uint32_t(a[p]) | uint32_t(a[p + 1]) << 8 | uint32_t(a[p + 2]) << 16 | uint32_t(a[p + 3]) << 24;
+    };
+    const uint64_t rows = archiveWord(countersEnd + 45), columns = archiveWord(countersEnd + 49);
+    if (booksMonths.size() != rows || booksTable.size() != rows || booksTotals.size() != rows ||
+        std::any_of(booksTable.begin(), booksTable.end(), [&](const auto& row) { return row.size() != columns; }))
+        return fail("The original finance table dimensions changed.");
     w.patch32(at(countersEnd + 17), booksWord);
     w.patch32(at(countersEnd + 37), static_cast<uint32_t>(booksHeaderA));
     w.patch32(at(countersEnd + 41), static_cast<uint32_t>(booksHeaderB));

@@ -330,14 +330,17 @@ bool ZooReader::readSavedState(Cursor& in) {
     booksHeaderB = in.i32();
     uint32_t rows = in.u32();
     uint32_t columns = in.u32();
+    // Each row takes C + 13 words; empty books need no bytes at all.
     uint64_t words = in.left() / 4;
-    if (!in.ok || uint64_t(columns) + 13 > words || uint64_t(rows) > words / (uint64_t(columns) + 13))
+    if (!in.ok || uint64_t(rows) > words / (uint64_t(columns) + 13))
         return fail("the zoo's books");
     booksMonths.resize(rows);
     for (auto& month : booksMonths)
         for (int32_t& word : month)
             word = in.i32();
-    booksTable.assign(rows, std::vector<int32_t>(columns));
+    booksTable.clear();
+    if (rows > 0) // only then is the column count bounded by the bytes left
+        booksTable.assign(rows, std::vector<int32_t>(columns));
     for (auto& row : booksTable)
         for (int32_t& word : row)
             word = in.i32();

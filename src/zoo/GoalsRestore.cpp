@@ -89,7 +89,8 @@ std::vector<Goals::Slot> Goals::originalOrder(ResourceManager* resources, const 
     if (!resources)
         return slots;
     std::unique_ptr<IniReader> reader(resources->getIniReader(file));
-    if (!reader)
+    // A name that nothing supplies is answered with an empty reader: that file cannot be opened.
+    if (!reader || (reader->sections().empty() && !resources->exists(file)))
         return slots;
     Goals parser;
     Slot first;

@@ -15,7 +15,6 @@
 namespace kx1 {
 
 using scenariotext::readTextUtf8;
-using scenariotext::toUtf8;
 
 namespace {
 
@@ -151,7 +150,7 @@ std::string formatGoalText(const std::string& text, const IniReader& scn, const 
     const size_t r = out.find("%r");
     const size_t at = std::min(s, r);
     if (at != std::string::npos && target > 0) {
-        std::string name = resources ? toUtf8(resources->getString(static_cast<uint32_t>(target))) : std::string();
+        std::string name = resources ? resources->getString(static_cast<uint32_t>(target)) : std::string();
         replaceAt(out, at, name.empty() ? std::to_string(target) : name);
     }
     return out;
@@ -178,7 +177,7 @@ std::vector<std::string> ScenarioManager::loadGoals(const std::string& scn) {
             const int id = ini->getIntOr(g, "text", 0);
             if (id <= 0)
                 continue;
-            const std::string text = resources ? toUtf8(resources->getString(static_cast<uint32_t>(id))) : "";
+            const std::string text = resources ? resources->getString(static_cast<uint32_t>(id)) : "";
             if (text.empty())
                 continue;
             const std::string line = formatGoalText(text, *ini, g, resources);

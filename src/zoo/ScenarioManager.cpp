@@ -104,7 +104,7 @@ std::string upper(std::string text) {
 }
 
 std::string stringText(ResourceManager* resources, uint32_t id) {
-    return id != 0 && resources ? toUtf8(resources->getString(id)) : std::string();
+    return id != 0 && resources ? resources->getString(id) : std::string();
 }
 
 // The name with its last four characters (the extension) replaced by ".txt".
@@ -183,8 +183,11 @@ void ScenarioManager::sortScenarios() {
 
 void ScenarioManager::loadFreeformMaps() {
     const int level = languageLevel();
+    // The first list that the game's data holds: a missing one would open as an empty reader.
     auto readFirst = [&](std::initializer_list<const char*> names, const char* found) {
         for (const char* name : names) {
+            if (!resources || !resources->exists(name))
+                continue;
             std::unique_ptr<IniReader> list = openIni(resources, name);
             if (!list)
                 continue;

@@ -143,6 +143,18 @@ TEST(AnimalPlacement, FootprintsOnSlopesAndFences) {
     EXPECT_EQ(zoo.place(Long, 2.5, 5.5, 6), 0);
     EXPECT_EQ(zoo.place(Walker, 2.5, 5.5), 0);
 
+    // An inner edge coded 2 (a step) refuses the long body as a fence does; code 1 does not, nor an outer edge.
+    tileAt(zoo.map, 2, 3).edges = 1 << 4;
+    EXPECT_EQ(zoo.place(Long, 2.5, 3.5, 0), 0);
+    tileAt(zoo.map, 2, 3).edges = 2 << 4;
+    EXPECT_EQ(zoo.place(Long, 2.5, 3.5, 0), 2);
+    tileAt(zoo.map, 2, 3).edges = 0;
+    tileAt(zoo.map, 3, 3).edges = 2 << 6; // its low-y edge lies on the body's outline along x
+    EXPECT_EQ(zoo.place(Long, 2.5, 3.5, 0), 0);
+    tileAt(zoo.map, 3, 3).edges = 2 << 0;
+    EXPECT_EQ(zoo.place(Long, 2.5, 3.5, 0), 2);
+    tileAt(zoo.map, 3, 3).edges = 0;
+
     // Crated, it needs flat ground under all of it; loose it does not.
     setCorners(zoo.map, 1, 8, 0, 1, 1, 0);
     EXPECT_TRUE(zoo.animals.footprintFits(Long, 2.5f, 8.5f, zoo.map, zoo.fences, 0, false));

@@ -133,6 +133,39 @@ TEST_F(SpeciesGame, DefaultsClampsAndConversions) {
     EXPECT_TRUE(log.contains("[Animals] animals/odd.ai: cmapfootprint = 100000 is out of range, taken as 32"));
 }
 
+TEST_F(SpeciesGame, DeathListsTakeTheirDefaultForWhatHoldsNoNumber) {
+    struct Case {
+        const char* file;
+        const char* body;
+        int timeDeath, deathChance;
+        const char* line; // logged, or null
+    } cases[] = {
+        {"animals/d1.ai", "cTimeDeath = abc\r\ncDeathChance = 12;x\r\n", 5001, 100, nullptr},
+        {"animals/d2.ai", "cTimeDeath = 7;300 days\r\ncDeathChance = 40;\r\n", 300, 40, nullptr},
+        {"animals/d3.ai", "cTimeDeath = 0\r\n", 1, 100,
+         "[Animals] animals/d3.ai: ctimedeath = 0 is out of range, taken as 1"},
+        {"animals/d4.ai", "cTimeDeath = 99999999999\r\ncDeathChance = -99999999999\r\n", 2147483647, -2147483648,
+         "[Animals] animals/d4.ai: ctimedeath = 99999999999 is out of range, taken as 2147483647"},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Case& c : cases)
+        files.emplace_back(c.file, species(std::string("[m/characteristics/integers]\r\n") + c.body));
+    write(files);
+    testkit::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Animals::Type& type = load(c.file);
+        EXPECT_EQ(type.ctimedeath, c.timeDeath);
+        EXPECT_EQ(type.cdeathchance, c.deathChance);
+        if (c.line) {
+            EXPECT_TRUE(log.contains(c.line));
+        }
+    }
+    EXPECT_TRUE(
+        log.contains("[Animals] animals/d4.ai: cdeathchance = -99999999999 is out of range, taken as -2147483648"));
+    EXPECT_EQ(log.count("is out of range"), 3u);
+}
+
 TEST_F(SpeciesGame, DefaultSubtypeFemale) {
     write({{"animals/hen.ai",
             species("[global]\r\ndefaultSubtype = \" F \"\r\n[m/characteristics/integers]\r\ncInitialHappiness =\r\n"
@@ -326,7 +359,7 @@ TEST(AnimalCommands, Codes) {
 
 TEST(AnimalArtNames, StripAndRepair) {
     EXPECT_EQ(stripAni("Animals/Hippo/M/Walk/Walk.ANI"), "animals/hippo/m/walk/walk");
-    EXPECT_EQ(stripAni("Animals/x.ani/y.ani.bak"), "animals/x.ani/y");
+    EXPECT_EQ(stripAni("Guests/G/Dive/Dive.ani.ani"), "guests/g/dive/dive");
     EXPECT_EQ(stripAni("Animals/Walk"), "animals/walk");
     EXPECT_EQ(trimQuotes(" \t\"a b\" "), "a b");
     EXPECT_EQ(misnamedArt("animals/tapir/y/shakhead/shakhead", nullptr), "animals/tapir/y/shakhead/shakhead");

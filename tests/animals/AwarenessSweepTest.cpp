@@ -124,6 +124,19 @@ TEST(AwarenessSweep, ARunWritesOneLinePerSpeciesAndARerunKeepsThePreviousFile) {
     EXPECT_EQ(slurp(s.sweep.csvPath()), AwarenessSweep::kHeader);
 }
 
+TEST(AwarenessSweep, ResultsThatCannotBeKeptAreNotWrittenOver) {
+    SweepZoo s;
+    std::filesystem::create_directories(s.sweep.outputFolder / "catalogue-awareness-previous.csv");
+    const std::string earlier = std::string(AwarenessSweep::kHeader) + "animals/a.ai,zoo,0,0,1,1,1,1,1,1,PASS\n";
+    std::ofstream(s.sweep.csvPath(), std::ios::binary) << earlier;
+    s.sweep.start(s.zoo);
+    EXPECT_FALSE(s.sweep.sweepRunning);
+    EXPECT_FALSE(s.sweep.tickSwitchedOn);
+    EXPECT_EQ(s.said.back(), "[animal_awareness] Could not keep the previous awareness results; sweep not started.");
+    EXPECT_EQ(slurp(s.sweep.csvPath()), earlier);
+    EXPECT_EQ(s.animals.members.size(), 1u);
+}
+
 TEST(AwarenessSweep, TrialLengthAndTheFreshStatus) {
     Animals::Type t;
     t.cfootprintx = 12;

@@ -102,6 +102,27 @@ TEST(ResourceAnimations, NameFormsResolveToTheirDescriptions) {
     }
 }
 
+TEST(ResourceAnimations, LooseAnimationsLoadOrFailSoftly) {
+    // Art that exists only as loose files under the game folder (an unpacked install or a mod), asked for
+    // without its extension; one of them lacks its direction file.
+    ArtGame game(kPalette);
+    for (const auto& [name, bytes] :
+         art("loosefiles/hut.ani", "loosefiles/hut", {"N"}) + art("loosefiles/shed.ani", "loosefiles/shed", {"N", "S"}))
+        if (name != "loosefiles/shed/S")
+            testkit::writeFile(game.dir.path() / name, bytes);
+    ResourceManager& r = game.resources();
+    ASSERT_EQ(r.locate("loosefiles/hut"), "loosefiles/hut.ani");
+
+    std::unique_ptr<Animation> hut(r.getAnimation("LooseFiles/Hut"));
+    ASSERT_TRUE(hut);
+    EXPECT_EQ(hut->folder, "loosefiles");
+    EXPECT_TRUE(hut->sources.count("N"));
+    std::unique_ptr<Animation> shed(r.getAnimation("loosefiles/shed"));
+    ASSERT_TRUE(shed);
+    EXPECT_EQ(shed->sources.size(), 1u);
+    EXPECT_TRUE(shed->sources.count("N"));
+}
+
 TEST(ResourceAnimations, OriginRecordsInterfaceArtRealShadowsAndRecolouring) {
     ArtGame game(kPalette + art("ui/menu/ok/ok.ani", "ui/menu/ok", {"N", "S"}) +
                  art("guests/man/walk/walk.ani", "guests/man/walk", {"N"}) +

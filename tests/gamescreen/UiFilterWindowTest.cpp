@@ -119,17 +119,26 @@ TEST_F(FilterWindow, SellingRefundsBySaleValue) {
 
 TEST_F(FilterWindow, TheQuestionSellsOnlyTheFilterItAskedAbout) {
     ASSERT_TRUE(writeSettingInt("UI", "confirmSell", 1));
-    addFilter("Old", 1);
-    screen->showFilter(0);
-    press(4906);
-    ASSERT_TRUE(screen->dialogOpen());
-    // Meanwhile the filter is sold another way and a new one stands at the same place.
-    fences.removeFilter(0);
-    addFilter("New", 1, 7.0);
-    screen->answerDialog(true);
-    ASSERT_EQ(fences.filters.size(), 1u);
-    EXPECT_EQ(fences.filters[0].name, "New");
-    EXPECT_FALSE(screen->isPanelOpen(46));
+    books.start(0, 50);
+    screen->setZooSim(&books);
+    // Meanwhile the filter is sold another way and a new one stands at the same place, placed on a later day
+    // or on the same day.
+    for (double placed : {7.0, 0.0}) {
+        SCOPED_TRACE(placed);
+        fences.filters.clear();
+        addFilter("Old", 1).health = 8;
+        screen->showFilter(0);
+        press(4906);
+        ASSERT_TRUE(screen->dialogOpen());
+        fences.removeFilter(0);
+        addFilter("New", 1, placed).health = 8;
+        const double before = books.months.back().amounts[kSales];
+        screen->answerDialog(true);
+        ASSERT_EQ(fences.filters.size(), 1u);
+        EXPECT_EQ(fences.filters[0].name, "New");
+        EXPECT_EQ(books.months.back().amounts[kSales], before);
+        EXPECT_FALSE(screen->isPanelOpen(46));
+    }
 
     screen->showFilter(0);
     press(4906);

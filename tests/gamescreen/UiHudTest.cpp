@@ -5,6 +5,7 @@
 #include "LytWriter.h"
 #include "TestFiles.h"
 #include "foundation/Extras.h"
+#include "foundation/IniReader.h"
 #include "gamescreen/UiGameScreen.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
@@ -85,8 +86,10 @@ TEST_F(Hud, GameSpeedNeedsFastForwardForTwoAndFive) {
     } cases[] = {{false, 5, 1}, {false, 2, 1}, {true, 5, 5}, {true, 2, 2}, {true, 3, 1}, {true, 0, 1}};
     for (const auto& c : cases) {
         ExtraFlags::fastforward = c.fast;
+        screen->speedPressed = true;
         screen->setGameSpeed(c.speed);
         EXPECT_EQ(screen->hudSpeed, c.shown) << c.fast << " " << c.speed;
+        EXPECT_EQ(screen->speedPressed, c.fast) << "the control's press is cleared with the switch off";
     }
 }
 
@@ -145,6 +148,20 @@ TEST_F(Hud, TheSpeedBoxLiesRightOfThePauseButton) {
     SDL_QueryTexture(screen->speedFaceTexture, nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 324);
     EXPECT_EQ(h, 66);
+
+    // A Pause button laid out with no width is drawn as 1 x 1: no control lies beside it.
+    LytWriter lyt;
+    lyt.layoutInfo({{"id", "1"}}).element("pause", "UIButton", LytWriter::box(100, 500, 0, 30), {{"id", "1071"}});
+    const std::string text = lyt.text();
+    UiLayout pauseLayout(new IniReader(text.data(), text.size()), &ui.resources);
+    const SDL_Rect whole{0, 0, 800, 600};
+    pauseLayout.draw(ui.renderer(), &whole);
+    auto* pause = dynamic_cast<UiButton*>(pauseLayout.findElement(1071));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_EQ(pause->drawRect.w, 1);
+    screen->speedBox = {};
+    screen->drawSpeedControl(ui.renderer(), pause->drawRect);
+    EXPECT_EQ(screen->speedControlBox().w, 0);
 }
 
 TEST_F(Hud, ACorruptFacePictureGivesNoTextureAndIsTriedAgain) {

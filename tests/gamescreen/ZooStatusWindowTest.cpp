@@ -21,7 +21,8 @@ const uint32_t kRed = 0xff0000ff;
 // A game screen with the zoo status and research windows of the test's own layouts.
 struct StatusWindows {
     explicit StatusWindows(const zootest::Entries& entries = {})
-        : game(entries, {{22101, u"Jan"}, {22102, u"Feb"}, {22112, u"Dec"}, {501, u"Ads: %s a month"}}) {
+        : game(entries,
+               {{22101, u"Jan"}, {22102, u"Feb"}, {22112, u"Dec"}, {501, u"Ads: %s a month"}, {22900, u"Research"}}) {
         LytWriter hud;
         hud.layoutInfo({{"id", "1"}});
         int x = 0;
@@ -39,8 +40,8 @@ struct StatusWindows {
         std::vector<Element> status = {{"UIEditableText", 4199}, {"UIEditableText", 4190}, {"UIText", 4193},
                                        {"UIText", 4194},         {"UIButton", 4195},       {"UIButton", 4191},
                                        {"UIText", 4054},         {"UIButton", 4052},       {"UIButton", 4053},
-                                       {"UIText", 3991},         {"UIGraph", 4150},        {"UIListBox", 4172},
-                                       {"UIListBox", 4164}};
+                                       {"UIText", 3991},         {"UIGraph", 4150},        {"UIButton", 4152},
+                                       {"UIListBox", 4172},      {"UIListBox", 4164}};
         status = join(join(status, range("UIText", 3920, 3987)), range("UIButton", 4175, 4179));
         serve("ui/zoostat.lyt", windowLayout(14, status));
         serve("ui/research.lyt", windowLayout(15, {{"UIButton", 4009},
@@ -50,7 +51,8 @@ struct StatusWindows {
                                                    {"UIButton", 4003},
                                                    {"UIButton", 4004},
                                                    {"UIText", 4025},
-                                                   {"UIStatusImage", 4027}}));
+                                                   {"UIStatusImage", 4027},
+                                                   {"UIButton", 4021}}));
         economy = Economy{};
         Research::instance().branches.clear();
         Research::instance().loaded = true; // the tree is the test's own
@@ -154,6 +156,10 @@ TEST(ZooStatusWindow, LedgerColumnsCashAndGraphs) {
     ASSERT_EQ(graph->points.size(), 12u);
     EXPECT_DOUBLE_EQ(graph->points.front().value, 41);
     EXPECT_EQ(graph->points.back().label, "Jan");
+    EXPECT_FALSE(graph->bar); // a line until its style toggle is pressed
+    w.get<UiButton>(4152)->setSelected(true);
+    w.screen->refreshZooStatus();
+    EXPECT_TRUE(graph->bar);
 
     // An empty ledger shows January alone.
     w.books.months.clear();
@@ -237,6 +243,32 @@ TEST(ZooStatusWindow, BuildingListSortsAndKeepsItsScroll) {
     EXPECT_EQ(names().size(), 3u);
 }
 
+TEST(ZooStatusWindow, BuildingListTakesAnyNonZeroCommerceCode) {
+    StatusWindows w;
+    Guests guests;
+    guests.resources = &w.game.resources();
+    w.screen->setGuests(&guests);
+    int id = 0;
+    for (const char* code : {"0", "1", "2"}) {
+        const std::string type = std::string("shop") + code;
+        w.serve("scenery/building/" + type + ".ai",
+                std::string("[characteristics/integers]\nccommerce = ") + code + "\n");
+        PlacedObjects::Object o;
+        o.id = ++id;
+        o.subtype = "building";
+        o.typeName = type;
+        o.displayName = "Shop " + std::string(code);
+        o.price = 1;
+        w.objects.objects.push_back(o);
+    }
+    w.screen->refreshZooStatus();
+    const auto* list = w.get<UiListBox>(4172);
+    ASSERT_EQ(list->rows.size(), 2u);
+    EXPECT_EQ(list->rows[0].columnTexts[0], "Shop 1");
+    EXPECT_EQ(list->rows[1].columnTexts[0], "Shop 2");
+    w.screen->setGuests(nullptr);
+}
+
 TEST(ResearchWindow, ShowsTheChosenBranch) {
     StatusWindows w;
     Research::Branch b;
@@ -250,6 +282,7 @@ TEST(ResearchWindow, ShowsTheChosenBranch) {
     b.enabled = {true, true, true};
     b.fundingLevels = {{"", "Low %s a day", 1000, 1}, {"", "High", 2000, 2}};
     Research::instance().branches = {b};
+    EXPECT_EQ(w.get<UiButton>(4021)->caption, "Research"); // the heading, also on a button
     w.get<UiButton>(4009)->setSelected(true);
     w.screen->refreshResearch();
     EXPECT_EQ(w.text(4006), "Low $33 a day");

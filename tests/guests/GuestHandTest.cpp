@@ -238,10 +238,10 @@ TEST(GuestWater, AChangingRoomsDrownerUsesTheSuitSetAndItsPlays) {
     zoo.guests.types[0].animations["sink"] = "g/sink";
     Guests::Guest& g = zoo.add(9.5f, 12.5f, 0);
     g.setName = "breturnchroom0";
+    g.animation = "water_idle"; // treading water
     zoo.guests.drown(g);
     EXPECT_EQ(g.setName, "bsuitdrown");
-    zoo.guests.waterNext(g);
-    EXPECT_EQ(g.animation, "sink");
+    EXPECT_EQ(g.animation, "sink"); // the set's first play at once
     EXPECT_FLOAT_EQ(g.animLength, 1.5f);
     zoo.guests.waterNext(g);
     EXPECT_EQ(g.animation, "water_idle"); // the type lacks "gone"

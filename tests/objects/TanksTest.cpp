@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace kx1 {
 namespace {
 
@@ -436,6 +438,13 @@ TEST_F(Filters, CleaningWearAndUpkeep) {
     EXPECT_EQ(f.takeFilterUpkeep(), 100);
     EXPECT_EQ(f.takeFilterUpkeep(), 0);
     EXPECT_EQ(f.filters[0].totalUpkeep, 100);
+    // Whole units toward zero either way; the fraction stays.
+    for (auto [due, taken, left] : {std::tuple{2.75, 2, 0.75}, {-1.5, -1, -0.5}, {-0.5, 0, -0.5}}) {
+        f.filterUpkeepDue = due;
+        EXPECT_EQ(f.takeFilterUpkeep(), taken) << due;
+        EXPECT_DOUBLE_EQ(f.filterUpkeepDue, left) << due;
+    }
+    f.filterUpkeepDue = 0;
 
     // Drained: it wears on but neither cleans nor charges.
     e(tankId).fillLevel = 0;

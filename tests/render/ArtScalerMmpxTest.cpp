@@ -248,8 +248,28 @@ TEST(RowWorkers, EveryShareRunsOnceFromConcurrentAndNestedCalls) {
         for (int s = 0; s < kShares; ++s)
             for (int i = 0; i < kShares; ++i)
                 EXPECT_EQ(counts[(c * kShares + s) * kShares + i].load(), i == 0 ? 50 : 1) << c << " " << s << " " << i;
-    EXPECT_GE(RowWorkers::started(), 1);
+    // The pool starts only workers that free processors can run: none at all on a busy machine.
     EXPECT_LE(RowWorkers::started(), 15);
+}
+
+TEST(RowWorkers, HelpersFollowTheProcessorsLeftFree) {
+    struct Case {
+        int wanted, processors, runnable, ownAwake, helpers;
+    };
+    const Case cases[] = {
+        {7, 16, 1, 0, 7},  // a quiet machine: the caller alone runs
+        {7, 16, 8, 7, 7},  // the pool's own workers spinning do not count against it
+        {7, 16, 12, 0, 4}, // eleven other threads leave four processors for helpers
+        {7, 15, 16, 0, 0}, // fifteen busy threads on fifteen processors: the caller alone
+        {7, 15, 40, 3, 0}, // more than the machine can run
+        {7, 8, -1, 0, 7},  // unknown load: as many as wanted
+        {0, 16, 1, 0, 0},  // nothing wanted
+        {3, 2, 1, 0, 1},   // two processors: one helper at most
+        {7, 16, 0, 0, 7},  // a count without the caller reads as a quiet machine
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RowWorkers::helpersFor(c.wanted, c.processors, c.runnable, c.ownAwake), c.helpers)
+            << c.wanted << " " << c.processors << " " << c.runnable << " " << c.ownAwake;
 }
 
 } // namespace

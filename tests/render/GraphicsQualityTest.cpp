@@ -167,7 +167,7 @@ TEST_P(GraphicsAdapter, ChoosesLowForSoftwareAndIntegratedGraphics) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GraphicsAdapter,
     ::testing::Values(
-        AdapterCase{"not identified", {}, 2, "graphics not identified"},
+        AdapterCase{"not identified", {false, "", 0, false, -1}, 2, "graphics not identified"},
         AdapterCase{"software rasterizer",
                     {true, "llvmpipe (LLVM 15.0.6, 256 bits)", 0, true, -1},
                     0,

@@ -2,7 +2,9 @@
 // map the way a freeform game starts.
 
 #include "../animals/AnimalFixtures.h"
+#include "../foundation/ResourceFixtures.h"
 #include "TestFiles.h"
+#include "ZipWriter.h"
 #include "foundation/Extras.h"
 #include "save/SaveGame.h"
 #include "save/SaveStream.h"
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace kx1 {
 namespace {
@@ -81,16 +84,18 @@ TEST(SaveMapDesign, SavedDesignsReloadAndCutOnesFail) {
     const std::string path = (dir / "zoo.kx1map").string();
     ASSERT_TRUE(SaveGame::saveMapDesign(path, source, "Hills"));
     EXPECT_FALSE(SaveGame::saveMapDesign((dir / "none" / "zoo.kx1map").string(), source, "Hills"));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    // A save that cannot be written leaves the design that was there whole.
-    const auto saved = std::filesystem::file_size(path);
-    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
+    // A save that cannot be written leaves the design that was there whole, and no temporary file.
+    const std::vector<uint8_t> bytes = testkit::readBytes(path);
     source.map.rows[3][4].corner = {0, 0, 0, 0};
+    std::filesystem::create_directory(path + ".writing");
     EXPECT_FALSE(SaveGame::saveMapDesign(path, source, "A longer name than before"));
-    EXPECT_EQ(std::filesystem::file_size(path), saved);
-    std::filesystem::remove(path + ".tmp");
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(path + ".writing");
+    const std::string folder = (dir / "folder.kx1map").string();
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(SaveGame::saveMapDesign(folder, source, "Hills"));
+    EXPECT_FALSE(std::filesystem::exists(folder + ".writing"));
+    EXPECT_EQ(testkit::readBytes(path), bytes);
     ASSERT_GT(bytes.size(), 16u);
     EXPECT_EQ(std::memcmp(bytes.data(), "S1MP\x1d\0\0\0", 8), 0);
 
@@ -99,12 +104,93 @@ TEST(SaveMapDesign, SavedDesignsReloadAndCutOnesFail) {
     ASSERT_TRUE(SaveGame::loadMapDesign(bytes, world));
     EXPECT_EQ(world.map.rows[3][4].corner, (std::array<int32_t, 4>{1, 2, 2, 1}));
     EXPECT_EQ(world.map.maxHeight, 2);
-    for (size_t cut = 0; cut < bytes.size(); cut += 97) {
-        World other(nullptr);
-        ASSERT_TRUE(other.loadBlank(16, 16));
-        EXPECT_FALSE(SaveGame::loadMapDesign(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)), other))
+    // A cut design changes nothing in the world it was to be laid over.
+    World other(nullptr);
+    ASSERT_TRUE(other.loadBlank(20, 20));
+    other.map.rows[5][5].corner = {3, 3, 3, 3};
+    other.walkways[{2, 2}] = PathTile{"stone", {1, 1, 1, 1}};
+    other.setCamera(7, 8);
+    std::vector<uint8_t> before;
+    SaveGame::writeMapBody(before, other);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        ASSERT_FALSE(SaveGame::loadMapDesign(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)), other))
             << cut;
+        std::vector<uint8_t> after;
+        SaveGame::writeMapBody(after, other);
+        ASSERT_EQ(after, before) << cut;
+        ASSERT_EQ(other.getCamera(), (std::pair{7, 8})) << cut;
     }
+}
+
+// A refused shows block puts nothing of the design over the world; a zoom the view cannot take keeps the world's.
+TEST(SaveMapDesign, ARefusedDesignLeavesTheWorldAsItWas) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(20, 20));
+    world.shows.tanks[5] = {};
+    const int rotation = world.renderer.rotation;
+    std::vector<uint8_t> before;
+    SaveGame::writeMapBody(before, world);
+    std::vector<uint8_t> badShows = blankDesign(29, uint32_t(rotation + 1) % 4);
+    const std::string block = World(nullptr).shows.write(false);
+    ASSERT_GE(badShows.size(), block.size());
+    badShows.resize(badShows.size() - block.size() - 4);
+    SaveGame::Writer w;
+    w.string("SHOWS9");
+    badShows.insert(badShows.end(), w.bytes.begin(), w.bytes.end());
+    EXPECT_FALSE(SaveGame::loadMapDesign(badShows, world));
+    std::vector<uint8_t> after;
+    SaveGame::writeMapBody(after, world);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(world.renderer.rotation, rotation);
+    EXPECT_EQ(world.shows.tanks.count(5), 1u);
+
+    for (float zoom : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0.0f, -1.0f}) {
+        world.renderer.zoom = 1.5f;
+        ASSERT_TRUE(SaveGame::loadMapDesign(blankDesign(29, 0, 1, 2, zoom), world)) << zoom;
+        EXPECT_EQ(world.renderer.zoom, 1.5f) << zoom;
+        EXPECT_EQ(world.getCamera(), (std::pair{1, 2}));
+    }
+}
+
+// A scenario whose map is only a blank carrying a design: a design that does not load refuses the scenario
+// before the running zoo is touched, a whole one gives its map.
+TEST(SaveMapDesign, ADesignThatFailsLeavesTheRunningZooAsItWas) {
+    const std::vector<uint8_t> whole = blankDesign(29, 0);
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() / 2));
+    testkit::TempDir dir;
+    testkit::writeFile(dir / "zoo.ini", testkit::zooIni(dir.path().string()));
+    auto scenario = [](const char* design) {
+        return std::string("[start]\r\ndesign=") + design + "\r\nblank=16 16\r\n";
+    };
+    ASSERT_TRUE(
+        testkit::writeZip(dir / "designs.kxd", {{"freeform/cut.scn", scenario("maps/cut.kx1map")},
+                                                {"maps/cut.kx1map", std::string(cut.begin(), cut.end())},
+                                                {"freeform/whole.scn", scenario("maps/whole.kx1map")},
+                                                {"maps/whole.kx1map", std::string(whole.begin(), whole.end())}}));
+    testkit::LoadedResources loaded(dir / "zoo.ini");
+    ASSERT_TRUE(ExtraFlags::custommaps);
+    World world(&loaded.resources);
+    world.mapDesignLoader = SaveGame::loadMapDesign;
+    ASSERT_TRUE(world.loadBlank(20, 24));
+    world.piles.addFood(1, 3, 3, 1, "hay");
+    const float zoom = programZoom();
+    const auto sources = world.mapSources;
+
+    testkit::LogCapture log;
+    EXPECT_FALSE(world.loadFreeform("freeform/cut.scn"));
+    EXPECT_TRUE(log.contains("[World] The map design maps/cut.kx1map couldn't be put over the map"));
+    EXPECT_FALSE(log.contains("WORLD LOADED"));
+    EXPECT_EQ(world.map.width, 20);
+    EXPECT_EQ(world.map.height, 24);
+    EXPECT_EQ(world.piles.piles.size(), 1u);
+    EXPECT_EQ(world.mapSources, sources);
+    EXPECT_EQ(programZoom(), zoom);
+
+    ASSERT_TRUE(world.loadFreeform("freeform/whole.scn"));
+    EXPECT_EQ(world.map.width, 16);
+    EXPECT_TRUE(world.piles.piles.empty());
+    EXPECT_EQ(world.mapSources.at(2), "maps/whole.kx1map");
+    EXPECT_EQ(world.renderer.zoom, 2.0f);
 }
 
 // A freeform game on the small map: the scenario names the design, which makes the map's pen a finished

@@ -112,6 +112,13 @@ TEST(DevConsole, HistoryBrowsingAndWholeCharactersDeleted) {
     feed(c, {text("a\xC3\xA9")});
     feed(c, {key(SDLK_BACKSPACE)});
     EXPECT_EQ(c.input, "a");
+
+    // A text cut inside a character leaves that character out, so the line stays whole UTF-8.
+    feed(c, {text("b\xC3"), text("\xE2\x82"), text("\xF0\x9F\x98"), text("c")});
+    EXPECT_EQ(c.input, "abc");
+    std::string cut(30, 'x');
+    feed(c, {text((cut + "\xC3").c_str())});
+    EXPECT_EQ(c.input, "abc" + cut);
 }
 
 TEST(DevConsole, TheBoxIsHalfTheOutputAtMost316High) {

@@ -91,6 +91,17 @@ TEST(GoalValues, ValuesOfTheZoo) {
     EXPECT_EQ(goalValueOf(goal(7, 1), &world, books, none), 0);
     EXPECT_EQ(goalValueOf(goal(42, 0, 9), &world, books, none), 0);
 
+    // Money beyond the int range is held at its ends, not wrapped.
+    ZooSim rich;
+    rich.start(5e9, 0);
+    rich.months.back().amounts[1] = 3e9;
+    EXPECT_EQ(goalValueOf(goal(1, 7), &world, rich, none), 2147483647);
+    EXPECT_EQ(goalValueOf(goal(0, 14, 2), &world, rich, none), 2147483647);
+    rich.cash = -5e9;
+    rich.months.back().amounts[1] = -3e9;
+    EXPECT_EQ(goalValueOf(goal(1, 7), &world, rich, none), -2147483647 - 1);
+    EXPECT_EQ(goalValueOf(goal(0, 14, 2), &world, rich, none), -2147483647 - 1);
+
     world.animals.types.resize(1);
     world.animals.types[0].nameId = 9001;
     world.animals.types[0].cfamily = 4;

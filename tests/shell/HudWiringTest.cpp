@@ -11,6 +11,7 @@
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "ui/UiButton.h"
+#include "ui/UiImage.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
 
@@ -58,6 +59,45 @@ TEST_F(Wiring, TheHudButtonsTakeTheirHooks) {
     EXPECT_EQ(screenshotRequest, 1);
     screenshotRequest = 0;
     EXPECT_EQ(currentHud->zooSim, &zooSim);
+}
+
+TEST_F(Wiring, TheInformationTogglesOpenTheTypeWindowsAndTheirLookupsAnswerWhileShown) {
+    auto serve = [this](const std::string& name, const std::string& text) {
+        ui.resources.setTextHook(name, [text](ResourceManager*) { return text; });
+    };
+    LytWriter panels, species, staffType;
+    panels.element("species", "UILayout", {{"layout", "ui/species.lyt"}})
+        .element("stafftype", "UILayout", {{"layout", "ui/stafftype.lyt"}});
+    species.layoutInfo({{"id", "27"}, {"x", "0"}, {"y", "0"}, {"dx", "200"}, {"dy", "200"}})
+        .element("plaque", "UIImage", LytWriter::box(10, 10, 150, 20), {{"id", "25002"}});
+    staffType.layoutInfo({{"id", "33"}, {"x", "0"}, {"y", "0"}, {"dx", "200"}, {"dy", "200"}})
+        .element("name", "UIText", LytWriter::box(10, 10, 150, 20), {{"id", "40001"}});
+    serve("ui/main.lyt", panels.text());
+    serve("ui/species.lyt", species.text());
+    serve("ui/stafftype.lyt", staffType.text());
+    serve("animals/goat.ai", "[characteristics/integers]\nckeeper=9551\n"
+                             "[characteristics/strings]\ncplaqueimagename=UI/Plaque/Goat\n");
+    serve("staff/keeper.ai", "[characteristics/strings]\ncicon=keeper\n");
+    createHud(&ui.resources, &world, 1000);
+    UiGameScreen& hud = *currentHud;
+
+    ASSERT_TRUE(hud.onSpeciesInfo);
+    hud.onSpeciesInfo("animals/goat.ai");
+    EXPECT_TRUE(hud.isPanelOpen(27));
+    auto* plaque = dynamic_cast<UiImage*>(hud.find(25002));
+    ASSERT_NE(plaque, nullptr);
+    EXPECT_EQ(plaque->imageName, "ui/plaque/goat");
+    EXPECT_EQ(hud.speciesInt("ckeeper"), 9551);
+    hud.onSpeciesInfo("");
+    EXPECT_FALSE(hud.isPanelOpen(27));
+    EXPECT_EQ(hud.speciesInt("ckeeper"), 0);
+
+    ASSERT_TRUE(hud.onStaffTypeInfo);
+    hud.onStaffTypeInfo("staff/keeper.ai");
+    EXPECT_TRUE(hud.isPanelOpen(33));
+    EXPECT_EQ(hud.staffTypeString("cicon"), "keeper");
+    hud.onStaffTypeInfo("");
+    EXPECT_EQ(hud.staffTypeString("cicon"), "");
 }
 
 TEST_F(Wiring, StaffRequestsSetWhomTheWorldAssignsAndFollows) {

@@ -39,15 +39,26 @@ TEST(InGameControls, PauseSwapsTheButtonsAndEscapePutsTheBulldozerAway) {
         .element("bulldozer", "UIButton", LytWriter::box(100, 0, 40, 20), {{"id", "1028"}, {"state", "2048"}});
     std::string text = hud.text();
     ui.resources.setTextHook("ui/gamescrn.lyt", [text](ResourceManager*) { return text; });
+    // Without a game screen pausing does nothing, not even to the world.
+    World world(nullptr);
+    gameWorld = &world;
+    setPaused(true);
+    EXPECT_FALSE(world.paused);
+
     currentHud = new UiGameScreen(&ui.resources);
     setPaused(true);
+    EXPECT_TRUE(world.paused);
     EXPECT_TRUE(currentHud->find(1071)->hidden);
     EXPECT_FALSE(currentHud->find(1072)->hidden);
     setPaused(false);
+    EXPECT_FALSE(world.paused);
     EXPECT_FALSE(currentHud->find(1071)->hidden);
     EXPECT_TRUE(currentHud->find(1072)->hidden);
 
-    // Without a world the cancel action does nothing.
+    // Without a world neither pausing nor the cancel action does anything.
+    gameWorld = nullptr;
+    setPaused(true);
+    EXPECT_FALSE(currentHud->find(1071)->hidden);
     auto* bulldozer = dynamic_cast<UiButton*>(currentHud->find(1028));
     ASSERT_NE(bulldozer, nullptr);
     EXPECT_FALSE(bulldozer->isSelected()); // released when the screen is made

@@ -73,6 +73,18 @@ TEST_F(WorldInput, PressesOnTheHudStayOffTheMapAndReleasesAlwaysReachIt) {
     EXPECT_EQ(ups.size(), 2u);
 }
 
+TEST_F(WorldInput, TheSpeedControlKeepsItsPressAndReleaseFromTheMap) {
+    const bool fast = ExtraFlags::fastforward;
+    ExtraFlags::fastforward = true;
+    game.hud().speedBox = {300, 200, 22, 12};
+    gameInput(game.ui.renderer(), &game.ui.resources,
+              {mouse(InputKind::LeftDown, 305, 205), mouse(InputKind::LeftUp, 305, 205)});
+    ExtraFlags::fastforward = fast;
+    EXPECT_EQ(game.hud().hudSpeed, 2);
+    EXPECT_TRUE(downs.empty());
+    EXPECT_TRUE(ups.empty()); // the release belonged to the speed control, not to a drag on the map
+}
+
 TEST_F(WorldInput, TheBulldozerDropsEveryOtherToolInTheSameFrame) {
     World& world = game.world();
     world.fenceType = 0;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace kx1 {
 
@@ -79,6 +80,26 @@ TEST(RenderMaps, EverySampleMapGetsItsPictures) {
             SDL_FreeSurface(picture);
         }
     EXPECT_EQ(run.engine->shutDown(), 0);
+}
+
+TEST(RenderMaps, TheToolMakesItsFolderAndCountsWhatItWrote) {
+    RenderSettings settings;
+    testkit::TempDir out;
+    std::ofstream(out / "file") << "in the way";
+    struct Case {
+        fs::path folder;
+        int code;
+        const char* count;
+    } cases[] = {{out / "made" / "here", 0, "2"}, {out / "file" / "below", 1, "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        testkit::LogCapture log;
+        testkit::EngineRun run({"--render-maps", c.folder.string(), "16", "32", "", "samplesmall,samplelarge"});
+        EXPECT_EQ(renderTool(run), c.code);
+        EXPECT_TRUE(log.contains("[RenderCheck] Rendered " + std::string(c.count) + " maps to " + c.folder.string()));
+        EXPECT_EQ(fs::exists(c.folder / "samplesmall_textured.bmp"), c.code == 0);
+        EXPECT_EQ(run.engine->shutDown(), 0);
+    }
 }
 
 TEST(RenderMaps, AFixedTileWidthAndAFilterRenderOneMapTextured) {

@@ -10,7 +10,9 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 
 namespace kx1 {
@@ -84,6 +86,39 @@ TEST_F(ScreenshotRun, WritesTheNextJpegAndSaysWhere) {
     touch(folder);
     takeScreenshot(canvas.renderer, &game.resources);
     EXPECT_EQ(currentHud->messages.front().text, "The screenshot could not be saved.");
+}
+
+// While it lives no file of this process may grow past 0 bytes, as on a disk that takes no bytes: a write
+// fails with EFBIG instead of raising the signal.
+struct NoRoomForBytes {
+    NoRoomForBytes() {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = saved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomForBytes() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    rlimit saved{};
+    void (*previous)(int) = SIG_DFL;
+};
+
+TEST_F(ScreenshotRun, ADiskThatTakesNoBytesKeepsNoPictureAndSaysSo) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    const fs::path folder = screenshotFolder();
+    fs::create_directories(folder);
+    currentHud = new UiGameScreen(&game.resources);
+    {
+        NoRoomForBytes full;
+        takeScreenshot(canvas.renderer, &game.resources);
+    }
+    ASSERT_FALSE(currentHud->messages.empty());
+    EXPECT_EQ(currentHud->messages.front().text, "The screenshot could not be saved.");
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(ScreenshotRun, WithoutAGameScreenOnlyThePictureIsWritten) {

@@ -32,6 +32,8 @@ public:
     ScopedEnv gameDir{"KX1_GAME_DIR", game.string()};
     ScopedEnv config{"KX1_CONFIG_PATH", std::nullopt};
     ScopedEnv mods{"KX1_MODS_CONFIG", (dir / "mods.cfg").string()};
+    // The update check at start-up asks a closed port of this machine, never the network.
+    ScopedEnv updateFeed{"KX1_UPDATE_FEED", "http://127.0.0.1:9/"};
 };
 
 } // namespace testkit

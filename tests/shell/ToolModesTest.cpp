@@ -51,6 +51,7 @@ protected:
         env.emplace("KX1_GAME_DIR", (*dir / "game").string());
         env.emplace("SDL_VIDEODRIVER", "dummy");
         env.emplace("SDL_AUDIODRIVER", "dummy");
+        env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/"); // no update check leaves this machine
         args.insert(args.begin(), KX1_ENGINE_PATH);
         // A tool that does not end the program reaches the frame loop, where closing the window ends it with 0.
         return testkit::runEngineUntil(args, env, dir->path().string(), "[Menu] ");
@@ -73,10 +74,9 @@ const std::string missing = " is not part of this build yet";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
-    ToolCase{"check update", {"--check-update"}, {}, 1, "INFO: --check-update: the update check" + missing},
-    ToolCase{"check and install", {"--check-update", "--install"}, {}, 1, "--check-update: the update check"},
-    ToolCase{"update window checks", {"--update-ui-checks", "DIR/ui"}, {}, 1,
-             "--update-ui-checks: the update window's checks are not part of this build yet"},
+    ToolCase{"check update", {"--check-update"}, {}, 2, "INFO: [Updater] no feed answered"},
+    ToolCase{"check and install", {"--check-update", "--install"}, {}, 2, "INFO: [Updater] KX1_UPDATE_FEED: couldn't reach it"},
+    ToolCase{"update window checks", {"--update-ui-checks", "DIR/ui"}, {}, 0, "INFO: KX1-Engine "},
     ToolCase{"hd index", {"--hd-index", "DIR/index.txt"}, {}, 1, "--hd-index: the high-definition art tools are not part"},
     ToolCase{"hd export", {"--hd-export", "DIR/out", "animals/"}, {}, 1, "--hd-export: the high-definition"},
     ToolCase{"hd survey alone", {"--hd-survey"}, {}, 1, "--hd-survey: the high-definition"},
@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"lab", {"--lab"}, {}, 1, "--lab: the Lab" + missing},
     ToolCase{"lab host", {"x", "--lab-host", "18499"}, {}, 1, "--lab-host: the Lab" + missing},
     ToolCase{"panel shots", {"--panel-shots", "DIR/shots"}, {}, 1, "--panel-shots: the panel-shot tool" + missing},
-    // No folder to write into: every map renders, no picture is written, and the tool fails.
-    ToolCase{"render maps", {"--render-maps", "DIR/maps", "16", "9"}, {}, 1, "[RenderCheck] Failed to save "},
+    // The folder cannot be made: no picture is written, no map counts, and the tool fails.
+    ToolCase{"render maps into a file", {"--render-maps", "DIR/file/maps", "16", "9"}, {}, 1,
+             "[RenderCheck] Rendered 0 maps to "},
     ToolCase{"audio checks", {"--panel-shots", "DIR/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
              "--panel-shots: the audio checks are not part of this build yet"},
     // The folder cannot be made: the file-system error is logged and fails the tool.

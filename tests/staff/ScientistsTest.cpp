@@ -72,6 +72,27 @@ TEST(Scientists, WhoGoesAfterWhichAnimal) {
     EXPECT_TRUE(zoo.staff.catchWork(second, zoo.map, zoo.fences));
 }
 
+TEST(Scientists, AHeldHelicopterAndAClearedStaffLetTheirCatchGo) {
+    CatchZoo zoo;
+    zoo.animals.members.reserve(8);
+    Animals::Member& dino = zoo.loose(1, 5.5f, 5.5f);
+    Staff::Member& heli = zoo.hire(HeliType, 20.5f, 20.5f);
+    heli.task = Staff::Catch;
+    heli.animal = dino.id;
+    dino.staffComing = heli.id;
+    zoo.staff.heldId = heli.id;
+    zoo.staff.update(0.1f, zoo.map, zoo.fences);
+    EXPECT_EQ(heli.animal, -1);
+    EXPECT_EQ(dino.staffComing, -1);
+
+    Animals::Member& goat = zoo.loose(0, 10.5f, 10.5f);
+    Staff::Member& keeper = zoo.hire(KeeperType, 9.5f, 9.5f);
+    ASSERT_TRUE(zoo.staff.catchWork(keeper, zoo.map, zoo.fences));
+    ASSERT_EQ(goat.staffComing, keeper.id);
+    zoo.staff.clear();
+    EXPECT_EQ(goat.staffComing, -1);
+}
+
 TEST(Scientists, DartRangeAndCrating) {
     CatchZoo zoo;
     zoo.staff.types[KeeperType].weaponRange = 5;

@@ -2,6 +2,7 @@
 // walkways, the access check of a new exhibit and a keeper's complaint.
 
 #include "../animals/AnimalFixtures.h"
+#include "../zoo/ZooFixtures.h"
 #include "StaffFixtures.h"
 #include "TestFiles.h"
 #include "guests/Guests.h"
@@ -161,10 +162,15 @@ TEST(StaffRoutes, OwnTileNoRouteAndTheLayeredSearch) {
     EXPECT_FLOAT_EQ(m.route[0].x, 7.2f);
     EXPECT_EQ(m.routeTiles.size(), 1u);
 
+    // The line ends with what the member is doing: its status text, naming its place.
+    zootest::ZooGame game({{"none.txt", "-"}}, {{10303, u"Off to %s"}});
+    zoo.staff.resources = &game.resources();
+    m.statusText = 10303;
+    m.placeName = "Pen1";
     zoo.staff.showPaths = true;
     testkit::LogCapture log;
     EXPECT_FALSE(zoo.staff.findPath(m, 3, 3, zoo.map, zoo.fences, 3.5f, 3.5f));
-    EXPECT_TRUE(log.contains("[Path] Sam1: 7,7 -> 3,3  NO ROUTE  (Sam1)"));
+    EXPECT_TRUE(log.contains("[Path] Sam1: 7,7 -> 3,3  NO ROUTE  (Off to Pen1)"));
     EXPECT_EQ(m.route.size(), 1u); // the old route stays
     EXPECT_EQ(m.goalX, 7);
 

@@ -3,9 +3,12 @@
 
 #include "StaffFixtures.h"
 #include "animals/Animals.h"
+#include "foundation/LabTrace.h"
 #include "worldcore/Piles.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace kx1 {
 namespace {
@@ -88,7 +91,19 @@ TEST(StaffVisits, TheFirstPassSkipsAnExhibitAnotherKeeperIsHeadedTo) {
     Staff::Member& k = zoo.hire(KeeperType, 7.5f, 10.5f);
     zoo.staff.lastVisit[far] = zoo.staff.clock = 5000; // the far one was just visited, the near one never
     zoo.staff.lastVisit[far] -= 100;
-    ASSERT_TRUE(zoo.staff.keeperWork(k, zoo.map, zoo.fences, -1));
+    std::vector<std::string> traced; // the exhibits the keeper counted others at, by name
+    LabTrace::enabled = true;
+    LabTrace::onStep = [&](const LabTrace::Step& step) {
+        if (step.description && std::string_view(step.description).starts_with("Keepers there"))
+            for (const LabTrace::Field& f : step.fields)
+                if (std::string_view(f.key) == "exhibit")
+                    traced.push_back(f.isText ? f.text : "id " + std::to_string(int(f.value)));
+    };
+    const bool took = zoo.staff.keeperWork(k, zoo.map, zoo.fences, -1);
+    LabTrace::enabled = false;
+    LabTrace::onStep = nullptr;
+    ASSERT_TRUE(took);
+    EXPECT_EQ(traced, (std::vector<std::string>{zoo.fences.exhibit(near)->name, zoo.fences.exhibit(far)->name}));
     EXPECT_EQ(k.visitExhibit, far);
     EXPECT_EQ(k.statusText, 10303);
 
@@ -201,6 +216,37 @@ TEST(StaffVisits, AVisitWhoseExhibitOrTilesGoAwayEndsCleanly) {
                 other.map.tile(x, y)->corner[size_t(c)] = 6;
     other.staff.visitStep(m, other.map, other.fences);
     EXPECT_TRUE(m.unreachable.empty());
+    EXPECT_EQ(m.task, Staff::None);
+}
+
+TEST(StaffVisits, ManyUnreachableSickAnimalsDoNotEndTheVisitEarly) {
+    VisitZoo zoo;
+    const int pen = zoo.exhibit(2, 2, 7, 7);
+    for (int i = 0; i < 70; ++i)
+        zoo.animal(pen, 3.5f, 3.5f).health = 40;
+    zoo.staff.types[KeeperType].dirt = {0};
+    zoo.piles.addDung(pen, 6.5f, 6.5f, false, 0);
+    Staff::Member& m = zoo.hire(KeeperType, 4.5f, 4.5f);
+    m.task = Staff::Visit;
+    m.visitExhibit = m.inExhibit = pen;
+    m.visitPhase = 3;
+    // Walled in by a cliff: no sick animal and no dung can be reached.
+    for (auto [x, y] : zoo.fences.exhibit(pen)->tiles)
+        if (x != 4 || y != 4)
+            for (int c = 0; c < 4; ++c)
+                zoo.map.tile(x, y)->corner[size_t(c)] = 6;
+    int animalsMissed = 0, dungMissed = 0;
+    LabTrace::enabled = true;
+    LabTrace::onStep = [&](const LabTrace::Step& step) {
+        const std::string_view text = step.description ? step.description : "";
+        animalsMissed += text.starts_with("Couldn't reach animal to heal");
+        dungMissed += text.starts_with("Couldn't reach dirt to clean");
+    };
+    zoo.staff.visitStep(m, zoo.map, zoo.fences);
+    LabTrace::enabled = false;
+    LabTrace::onStep = nullptr;
+    EXPECT_EQ(animalsMissed, 70);
+    EXPECT_EQ(dungMissed, 1); // the dung is still tried, and the player told that the exhibit cannot be reached
     EXPECT_EQ(m.task, Staff::None);
 }
 

@@ -114,5 +114,30 @@ TEST(TourGuides, ATripGoesToAViewingAreaWithGuests) {
     EXPECT_FALSE(zoo.staff.tourWork(guide, zoo.map, zoo.fences));
 }
 
+TEST(TourGuides, TheTalkShowsFromTheStepOfArrival) {
+    TourZoo zoo;
+    const int pen = zoo.exhibit(2, 2, 5, 5);
+    zoo.fences.exhibit(pen)->animalCount = 1;
+    ViewingAreas::Area area;
+    area.exhibit = pen;
+    area.tiles = {{9, 9}};
+    area.visible = {{5, 5}};
+    area.guests = 2;
+    zoo.staff.viewingAreas.areas = {area};
+    Staff::Member& guide = zoo.hire(GuideType, 12.5f, 12.5f);
+    ASSERT_TRUE(zoo.staff.tourWork(guide, zoo.map, zoo.fences));
+    ASSERT_FALSE(guide.route.empty());
+    zoo.guestAt(0, 9.5f, 9.5f);
+    zoo.guests.guests.back().tourGuide = guide.id;
+    guide.group = {zoo.guests.guests.back().id};
+    guide.crowdCheck = 100; // no crowd check in this step
+    guide.routeIndex = guide.route.size() - 1;
+    guide.x = guide.route.back().x;
+    guide.y = guide.route.back().y;
+    zoo.staff.update(0.01f, zoo.map, zoo.fences);
+    ASSERT_TRUE(guide.talking);
+    EXPECT_EQ(guide.anim, "speak");
+}
+
 } // namespace
 } // namespace kx1

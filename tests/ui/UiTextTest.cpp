@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace kx1 {
 
@@ -273,8 +274,11 @@ TEST(UiTextBasics, InitialTextColourAndFrame) {
     EXPECT_EQ(version.getText(), "Version: KX1-Engine 0.1");
     EXPECT_EQ(blank.getText(), "");
     blank.draw(ui.renderer(), &screen);
-    EXPECT_EQ(blank.bounds().w, 0); // nothing drawn, no bounds
+    // Nothing drawn, yet the element takes its place: the screen lays out and hit-tests against it.
+    const SDL_Rect b = blank.bounds();
+    EXPECT_EQ(std::tie(b.x, b.y, b.w, b.h), std::make_tuple(10, 70, 300, 20));
     EXPECT_EQ(blank.textBounds.w, 0);
+    EXPECT_TRUE(ui.canvas.lit().empty());
 
     // The layout's colour, or the default when it is not three numbers; a screen's colour over both.
     UiText odd(ini.get(), &ui.resources, "odd");

@@ -35,8 +35,9 @@ TEST(TerrainTool, BrushRectanglesStayOnTheMap) {
         int size, cx, cy;
         int x0, x1, y0, y1;
     };
-    for (const Case& c : {Case{2, 0, 0, 0, 2, 0, 2}, Case{5, 1, 1, 0, 5, 0, 5}, Case{1, 4, 4, 4, 5, 4, 5},
-                          Case{3, 9, 9, 7, 10, 7, 10}, Case{4, 5, 2, 4, 8, 1, 5}}) {
+    for (const Case& c :
+         {Case{2, 0, 0, 0, 2, 0, 2}, Case{5, 1, 1, 0, 5, 0, 5}, Case{1, 4, 4, 4, 5, 4, 5}, Case{3, 9, 9, 7, 10, 7, 10},
+          Case{4, 5, 2, 4, 8, 1, 5}, Case{12, 1, 1, -2, 10, -2, 10}}) { // larger than the map: it ends at the far edge
         Brush b(10, c.size);
         b.tool.placeBrush(c.cx, c.cy);
         EXPECT_EQ(std::tie(b.tool.x0, b.tool.x1, b.tool.y0, b.tool.y1), std::tie(c.x0, c.x1, c.y0, c.y1))

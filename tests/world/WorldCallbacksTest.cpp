@@ -205,6 +205,13 @@ TEST(WorldWiring, TankAtAPointRestingHeightAndWater) {
     EXPECT_EQ(world.tankAt(2.5f, 2.5f), 5);
     EXPECT_EQ(world.tankAt(8.5f, 8.5f), -1);
     EXPECT_EQ(world.tankAt(9.5f, 9.5f), -1);
+    // Off the map, and before any frame made a grid, the placed objects' tank hook answers.
+    int asked = 0;
+    world.objects.tankAt = [&asked](float, float) { return ++asked, 7; };
+    EXPECT_EQ(world.tankAt(-3.5f, 2.5f), 7);
+    world.tankGrid.clear();
+    EXPECT_EQ(world.tankAt(2.5f, 2.5f), 7);
+    EXPECT_EQ(asked, 2);
     SpriteManager::instance().clearCache();
     SpriteDatabase::instance().clearCache();
     SDL_DestroyRenderer(renderer);

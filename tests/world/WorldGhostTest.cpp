@@ -77,6 +77,11 @@ TEST_F(WorldGhost, OnLandTheGhostJoinsTheDrawListGreenWhenItFitsAndRedWhenItCann
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].tint, (std::array<uint8_t, 4>{255, 60, 60, 255}));
 
+    // The same type at a new price: the ghost stays at the pointer without waiting for it to move.
+    EXPECT_EQ(world->selectObject("scenery/building/hut.ai", 40, 0), 0);
+    EXPECT_TRUE(world->objectPending);
+    EXPECT_EQ(collected().size(), 1u);
+
     world->selectObject("", 0, 0);
     EXPECT_TRUE(collected().empty());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace kx1 {
@@ -43,6 +44,7 @@ TEST(WorldLoad, FailedLoadsLeaveTheZooAsItWas) {
     testkit::TempDir dir;
     testkit::writeFile(dir / "small.zoo", testkit::zooFile(sample::smallMap(106)));
     testkit::writeFile(dir / "notamap.zoo", std::string("this is not a zoo at all, only some text"));
+    std::filesystem::create_directory(dir / "folder.zoo");
     World world(nullptr);
     ASSERT_TRUE(world.loadFreeform((dir / "small.zoo").string()));
     EXPECT_EQ(world.map.width, 32);
@@ -55,7 +57,8 @@ TEST(WorldLoad, FailedLoadsLeaveTheZooAsItWas) {
     struct Case {
         std::string name, line;
     } cases[] = {{(dir / "missing.zoo").string(), "[World] ERROR: Failed to load file!"},
-                 {(dir / "notamap.zoo").string(), "[World] ERROR: ZooReader failed to parse!"}};
+                 {(dir / "notamap.zoo").string(), "[World] ERROR: ZooReader failed to parse!"},
+                 {(dir / "folder.zoo").string(), "[World] ERROR: Failed to load file!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
@@ -68,6 +71,25 @@ TEST(WorldLoad, FailedLoadsLeaveTheZooAsItWas) {
         EXPECT_EQ(world.reader.version, 106u);
         EXPECT_EQ(world.piles.piles.size(), 1u);
     }
+}
+
+TEST(WorldLoad, ANewZooHasNoWalkwaysAndNoChosenObject) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(20, 20));
+    world.walkways[{3, 4}] = PathTile{"stnepath", {2, 2, 2, 2}};
+    world.selectObject("objects/bench/bench.ai", 40, 0);
+    world.objectPending = true;
+    ASSERT_TRUE(world.ghost);
+
+    ASSERT_TRUE(world.loadBlank(16, 16));
+    EXPECT_TRUE(world.walkways.empty());
+    EXPECT_TRUE(world.objectType.empty());
+    EXPECT_FALSE(world.objectPending);
+    EXPECT_EQ(world.ghost, nullptr);
+    // Choosing the same type again gives it a ghost afresh.
+    world.selectObject("objects/bench/bench.ai", 40, 0);
+    EXPECT_EQ(world.objectType, "objects/bench/bench.ai");
+    EXPECT_TRUE(world.ghost);
 }
 
 TEST(WorldLoad, ScenarioNamesResolveToTheirMaps) {

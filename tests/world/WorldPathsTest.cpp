@@ -115,6 +115,28 @@ TEST_F(WorldPaths, AWalkwayPlanCostsTwiceThePriceForEachNewDeck) {
     EXPECT_EQ(w.layWalkway(result), 10); // over the decks already there only the ground tile costs
 }
 
+TEST_F(WorldPaths, AWalkwayOrBridgeShowsThePriceItBooks) {
+    World& w = *world;
+    w.map.tile(5, 4)->terrain = 9;   // a ground tile on water pays for its dirt
+    w.map.setPath(6, 4, "stnepath"); // another path type is replaced, and paid for
+    w.map.setPath(7, 4, "path");     // the same type is already there: free
+    w.bridgeOn = true;
+    w.walkwayPlan = {plan(3, 4, {1, 1, 1, 1}, false), plan(5, 4, {0, 0, 0, 0}, true), plan(6, 4, {0, 0, 0, 0}, true),
+                     plan(7, 4, {0, 0, 0, 0}, true)};
+    EXPECT_EQ(w.pathDragCost(), 20 + 15 + 10);
+    w.toolCash = 45; // exactly the shown price is enough
+    World::ToolResult result;
+    EXPECT_EQ(w.layWalkway(result), 45);
+    EXPECT_EQ(result.statusText, 0);
+    EXPECT_EQ(w.pathNameAt(6, 4), "path");
+
+    // The first tile of a walkway drag is priced the same way.
+    w.bridgeOn = false;
+    w.map.tile(2, 6)->terrain = 9;
+    w.beginWalkwayDrag(2, 6, false);
+    EXPECT_EQ(w.dragCost, 15);
+}
+
 TEST_F(WorldPaths, AWalkwayBeyondTheCashIsNotBuiltAtAll) {
     World& w = *world;
     w.toolCash = 49;

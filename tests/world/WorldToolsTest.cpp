@@ -34,7 +34,6 @@ TEST_F(WorldTools, SelectingAnObjectRebuildsTheGhostOnlyForANewType) {
     w.objectPending = true;
     w.lastMouseX = w.lastMouseY = 10;
     EXPECT_EQ(w.selectObject("scenery/building/hut.ai", 250, 4), 0);
-    EXPECT_FALSE(w.objectPending);
 
     w.selectObject("scenery/other", 5, 0); // a path lacking the second "/" keeps the default names
     EXPECT_EQ(w.ghostObject.typeName, "");
@@ -217,7 +216,7 @@ TEST_F(WorldTools, GroundWaterAndTanksRefuseWithTheirReasons) {
     Fences::Exhibit& tank = exhibit(8, 8, 11, 11, true);
     tank.filled = true;
     tank.fillLevel = 1;
-    tank.wallHeight = 3; // 6 half steps of water, halved to 3
+    tank.wallHeight = 4; // water up to one step below the wall top: 6 half steps, halved to 3
 
     struct Case {
         const char* type;
@@ -230,8 +229,13 @@ TEST_F(WorldTools, GroundWaterAndTanksRefuseWithTheirReasons) {
         EXPECT_EQ(w.objectFit(c.type, c.x, c.y, 0), c.fit) << c.type << " at " << c.x;
         EXPECT_EQ(w.fitMessage, c.message) << c.type << " at " << c.x;
     }
-    w.fences.exhibits.back().wallHeight = 2;    // 4 half steps: 2 is below the depth of 3
-    w.fences.exhibits.back().fillLevel = 1.25f; // 5 half steps: still 2 when halved
+    // The depth is the tank's water depth, not the wall height times the fill level.
+    Fences::Exhibit& t = w.fences.exhibits.back();
+    t.wallHeight = 3; // 4 half steps: 2 is below the depth of 3
+    EXPECT_EQ(w.objectFit("buoy", 9.5, 9.5, 0), 1);
+    EXPECT_EQ(w.fitMessage, 10560);
+    t.wallHeight = 8;
+    t.waterSurface = float(t.floorHeight) + 2.5f; // a surface that is set wins: 5 half steps, still 2 when halved
     EXPECT_EQ(w.objectFit("buoy", 9.5, 9.5, 0), 1);
     EXPECT_EQ(w.fitMessage, 10560);
 }

@@ -180,6 +180,14 @@ TEST(ZooEncode, RefusalsLeaveTheOutputEmpty) {
          "The original archive boundaries are invalid."},
         {"a books row added", 106, [](ZooReader& r) { r.booksTotals.push_back(0); },
          "The original finance table dimensions changed."},
+        {"an empty books row added", 106, [](ZooReader& r) { r.booksTable.push_back({}); },
+         "The original finance table dimensions changed."},
+        {"a books word moved to another row", 106,
+         [](ZooReader& r) {
+             r.booksTable[0].pop_back();
+             r.booksTable[1].push_back(0);
+         },
+         "The original finance table dimensions changed."},
         {"research of kind 3", 106,
          [](ZooReader& r) {
              r.research.push_back({3, 1, 0});

@@ -695,6 +695,63 @@ TEST(ZooReader, OrderedDecodeFailures) {
     }
 }
 
+// Empty books take no bytes: an archive with few bytes after them keeps its saved game state, and one cut
+// later is refused for the part that is cut.
+TEST(ZooReader, EmptyBooksNeedNoBytesAfterThem) {
+    auto archive = [](uint32_t version) {
+        ZooArchiveSpec s = richMap(version);
+        s.booksMonths.clear();
+        s.booksTable.clear();
+        s.booksTotals.clear();
+        s.thoughts.clear();
+        s.research.clear();
+        return s;
+    };
+    auto decode = [](ZooReader& r, const std::string& bytes, uint32_t version) {
+        r.version = version;
+        return r.readInOrder({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    };
+    const std::string suffix = " (the map's part read exactly; no saved game state)";
+    struct Case {
+        uint32_t version;
+        const char* cutAfter; // "" for the whole archive
+        std::string failure;
+    } cases[] = {{38, "", ""},
+                 {38, "date", "the date and the cash" + suffix},
+                 {59, "awards count", "the awards, marketing, cheats or the world clock" + suffix}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " " + c.cutAfter);
+        std::string bytes = zooFile(archive(c.version));
+        ZooReader whole;
+        ASSERT_TRUE(decode(whole, bytes, c.version));
+        ASSERT_TRUE(whole.exact) << whole.failure;
+        EXPECT_TRUE(whole.booksTable.empty());
+        if (std::string(c.cutAfter) == "date")
+            bytes.resize(whole.dateStart + 5);
+        else if (std::string(c.cutAfter) == "awards count")
+            bytes.resize(whole.awardsStart + 4);
+        EXPECT_LT(bytes.size() - (whole.countersEnd + 53), 52u); // fewer than 13 words after the books
+        ZooReader r;
+        EXPECT_TRUE(decode(r, bytes, c.version));
+        EXPECT_EQ(r.exact, c.failure.empty());
+        EXPECT_EQ(r.failure, c.failure);
+    }
+}
+
+TEST(ZooReader, TheOldSearchKeepsNoBoundaryOfTheFailedDecode) {
+    ZooArchiveSpec s = richMap(106);
+    std::string bytes = zooFile(s);
+    put32(bytes, 32, 1000); // the habitat count runs past the file: the header was read, the rest was not
+    ZooReader r;
+    LogCapture log;
+    ASSERT_TRUE(readBytes(r, bytes));
+    EXPECT_TRUE(log.contains("Not read in the original's order (habitats and shows)"));
+    EXPECT_FALSE(r.mapExact);
+    EXPECT_EQ(r.headerEnd, 0u);
+    EXPECT_EQ(r.habitatsEnd, 0u);
+    EXPECT_EQ(r.scenarioEnd, 0u);
+}
+
 TEST(ZooReader, ResearchWithoutAnEndStopsAfterAHundredThousandRecords) {
     ZooArchiveSpec s = richMap(106);
     s.research.assign(100000, {0, 1, 2});

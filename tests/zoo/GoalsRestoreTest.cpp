@@ -57,6 +57,8 @@ TEST(GoalsRestore, TheBaseGameOrderWithItsGroupsAndOldVersions) {
     for (const Goals::Slot& s : slots)
         order.push_back(s.section + (s.isGoal ? "g" : "") + (s.isGroup ? "G" : "") + std::to_string(s.depth));
     EXPECT_EQ(order, (std::vector<std::string>{"0", "ag0", "bg0", "grpG0", "cg1", "dg1", "Ag0", "eg0", "mg0"}));
+    EXPECT_TRUE(Goals::originalOrder(game.resources(), "missing.scn").empty());
+    EXPECT_TRUE(Goals::originalOrder(nullptr, "r.scn").empty());
 
     struct Case {
         const char* what;

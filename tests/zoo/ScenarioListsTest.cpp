@@ -99,6 +99,22 @@ TEST(ScenarioLists, FreeformSizesTitlesAndDescriptions) {
     }
 }
 
+TEST(ScenarioLists, EachExpansionReadsTheFirstFreeformListItHas) {
+    ScenarioGame game(Files{{"freeform1.cfg", "[freeform]\nfreeform=maps/bone.scn\n"},
+                            {"xfreeform3.cfg", "[freeform]\nfreeform=maps/tide.scn\n"},
+                            {"freeform6.cfg", "[freeform]\nfreeform=maps/later.scn\n"}});
+    testkit::LogCapture log;
+    ScenarioManager m(game.resources());
+    m.loadFreeformMaps();
+    EXPECT_TRUE(log.contains("Found Bonegrove freeform: freeform1.cfg"));
+    EXPECT_TRUE(log.contains("Found Tidewell freeform: freeform6.cfg"));
+    EXPECT_FALSE(log.contains("freefo01.cfg"));
+    EXPECT_FALSE(log.contains("freefo02.cfg"));
+    ASSERT_EQ(m.freeformMaps.size(), 2u);
+    EXPECT_EQ(m.freeformMaps[0].file, "maps/bone.scn");
+    EXPECT_EQ(m.freeformMaps[1].file, "maps/later.scn"); // the lists after the first are not read
+}
+
 TEST(ScenarioLists, ShortHeadingCannotSelectSmall) {
     ScenarioGame game(
         Files{{"freeform.cfg", ";smal\n;SMALL\n[freeform]\nfreeform=maps/a.scn\n;sml\nfreeform=maps/b.scn\n"}});
@@ -139,6 +155,30 @@ TEST(ScenarioLists, ModMapsOnlyWithTheSwitchAndOnceRegardlessOfCase) {
     EXPECT_EQ(b.size, "Medium");
     EXPECT_EQ(b.description, "Mod\ntext");
     EXPECT_TRUE(log.contains("A map from a mod: Bay \xE2\x80\x99s edge (freeformb.scn)"));
+}
+
+TEST(ScenarioText, StringTableTextsAreAlreadyUtf8) {
+    // The string table holds UTF-8; only the game's own files are in the code page.
+    const std::u16string name = u"A\u2019s \u00e9";
+    const std::string utf8 = "A\xE2\x80\x99s \xC3\xA9";
+    ScenarioGame game(
+        {
+            {"scenar01.cfg", "[ba]\nscenario=scenario/a/a.scn\nname=10\n"},
+            {"freeform.cfg", "[freeform]\nfreeform=maps/a.scn\n"},
+            {"maps/a.scn", "[freeform]\nname=10\n"},
+            {"scenario/g/g.scn", "[goals]\ngoal=a\n[a]\ntext=10\n[b]\ntext=11\ntarga=10\n"},
+            {"scenario/h/h.scn", "[goals]\ngoal=b\n[b]\ntext=11\ntarga=10\n"},
+        },
+        {{10, name}, {11, u"Adopt a %s"}});
+    ScenarioManager m(game.resources());
+    m.loadScenarios();
+    m.loadFreeformMaps();
+    ASSERT_EQ(m.scenarios.size(), 1u);
+    EXPECT_EQ(m.scenarios[0].name, utf8);
+    ASSERT_EQ(m.freeformMaps.size(), 1u);
+    EXPECT_EQ(m.freeformMaps[0].title, utf8);
+    EXPECT_EQ(m.loadGoals("scenario/g/g.scn"), std::vector<std::string>{" - " + utf8});
+    EXPECT_EQ(m.loadGoals("scenario/h/h.scn"), std::vector<std::string>{" - Adopt a " + utf8});
 }
 
 TEST(ScenarioText, CodePageConversion) {

@@ -308,8 +308,13 @@ void addViews(SampleGameBuilder& b, const std::vector<std::string>& folders, int
     for (const std::string& f : folders)
         folder += f + "/";
     b.addToArchive("ui.kxd", folder + folders.back() + ".ani", testkit::aniFile({folders, views, 0, w, 0, h}));
-    for (const std::string& v : views)
-        b.addToArchive("ui.kxd", folder + v, oneFrame(draw(v), kInterfacePalette));
+    // Each frame's centre is its anchor, so the art's top left corner is where a layout places it.
+    for (const std::string& v : views) {
+        ArtFile f;
+        f.palette = kInterfacePalette;
+        f.frames = {draw(v).frame(static_cast<int16_t>(w / 2), static_cast<int16_t>(h / 2))};
+        b.addToArchive("ui.kxd", folder + v, graphicFile(f));
+    }
 }
 
 // The options window's art: its frame and background pictures, the text buttons, tick boxes, sliders, the

@@ -106,10 +106,16 @@ std::string startScreen() {
             "selectcolor = 255\r\n\r\n");
     lyt.element("Credits", "UIButton", menuButton(7115, 460), {{"action", "1"}, {"target", "40"}})
         .element("Exit", "UIButton", menuButton(7116, 505))
-        .element(
-            "version_label", "UIText",
-            join(Keys{{"id", "7119"}, {"x", "14"}, {"y", "bottom"}, {"dx", "420"}, {"dy", "fitfont"}, {"border", "4"}},
-                 kListFont));
+        // Right-aligned at the foot, as the update status label takes the left of that line.
+        .element("version_label", "UIText",
+                 join(Keys{{"id", "7119"},
+                           {"x", "right"},
+                           {"justify", "right"},
+                           {"y", "bottom"},
+                           {"dx", "420"},
+                           {"dy", "fitfont"},
+                           {"border", "4"}},
+                      kListFont));
     return lyt.text();
 }
 
