@@ -40,10 +40,9 @@ void collectToggles(UiElement* element, std::vector<UiButton*>& out) {
     }
 }
 
-// Panel 5, the in-game menu, is the options window's Game page under the "optionswindow" switch once that
-// window has pages.
+// Panel 5, the in-game menu, is the options window's Game page under the "optionswindow" switch.
 bool optionsTakeTheMenu() {
-    return ExtraFlags::optionswindow && UiOptions::hasPages();
+    return ExtraFlags::optionswindow;
 }
 
 bool inExclusiveGroup(int id) {
@@ -81,6 +80,9 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
     if (resources) {
         resources->setTextHook("ui/show.lyt", &UiGameScreen::showStatusHook);
         resources->setTextHook("ui/infocom.lyt", &UiGameScreen::linkedShowHook);
+        resources->setTextHook("ui/gameopts.lyt", &UiGameScreen::patchGameOptions);
+        resources->setTextHook("ui/gameopt2.lyt", &UiGameScreen::patchVideoOptions);
+        resources->setTextHook("ui/kx1extras.lyt", &UiGameScreen::extrasLayoutText);
     }
     optionsWindow = new UiOptions(resources);
     wireOptionsCallbacks();
@@ -212,6 +214,7 @@ UiGameScreen::UiGameScreen(ResourceManager* resources, const std::string& hudFil
         if (auto* button = dynamic_cast<UiButton*>(find(id)))
             button->onPress = [this, id] { queuedAction = id; };
     setupListWindow();
+    setupGameOptions();
 }
 
 UiGameScreen::~UiGameScreen() {
@@ -264,14 +267,18 @@ void UiGameScreen::setPanel(int id, bool open) {
     bool opening = open && !wasOpen;
     if (opening && (id == 3 || id == 4 || id == 5 || id == 8 || id == 10 || id == 15))
         bulldozerOff();
-    if (id == 5 && open && optionsTakeTheMenu() && optionsWindow) {
+    // The game menu is the options window's Game page while the window is wanted; a window that cannot
+    // open (no layout text) leaves the menu panel to open instead.
+    if (id == 5 && open && ExtraFlags::optionswindow && optionsWindow) {
         if (optionsWindow->isOpen())
-            optionsWindow->closeRequested = true;
+            optionsWindow->requestClose();
         else
             optionsWindow->open(true, -1);
-        releaseToggles(5);
-        open = false;
-        opening = false;
+        if (optionsWindow->isOpen()) {
+            releaseToggles(5);
+            open = false;
+            opening = false;
+        }
     }
     if (open && ExtraFlags::infocloseslists && (id == 12 || id == 16 || id == 30 || id == 31))
         for (Panel& panel : panels)
@@ -559,6 +566,7 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
     if (!renderer)
         return;
     SDL_Rect screen = screenRect ? *screenRect : SDL_Rect{0, 0, 800, 600};
+    scaleControl.sync(renderer, interfaceOriginX);
     wrapHelpText(renderer);
     if (isPanelOpen(8))
         for (ItemList& list : itemLists)

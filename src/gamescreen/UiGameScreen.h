@@ -3,6 +3,7 @@
 // queue, the message line and its history, and the game speed shown on the HUD. One per running game.
 
 #include "foundation/ItemCatalog.h"
+#include "gamescreen/UiScaleControl.h"
 #include "ui/Input.h"
 #include "ui/UiElement.h"
 
@@ -38,6 +39,7 @@ class UiLayout;
 class UiOptions;
 class UiScrollingRegion;
 class UiText;
+struct Extra;
 
 class UiGameScreen : public UiElement {
 public:
@@ -727,6 +729,23 @@ public:
     void setupScenarioPageList();
     // The options window's tooltip timing and window-position reset reach this screen.
     void wireOptionsCallbacks();
+    // The base game's game options panel: its text hooks (the advanced tab becomes the Extras page, the
+    // video choices become the Interface Size row), the Extras page's generated layout, and the set-up of
+    // its controls, run last by the constructor.
+    static std::string patchGameOptions(ResourceManager* resources);
+    static std::string patchVideoOptions(ResourceManager* resources);
+    static std::string extrasLayoutText(ResourceManager* resources);
+    // The label of an extras switch on the Extras page; the key itself when it has none.
+    static std::string extrasLabel(const std::string& key);
+    // The switches the Extras page shows, in page order: "optionswindow" first.
+    static std::vector<Extra*> extrasShown();
+    void setupGameOptions();
+    void showExtrasPage(int page);
+    // Of the window mode buttons only the one that switches to the other mode shows.
+    void showWindowMode();
+    UiScaleControl scaleControl; // the panel's Interface Size row
+    float interfaceOriginX = 0;  // the window x at which the shell draws the screen's 800 by 600 space
+    int extrasCount = 0, extrasPages = 0, extrasPage = 0;
 
     // Base-game import: the admission price entries with the chosen one, and the cursor kept beside the
     // locked elements (-1 none).
@@ -767,5 +786,8 @@ IniReader* readLayoutFile(ResourceManager* resources, const std::string& name);
 std::string centsText(int64_t cents);
 std::string plainDollarText(int64_t dollars);
 std::string removeLayoutSections(const std::string& text, const std::set<std::string>& names);
+// The two rewrites of the game options panel's layout texts.
+std::string patchGameOptionsText(std::string text);
+std::string patchVideoOptionsText(std::string text);
 
 } // namespace kx1

@@ -8,6 +8,8 @@
 #include "foundation/Settings.h"
 #include "platform/FileReplace.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -214,8 +216,11 @@ std::vector<ModSetting> settings(const std::string& folderName, const Json& decl
             if (choices.kind == kArray)
                 for (const Json& c : choices.items)
                     s.choices.push_back(c.kind == kString ? c.text : std::string());
-            if (s.choices.empty())
+            if (s.choices.empty()) {
+                SDL_Log("[Mods] %s: the choice setting \"%s\" names no choices; left out", folderName.c_str(),
+                        s.key.c_str());
                 continue;
+            }
             max = double(s.choices.size() - 1);
             if (value.kind == kString) {
                 for (size_t i = 0; i < s.choices.size(); ++i)

@@ -73,16 +73,13 @@ const char* chooseRenderDriver() {
     const char* env = std::getenv("KX_RENDERER");
     bool fromEnv = env && *env;
     std::string choice = fromEnv ? env : readSetting(user, "renderer", "auto");
-    if (choice == "opengl" || choice == "direct3d11") {
+    if (fromEnv) {
         answer = choice;
-    } else if (choice == "gpu-vulkan") {
-        SDL_SetHint("SDL_GPU_DRIVER", "vulkan");
-        answer = "gpu,direct3d11";
-    } else if (fromEnv && (choice == "gpu" || choice == "vulkan" || choice == "direct3d12")) {
+    } else if (choice == "opengl" || choice == "opengles2" || choice == "software") {
         answer = choice;
     } else {
-        // The automatic choice. Direct3D 11 does not exist on this platform, so it is always OpenGL (the
-        // renderer the lighting and the shader mods need anyway) and never the automatic Direct3D 11 one.
+        // The automatic choice, and a stored renderer that SDL has not got here (a copy's "direct3d11" or
+        // "gpu-vulkan", which stays in the file): OpenGL, the renderer the lighting and the shader mods need.
         answer = "opengl";
     }
     rendererNameValue = answer;
@@ -107,6 +104,10 @@ void load(SDL_Window* w, SDL_Renderer* r) {
     cursorSizeValue = std::clamp(readSettingInt(user, "cursorsize", 1), 1, 3);
     pushColour();
     pushUpscaleToGpu();
+}
+
+SDL_Window* programWindow() {
+    return window;
 }
 
 void noteRenderer(SDL_Renderer* r) {
@@ -196,23 +197,24 @@ int parseArtUpscale(const std::string& name) {
 
 int rendererSetting() {
     std::string choice = readSetting(user, "renderer", "auto");
-    if (choice == "direct3d11")
-        return 1;
+    if (choice == "auto")
+        return 0;
     if (choice == "opengl")
+        return 1;
+    if (choice == "opengles2")
         return 2;
-    if (choice == "gpu-vulkan")
+    if (choice == "software")
         return 3;
-    return 0;
+    return -1;
 }
 
 std::string rendererDisplayName() {
-    if (rendererNameValue == "direct3d11")
-        return "Direct3D 11";
     if (rendererNameValue == "opengl")
         return "OpenGL";
-    // SDL's GPU renderer would name its device's driver; this platform has no such renderer.
-    if (rendererNameValue == "gpu")
-        return "SDL GPU";
+    if (rendererNameValue == "opengles2")
+        return "OpenGL ES 2";
+    if (rendererNameValue == "software")
+        return "the processor (software)";
     return rendererNameValue;
 }
 
@@ -276,8 +278,12 @@ void setArtUpscale(int kind) {
 }
 
 void setRenderer(int choice) {
-    const char* names[] = {"auto", "direct3d11", "opengl", "gpu-vulkan"};
+    const char* names[] = {"auto", "opengl", "opengles2", "software"};
     writeSetting(user, "renderer", names[choice >= 1 && choice <= 3 ? choice : 0]);
+}
+
+bool gpuUpscaling() {
+    return GpuFsr::enabled() && rendererNameValue != "opengl";
 }
 
 void pushUpscaleToGpu() {

@@ -27,6 +27,8 @@ enum ArtUpscaleKind { Fsr = 0, Sharp = 1, Smooth = 2, MmpxKind = 3, Stylized = 4
 const char* chooseRenderDriver();
 // Remembers the window and renderer, reads the settings and applies them.
 void load(SDL_Window* window, SDL_Renderer* renderer);
+// The program's window given to `load`; null before.
+SDL_Window* programWindow();
 // Keeps SDL's name of the created renderer as the renderer name.
 void noteRenderer(SDL_Renderer* renderer);
 
@@ -49,7 +51,8 @@ const char* rendererName();
 
 const char* artUpscaleName(int kind);
 int parseArtUpscale(const std::string& name);
-// The "renderer" key now: 1 direct3d11, 2 opengl, 3 gpu-vulkan, 0 auto.
+// The "renderer" key now: 0 auto, 1 opengl, 2 opengles2, 3 software (SDL's renderers here); -1 for a stored
+// renderer that this platform has not got (it stays in the file, and the game runs on OpenGL).
 int rendererSetting();
 std::string rendererDisplayName();
 bool shadersNeedRestart();
@@ -72,8 +75,10 @@ void setColorFilterStrength(float value);
 void setCursorSize(int size);
 void setEdgeScroll(bool on);
 void setArtUpscale(int kind);
-// 1 direct3d11, 2 opengl, 3 gpu-vulkan, anything else auto; takes effect at the next start.
+// 1 opengl, 2 opengles2, 3 software, anything else auto; takes effect at the next start.
 void setRenderer(int choice);
+// Upscaling on the graphics card is set up and the renderer is not OpenGL.
+bool gpuUpscaling();
 void setWindowMode(int mode);
 void setFullscreenSize(int width, int height);
 void useFullscreenSize(int width, int height);

@@ -12,6 +12,7 @@ struct Choices {
     float brightness = 1.0f;
     bool upscale = false;
     bool stylized = false;
+    float sharpness = 0.2f;
 };
 Choices choices;
 
@@ -37,6 +38,14 @@ bool onOpenGl() {
 
 bool init(SDL_Renderer*, float) {
     return false;
+}
+
+bool enabled() {
+    return false;
+}
+
+void setSharpness(float stops) {
+    choices.sharpness = stops;
 }
 
 bool upscalesZoom(float) {

@@ -15,6 +15,10 @@ void setStylized(bool on);
 bool onOpenGl();
 // Sets up upscaling on the graphics card; answers whether it is available (never here).
 bool init(SDL_Renderer* renderer, float sharpness);
+// Upscaling and its shader passes were set up (never here).
+bool enabled();
+// The sharpening of the upscaling from the next frame, in stops: 0 the sharpest to 2.
+void setSharpness(float stops);
 // Upscaling on the graphics card is on and the scale is above 1.001.
 bool upscalesZoom(float scale);
 // Makes offscreen layer `layer` of w by h pixels the target, cleared to the colour.

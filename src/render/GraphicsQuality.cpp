@@ -236,6 +236,10 @@ Adapter readAdapter() {
     return a;
 }
 
+bool isLoaded() {
+    return loaded;
+}
+
 void forget() {
     loaded = false;
     current = Settings{};

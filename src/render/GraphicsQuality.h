@@ -45,6 +45,8 @@ int classifyAdapter(const Adapter& adapter, std::string* description);
 // The adapter of the current OpenGL context, or of a hidden window's when none is current.
 Adapter readAdapter();
 const char* presetName(int index);
+// Whether the settings are known this run (read, chosen at a first start or set for the run).
+bool isLoaded();
 // Forgets the loaded settings so that the next use reads zoo.ini again; the generation is kept.
 void forget();
 

@@ -8,6 +8,8 @@ bool active() {
     return false;
 }
 
+void rescan() {}
+
 int folderCount() {
     return 0;
 }

@@ -27,6 +27,7 @@ namespace kx1 {
 
 std::function<void(SDL_Renderer*)> Window::overlay;
 std::function<uint32_t()> Window::clock;
+bool Window::hdrOutput = false;
 
 namespace {
 
@@ -156,6 +157,7 @@ Window::Window(const std::string& title, int width, int height, const std::funct
     }
 
     bool hdrSwitch = readSettingInt("user", "hdroutput", 0) != 0;
+    hdrOutput = hdrSwitch;
     int windowDisplay = SDL_GetWindowDisplayIndex(window);
     int displays = SDL_GetNumVideoDisplays();
     for (int i = 0; i < displays; ++i) {
@@ -235,12 +237,11 @@ bool Window::showsFrames() {
     return !headlessVideo();
 }
 
-std::string Window::hdrStatusText() const {
+std::string Window::hdrStatusText() {
     if (!statusWindow)
         return "";
-    // No display reports HDR through SDL2, so the switch cannot take effect.
-    return "Now: Windows' HDR is off for this monitor (Windows Settings > System > Display > Use HDR), so the picture "
-           "is an ordinary one.";
+    // SDL2 has no renderer that sends an HDR10 picture, so the switch cannot take effect here.
+    return "Now: an ordinary picture - this Linux build can't send HDR10, so the switch changes nothing here.";
 }
 
 } // namespace kx1

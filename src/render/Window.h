@@ -28,7 +28,11 @@ public:
     // Saves a changed geometry when due, paces the frame, draws the overlay, runs the final passes,
     // serves an embedded-mode shot and presents.
     void present();
-    std::string hdrStatusText() const;
+    // The line that says what the HDR output does now; empty without a window.
+    static std::string hdrStatusText();
+    // The "hdroutput" switch as read at start-up; a change takes effect (on a platform with HDR10 output)
+    // at the next start.
+    static bool hdrOutput;
     // False on the dummy and offscreen video drivers, whose frames nobody sees.
     static bool showsFrames();
 

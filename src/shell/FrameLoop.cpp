@@ -224,7 +224,7 @@ bool FrameLoop::frame() {
 void FrameLoop::gameKeys() {
     bool editing = UiText::anyEditing();
     for (const Input& in : inputs) {
-        if (currentHud && !editing && isKey(in, keyF1))
+        if (currentHud && !editing && !currentHud->optionsOpen() && isKey(in, keyF1))
             currentHud->openHelp(-1);
         if (isKey(in, keyF9))
             writeFrameProfileReport();
@@ -243,6 +243,9 @@ void FrameLoop::inputEvents() {
         if (in.kind == InputKind::Quit) {
             running = 0;
         } else if (in.kind == InputKind::Escape && !editing && screenState == ScreenState::Game && currentHud) {
+            // An open options window takes Escape itself.
+            if (currentHud->optionsOpen())
+                continue;
             if (ExtraFlags::hotkeys && currentHud->bulldozerOn())
                 currentHud->bulldozerOff();
             else if (gameWorld && gameWorld->cancelPathDrag()) {
@@ -250,7 +253,8 @@ void FrameLoop::inputEvents() {
             } else if (!currentHud->closeTopmost()) {
                 currentHud->toggleGameMenu();
             }
-        } else if (in.kind == InputKind::Key && !editing && screenState == ScreenState::Game) {
+        } else if (in.kind == InputKind::Key && !editing && screenState == ScreenState::Game &&
+                   !(currentHud && currentHud->optionsOpen())) {
             gameKey(in);
         }
     }

@@ -46,6 +46,7 @@ void drawHud(SDL_Renderer* renderer, ResourceManager* resources) {
     UiTransform t = uiTransform(renderer);
     int w = 0, h = 0;
     uiOutputSize(renderer, w, h);
+    currentHud->interfaceOriginX = widescreen ? 0.0f : t.offsetX;
     drawAtUiScale(renderer, resources, t.scale, [&](SDL_Renderer* r) {
         if (widescreen) {
             SDL_Rect area{0, 0, static_cast<int>(std::lround(w / t.scale)), static_cast<int>(std::lround(h / t.scale))};

@@ -8,6 +8,7 @@
 #include "shell/InGame.h"
 #include "shell/InGameControls.h"
 #include "shell/ShellState.h"
+#include "shell/StartScreen.h"
 #include "shell/ToolResults.h"
 #include "shell/ZooBookkeepingShell.h"
 #include "ui/UiButton.h"
@@ -79,13 +80,9 @@ void setToolMoney(World& world) {
 int screenInput(SDL_Renderer* renderer, std::vector<Input>& inputs) {
     UiGameScreen& hud = *currentHud;
     UiTransform t = frameTransform(renderer);
-    if (hud.optionsOpen()) {
-        int w = 800, h = 600;
-        if (renderer)
-            uiOutputSize(renderer, w, h);
-        t.scale = configuredUiScale > 0 ? configuredUiScale : uiScale(w, h);
-        t.offsetX = t.offsetY = 0;
-    }
+    const bool optionsOpen = hud.optionsOpen();
+    if (optionsOpen)
+        t = optionsTransform(renderer);
     std::vector<Input> copy = inputs;
     for (Input& in : copy)
         if (in.category == InputCategory::Mouse) {
@@ -99,6 +96,9 @@ int screenInput(SDL_Renderer* renderer, std::vector<Input>& inputs) {
             inputs[i].category = 0;
             inputs[i].kind = 0;
         }
+    // Nothing behind an open options window takes the wheel.
+    if (optionsOpen || hud.optionsOpen())
+        return action;
     for (const Input& in : copy) {
         if (in.category != InputCategory::Mouse || (in.kind != InputKind::WheelUp && in.kind != InputKind::WheelDown))
             continue;
@@ -135,6 +135,7 @@ int gameInput(SDL_Renderer* renderer, ResourceManager* resources, const std::vec
     if (!currentHud)
         return UiAction::Nothing;
     bool dialogBefore = currentHud->dialogOpen();
+    bool optionsBefore = currentHud->optionsOpen();
     uiClicks.clear();
     UiTransform t = frameTransform(renderer);
     for (const Input& in : inputs)
@@ -147,8 +148,11 @@ int gameInput(SDL_Renderer* renderer, ResourceManager* resources, const std::vec
     int action = screenInput(renderer, frame);
     // No click reaches the map in a frame in which a dialog opened, closed or stayed open.
     bool dialogAfter = currentHud && currentHud->dialogOpen();
+    // Nor in a frame in which the options window was open: it takes every event.
+    bool optionsAfter = currentHud && currentHud->optionsOpen();
+    bool mapGetsInput = !dialogBefore && !dialogAfter && !optionsBefore && !optionsAfter;
     if (currentHud)
-        worldInputs(renderer, resources, !dialogBefore && !dialogAfter ? frame : std::vector<Input>{});
+        worldInputs(renderer, resources, mapGetsInput ? frame : std::vector<Input>{});
     return action == 0 ? UiAction::Nothing : action;
 }
 

@@ -109,8 +109,10 @@ void translateEvent(const SDL_Event& event, std::vector<Input>& out) {
         return;
     }
     // Any button, also one that makes no record, moves the remembered mouse position.
-    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
         lastMousePosition = {in.x2, in.y2};
+        mouseWindowX = in.x2;
+    }
     if (in.category != 0 && in.kind != 0)
         out.push_back(in);
 }

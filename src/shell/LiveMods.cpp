@@ -10,6 +10,8 @@
 #include "mods/Mods.h"
 #include "mods/ModsScreen.h"
 #include "platform/Dialogs.h"
+#include "render/HdArt.h"
+#include "render/Shaders.h"
 #include "render/SoundManager.h"
 #include "save/SaveGame.h"
 #include "shell/GameStart.h"
@@ -52,6 +54,7 @@ struct Snapshot {
     bool paused = false;
     bool optionsOpen = false;
     int optionsPage = kClosedPage;
+    int modsFirst = 0; // the Mods page's first shown mod
     ScreenState screenState = ScreenState::Menu;
     int modsListRow = 0;
     std::vector<Research::Branch> research;
@@ -63,10 +66,19 @@ struct Snapshot {
     std::function<UiUpdate*()> updateHook;
     std::function<void(int, int)> onTooltipTiming;
     std::function<void()> onResetWindows;
+    std::function<void()> onOpenUpdateWindow;
 };
 
 UiOptions* optionsInUse() {
     return currentHud ? currentHud->optionsWindow : optionsWindow;
+}
+
+// The switches were put back without a rebuild: the art, the shaders and an open options window show them.
+void showRevertedSwitches() {
+    HdArt::rescan();
+    Shaders::scan();
+    if (UiOptions* options = optionsInUse(); options && options->isOpen())
+        options->rewire();
 }
 
 std::array<size_t, 6> worldCounts(const World& w) {
@@ -80,7 +92,8 @@ Snapshot takeSnapshot() {
     s.paused = gameWorld && gameWorld->paused;
     if (UiOptions* options = optionsInUse(); options && options->isOpen()) {
         s.optionsOpen = true;
-        s.optionsPage = options->openPage;
+        s.optionsPage = options->shownPage();
+        s.modsFirst = options->modsFirst;
     }
     s.screenState = screenState;
     if (currentLayout)
@@ -104,6 +117,7 @@ Snapshot takeSnapshot() {
         s.updateHook = optionsWindow->updateHook;
         s.onTooltipTiming = optionsWindow->onTooltipTiming;
         s.onResetWindows = optionsWindow->onResetWindows;
+        s.onOpenUpdateWindow = optionsWindow->onOpenUpdateWindow;
     }
     return s;
 }
@@ -226,6 +240,7 @@ bool rebuild(ResourceManager* rm, const Snapshot& s) {
     optionsWindow->updateHook = s.updateHook;
     optionsWindow->onTooltipTiming = s.onTooltipTiming;
     optionsWindow->onResetWindows = s.onResetWindows;
+    optionsWindow->onOpenUpdateWindow = s.onOpenUpdateWindow;
 
     if (s.inGame) {
         if (!loadSavedZoo(rm, s.checkpoint) || !currentHud)
@@ -238,8 +253,10 @@ bool rebuild(ResourceManager* rm, const Snapshot& s) {
         if (worldCounts(*gameWorld) != s.counts || std::fabs(zooSim.cash - s.cash) > 0.01)
             return false;
         Mods::markApplied();
-        if (s.optionsOpen && currentHud->optionsWindow)
+        if (s.optionsOpen && currentHud->optionsWindow) {
+            currentHud->optionsWindow->modsFirst = s.modsFirst;
             currentHud->optionsWindow->open(true, s.optionsPage);
+        }
         return true;
     }
 
@@ -256,8 +273,10 @@ bool rebuild(ResourceManager* rm, const Snapshot& s) {
         return true;
     }
     showMainMenu(rm);
-    if (s.optionsOpen)
+    if (s.optionsOpen) {
+        optionsWindow->modsFirst = s.modsFirst;
         optionsWindow->open(false, s.optionsPage);
+    }
     return true;
 }
 
@@ -282,6 +301,7 @@ bool applyLiveMods(ResourceManager* rm) {
     }
     if (!reason.empty()) {
         Mods::revertSwitches();
+        showRevertedSwitches();
         if (currentHud)
             currentHud->showStatus(reason, kBlocked, kStatusMs);
         SDL_Log("[Mods] switch blocked: %s", reason.c_str());
@@ -296,6 +316,7 @@ bool applyLiveMods(ResourceManager* rm) {
         snapshot.checkpoint = writeCheckpoint();
         if (snapshot.checkpoint.empty()) {
             Mods::revertSwitches();
+            showRevertedSwitches();
             currentHud->showStatus("The mod change could not preserve this zoo; your switches were restored.",
                                    kCheckpointFailed, kStatusMs);
             SDL_Log("[Mods] live switch rolled back: checkpoint failed");

@@ -91,8 +91,8 @@ bool askSaveFirst(ResourceManager* resources, int action) {
 
 UiTransform optionsTransform(SDL_Renderer* renderer) {
     UiTransform t;
-    if (optionsDragScale > 0) {
-        t.scale = optionsDragScale;
+    if (heldUiScale > 0) {
+        t.scale = heldUiScale;
     } else {
         int w, h;
         uiOutputSize(renderer, w, h);

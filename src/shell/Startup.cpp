@@ -212,6 +212,9 @@ std::optional<int> Engine::startUp() {
     if (Window::showsFrames())
         platform::setInAppFileChooser(
             [w, rm](const platform::FileDialog& dialog) { return FolderChooser(w->renderer, rm, dialog).run(); });
+    UiOptions::overlayShown = [] { return showDiagOverlay; };
+    UiOptions::setOverlayShown = [](bool on) { showDiagOverlay = on; };
+    runOptionsChecksHook = runOptionsChecks;
     installDiagOverlay();
 
     std::optional<std::string> embed = cl.value("--embed");
@@ -300,6 +303,10 @@ std::optional<int> Engine::startUp() {
     update_ = std::make_unique<UiUpdate>(rm);
     UiUpdate* update = update_.get();
     optionsWindow->updateHook = [update] { return update; };
+    optionsWindow->onOpenUpdateWindow = [update] {
+        update->open = true;
+        update->refreshWindow();
+    };
 
     if (auto lab = cl.lab()) {
         CommandHandler handler;

@@ -8,6 +8,8 @@
 namespace kx1 {
 
 float configuredUiScale = 0.0f;
+float heldUiScale = 0.0f;
+int mouseWindowX = 0;
 
 namespace {
 

@@ -14,6 +14,12 @@ class ResourceManager;
 // The configured UI scale, copied from the settings at start-up and changed by the interface-size control.
 // 0 or below means automatic.
 extern float configuredUiScale;
+// The scale the options window keeps drawing at while its Interface Size slider is held; 0 at rest. While it
+// is above 0 the options window's transform and input use it in place of `uiScale`.
+extern float heldUiScale;
+// The window x of the most recent mouse motion, press or release, in window pixels (the input collection
+// keeps it).
+extern int mouseWindowX;
 
 // The window position of the layout space's origin and the scale, in window pixels.
 struct UiTransform {

@@ -82,6 +82,7 @@ const Reason kOptional[] = {
     {"UiOptions@start screen.onTooltipTiming", "the game screen's own options window passes tooltip timing on"},
     {"UiOptions@start screen.onResetWindows", "the game screen's own options window resets its windows"},
     {"UiOptions@game screen.updateHook", "only the start screen's options window reaches the update status"},
+    {"UiOptions@game screen.onOpenUpdateWindow", "the update window opens from the main menu only"},
 };
 
 // Installed by changes made at the same time on other branches; this list goes when they are merged.
@@ -327,6 +328,9 @@ HookList programHooks() {
 
     out.owner("Display");
     out.add("cursorSizeChanged", Display::cursorSizeChanged);
+
+    out.owner("UiUpdate");
+    out.add("runOptionsChecksHook", runOptionsChecksHook);
     return out;
 }
 

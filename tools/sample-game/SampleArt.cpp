@@ -1,6 +1,7 @@
 // Palettes, pictures and animations of the sample game, all drawn by code: two interface buttons with their
-// normal, selected, highlighted and grey views, a panel and an icon, a small hut and a zoo gate seen from four
-// sides, a fountain with a background frame, and an animal walking in eight directions.
+// normal, selected, highlighted and grey views, a panel and an icon, the options window's frame, tick boxes,
+// sliders and scroll bar, a small hut and a zoo gate seen from four sides, a fountain with a background frame,
+// and an animal walking in eight directions.
 
 #include "ArtWriter.h"
 #include "SampleArtParts.h"
@@ -271,6 +272,101 @@ void addBeast(SampleGameBuilder& b) {
     }
 }
 
+// One animation of the shared interface art: a view per direction name, each drawn by `draw`.
+void addViews(SampleGameBuilder& b, const std::vector<std::string>& folders, int w, int h,
+              const std::vector<std::string>& views, const std::function<Picture(const std::string&)>& draw) {
+    std::string folder;
+    for (const std::string& f : folders)
+        folder += f + "/";
+    b.addToArchive("ui.kxd", folder + folders.back() + ".ani", testkit::aniFile({folders, views, 0, w, 0, h}));
+    // Each frame's centre is its anchor, so the art's top left corner is where a layout places it.
+    for (const std::string& v : views) {
+        ArtFile f;
+        f.palette = kInterfacePalette;
+        f.frames = {draw(v).frame(static_cast<int16_t>(w / 2), static_cast<int16_t>(h / 2))};
+        b.addToArchive("ui.kxd", folder + v, graphicFile(f));
+    }
+}
+
+// The options window's art: its frame and background pictures, the text buttons, tick boxes, sliders, the
+// page scroll bar and the close button.
+void addOptionsArt(SampleGameBuilder& b) {
+    addViews(b, {"ui", "help", "help"}, 260, 120, {"N"}, [](const std::string&) {
+        Picture p(260, 120);
+        p.rect(0, 0, 260, 120, cube(1, 1, 0));
+        p.rect(3, 3, 257, 117, cube(3, 2, 1));
+        p.rect(6, 22, 254, 114, cube(1, 2, 1));
+        p.rect(6, 6, 254, 20, cube(4, 3, 1)); // the title strip
+        return p;
+    });
+    addViews(b, {"ui", "sharedui", "zoobck"}, 160, 120, {"N"}, [](const std::string&) {
+        Picture p(160, 120);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                p.set(x, y, ((x / 8 + y / 8) % 2) ? cube(1, 2, 1) : cube(0, 2, 1));
+        return p;
+    });
+    addViews(b, {"ui", "gameopts", "textbck"}, 110, 24, {"N", "S", "H", "G"}, [](const std::string& v) {
+        Picture p(110, 24);
+        int face = v == "S" ? cube(1, 2, 0) : v == "H" ? cube(3, 3, 1) : v == "G" ? grey(10) : cube(2, 2, 1);
+        p.rect(0, 0, 110, 24, cube(1, 1, 0));
+        p.rect(2, 2, 108, 22, face);
+        return p;
+    });
+    addViews(b, {"ui", "sharedui", "checkbx"}, 18, 18, {"N", "S", "H", "G"}, [](const std::string& v) {
+        Picture p(18, 18);
+        p.rect(0, 0, 18, 18, v == "H" ? kWhite : grey(20));
+        p.rect(2, 2, 16, 16, v == "G" ? grey(8) : cube(0, 1, 0));
+        if (v == "S")
+            for (int t = 0; t < 2; ++t) {
+                p.line(4, 9 + t, 7, 12 + t, cube(5, 5, 1));
+                p.line(7, 12 + t, 13, 5 + t, cube(5, 5, 1));
+            }
+        return p;
+    });
+    addViews(b, {"ui", "sharedui", "horzslid"}, 64, 26, {"N"}, [](const std::string&) {
+        Picture p(64, 26);
+        p.rect(0, 11, 64, 15, cube(1, 1, 0));
+        p.rect(0, 12, 64, 14, grey(18));
+        return p;
+    });
+    addViews(b, {"ui", "sharedui", "horzthm"}, 12, 22, {"N"}, [](const std::string&) {
+        Picture p(12, 22);
+        p.rect(0, 0, 12, 22, cube(1, 1, 0));
+        p.rect(2, 2, 10, 20, cube(5, 4, 1));
+        return p;
+    });
+    addViews(b, {"ui", "sharedui", "scrolbck"}, 16, 64, {"N"}, [](const std::string&) {
+        Picture p(16, 64);
+        p.rect(0, 0, 16, 64, grey(6));
+        p.rect(6, 0, 10, 64, grey(14));
+        return p;
+    });
+    addViews(b, {"ui", "sharedui", "thumb"}, 16, 24, {"N"}, [](const std::string&) {
+        Picture p(16, 24);
+        p.rect(1, 0, 15, 24, cube(5, 4, 1));
+        return p;
+    });
+    for (bool up : {true, false})
+        addViews(b, {"ui", "sharedui", up ? "arowup" : "arowdn"}, 16, 16, {"N", "H"}, [up](const std::string& v) {
+            Picture p(16, 16);
+            p.rect(0, 0, 16, 16, grey(8));
+            for (int i = 0; i < 6; ++i)
+                p.rect(8 - i, up ? 4 + i : 11 - i, 8 + i, up ? 5 + i : 12 - i, v == "H" ? kWhite : cube(5, 4, 1));
+            return p;
+        });
+    addViews(b, {"ui", "sharedui", "close"}, 24, 20, {"N", "S", "H"}, [](const std::string& v) {
+        Picture p(24, 20);
+        p.rect(0, 0, 24, 20, cube(1, 0, 0));
+        p.rect(2, 2, 22, 18, v == "H" ? cube(5, 1, 0) : v == "S" ? cube(2, 0, 0) : cube(4, 0, 0));
+        for (int t = 0; t < 2; ++t) {
+            p.line(7 + t, 5, 15 + t, 14, kWhite);
+            p.line(15 + t, 5, 7 + t, 14, kWhite);
+        }
+        return p;
+    });
+}
+
 } // namespace
 
 void addArt(SampleGameBuilder& b) {
@@ -285,6 +381,7 @@ void addArt(SampleGameBuilder& b) {
     panel.rect(4, 4, 92, 14, cube(0, 1, 3));
     b.addToArchive("ui.kxd", "ui/sample/panel", oneFrame(panel, kInterfacePalette));
 
+    addOptionsArt(b);
     addHut(b);
     addGate(b);
     addFountain(b);

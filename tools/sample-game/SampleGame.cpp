@@ -87,6 +87,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addMaps(builder);
     addDesigns(builder);
     addGameScreen(builder);
+    addGameOptions(builder);
     addBuyPanels(builder);
     addScenarios(builder);
     addPiles(builder);

@@ -51,6 +51,8 @@ void addFences(SampleGameBuilder& builder);
 void addMaps(SampleGameBuilder& builder);
 // The game screen's HUD, its windows and dialogs.
 void addGameScreen(SampleGameBuilder& builder);
+// The game's own options panel (the game menu) with its pages.
+void addGameOptions(SampleGameBuilder& builder);
 // The building and construction windows with their buy lists.
 void addBuyPanels(SampleGameBuilder& builder);
 // Scenario lists, two scenarios, the freeform map list with previews and descriptions, and lock pictures.

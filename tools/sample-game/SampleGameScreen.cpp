@@ -1,5 +1,5 @@
 // The game screen's layouts: the HUD along the bottom of the window with the buttons that open the windows,
-// the list of windows and the message line, the in-game menu, the hire window, the scenario button, and the dialogs
+// the list of windows and the message line, the hire window, the scenario button, and the dialogs
 // (question, message box, name entry, question with a picture). Our own arrangement over the pictures of
 // the theme.
 
@@ -126,7 +126,7 @@ std::string panelList() {
         .element("buildings", "UILayout", {{"layout", "ui/buildngs.lyt"}})
         .element("hire", "UILayout", {{"layout", "ui/hire.lyt"}})
         .element("construct", "UILayout", {{"layout", "ui/constrct.lyt"}})
-        .element("menu", "UILayout", {{"layout", "ui/gamemenu.lyt"}})
+        .element("menu", "UILayout", {{"layout", "ui/gameopts.lyt"}})
         .element("zoostatus", "UILayout", {{"layout", "ui/zoostat.lyt"}})
         .element("research", "UILayout", {{"layout", "ui/research.lyt"}})
         .element("help", "UILayout", {{"layout", "ui/help.lyt"}})
@@ -145,27 +145,6 @@ std::string panelList() {
     // The message line, at the top of the window in the middle.
     lyt.element("messages", "KXMessageQueue", {{"normal", picture("dock", 560, 30)}, {"x", "center"}, {"y", "6"}});
     return lyt.text();
-}
-
-std::string gameMenu() {
-    const int w = 240, h = 214;
-    Layout menu = Layout::window(5, overDockCentre(h), w, h, u"Game Menu");
-    const struct {
-        int id;
-        const char16_t* caption;
-        const char16_t* tip;
-    } entries[] = {
-        {1501, u"Load a Zoo", u"Load a zoo you saved before."},
-        {1502, u"Save the Zoo", u"Save this zoo to play it again later."},
-        {1503, u"Main Menu", u"Leave this zoo for the main menu."},
-        {1504, u"Quit the Game", u"Leave the game."},
-    };
-    int y = 44;
-    for (const auto& e : entries) {
-        menu.button(e.id, 30, y, 180, 30, e.caption, e.tip);
-        y += 40;
-    }
-    return menu.text();
 }
 
 // The hire window: the staff types in a list, the chosen type's name, wage and duties, and the buttons that
@@ -233,7 +212,6 @@ void addGameScreen(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/main.lyt", panelList());
     b.addToArchive(kArchive, "ui/hire.lyt", hireWindow());
     b.addToArchive(kArchive, "ui/scenbtn.lyt", scenarioButton());
-    b.addToArchive(kArchive, "ui/gamemenu.lyt", gameMenu());
     b.addToArchive(kArchive, "ui/confirm.lyt", dialog(45000, false, 2));
     // The scenarios' panels and the end-of-scenario question: the same box under the ids of their layouts.
     b.addToArchive(kArchive, "ui/confirmm.lyt", dialog(45200, false, 4));

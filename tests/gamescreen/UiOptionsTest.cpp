@@ -1,0 +1,244 @@
+// The options window: its generated layout text (section count, the stored golden texts of both places it
+// opens from, the tab slots), opening and closing, the Escape rule, dragging and the lock, the wheel and the
+// page scroll, the page flow of hidden rows, the help line's wrapping and a stored place off the screen.
+
+#include "OptionsFixture.h"
+#include "foundation/Extras.h"
+#include "foundation/IniReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace kx1 {
+
+namespace {
+
+using namespace optionstest;
+
+std::string layoutFor(bool fromGame) {
+    UiOptions::openingFromGame = fromGame;
+    std::string text = UiOptions::layoutText();
+    UiOptions::openingFromGame = false;
+    return text;
+}
+
+int sectionCount(const std::string& text) {
+    int n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '[')
+            ++n;
+    return n;
+}
+
+// A stored text; with KX1_UPDATE_GOLDEN set it is written from `text` first.
+std::string golden(const std::string& name, const std::string& text) {
+    const std::string path = std::string(KX1_SOURCE_DIR) + "/tests/gamescreen/golden/" + name;
+    if (std::getenv("KX1_UPDATE_GOLDEN"))
+        std::ofstream(path, std::ios::binary) << text;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(OptionsLayout, TheTextHoldsEverySectionOnceAndMatchesItsGoldenTexts) {
+    testkit::StateGuard guard;
+    for (bool fromGame : {false, true}) {
+        SCOPED_TRACE(fromGame);
+        const std::string text = layoutFor(fromGame);
+        // The 773 sections of the pages and the Mods page's three paging controls.
+        EXPECT_EQ(sectionCount(text), 776);
+        IniReader ini(text.data(), text.size());
+        EXPECT_EQ(ini.sections().size(), 776u); // no name twice
+        EXPECT_EQ(text, golden(fromGame ? "options-zoo.lyt" : "options-menu.lyt", text));
+        EXPECT_EQ(ini.getIntOr("button9118", "y", -1), fromGame ? 312 : 278);
+        EXPECT_EQ(ini.getIntOr("button9120", "y", -1), 341);
+        EXPECT_EQ(ini.getIntOr("button9111", "y", -1), fromGame ? 74 : 40);
+        EXPECT_EQ(ini.getIntOr("button9110", "y", -1), 40);
+        // The Mods page's list starts below its three switch rows.
+        EXPECT_EQ(ini.getIntOr("text17203", "y", -1), 178);
+        EXPECT_EQ(ini.getIntOr("tick17300", "y", -1), 204);
+        // CRLF line ends throughout, an empty line after every section but the fixed frame sections.
+        EXPECT_NE(text.find("state=1\r\n[Title]"), std::string::npos);
+        EXPECT_NE(text.find("justify=center\r\n[Button9110]"), std::string::npos);
+        EXPECT_NE(text.find("state=4096\r\n\r\n[Button9111]"), std::string::npos);
+        EXPECT_EQ(text.find("\n\n"), std::string::npos);
+    }
+}
+
+TEST(OptionsHelp, HelpLinesWrapAt54CharactersAndOnlyAPlainLetterIsUpperCased) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::string word53(53, 'w'), word60(60, 'x');
+    for (const Case& c : {
+             Case{"short help", "Short help"},
+             Case{"runs   of  spaces ", "Runs of spaces"},
+             Case{"  leading blanks", "leading blanks"},
+             Case{std::string(27, 'a') + " " + std::string(26, 'b'),
+                  "A" + std::string(26, 'a') + " " + std::string(26, 'b')},
+             Case{std::string(27, 'a') + " " + std::string(27, 'b'),
+                  "A" + std::string(26, 'a') + "\n" + std::string(27, 'b')},
+             Case{"a " + word60 + " b", "A\n" + word60 + "\nb"},
+             Case{word53, "W" + word53.substr(1)},
+             Case{"\xc3\xa9t\xc3\xa9 long", "\xc3\xa9t\xc3\xa9 long"},
+             Case{"", ""},
+         })
+        EXPECT_EQ(wrapHelpText(c.in), c.out) << c.in;
+}
+
+using OptionsWindow = OptionsTest;
+
+TEST_F(OptionsWindow, OpensOnTheDisplayPageFromTheMenuAndOnTheGamePageFromAZoo) {
+    open(false, -1);
+    EXPECT_EQ(window->shownPage(), 1);
+    EXPECT_EQ(text(9103), "Display");
+    EXPECT_TRUE(button(9110)->hidden);
+    window->showPage(0);
+    EXPECT_EQ(window->shownPage(), 1);
+    window->close();
+
+    open(true, -1);
+    EXPECT_EQ(window->shownPage(), 0);
+    EXPECT_FALSE(button(9110)->hidden);
+    EXPECT_FALSE(button(9201)->hidden);
+    EXPECT_TRUE(button(10202)->hidden);
+    window->showPage(9);
+    EXPECT_EQ(text(9103), "Mod settings");
+    EXPECT_TRUE(button(9118)->isSelected());
+}
+
+TEST_F(OptionsWindow, EscapeInTheOpeningFrameIsIgnoredAndClosesInTheNextWithThePendingAction) {
+    open(true, -1);
+    EXPECT_EQ(send({key(InputKind::Escape)}), 0);
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(send({key(InputKind::Escape)}), 0);
+    EXPECT_FALSE(window->isOpen());
+
+    open(true, -1);
+    draw();
+    send({});
+    click(9202);
+    EXPECT_FALSE(window->isOpen());
+    EXPECT_EQ(window->pendingAction, 0);
+
+    // The action is answered by the input call that closes the window.
+    open(true, -1);
+    draw();
+    send({});
+    SDL_Rect r = button(9203)->bounds();
+    EXPECT_EQ(send({mouse(InputKind::LeftDown, r.x + 2, r.y + 2)}), UiAction::ExitToMenu);
+}
+
+TEST_F(OptionsWindow, WithoutAStoredLockTheWindowIsLockedUntilItsGlyphIsClicked) {
+    ExtraFlags::dragwindows = true;
+    open();
+    draw();
+    send({});
+    ASSERT_TRUE(window->locked);
+    ASSERT_GT(window->lockRect.w, 0);
+    const SDL_Rect start = window->windowRect;
+    const int tx = start.x + 300, ty = start.y + 10;
+    send({mouse(InputKind::LeftDown, tx, ty), mouse(InputKind::Motion, tx + 40, ty + 30),
+          mouse(InputKind::LeftUp, tx + 40, ty + 30)});
+    draw();
+    EXPECT_EQ(window->windowRect.x, start.x);
+
+    // Press and release on the glyph; a release away from it changes nothing.
+    SDL_Rect g = window->lockRect;
+    send({mouse(InputKind::LeftDown, g.x + 2, g.y + 2)});
+    send({mouse(InputKind::LeftUp, g.x - 50, g.y + 2)});
+    EXPECT_TRUE(window->locked);
+    EXPECT_EQ(setting("Windows", "lOptions"), "<none>");
+    send({mouse(InputKind::LeftDown, g.x + 2, g.y + 2)});
+    send({mouse(InputKind::LeftUp, g.x + 2, g.y + 2)});
+    EXPECT_FALSE(window->locked);
+    EXPECT_EQ(setting("Windows", "lOptions"), "0");
+
+    // Three pixels is no drag and writes nothing; more moves the window and stores its offset.
+    send({mouse(InputKind::LeftDown, tx, ty), mouse(InputKind::Motion, tx + 3, ty - 3),
+          mouse(InputKind::LeftUp, tx + 3, ty - 3)});
+    EXPECT_EQ(setting("Windows", "wOptions"), "<none>");
+    EXPECT_FALSE(window->dragging);
+    send({mouse(InputKind::LeftDown, tx, ty), mouse(InputKind::Motion, tx + 4, ty + 10)});
+    EXPECT_EQ(send({mouse(InputKind::LeftUp, tx + 4, ty + 10)}), 0);
+    EXPECT_EQ(setting("Windows", "wOptions"), "4,10");
+    draw();
+    EXPECT_EQ(window->windowRect.x, start.x + 4);
+    EXPECT_EQ(window->windowRect.y, start.y + 10);
+}
+
+TEST_F(OptionsWindow, AStoredPlaceOffTheScreenIsPulledBackAndWithoutDraggingItStaysCentred) {
+    writeSetting("Windows", "wOptions", "5000,-700");
+    ExtraFlags::dragwindows = true;
+    open();
+    draw();
+    EXPECT_EQ(window->windowRect.x, 800 - 60);
+    EXPECT_EQ(window->windowRect.y, 0);
+    EXPECT_EQ(window->offsetX, 800 - 60 - 80);
+    EXPECT_EQ(window->offsetY, -80);
+
+    ExtraFlags::dragwindows = false;
+    draw();
+    EXPECT_EQ(window->windowRect.x, 80);
+    EXPECT_EQ(window->windowRect.y, 80);
+    EXPECT_EQ(window->lockRect.w, 0);
+}
+
+TEST_F(OptionsWindow, TheWheelOverThePageScrollsBy30WithinItsRange) {
+    ExtraFlags::dragwindows = false;
+    open(false, 7); // the Gameplay page is taller than its area
+    draw();
+    ASSERT_GT(window->pageScroll.maxScroll(), 3);
+    const int inside = window->windowRect.x + 300, y = window->windowRect.y + 200;
+    std::vector<Input> wheel{mouse(InputKind::Motion, inside, y), mouse(InputKind::WheelDown, inside, y)};
+    window->input(wheel);
+    EXPECT_EQ(window->scrollY, 30);
+    EXPECT_EQ(wheel[1].kind, 0);
+    send({mouse(InputKind::WheelUp, inside, y), mouse(InputKind::WheelUp, inside, y)});
+    EXPECT_EQ(window->scrollY, 0);
+    for (int i = 0; i < 100; ++i)
+        send({mouse(InputKind::WheelDown, inside, y)});
+    EXPECT_EQ(window->scrollY, window->pageScroll.maxScroll() * 10);
+
+    std::vector<Input> outside{mouse(InputKind::Motion, 20, 20), mouse(InputKind::WheelUp, 20, 20)};
+    window->input(outside);
+    EXPECT_EQ(window->scrollY, window->pageScroll.maxScroll() * 10);
+    EXPECT_EQ(outside[1].kind, InputKind::WheelUp);
+
+    for (auto [height, rows] : {std::pair{330, 0}, {331, 1}, {340, 1}, {341, 2}}) {
+        window->contentHeight = height;
+        EXPECT_EQ(window->pageScroll.maxScroll(), rows) << height;
+    }
+}
+
+TEST_F(OptionsWindow, RowsCloserThan18PixelsFlowAsOneAndHiddenRowsTakeNoSpace) {
+    open(false, 5);
+    draw();
+    const auto& rows = window->pageScroll.rowsByPage.at(5);
+    // Accessibility: the colour filter's two lines (58 and 82 with its label at 65) are rows of their own
+    // where 18 pixels or more apart, and a tick 4 below its label joins it.
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0].y, 62);
+    EXPECT_EQ((std::vector<int>(rows[0].ids.begin(), rows[0].ids.end())),
+              (std::vector<int>{14202, 14204, 14201, 14203, 14205}));
+    EXPECT_EQ(rows[1].y, 86);
+    IniReader* ini = window->pageScroll.layoutIni;
+    // The filter strength row is hidden while no filter is chosen: the pointer row moves up into its place.
+    ASSERT_EQ(Display::colorFilter(), 0);
+    EXPECT_TRUE(window->hiddenIds.count(14212));
+    EXPECT_EQ(ini->getIntOr(button(14214)->name(), "y", -1), 154 - 40);
+    Display::setColorFilter(1);
+    draw();
+    EXPECT_FALSE(window->hiddenIds.count(14212));
+    EXPECT_EQ(ini->getIntOr(button(14214)->name(), "y", -1), 154);
+    EXPECT_EQ(ini->getIntOr(button(14214)->name(), "y0", -1), 154);
+}
+
+} // namespace
+
+} // namespace kx1
