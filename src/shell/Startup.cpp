@@ -24,13 +24,14 @@
 #include "render/Display.h"
 #include "render/Embed.h"
 #include "render/GpuFsr.h"
-#include "render/HdArt.h"
+#include "assets/HdArtTools.h"
 #include "render/SoundManager.h"
 #include "render/Window.h"
 #include "save/SaveGame.h"
 #include "shell/DevConsole.h"
 #include "shell/DiagOverlay.h"
 #include "shell/FrameLoop.h"
+#include "shell/HdArtLinks.h"
 #include "shell/InputCollect.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Screens.h"
@@ -366,6 +367,7 @@ void Engine::checkPreviews() {
 int runEngine(int argc, char** argv) {
     Audio::loadAhead();
     Mods::installLinks();
+    installHdArtLinks();
     FontManager::installFactory();
     installResourceAssets();
     try {

@@ -97,6 +97,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addExhibitWindows(builder);
     addStatusWindows(builder);
     addHelp(builder);
+    addArtMods(builder);
 }
 
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {
