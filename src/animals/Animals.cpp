@@ -3,6 +3,8 @@
 
 #include "animals/Animals.h"
 
+#include "foundation/HookList.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -151,6 +153,30 @@ std::string Animals::foodName(const Member& m) const {
 
 bool Animals::ownFood(const Member& m, int pileKind, const std::string& pileName) const {
     return pileKind == 0 && pileName == foodName(m);
+}
+
+void Animals::listHooks(HookList& out) const {
+    out.owner("Animals");
+    KX1_HOOK(out, habitatScore);
+    KX1_HOOK(out, playSoundAt);
+    KX1_HOOK(out, ratingOf);
+    KX1_HOOK(out, soundPosition);
+    KX1_HOOK(out, tankAt);
+    KX1_HOOK(out, tankWaterLevel);
+    KX1_HOOK(out, setTankPurity);
+    KX1_HOOK(out, tankPurity);
+    KX1_HOOK(out, tankDepth);
+    KX1_HOOK(out, nearestGuest);
+    KX1_HOOK(out, guestPosition);
+    KX1_HOOK(out, catchGuest);
+    KX1_HOOK(out, guestHeld);
+    KX1_HOOK(out, removeGuest);
+    KX1_HOOK(out, viewAreas);
+    KX1_HOOK(out, rubbleAt);
+    KX1_HOOK(out, guestsInside);
+    KX1_HOOK(out, keepersAt);
+    KX1_HOOK(out, blockAt);
+    KX1_HOOK(out, playUiSound);
 }
 
 } // namespace kx1

@@ -29,6 +29,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class WorldRenderer;
 
 // The text without leading and trailing blanks, tabs and double quotes.
@@ -850,6 +852,8 @@ public:
     void advice(std::vector<Advice>& out, int id, const WorldMap& map, const FenceQueries& fences);
     // Plays an interface sound (name, attenuation); unset, the sound manager plays it.
     std::function<void(const std::string& name, int attenuation)> playUiSound;
+    // Every hook above by name, with whether it is set (the check of the running game's joins walks it).
+    void listHooks(HookList& out) const;
     // The screen frame of an animation step at `elapsed` seconds in the mode of Animals::play.
     static int frameAt(const Animation* art, int mode, float elapsed);
     CompassDirection viewDirection(const WorldRenderer& view, const Member& member) const;

@@ -6,6 +6,7 @@
 
 #include "assets/AnimationShared.h"
 #include "assets/FramePacker.h"
+#include "foundation/HookList.h"
 #include "foundation/Pallet.h"
 #include "render/TextureTags.h"
 
@@ -526,6 +527,13 @@ Animation::~Animation() {
     // An animation that gave its sources up through discardSources may still be listed.
     shared().sourceHolders.erase(this);
     shared().zoomedInHolders.erase(this);
+}
+
+void Animation::listHooks(HookList& out) {
+    out.owner("Animation::Shared");
+    out.add("releaseHook", shared().releaseHook);
+    out.owner("Animation::Statics");
+    out.add("drawObserver", statics().drawObserver);
 }
 
 } // namespace kx1

@@ -30,6 +30,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 // The view asked of an animation, numbered as the art names its directions. Values outside 0..9 name no
 // direction.
 enum class CompassDirection : int { NE = 0, SE = 1, SW = 2, NW = 3, N = 4, E = 5, S = 6, W = 7, H = 8, G = 9 };
@@ -122,6 +124,8 @@ public:
     // Called with every surface an animation releases, before it is destroyed. An empty hook clears it,
     // but only from the owner that installed it.
     static void setReleaseHook(void* owner, ReleaseHook hook);
+    // The process-wide hooks (the release hook and the draw observer) by name, with whether each is set.
+    static void listHooks(HookList& out);
     // A new ABGR8888 surface of the packed frame, or null.
     static SDL_Surface* unpackFrame(const PackedDirection& direction, size_t frame);
 
@@ -187,6 +191,7 @@ public:
         SDL_ScaleMode defaultScaleMode = SDL_ScaleModeNearest;
         bool lightingActive = false;
         bool snapToPixels = false;
+        // Sees every drawn frame: set by the world's draw while the lighting is on, unset after the frame.
         DrawObserver drawObserver;
         bool layerDrawing = false; // drawing goes into an unscaled layer that is scaled up afterwards
 

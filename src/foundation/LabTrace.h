@@ -59,6 +59,7 @@ struct Step {
 extern bool enabled;
 // While above zero nothing reaches the listener; scopes still push and pop their frames.
 extern int32_t suppressed;
+// The listener of the traced steps, set by the Lab while it traces; unset, the steps go nowhere.
 extern std::function<void(const Step&)> onStep;
 
 // The stack of open scopes, innermost last.

@@ -118,8 +118,10 @@ void UiGameScreen::refreshAnimal() {
             keeper->setAnimation(kind);
         shownKeeperKind = kind;
     }
+    // The keeper picture and its two labels show the help of the kind of carer.
     for (int id : {3122, 3107, 3109})
-        helpVariants[id] = kind;
+        if (UiElement* e = layout->findElement(id))
+            e->helpVariant = kind;
 
     int happiness = static_cast<int>(std::lround(m.happiness));
     setBar(layout, 3104, m.egg ? 100 : (happiness + 100) * 100 / 200);
@@ -241,8 +243,7 @@ void UiGameScreen::showSpeciesInfo(const std::string& aiName) {
     int nameId = integer("cnameid");
     putText(layout, 25001, text(nameId));
     setPicture(25002, asciiLower(string("cplaqueimagename")));
-    if (infoImageName)
-        setPicture(25050, infoImageName(integer("clocation")));
+    setPicture(25050, infoImage(integer("clocation")));
     int era = integer("cera");
     if (UiElement* eraText = layout->findElement(25055)) {
         putText(layout, 25055, text(era));
@@ -258,8 +259,7 @@ void UiGameScreen::showSpeciesInfo(const std::string& aiName) {
             e->hidden = !showTricks;
             e->setDisabled(!showTricks);
         }
-    if (infoImageName)
-        setPicture(25051, infoImageName(integer("chabitat")));
+    setPicture(25051, infoImage(integer("chabitat")));
     std::string preference = asciiLower(string("cpreficon"));
     if (auto* image = element<UiImage>(layout, 25053)) {
         if (!preference.empty() && image->imageName != preference)

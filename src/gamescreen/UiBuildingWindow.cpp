@@ -9,6 +9,7 @@
 #include "gamescreen/UiUnitActions.h"
 #include "objects/Fences.h"
 #include "objects/PlacedObjects.h"
+#include "staff/Shows.h"
 #include "ui/UiButton.h"
 #include "ui/UiImage.h"
 #include "zoo/Economy.h"
@@ -88,6 +89,9 @@ void UiGameScreen::showBuilding(int id) {
     PlacedObjects::Object* object = objectWithId(objects, id);
     if (!object)
         return;
+    // The shows' grandstands are found afresh, so a grandstand's price is its show's admission from the start.
+    if (shows)
+        shows->refresh();
     bool priced = object->price >= 0;
     int panel = priced ? kCommerce : kPlain;
     UiLayout* layout = unitPanelLayout(panel);
@@ -164,6 +168,7 @@ void UiGameScreen::refreshBuilding() {
             putText(layout, 71110, exhibit ? "Show: " + exhibit->name : "Face a show tank to link");
         }
     }
+    refreshColourWindows(layout, objects, b.id, commerce);
 
     int months = std::max(1, buildingMonthsOpen ? buildingMonthsOpen(b.id) : 1);
     if (commerce) {

@@ -141,6 +141,11 @@ void UiGameScreen::choosePaletteEntry(int position) {
                 placed->setColor(*building, colourSlot, order[static_cast<size_t>(position)]);
         }
     }
+    // The palette's buttons are pressed only while the player presses them.
+    if (UiLayout* palette = panelLayout(panels, 37))
+        for (int k = 0; k < kPaletteSize; ++k)
+            if (auto* button = listkeys::find<UiButton>(palette, 2401 + k))
+                button->setSelected(false);
     setPanel(37, false);
     setPanel(302, true);
 }

@@ -2,6 +2,7 @@
 // the chosen one: name, founding date, money, keeper, animals, thoughts, popularity and the tank controls.
 
 #include "animals/Animals.h"
+#include "assets/Animation.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
 #include "gamescreen/UiUnitActions.h"
@@ -22,6 +23,25 @@ using unitwin::element;
 using unitwin::putText;
 
 namespace {
+
+// The popularity meter 4315: a status image takes the value; a plain image of n frames shows frame
+// value x (n - 1) / 100.
+void showPopularity(UiLayout* layout, int value) {
+    UiElement* shown = layout->findElement(4315);
+    if (auto* meter = dynamic_cast<UiStatusImage*>(shown)) {
+        if (meter->value != value)
+            meter->value = value;
+        return;
+    }
+    auto* image = dynamic_cast<UiImage*>(shown);
+    Animation* art = image ? image->animation : nullptr;
+    if (!art || art->maxFrames < 1)
+        return;
+    const int n = art->maxFrames;
+    const int frame = std::min(value * (n - 1) / 100, n - 1);
+    if (art->currentFrame != frame)
+        art->currentFrame = frame;
+}
 
 constexpr int kExhibitWindow = 30;
 constexpr int kShowsWindow = 41;
@@ -232,8 +252,7 @@ void UiGameScreen::refreshExhibit() {
         for (int id : {4319, 4317, 4321})
             putText(layout, id, centsText(0));
         exhibitPopularity = 0;
-        if (auto* meter = element<UiStatusImage>(layout, 4315))
-            meter->value = 0;
+        showPopularity(layout, 0);
         show(layout, 4304, false);
         return;
     }
@@ -319,8 +338,7 @@ void UiGameScreen::refreshExhibit() {
     if (!std::isnan(e.openedAt) && elapsed > 0)
         value = static_cast<int>(std::min(100.0, std::max(0.0, e.viewingDays / elapsed * 15.0)));
     exhibitPopularity = value;
-    if (auto* meter = element<UiStatusImage>(layout, 4315); meter && meter->value != value)
-        meter->value = value;
+    showPopularity(layout, value);
 
     bool t = e.isTank || e.groundHeight != e.floorHeight;
     bool u = e.isTank && e.filled;

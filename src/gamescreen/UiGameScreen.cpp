@@ -1,6 +1,7 @@
 #include "gamescreen/UiGameScreen.h"
 
 #include "foundation/Extras.h"
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Settings.h"
@@ -11,6 +12,7 @@
 #include "ui/UiImage.h"
 #include "ui/UiLayout.h"
 #include "ui/UiListBox.h"
+#include "ui/UiMiniMap.h"
 #include "ui/UiScrollingRegion.h"
 #include "ui/UiText.h"
 #include "zoo/ZooSim.h"
@@ -675,6 +677,57 @@ void UiGameScreen::showStatus(const std::string& text, uint32_t colour, int mill
     statusText = text;
     statusColour = colour;
     statusUntil = UiDevice::ticks() + static_cast<uint32_t>(milliseconds);
+}
+
+void UiGameScreen::listHooks(HookList& out) const {
+    out.owner("UiGameScreen");
+    KX1_HOOK(out, onSpeedChange);
+    KX1_HOOK(out, onScenarioButton);
+    KX1_HOOK(out, onDialogsDone);
+    KX1_HOOK(out, fenceToolHook);
+    KX1_HOOK(out, onSellObject);
+    KX1_HOOK(out, onTerrainStroke);
+    KX1_HOOK(out, onAnimalRequest);
+    KX1_HOOK(out, onStaffRequest);
+    KX1_HOOK(out, centreViewHook);
+    KX1_HOOK(out, onPathHeight);
+    KX1_HOOK(out, walkwayAllowed);
+    KX1_HOOK(out, staffFollowed);
+    KX1_HOOK(out, hasExhibit);
+    KX1_HOOK(out, onGuestPickUp);
+    KX1_HOOK(out, onGuestRenamed);
+    KX1_HOOK(out, onStaffRenamed);
+    KX1_HOOK(out, onExhibitRenamed);
+    KX1_HOOK(out, onAnimalRenamed);
+    KX1_HOOK(out, speciesName);
+    KX1_HOOK(out, animalAdvice);
+    KX1_HOOK(out, animalSuitability);
+    KX1_HOOK(out, goalsPanelHook);
+    KX1_HOOK(out, keeperAdvice);
+    KX1_HOOK(out, showExhibitHook);
+    KX1_HOOK(out, exhibitRowHook);
+    KX1_HOOK(out, grandstandPrice);
+    KX1_HOOK(out, grandstandTank);
+    KX1_HOOK(out, buildingGoods);
+    KX1_HOOK(out, buildingPrograms);
+    KX1_HOOK(out, buildingMonthsOpen);
+    KX1_HOOK(out, showStaffHook);
+    KX1_HOOK(out, onListsForgotten);
+    KX1_HOOK(out, speedFacePicture);
+    KX1_HOOK(out, onSpeciesInfo);
+    KX1_HOOK(out, onStaffTypeInfo);
+    KX1_HOOK(out, onResearchFilter);
+    KX1_HOOK(out, helpNamedText);
+    KX1_HOOK(out, tankShowState);
+    KX1_HOOK(out, openTankShows);
+    if (optionsWindow)
+        optionsWindow->listHooks(out, "game screen");
+    // The overview map of the HUD, when its layout has one.
+    if (auto* map = dynamic_cast<const UiMiniMap*>(find(1026))) {
+        out.owner("UiMiniMap");
+        out.add("drawHook", map->drawHook);
+        out.add("pointHook", map->pointHook);
+    }
 }
 
 } // namespace kx1

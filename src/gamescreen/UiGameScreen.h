@@ -27,6 +27,7 @@ class ResourceManager;
 class ShowsPanelModel;
 class ZooSim;
 class Guests;
+class HookList;
 struct ResearchProgram;
 struct Shows;
 class Staff;
@@ -394,7 +395,6 @@ public:
     int animalListRow = -1, guestListRow = -1;
     int messagesShown = -1;
     std::string messageHeaderShown;
-    std::map<int, int> helpVariants; // element id to the index of its help entry shown
     std::function<GoalsPanel()> goalsPanelHook;
     std::function<std::vector<std::pair<std::string, bool>>(int animal)> keeperAdvice;
     std::function<void(int exhibit)> showExhibitHook;             // opens the exhibit window at an exhibit
@@ -404,9 +404,10 @@ public:
     std::function<std::vector<std::string>(const std::string& definitionPath)> buildingGoods;
     std::function<std::vector<const ResearchProgram*>(int object)> buildingPrograms;
     std::function<int(int object)> buildingMonthsOpen;
-    std::function<std::string(int code)> infoImageName; // the information picture of a location or habitat
-    std::function<void(int staff)> showStaffHook;       // opens the staff window for a member
-    std::function<void()> onListsForgotten;             // the staff and exhibit lists are to be rebuilt
+    std::function<void(int staff)> showStaffHook; // opens the staff window for a member
+    std::function<void()> onListsForgotten;       // the staff and exhibit lists are to be rebuilt
+    // Every hook of the screen and its windows by name, with whether it is set.
+    void listHooks(HookList& out) const;
     // HUD bindings, the speed control and tooltips: the terrain tool's costs, the map hint and walkway note
     // the shell writes, the speed control's face and hit area, and the tooltip of what the mouse rests on.
     void setTerrainCost(float cost);

@@ -1,5 +1,7 @@
 #include "gamescreen/UiOptions.h"
 
+#include "foundation/HookList.h"
+
 namespace kx1 {
 
 float optionsDragScale = 0.0f;
@@ -22,6 +24,13 @@ int UiOptions::input(const std::vector<Input>&) {
 void UiOptions::showPageIfOpen(int page) {
     if (isOpen())
         openPage = page;
+}
+
+void UiOptions::listHooks(HookList& out, const std::string& instance) const {
+    out.owner("UiOptions@" + instance);
+    KX1_HOOK(out, updateHook);
+    KX1_HOOK(out, onTooltipTiming);
+    KX1_HOOK(out, onResetWindows);
 }
 
 } // namespace kx1

@@ -7,9 +7,12 @@
 #include <SDL.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kx1 {
+
+class HookList;
 
 class ResourceManager;
 class UiUpdate;
@@ -31,11 +34,15 @@ public:
     int openPage = -1; // the open page, -1 when closed
     float uiScale = 0; // its own UI scale when above 0
     bool closeRequested = false;
-    std::function<UiUpdate*()> updateHook; // reaches the start screen's update status
-    // Set by the window's owner: the tooltip delay and duration chosen (milliseconds), and the reset of the
-    // window positions.
+    // Reaches the start screen's update status; the game screen's window leaves it unset.
+    std::function<UiUpdate*()> updateHook;
+    // Set by the game screen for its own window: the tooltip delay and duration chosen (milliseconds), and the
+    // reset of the window positions; the start screen's window leaves them unset.
     std::function<void(int delay, int duration)> onTooltipTiming;
     std::function<void()> onResetWindows;
+    // Every hook above by name, with whether it is set, under the owner "UiOptions@" + `instance` (the check of
+    // the running game's joins walks both windows).
+    void listHooks(HookList& out, const std::string& instance) const;
 };
 
 // The scale the options window's interface-size slider holds while it is dragged; 0 at rest.

@@ -6,6 +6,7 @@
 
 #include "animals/Animals.h"
 #include "assets/Animation.h"
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/LabTrace.h"
 #include "foundation/ResourceManager.h"
@@ -468,6 +469,23 @@ bool Guests::isCaughtBy(int guestId, int animalId) const {
 
 bool Guests::walkable(int x, int y) const {
     return map && map->pathAt(x, y) >= 0 && (!fences || fences->exhibitAt(x, y) < 0);
+}
+
+void Guests::listHooks(HookList& out) const {
+    out.owner("Guests");
+    KX1_HOOK(out, onAnimalCaught);
+    KX1_HOOK(out, onPredatorAttack);
+    KX1_HOOK(out, isGuiding);
+    KX1_HOOK(out, onAdmitted);
+    KX1_HOOK(out, playUseSound);
+    KX1_HOOK(out, guideValue);
+    KX1_HOOK(out, guideBonusAt);
+    KX1_HOOK(out, viewAreas);
+    KX1_HOOK(out, viewAreaAt);
+    KX1_HOOK(out, exhibitRating);
+    KX1_HOOK(out, dangerous);
+    KX1_HOOK(out, showChoice);
+    KX1_HOOK(out, showOver);
 }
 
 } // namespace kx1

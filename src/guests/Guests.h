@@ -22,6 +22,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class Animation;
 class Animals;
 class Fences;
@@ -516,6 +518,8 @@ public:
     uint32_t artGeneration = 0;
     std::function<bool(Guest&)> showChoice;
     std::function<void(int objectId)> showOver;
+    // Every hook above by name, with whether it is set (the check of the running game's joins walks it).
+    void listHooks(HookList& out) const;
     bool puttingOut = false;
     std::vector<int32_t> hiddenBuildings;
     std::vector<Type> types;

@@ -23,6 +23,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class Animation;
 class ResourceManager;
 class WorldMap;
@@ -334,6 +336,8 @@ public:
     static void usePortalCache(bool on);
     static bool gpuTankLayer();
     static bool portalCacheOn();
+    // The trainers standing on a show tank's platform, added to the draw list at the platform's depth: set by
+    // the World's draw for the frame it draws, unset between frames.
     std::function<void(int tank, float depth, std::vector<Drawable>&)> tankTrainers;
     // Whether a fence type name has a lighting definition; asked once per name.
     std::function<bool(const std::string& typeName)> lightingDefinition;
@@ -380,6 +384,8 @@ public:
     double filterUpkeepDue = 0;
     std::vector<Exhibit> exhibits;
     std::vector<std::set<std::pair<int, int>>> removedTanks;
+    // The exhibits the player's edits closed off, for the message line; the books take them.
+    std::vector<int32_t> newExhibitIds;
     std::vector<int> murkyTanks;       // bounded by maxCheckList
     std::vector<std::string> refusals; // bounded by maxCheckList
     int removedGateOwner = -1;
@@ -441,13 +447,15 @@ public:
     int tankGateAt(float screenX, float screenY, const WorldRenderer& view, const WorldMap& m) const;
     // The hand on the map: the show tank whose portal piece lies under a view point, -1 when none.
     int portalAt(double x, double y, const WorldRenderer& view, const WorldMap& m) const;
-    // Plays a portal's opening or closing sound; empty: through the sound manager.
+    // Plays a portal's opening or closing sound; unset, through the sound manager.
     std::function<void(const std::string& name, int attenuation)> portalSound;
     // Tank insides: a kept composite view per tank whose strips `collect` adds to the draw list; the World sets
     // both hooks every frame before the collect (what stands inside a tank, below or above its water; the
-    // terrain tiles to paint again over a strip).
+    // terrain tiles to paint again over a strip); unset between frames.
     std::function<void(SDL_Renderer*, int tank, bool upper, float surface)> tankContents;
     std::function<void(SDL_Renderer*, const std::vector<std::pair<int, int>>&)> redrawTiles;
+    // Every hook above by name, with whether it is set (the check of the running game's joins walks it).
+    void listHooks(HookList& out) const;
     void collectTanks(const WorldRenderer& view, const WorldMap& m, std::vector<Drawable>& out) const;
     // Flat water for the tanks whose water art is missing.
     void drawWater(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& m) const;

@@ -301,6 +301,8 @@ void Fences::updateExhibits(std::vector<int>& newIds, const WorldMap& m, int day
         if (exhibits.back().isTank)
             lowerTankFloor(exhibits.back());
         newIds.push_back(id);
+        if (!fromMap)
+            newExhibitIds.push_back(id);
     }
 
     if (!fromMap) {

@@ -17,6 +17,7 @@ std::optional<FenceQueries::Exhibit> FencesQueries::exhibit(int id) const {
     if (!e)
         return std::nullopt;
     Exhibit out{e->isTank, e->isShowTank, e->enclosed, e->provisional, e->wallTop()};
+    out.waterDepth = Fences::waterDepth(*e);
     out.salt = e->salt;
     out.filled = e->filled;
     return out;
@@ -44,6 +45,16 @@ std::optional<FenceQueries::Piece> FencesQueries::at(const FenceEdge& edge) cons
     if (!p)
         return std::nullopt;
     return Piece{p->isGate, !p->isGate && fences_.currentLife(*p) <= 0, p->tank, p->otherTank};
+}
+
+bool FencesQueries::passable(const FenceEdge& edge, bool climber, bool jumper, int bashStrength, int crushes) const {
+    if (edge.side != 0 && edge.side != 1)
+        return true;
+    return fences_.passable(toEdge(edge), climber, jumper, bashStrength, crushes);
+}
+
+bool FencesQueries::live(const FenceEdge& edge) const {
+    return (edge.side == 0 || edge.side == 1) && fences_.live(toEdge(edge));
 }
 
 std::vector<FenceEdge> FencesQueries::wallsOf(int tank) const {

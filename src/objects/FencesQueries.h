@@ -17,6 +17,8 @@ public:
     bool insideZoo(int x, int y) const override { return fences_.insideZoo(x, y); }
     std::vector<FenceEdge> wallsOf(int tank) const override;
     std::vector<std::pair<int, int>> tilesOf(int exhibit) const override;
+    bool passable(const FenceEdge& edge, bool climber, bool jumper, int bashStrength, int crushes) const override;
+    bool live(const FenceEdge& edge) const override;
 
 private:
     const Fences& fences_;

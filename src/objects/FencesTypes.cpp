@@ -1,4 +1,5 @@
 // The fence and filter types from the item catalogue and their .ai files, the type lookup and the art cache.
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
@@ -266,6 +267,22 @@ void Fences::reloadArt() {
         t.decayedArt = from.decayedArt;
         t.brokenArt = from.brokenArt;
     }
+}
+
+void Fences::listHooks(HookList& out) const {
+    out.owner("Fences");
+    KX1_HOOK(out, tankTrainers);
+    KX1_HOOK(out, lightingDefinition);
+    KX1_HOOK(out, edgeBlocked);
+    KX1_HOOK(out, gateOutsideBlocked);
+    KX1_HOOK(out, accessStep);
+    KX1_HOOK(out, gateReachable);
+    KX1_HOOK(out, tankBlocker);
+    KX1_HOOK(out, tankOccupied);
+    KX1_HOOK(out, tankContentHeight);
+    KX1_HOOK(out, portalSound);
+    KX1_HOOK(out, tankContents);
+    KX1_HOOK(out, redrawTiles);
 }
 
 } // namespace kx1

@@ -3,6 +3,7 @@
 #include "objects/PlacedObjects.h"
 
 #include "foundation/Extras.h"
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
@@ -446,6 +447,13 @@ void PlacedObjects::load(const ZooReader& zoo, ResourceManager* manager) {
     }
     nextId = int(std::min<int64_t>(next, INT_MAX));
     SDL_Log("[PlacedObjects] %zu objects with art", objects.size());
+}
+
+void PlacedObjects::listHooks(HookList& out) const {
+    out.owner("PlacedObjects");
+    KX1_HOOK(out, tankAt);
+    KX1_HOOK(out, tankHeight);
+    KX1_HOOK(out, isGate);
 }
 
 } // namespace kx1

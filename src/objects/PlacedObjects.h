@@ -22,6 +22,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class Animation;
 class ResourceManager;
 class WorldMap;
@@ -60,9 +62,10 @@ public:
         double income = 0;
         double upkeepPaid = 0;
         std::map<std::string, int32_t> attributes;
-        int savedState = 0; // kept for saved games
-        double placedAt = -1e300;
-        int itemId = 0; // the catalogue item it was placed as; 0 when unknown
+        int savedState = 0;       // kept for saved games
+        double placedAt = -1e300; // the build day on the zoo's day clock; -1e300 unset
+        int buildMonth = 0;       // the game screen's month count when it was built
+        int itemId = 0;           // the catalogue item it was placed as; 0 when unknown
         int usersThisMonth = 0;
         unsigned usersLastMonth = 0;
         int usersTotal = 0;
@@ -165,6 +168,8 @@ public:
     std::function<int(float x, float y)> tankAt;
     std::function<float(const Object&, float height)> tankHeight;
     std::function<bool(const std::string& typeName)> isGate;
+    // Every hook above by name, with whether it is set (the check of the running game's joins walks it).
+    void listHooks(HookList& out) const;
     int hovered = -1;
     std::vector<int> highlighted;
     double clock = 0;

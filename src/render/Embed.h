@@ -11,6 +11,7 @@ namespace kx1 {
 
 namespace Embed {
 
+// Filled by the Lab when it runs the window embedded; unset, the window is never embedded.
 struct Hooks {
     std::function<bool()> active;              // embedded mode is on
     std::function<std::string()> takeShotPath; // the pending "shot" path, cleared on read; empty when none

@@ -31,7 +31,8 @@ struct State {
     SDL_Texture* target{}; // the texture the caller last made the target; null = the window
 };
 
-// The renderer whose window may be stood in for by `frameTexture`, and the hooks that apply to it.
+// The renderer whose window may be stood in for by `frameTexture`, and the hooks that apply to it: a
+// renderer of its own presents and reads back the frame; on this platform there is none and they stay unset.
 extern SDL_Renderer* frameRenderer;
 extern SDL_Texture* frameTexture;
 extern std::function<bool(SDL_Renderer*)> presentHook;
@@ -103,8 +104,8 @@ bool renderPresent(SDL_Renderer* renderer);
 
 } // namespace RenderScale
 
-// Tried first when a texture is made for `RenderScale::frameRenderer` (own texture uploads); null falls
-// back to SDL's texture creation.
+// Tried first when a texture is made for `RenderScale::frameRenderer` (own texture uploads); unset, SDL
+// creates the texture, as it always does on this platform.
 extern std::function<SDL_Texture*(SDL_Renderer*, SDL_Surface*)> textureCreationHook;
 
 // Outline rectangles and lines in logical units. At scale 1 they are SDL's own; otherwise bands and

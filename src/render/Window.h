@@ -48,7 +48,7 @@ public:
 
     // The shell's diagnostic overlay, ticked and drawn by `present` (it makes its overlay on the first call).
     static std::function<void(SDL_Renderer*)> overlay;
-    // The millisecond clock of pacing and the delayed save (SDL_GetTicks when empty).
+    // The millisecond clock of pacing and the delayed save that a test sets; unset, SDL_GetTicks.
     static std::function<uint32_t()> clock;
     // Puts the geometry module back to its state at start: nothing restored, nothing waiting.
     static void resetGeometryState();

@@ -34,15 +34,20 @@ const std::string& lastError();
 void writeMapBody(std::vector<uint8_t>& out, const World& world);
 bool readMapBody(Reader& reader, World& world, uint32_t version);
 
-// Map design files (.kx1map): the map body with the view and the shows' set-up. The file is written in place.
+// Map design files (.kx1map): the map body with the view and the shows' set-up. The file is written through a
+// temporary file; a design is put over the world whole or, when refused, not at all.
 bool saveMapDesign(const std::string& path, World& world, const std::string& name);
 std::vector<uint8_t> mapDesignBytes(World& world, const std::string& name);
 bool loadMapDesign(const std::vector<uint8_t>& bytes, World& world);
 
 // Whole zoos. `save` writes the running zoo (a combined file for a ".zoo" path, else the own stream) through a
-// temporary file; `load` decodes a saved zoo into objects the caller staged (a world holding the zoo's map).
+// temporary file, and refuses a zoo too large to be read back; `load` decodes a saved zoo into objects the caller
+// staged (a world holding the zoo's map) and gives the game screen, research, goals and zoom what it read only when
+// it succeeds. Every false result leaves a sentence in `lastError`.
 bool save(const std::string& path, World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario);
 bool load(const std::string& path, World* world, ZooSim* sim, UiGameScreen* screen);
+// The running zoo in the base game's format, the first part of a combined .zoo; false with the reason in `error`.
+bool writeOriginal(World& world, ZooSim& sim, UiGameScreen& screen, std::vector<uint8_t>& out, std::string& error);
 // The scenario path in a saved zoo's header; empty when unreadable.
 std::string readScenarioOf(const std::string& path);
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, bool split);

@@ -402,16 +402,21 @@ bool importOriginal(World& world, ZooSim& sim, UiGameScreen* screen) {
         setLastError("This original save has an unsupported or incomplete game-state section.");
         return false;
     }
-    if (!restoreOriginal(world))
+    if (!restoreOriginal(world)) {
+        if (lastError().empty())
+            setLastError("This saved zoo is damaged or is not a saved zoo.");
         return false;
+    }
     importResearch(world, screen);
     restoreNameCounters(world);
-    sim.cash = double(model.cash);
+    // Every value of the books is a number.
+    sim.cash = std::isfinite(model.cash) ? double(model.cash) : 0.0;
     sim.rating = double(model.booksWord);
     importCalendar(world, sim);
     if (screen) {
         UiGameScreen::ScenarioPage page = screen->scenarioPage();
-        page.admission = double(model.statusValue);
+        if (std::isfinite(model.statusValue))
+            page.admission = double(model.statusValue);
         page.cash = std::trunc(sim.cash);
         screen->setScenarioPage(page);
         const int32_t panel = model.headerWord;

@@ -67,7 +67,10 @@ void importCalendar(World& world, ZooSim& sim) {
 
     const int days = ZooSim::daysInMonth(m, y);
     const int dayIndex = savedDay <= 0 ? 0 : std::min(savedDay - 1, days - 1);
-    sim.dayOfMonth = dayIndex + double(model.date[4] * 3600 + model.date[5] * 60 + model.date[6]) / 86400.0;
+    // The time of day stays a fraction of the day, whatever the archive's clock says.
+    const int hour = std::clamp<int>(model.date[4], 0, 23), minute = std::clamp<int>(model.date[5], 0, 59),
+              second = std::clamp<int>(model.date[6], 0, 59);
+    sim.dayOfMonth = dayIndex + double(hour * 3600 + minute * 60 + second) / 86400.0;
     int64_t count = 0;
     for (int year = 1; year < y; ++year)
         for (int month = 0; month < 12; ++month)

@@ -319,7 +319,7 @@ void restoreGuest(World& world, const Entity& e, const std::vector<int>& nameIds
         }
     // As after a load of a saved game: the guest takes its next step at once.
     g.justDone = true;
-    g.tickMs = 0.5f;
+    g.tickMs = 500;
     g.speed = guests.types[size_t(type)].walkSpeed;
     guests.nextId = std::max(guests.nextId, g.id + 1);
     guests.guests.push_back(std::move(g));

@@ -1,6 +1,8 @@
 // The map body of saved zoos and map designs: tiles, path types and the path grid, walkways, fence pieces,
 // exhibits, filters and placed objects, with the conversions of older stream versions.
 
+#include "save/SaveMapBody.h"
+
 #include "foundation/ResourceManager.h"
 #include "save/SaveGame.h"
 #include "save/SaveStream.h"
@@ -138,7 +140,14 @@ void writeObject(Writer& w, const PlacedObjects::Object& o) {
     w.f64(o.placedAt);
 }
 
-bool readPiece(Reader& r, Fences& fences, const Fences::Edge& edge, uint32_t version, int width, int height) {
+// A piece stands on an edge of at least one map tile; any other edge has no tiles for it to stand between.
+bool edgeOnMap(const Fences::Edge& e, int width, int height) {
+    if (e.side == 1)
+        return e.x >= 0 && e.x < width && e.y >= 0 && e.y <= height;
+    return e.side == 0 && e.x >= 0 && e.x <= width && e.y >= 0 && e.y < height;
+}
+
+bool readPiece(Reader& r, const Fences& fences, const Fences::Edge& edge, uint32_t version, MapBody& body) {
     Fences::Piece p;
     const std::string type = r.string();
     bool gate = false;
@@ -156,11 +165,10 @@ bool readPiece(Reader& r, Fences& fences, const Fences::Edge& edge, uint32_t ver
         r.missing("fences/" + type + ".ai");
         return false;
     }
-    // A piece off the map's edges has no tiles to stand between: it is dropped.
-    if (edge.side > 1 || edge.x < 0 || edge.y < 0 || edge.x > width || edge.y > height)
+    if (!edgeOnMap(edge, body.width, body.height))
         return true;
     p.facing &= 6;
-    fences.pieces[edge] = p;
+    body.pieces[edge] = p;
     return true;
 }
 
@@ -214,7 +222,7 @@ void readExhibit(Reader& r, Fences::Exhibit& e, uint32_t version, int width, int
             for (int& c : t.corner)
                 c = heightOf(r.f32());
             t.terrain = r.u8();
-            if (!r.failed)
+            if (!r.failed && x >= 0 && y >= 0 && x < width && y < height)
                 e.savedTiles[{x, y}] = t;
         }
     }
@@ -348,19 +356,20 @@ void writeMapBody(std::vector<uint8_t>& out, const World& world) {
     out.insert(out.end(), w.bytes.begin(), w.bytes.end());
 }
 
-bool readMapBody(Reader& r, World& world, uint32_t version) {
+bool decodeMapBody(Reader& r, World& world, uint32_t version, MapBody& body) {
     const ResourceManager* resources = world.resources;
-    WorldMap& m = world.map;
     const int32_t width = r.i32(), height = r.i32();
     if (r.failed || width < 1 || height < 1 || width > WorldMap::maxSize || height > WorldMap::maxSize) {
         r.failed = true;
         return false;
     }
-    // Every tile record is 23 bytes: a body too short for its tiles changes nothing.
+    // Every tile record is 23 bytes: a body too short for its tiles is refused before the map is copied.
     if (uint64_t(width) * uint64_t(height) * 23 > r.remaining()) {
         r.failed = true;
         return false;
     }
+    WorldMap& m = body.map;
+    m = world.map;
     if (width != m.width || height != m.height)
         m.makeBlank(width, height, 0);
     m.minHeight = INT_MAX;
@@ -405,9 +414,10 @@ bool readMapBody(Reader& r, World& world, uint32_t version) {
     for (uint32_t i = 0; i < types && !r.failed; ++i)
         if (used[i])
             r.require(resources, pathFile(m.pathNames[i]));
+    if (r.failed)
+        return false;
     m.touch();
 
-    world.walkways.clear();
     const uint32_t decks = r.count(kMany, 1);
     for (uint32_t i = 0; i < decks && !r.failed; ++i) {
         const int32_t x = r.i32(), y = r.i32();
@@ -416,48 +426,46 @@ bool readMapBody(Reader& r, World& world, uint32_t version) {
         for (int32_t& c : deck.corner)
             c = clampHeight(r.i32());
         if (!r.failed && r.require(resources, pathFile(deck.name)) && x >= 0 && y >= 0 && x < width && y < height)
-            world.walkways[{x, y}] = deck;
+            body.walkways[{x, y}] = deck;
     }
 
-    Fences& fences = world.fences;
-    fences.width = width;
-    fences.height = height;
-    fences.map = &m;
-    fences.loadedMap = &m;
-    if (fences.insideGrid.size() != size_t(width) * size_t(height))
-        fences.insideGrid.assign(size_t(width) * size_t(height), 1);
-    fences.releaseTankViews();
-    fences.portalCache.clear();
-    fences.pieces.clear();
+    const Fences& fences = world.fences;
+    body.width = width;
+    body.height = height;
+    body.insideGrid = fences.insideGrid;
+    if (body.insideGrid.size() != size_t(width) * size_t(height))
+        body.insideGrid.assign(size_t(width) * size_t(height), 1);
     const uint32_t pieces = r.count(kMany, 1);
     for (uint32_t i = 0; i < pieces && !r.failed; ++i) {
         const Fences::Edge edge = r.edge();
-        readPiece(r, fences, edge, version, width, height);
+        readPiece(r, fences, edge, version, body);
     }
+    // The second pieces that the scenario's map put on edges: one stays only where the body has a piece too, so
+    // that a wall the player took away does not come back with the map.
+    for (const auto& [edge, piece] : fences.stackedPieces)
+        if (body.pieces.count(edge))
+            body.stackedPieces.emplace(edge, piece);
 
-    fences.exhibits.clear();
     const uint32_t exhibits = r.count(kMany, 1);
     for (uint32_t i = 0; i < exhibits && !r.failed; ++i) {
         Fences::Exhibit e;
         readExhibit(r, e, version, width, height);
         if (!r.failed)
-            fences.exhibits.push_back(std::move(e));
+            body.exhibits.push_back(std::move(e));
     }
 
-    fences.nextPieceId = r.i32();
-    fences.lastExhibitId = r.i32();
-    fences.nextExhibitNumber = r.i32();
-    fences.filters.clear();
+    body.nextPieceId = r.i32();
+    body.lastExhibitId = r.i32();
+    body.nextExhibitNumber = r.i32();
     const uint32_t filters = r.count(kMany, 1);
     for (uint32_t i = 0; i < filters && !r.failed; ++i) {
         Fences::Filter f;
         readFilter(r, f, version);
         if (!r.failed && r.require(resources, f.type) && f.x >= 0 && f.y >= 0 && f.x < width && f.y < height)
-            fences.filters.push_back(std::move(f));
+            body.filters.push_back(std::move(f));
     }
 
     PlacedObjects& objects = world.objects;
-    objects.objects.clear();
     const uint32_t count = r.count(kMany, 1);
     for (uint32_t i = 0; i < count && !r.failed; ++i) {
         PlacedObjects::Object o;
@@ -482,28 +490,59 @@ bool readMapBody(Reader& r, World& world, uint32_t version) {
                 objects.setColor(o, int(slot), colours[slot]);
         if (reload)
             objects.loadType(o);
-        objects.objects.push_back(std::move(o));
+        body.objects.push_back(std::move(o));
     }
     // New objects take ids above every restored one.
     int next = 1;
-    for (const PlacedObjects::Object& o : objects.objects)
+    for (const PlacedObjects::Object& o : body.objects)
         if (o.id >= next)
             next = o.id == INT_MAX ? INT_MAX : o.id + 1;
-    objects.nextId = std::max(objects.nextId, next);
+    body.nextObjectId = std::max(objects.nextId, next);
 
-    objects.clock = double(r.f32());
-    objects.nameCounts.clear();
+    body.objectClock = double(r.f32());
     const uint32_t named = r.count(kMany, 1);
     for (uint32_t i = 0; i < named && !r.failed; ++i) {
         std::string name = r.string();
         const float value = r.f32();
         if (!r.failed && std::isfinite(value))
-            objects.nameCounts[name] = int(std::clamp(value, float(INT_MIN), 2147483520.0f));
+            body.nameCounts[name] = int(std::clamp(value, float(INT_MIN), 2147483520.0f));
     }
-
-    if (!r.failed)
-        world.syncFenceBuildings();
     return !r.failed;
+}
+
+void exchangeMapBody(MapBody& body, World& world) {
+    std::swap(world.map, body.map);
+    std::swap(world.walkways, body.walkways);
+    Fences& fences = world.fences;
+    std::swap(fences.width, body.width);
+    std::swap(fences.height, body.height);
+    std::swap(fences.insideGrid, body.insideGrid);
+    fences.map = &world.map;
+    fences.loadedMap = &world.map;
+    // The kept tank views and portals belong to the pieces and tanks that were there.
+    fences.releaseTankViews();
+    fences.portalCache.clear();
+    std::swap(fences.pieces, body.pieces);
+    std::swap(fences.stackedPieces, body.stackedPieces);
+    std::swap(fences.exhibits, body.exhibits);
+    std::swap(fences.nextPieceId, body.nextPieceId);
+    std::swap(fences.lastExhibitId, body.lastExhibitId);
+    std::swap(fences.nextExhibitNumber, body.nextExhibitNumber);
+    std::swap(fences.filters, body.filters);
+    PlacedObjects& objects = world.objects;
+    std::swap(objects.objects, body.objects);
+    std::swap(objects.nextId, body.nextObjectId);
+    std::swap(objects.clock, body.objectClock);
+    std::swap(objects.nameCounts, body.nameCounts);
+}
+
+bool readMapBody(Reader& r, World& world, uint32_t version) {
+    MapBody body;
+    if (!decodeMapBody(r, world, version, body))
+        return false;
+    exchangeMapBody(body, world);
+    world.syncFenceBuildings();
+    return true;
 }
 
 } // namespace SaveGame

@@ -1,14 +1,13 @@
 // Map design files: "S1MP", the version, the design's name, the map body, the view and the shows' set-up.
 
 #include "save/SaveGame.h"
+#include "save/SaveMapBody.h"
 #include "save/SaveStream.h"
 #include "world/World.h"
 #include "zoo/Celebrations.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 
 namespace kx1 {
 
@@ -37,18 +36,8 @@ bool saveMapDesign(const std::string& path, World& world, const std::string& nam
     // Recoloured guests and buildings are saved in their own colours.
     Celebrations::Zoo zoo = Celebrations::zooOf(world);
     Celebrations::removeColours(zoo);
-    const std::vector<uint8_t> bytes = mapDesignBytes(world, name);
-    // Written beside the target and renamed over it, so a failed write never leaves a design cut short.
-    const std::string temporary = path + ".tmp";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temporary.c_str(), "wb"), std::fclose);
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    if (std::fclose(file.release()) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Through a temporary file like a saved zoo, so that a failed write keeps the design that was there.
+    return writeFile(path, mapDesignBytes(world, name));
 }
 
 bool loadMapDesign(const std::vector<uint8_t>& bytes, World& world) {
@@ -59,32 +48,41 @@ bool loadMapDesign(const std::vector<uint8_t>& bytes, World& world) {
     const uint32_t version = r.u32();
     if (magic != kDesignMagic || version < kOldestDesign || version > streamVersion)
         return false;
+    // The whole design is read and checked before the world changes: a refused one leaves it as it was.
     r.string();
-    if (!readMapBody(r, world, version))
+    MapBody body;
+    if (r.failed || !decodeMapBody(r, world, version, body))
         return false;
-
-    const uint64_t viewStart = r.position;
     const int32_t camX = r.i32(), camY = r.i32();
     const float zoom = r.f32();
     const uint32_t rotation = r.u32();
-    if (!r.failed && r.position == viewStart + 16 && rotation <= 3) {
+    const std::string shows = version >= 10 ? r.string() : std::string();
+    if (r.failed)
+        return false;
+
+    exchangeMapBody(body, world);
+    world.syncFenceBuildings();
+    if (version < 10) {
+        world.shows.clear();
+        world.shows.refresh();
+    } else if (!world.shows.read(shows)) {
+        // The shows are left as they were by a block they refuse; the ground goes back to match them.
+        exchangeMapBody(body, world);
+        world.syncFenceBuildings();
+        return false;
+    }
+    if (rotation <= 3) {
         world.rotateView(int((rotation - uint32_t(world.renderer.rotation) + 4) % 4));
         world.renderer.camX = camX;
         world.renderer.camY = camY;
         // The world's steps copy the program-wide zoom into the view; a zoom the view cannot show is left out.
-        if (std::isfinite(zoom)) {
+        if (std::isfinite(zoom) && zoom > 0) {
             world.renderer.zoom = std::clamp(zoom, 0.5f, 2.0f);
             programZoom() = world.renderer.zoom;
         }
     }
-    if (version < 10 || r.failed) {
-        world.shows.clear();
-        world.shows.refresh();
-    } else if (!world.shows.read(r.string()) || r.failed) {
-        r.failed = true;
-    }
     world.rebuildIndex();
-    return !r.failed;
+    return true;
 }
 
 } // namespace SaveGame

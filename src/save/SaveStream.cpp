@@ -79,6 +79,11 @@ std::string Reader::string() {
     return std::string(reinterpret_cast<const char*>(p), length);
 }
 
+std::vector<uint8_t> Reader::bytes(uint64_t n) {
+    const uint8_t* p = take(size_t(n));
+    return p ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
+}
+
 uint32_t Reader::count(uint32_t maximum, uint32_t elementSize) {
     const uint32_t n = u32();
     if (failed || n > maximum || uint64_t(n) * elementSize > remaining()) {

@@ -29,6 +29,8 @@ public:
     uint64_t u64();
     double f64();
     std::string string();
+    // n raw bytes; none, with the flag set, when fewer remain.
+    std::vector<uint8_t> bytes(uint64_t n);
     // A u32 count, accepted only while nothing has failed, when at most `maximum` and when the bytes left hold
     // count x elementSize; otherwise the flag is set and the count is 0.
     uint32_t count(uint32_t maximum, uint32_t elementSize);

@@ -24,8 +24,16 @@ namespace SaveGame {
 
 namespace {
 
+// What the reader accepts: a whole file, the own part of a combined file and the base-game archive the own stream
+// carries. A save beyond them could never be loaded again, so it is refused.
 constexpr uint64_t kFileLimit = 268435456;
+constexpr uint64_t kOwnLimit = 134217728;
+constexpr uint64_t kArchiveLimit = 33554432;
+constexpr size_t kFooterSize = 36;
 constexpr const char* kOriginalStandIn = "freeform/ff01.scn";
+constexpr const char* kTooLarge = "This zoo is too large to be saved; the file was not written.";
+constexpr const char* kDamaged = "This saved zoo is damaged or is not a saved zoo.";
+constexpr const char* kUnreadable = "The saved zoo could not be read.";
 
 // The extension as the file system defines it, lower-cased.
 std::string extensionOf(const std::string& path) {
@@ -47,7 +55,28 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
+// Whether the path names a file that begins with a base-game archive: a plain base-game zoo or a combined one.
+// A zoo started from either is stored with a stand-in scenario, since loading it would take the file itself
+// for its map.
+bool namesBaseGameZoo(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    uint8_t head[4] = {};
+    const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 8 &&
+                      ::read(fd, head, sizeof head) == ssize_t(sizeof head);
+    ::close(fd);
+    return read && head[0] == 'X' && head[1] == 'K' && head[2] == 'D' && head[3] == 'W';
+}
+
 } // namespace
+
+bool writeOriginal(World&, ZooSim&, UiGameScreen&, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
+    error = "Saving in the base game's format is not available in this build.";
+    return false;
+}
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, bool split) {
     bytes.clear();
@@ -125,14 +154,34 @@ std::string readScenarioOf(const std::string& path) {
 
 bool save(const std::string& path, World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario) {
     setLastError("");
+    if (world.reader.archive.size() > kArchiveLimit) {
+        setLastError(kTooLarge);
+        return false;
+    }
     // Holiday colours are never stored.
     Celebrations::Zoo zoo = Celebrations::zooOf(world);
     Celebrations::removeColours(zoo);
     const std::vector<uint8_t> own =
-        zooStream(world, sim, screen, isOriginalZoo(scenario) ? std::string(kOriginalStandIn) : scenario);
+        zooStream(world, sim, screen, namesBaseGameZoo(scenario) ? std::string(kOriginalStandIn) : scenario);
     if (extensionOf(path) == ".zoo") {
-        // The combined file starts with the base game's own archive of the zoo, which this build cannot make.
-        setLastError("Saving in the base game's format is not available in this build.");
+        std::vector<uint8_t> archive;
+        std::string error;
+        if (!writeOriginal(world, sim, screen, archive, error)) {
+            setLastError(error);
+            return false;
+        }
+        if (own.size() > kOwnLimit || uint64_t(archive.size()) + own.size() + kFooterSize > kFileLimit) {
+            setLastError(kTooLarge);
+            return false;
+        }
+        if (!writeFile(path, combinedZoo(archive, own))) {
+            setLastError("The combined zoo could not be written.");
+            return false;
+        }
+        return true;
+    }
+    if (own.size() > kFileLimit) {
+        setLastError(kTooLarge);
         return false;
     }
     if (!writeFile(path, own)) {
@@ -142,12 +191,25 @@ bool save(const std::string& path, World& world, ZooSim& sim, UiGameScreen& scre
     return true;
 }
 
+// Every refusal leaves a sentence for the player: missing content names its file, anything else that is not a
+// whole saved zoo is damaged.
 bool load(const std::string& path, World* world, ZooSim* sim, UiGameScreen* screen) {
     setLastError("");
     std::vector<uint8_t> bytes;
-    if (!world || !readSaveFile(path, bytes))
+    if (!readFile(path, bytes, false)) {
+        std::error_code ec;
+        setLastError(std::filesystem::is_regular_file(path, ec) ? kDamaged : kUnreadable);
         return false;
-    return decodeZoo(bytes, *world, sim, screen);
+    }
+    if (!world || !splitCombined(bytes)) {
+        setLastError(kDamaged);
+        return false;
+    }
+    if (decodeZoo(bytes, *world, sim, screen))
+        return true;
+    if (lastError().empty())
+        setLastError(kDamaged);
+    return false;
 }
 
 } // namespace SaveGame

@@ -23,7 +23,8 @@ constexpr uint32_t archiveMagic = 0x57444B58;
 // The own stream of the running zoo, its header naming the scenario given.
 std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario);
 // Decodes an own stream into staged objects. Without books or a game screen their sections are read and
-// dropped. False for a damaged stream; the objects then hold a partial state.
+// dropped. False for a damaged stream: the world and the books then hold a partial state, while the game screen,
+// the running research, the goals and the program-wide zoom are as they were.
 bool decodeZoo(const std::vector<uint8_t>& bytes, World& world, ZooSim* sim, UiGameScreen* screen);
 
 // The combined file: the base-game archive, the own stream and the 36-byte footer that finds the own stream.

@@ -214,32 +214,41 @@ bool readBooks(Reader& r, ZooSim& sim, uint32_t version) {
     return !r.failed;
 }
 
-bool readScreen(Reader& r, UiGameScreen* screen, const ZooSim& sim) {
-    std::string name = r.string();
-    const double admission = r.f64();
-    const int32_t value = r.i32();
-    if (r.failed || !finite(admission))
-        return false;
-    if (!screen)
-        return true;
-    UiGameScreen::ScenarioPage page = screen->scenarioPage();
-    page.name = std::move(name);
-    page.admission = std::clamp(admission, 0.0, 100.0);
-    page.cash = std::trunc(sim.cash);
-    screen->setScenarioPage(page);
-    screen->setFilter(kContentFilter, value >= 0 && value <= kHighestFilterChoice ? value : 0);
-    return true;
+// What section 3 gives the game screen, handed to it once the whole stream has been read.
+struct ScreenState {
+    std::string name;
+    double admission = 0;
+    int32_t value = 0;
+};
+
+bool readScreen(Reader& r, ScreenState& out) {
+    out.name = r.string();
+    out.admission = r.f64();
+    out.value = r.i32();
+    return !r.failed && finite(out.admission);
 }
 
-bool readResearch(Reader& r, Research& research, uint32_t version) {
-    const uint32_t branches = r.u32();
+void installScreen(const ScreenState& state, UiGameScreen& screen, const ZooSim& sim) {
+    UiGameScreen::ScenarioPage page = screen.scenarioPage();
+    page.name = state.name;
+    page.admission = std::clamp(state.admission, 0.0, 100.0);
+    page.cash = std::trunc(sim.cash);
+    screen.setScenarioPage(page);
+    screen.setFilter(kContentFilter, state.value >= 0 && state.value <= kHighestFilterChoice ? state.value : 0);
+}
+
+// Into a copy of the running tree's branches, which the caller installs once the whole stream has been read.
+// Counts have no limit beyond the bytes their entries need (a branch 16, a category 5, or 4 before its flag, a
+// project 5).
+bool readResearch(Reader& r, std::vector<Research::Branch>& tree, uint32_t version) {
+    const uint32_t branches = r.count(UINT32_MAX, 16);
     for (uint32_t b = 0; b < branches && !r.failed; ++b) {
         Research::Branch scratch;
-        Research::Branch& branch = b < research.branches.size() ? research.branches[b] : scratch;
+        Research::Branch& branch = b < tree.size() ? tree[b] : scratch;
         branch.fundingLevel = r.i32();
         branch.currentCategory = r.i32();
         branch.currentProgram = r.i32();
-        const uint32_t categories = r.u32();
+        const uint32_t categories = r.count(UINT32_MAX, version >= 12 ? 5 : 4);
         for (uint32_t c = 0; c < categories && !r.failed; ++c) {
             bool flag = true;
             if (version >= 12)
@@ -250,7 +259,7 @@ bool readResearch(Reader& r, Research& research, uint32_t version) {
                     branch.enabled.resize(branch.categories.size(), true);
                 branch.enabled[c] = flag;
             }
-            const uint32_t programs = r.u32();
+            const uint32_t programs = r.count(UINT32_MAX, 5);
             for (uint32_t p = 0; p < programs && !r.failed; ++p) {
                 const float progress = version >= 3 ? r.f32() : float(r.i32());
                 bool done = false;
@@ -289,6 +298,9 @@ bool readPiles(Reader& r, World& world, uint32_t version) {
             break;
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.amount) || !std::isfinite(p.initialAmount))
             return false;
+        // A pile off the map (a damaged record) lies on its nearest edge, where tile lookups can find it.
+        p.x = std::clamp(p.x, 0.0f, float(world.map.width));
+        p.y = std::clamp(p.y, 0.0f, float(world.map.height));
         if (p.kind == Piles::Food) {
             if (version <= 12 && p.name == "grass" && !(resources && resources->exists(foodItemPath("grass"))))
                 p.name = "graschow";
@@ -408,10 +420,40 @@ bool migrateGenericFood(Reader& r, World& world) {
     return true;
 }
 
+// What a load writes beyond the world and books: the game screen's page, the running research, the goals and the
+// program-wide zoom. It is read aside and installed only when the whole stream has been read, so that a refused
+// load leaves all of them as they were.
+struct ProgramState {
+    ScreenState screen;
+    std::vector<Research::Branch> research;
+    bool goalsRead = false;
+    std::vector<int32_t> goalStates, goalValues;
+    bool zoomRead = false;
+    float zoom = 1;
+};
+
+void install(const ProgramState& state, UiGameScreen* screen, const ZooSim& sim) {
+    if (screen)
+        installScreen(state.screen, *screen, sim);
+    Research::instance().branches = state.research;
+    if (Goals* goals = activeGoals; goals && state.goalsRead) {
+        goals->collected.clear();
+        goals->restore(state.goalStates);
+        goals->collected = state.goalValues;
+        if (screen) {
+            screen->awardsWon = state.goalValues;
+            screen->awardsShown = -1;
+        }
+    }
+    if (state.zoomRead)
+        programZoom() = state.zoom;
+}
+
 // The decode's steps after the header, in order; false at the first failure.
-bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, UiGameScreen* screen) {
+bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, ProgramState& state) {
     // 3. Books. 4. The game screen's page and research.
-    if (!readBooks(r, sim, version) || !readScreen(r, screen, sim) || !readResearch(r, Research::instance(), version))
+    state.research = Research::instance().branches;
+    if (!readBooks(r, sim, version) || !readScreen(r, state.screen) || !readResearch(r, state.research, version))
         return false;
 
     // 5. The map body, then 6. the filters installed before their day numbers were stored.
@@ -438,9 +480,10 @@ bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, UiGa
         world.renderer.camX = camX;
         world.renderer.camY = camY;
         // The world's steps copy the program-wide zoom into the view; a zoom the view cannot show is left out.
-        if (std::isfinite(zoom)) {
+        if (std::isfinite(zoom) && zoom > 0) {
             world.renderer.zoom = std::clamp(zoom, 0.5f, 2.0f);
-            programZoom() = world.renderer.zoom;
+            state.zoomRead = true;
+            state.zoom = world.renderer.zoom;
         }
     };
     putView();
@@ -463,15 +506,9 @@ bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, UiGa
         }
         if (r.failed)
             return false;
-        if (Goals* goals = activeGoals) {
-            goals->collected.clear();
-            goals->restore(states);
-            goals->collected = values;
-            if (screen) {
-                screen->awardsWon = values;
-                screen->awardsShown = -1;
-            }
-        }
+        state.goalsRead = true;
+        state.goalStates = std::move(states);
+        state.goalValues = std::move(values);
     }
 
     // 12. Rotation: turning moves the camera, so the stored view is put back after it.
@@ -504,9 +541,7 @@ bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, UiGa
         ZooReader fresh;
         fresh.guestUnitValue = unitValue;
         if (length > 0) {
-            std::vector<uint8_t> archive(length);
-            for (uint8_t& b : archive)
-                b = r.u8();
+            const std::vector<uint8_t> archive = r.bytes(length);
             if (!fresh.read({archive.data(), archive.size()}) || !fresh.exact)
                 return false;
         }
@@ -528,9 +563,9 @@ bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, UiGa
         world.reader.cheatNames = std::move(names);
     }
 
-    // 17. Item unlocks, left for the caller to apply after a successful load.
+    // 17. Item unlocks, left for the caller to apply after a successful load (the table was emptied when the
+    // load began).
     PendingUnlocks& pending = pendingUnlocks();
-    pending = PendingUnlocks{};
     if (version >= 27) {
         const uint32_t n = r.count(100000, 5);
         for (uint32_t i = 0; i < n && !r.failed; ++i) {
@@ -625,18 +660,23 @@ std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, 
 bool decodeZoo(const std::vector<uint8_t>& bytes, World& world, ZooSim* sim, UiGameScreen* screen) {
     // Restored names must not set off the rename cheats.
     RenameCheats::Suspend suspend;
-    pendingUnlocks() = PendingUnlocks{};
     Reader r(bytes);
     const uint32_t magic = r.u32();
     const uint32_t version = r.u32();
     if (r.failed || magic != streamMagic || version < 1 || version > streamVersion)
         return false;
+    // Whatever ends the decode from here, the unlocks of an earlier load are gone.
+    pendingUnlocks() = PendingUnlocks{};
     r.string();
     if (r.failed)
         return false;
     ZooSim scratch;
-    if (decodeSections(r, version, world, sim ? *sim : scratch, screen) && !r.failed)
+    ZooSim& books = sim ? *sim : scratch;
+    ProgramState state;
+    if (decodeSections(r, version, world, books, state) && !r.failed) {
+        install(state, screen, books);
         return true;
+    }
     pendingUnlocks() = PendingUnlocks{};
     return false;
 }

@@ -1,6 +1,7 @@
 #include "shell/AwarenessSweepCommand.h"
 
 #include "animals/AwarenessSweep.h"
+#include "save/SaveGame.h"
 #include "shell/DevConsole.h"
 #include "shell/ShellState.h"
 #include "world/World.h"
@@ -18,14 +19,21 @@ AwarenessSweep& sweep() {
     return state;
 }
 
-// The running game as the sweep sees it. No map design can be saved in this build, so the sweep refuses
-// before it changes anything.
-AwarenessSweep::Zoo zooOf(World& world, std::vector<std::string>* said) {
+} // namespace
+
+AwarenessSweep::Zoo awarenessZoo(World& world, std::vector<std::string>* said) {
     AwarenessSweep::Zoo zoo;
     zoo.animals = &world.animals;
     zoo.map = &world.map;
     zoo.fences = &world.fenceAnswers;
     zoo.piles = &world.piles;
+    zoo.clearShows = [&world] { world.shows.clear(); };
+    zoo.saveMapDesign = [&world](const std::filesystem::path& file, const std::string& mapName) {
+        return SaveGame::saveMapDesign(file.string(), world, mapName);
+    };
+    zoo.loadMapDesign = [&world](const std::string& bytes) {
+        return SaveGame::loadMapDesign(std::vector<uint8_t>(bytes.begin(), bytes.end()), world);
+    };
     zoo.centerOn = [&world](float x, float y) { world.centerOn(x, y); };
     zoo.say = [said](const std::string& text) {
         SDL_Log("%s", text.c_str());
@@ -36,8 +44,6 @@ AwarenessSweep::Zoo zooOf(World& world, std::vector<std::string>* said) {
     };
     return zoo;
 }
-
-} // namespace
 
 std::string awarenessCommand(const std::vector<std::string>& words) {
     if (!gameWorld)
@@ -53,7 +59,7 @@ std::string awarenessCommand(const std::vector<std::string>& words) {
     if (script == scripts.end())
         return "awareness [sweep|review|status|backup|restore]";
     std::vector<std::string> said;
-    AwarenessSweep::Zoo zoo = zooOf(*gameWorld, &said);
+    AwarenessSweep::Zoo zoo = awarenessZoo(*gameWorld, &said);
     sweep().run(script->second, zoo);
     std::string reply;
     for (const std::string& line : said)
@@ -64,7 +70,7 @@ std::string awarenessCommand(const std::vector<std::string>& words) {
 void awarenessSweepStep(float dt) {
     if (!gameWorld || !sweep().tickSwitchedOn)
         return;
-    AwarenessSweep::Zoo zoo = zooOf(*gameWorld, nullptr);
+    AwarenessSweep::Zoo zoo = awarenessZoo(*gameWorld, nullptr);
     sweep().tick(zoo, dt);
 }
 

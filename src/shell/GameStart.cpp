@@ -24,6 +24,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -198,8 +199,13 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
     reapplyResearch();
     worldInputRefreshRequested = true;
     setRenameHooks(resources);
-    if (gameWorld)
+    if (gameWorld) {
         gameWorld->staff.costHook = [](const std::string&, double amount) { return scaledCost(amount); };
+        // The keepers pay for food at the scenario's prices.
+        gameWorld->staff.foodPriceHook = [](const std::string&, int price) {
+            return static_cast<int>(std::lround(scaledCost(price)));
+        };
+    }
     // Zoo rating: rated on the first frame, no escape penalty carried over.
     zooRating().startGame();
 
@@ -220,6 +226,7 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
             RenameCheats::Zoo zoo = renameZoo(gameWorld);
             RenameCheats::halloween(zoo, local.tm_mday, local.tm_mon + 1);
         }
+        flyers.halloweenCheatFired = [] { return RenameCheats::halloweenFired(); };
         flyers.unlockHook = [](int32_t itemId, bool on) {
             const ItemCatalog::Item* item = ItemCatalog::instance()->findById(itemId);
             if (item && ItemCatalog::instance()->setUnlocked(*item, on) && currentHud)

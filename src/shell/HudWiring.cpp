@@ -12,11 +12,14 @@
 #include "shell/ToolResults.h"
 #include "ui/GameClock.h"
 #include "ui/UiButton.h"
+#include "ui/UiMiniMap.h"
 #include "ui/UiStatusImage.h"
+#include "updates/Updater.h"
 #include "world/World.h"
 #include "worldcore/Walkways.h"
 #include "zoo/Goals.h"
 #include "zoo/RenameCheats.h"
+#include "zoo/Research.h"
 #include "zoo/ZooSim.h"
 
 #include <algorithm>
@@ -49,6 +52,20 @@ std::string catalogueBase(const std::string& name) {
     size_t start = slash == std::string::npos ? 0 : slash + 1;
     size_t dot = name.find('.', start);
     return name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+}
+
+// Whole 30-day months since a building was built, at least 1: from its build day on the books' clock, or,
+// without one, from the first day of its build month.
+int monthsOpen(const PlacedObjects::Object& o, int month) {
+    double built = o.placedAt;
+    if (!(built > -1e299)) {
+        if (zooSim.months.empty())
+            return std::max(1, month - o.buildMonth + 1);
+        const ZooSim::Month& last = zooSim.months.back();
+        built = ZooSim::monthsToDays(std::max(0, last.year * 12 + last.month + o.buildMonth - month - 12));
+    }
+    const double days = std::trunc(zooSim.dayClock() - built);
+    return std::max(1, static_cast<int>(std::clamp((days + 29.9) / 30, 0.0, 1e9)));
 }
 
 void setMeter(UiGameScreen& hud, int id, int value) {
@@ -117,6 +134,7 @@ void createHud(ResourceManager* resources, World* world, int cash) {
     prebuiltHud = nullptr;
     UiGameScreen& hud = *currentHud;
     hud.minimumMessageInterval = minimumMessageInterval;
+    hud.versionText = Updater::version() + (Updater::testRelease() ? " (test)" : "");
 
     simSpeed = 1.0f;
     gameClock.accumulator = 0;
@@ -200,6 +218,11 @@ void createHud(ResourceManager* resources, World* world, int cash) {
         if (currentHud)
             currentHud->showStaffAlt(id);
     };
+    // A building placed: the zoo status window's list of buildings follows at once.
+    results.refreshZooStatusNow = [] {
+        if (currentHud)
+            currentHud->refreshZooStatusNow();
+    };
 
     if (world) {
         hud.setFences(&world->fences, [world](float x, float y) { world->centerOn(x, y); });
@@ -235,7 +258,12 @@ void createHud(ResourceManager* resources, World* world, int cash) {
             const auto& exhibits = world->fences.exhibits;
             return std::any_of(exhibits.begin(), exhibits.end(), [](const Fences::Exhibit& e) { return e.enclosed; });
         };
-        hud.onTerrainStroke = [world](bool apply) { settleTerrainStroke(world, apply); };
+        // The gate mover of the fence list works on the gates of enclosed exhibits.
+        hud.fenceToolHook = hud.hasExhibit;
+        hud.onTerrainStroke = [world](bool apply) {
+            settleTerrainStroke(world, apply);
+            world->animals.markDirty(-1);
+        };
         hud.setObjects(&world->objects);
         // A sale refunds its building once; the placed object with that id goes.
         hud.onSellObject = [world](int id) {
@@ -245,6 +273,8 @@ void createHud(ResourceManager* resources, World* world, int cash) {
                     continue;
                 bookBuildingSale(zooSim, *ItemCatalog::instance(), list[i].typeName);
                 world->objects.remove(static_cast<int>(i));
+                world->rebuildIndex();
+                world->animals.markDirty(-1);
                 updateCashText();
                 return;
             }
@@ -277,12 +307,23 @@ void createHud(ResourceManager* resources, World* world, int cash) {
                 return {};
             return resources->getString(static_cast<uint32_t>(types[static_cast<size_t>(index)].nameId));
         };
-        hud.animalAdvice = [](std::vector<std::string>& advice, int) { advice.clear(); };
+        hud.animalAdvice = [world](std::vector<std::string>& advice, int id) {
+            std::vector<Animals::Advice> lines;
+            world->animals.advice(lines, id, world->map, world->fenceAnswers);
+            advice.clear();
+            for (const Animals::Advice& line : lines)
+                advice.push_back(line.text);
+        };
+        hud.keeperAdvice = [world](int id) {
+            std::vector<Animals::Advice> lines;
+            world->animals.advice(lines, id, world->map, world->fenceAnswers);
+            std::vector<std::pair<std::string, bool>> out;
+            for (const Animals::Advice& line : lines)
+                out.emplace_back(line.text, line.urgent);
+            return out;
+        };
         hud.animalSuitability = [world](int id) {
-            const Animals::Member* member = world->animals.member(id);
-            if (!member || !world->animals.habitatScore)
-                return 0;
-            return std::max(0, static_cast<int>(world->animals.habitatScore(member->exhibit, member->type)));
+            return world->animals.suitability(id, world->map, world->fenceAnswers);
         };
         hud.setShows(&world->shows);
         hud.setAnimals(&world->animals, [world](UiGameScreen::AnimalRequest request, int id) {
@@ -299,7 +340,7 @@ void createHud(ResourceManager* resources, World* world, int cash) {
                 break;
             }
             case UiGameScreen::AnimalRequest::Center:
-                world->centerOn(member->x, member->y);
+                world->centerOnAnimal(id);
                 break;
             case UiGameScreen::AnimalRequest::PickUp:
                 world->pickUpAnimal(id);
@@ -317,6 +358,37 @@ void createHud(ResourceManager* resources, World* world, int cash) {
             if (currentHud)
                 currentHud->openShows(tank, keep);
         };
+        // The building window: a grandstand's price is its show's admission; goods, programs and months open
+        // come from the guests, the research and the books.
+        hud.grandstandTank = [world](int object) {
+            auto found = world->shows.grandstands.find(object);
+            return found == world->shows.grandstands.end() ? -2 : found->second;
+        };
+        hud.grandstandPrice = [world](int object, float price) {
+            return world->shows.setGrandstandPrice(object, price);
+        };
+        hud.buildingGoods = [world](const std::string& path) { return world->guests.sells(path); };
+        hud.buildingPrograms = [world](int id) {
+            std::vector<const ResearchProgram*> programs;
+            for (const PlacedObjects::Object& o : world->objects.objects)
+                if (o.id == id && o.nameId != 0)
+                    for (const ResearchProgram* p : world->guests.researchFor(Research::instance(), o.nameId))
+                        programs.push_back(p);
+            return programs;
+        };
+        hud.buildingMonthsOpen = [world](int id) {
+            for (const PlacedObjects::Object& o : world->objects.objects)
+                if (o.id == id)
+                    return monthsOpen(o, currentHud ? currentHud->monthCount : 0);
+            return 1;
+        };
+        // The overview map paints the zoo and moves the view to where it is clicked.
+        if (auto* map = dynamic_cast<UiMiniMap*>(hud.find(1026))) {
+            map->drawHook = [world](SDL_Renderer* renderer, const SDL_Rect& rect) {
+                world->drawMinimap(renderer, rect);
+            };
+            map->pointHook = [world](float fx, float fy) { world->centerOnMinimap(fx, fy); };
+        }
     }
 
     // Screens: the scenario page shows the running scenario's name, story and goal lines.

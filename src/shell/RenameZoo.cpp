@@ -45,6 +45,27 @@ void addGuests(Zoo& zoo, World* world) {
             return;
         world->guests.guests[size_t(index)].colourChoice[size_t(slot)] = key;
     };
+    auto guestAt = [world](int index) -> Guests::Guest* {
+        if (index < 0 || size_t(index) >= world->guests.guests.size())
+            return nullptr;
+        return &world->guests.guests[size_t(index)];
+    };
+    // Attacked: the guest leaves the zoo at its next decision.
+    zoo.sendGuestHome = [guestAt](int index) {
+        if (Guests::Guest* g = guestAt(index))
+            g->attacked = true;
+    };
+    zoo.makeGuestSmellSick = [guestAt](int index) {
+        if (Guests::Guest* g = guestAt(index)) {
+            g->route.clear();
+            g->routeIndex = 0;
+            g->smellSick = true;
+        }
+    };
+    zoo.addGuestCheatBits = [guestAt](int index, int bits) {
+        if (Guests::Guest* g = guestAt(index))
+            g->cheatFlags |= bits;
+    };
 }
 
 void addFlyers(Zoo& zoo, World* world) {
@@ -56,6 +77,7 @@ void addFlyers(Zoo& zoo, World* world) {
         return -1;
     };
     zoo.allowedFlyerTypes = [world] { return &world->ambient.allowedTypes; };
+    zoo.spawnFlyer = [world](int typeIndex) { return world->ambient.spawn(world->map, typeIndex); };
     zoo.setFlyerLaunch = [world](int typeIndex, float lastLaunch, float frequency) {
         auto& types = world->ambient.types;
         if (typeIndex < 0 || size_t(typeIndex) >= types.size())
@@ -129,6 +151,15 @@ void addObjects(Zoo& zoo, World* world) {
             choices[size_t(slot)] = key;
     };
     zoo.rubbleObjects = [world](const std::vector<int>& ids) { return world->rubbleObjects(ids); };
+    // A need is what guests go to a building for.
+    zoo.satisfiesNeed = [world](const std::string& definition) {
+        return !world->guests.buildingInfo(definition).satisfies.empty();
+    };
+    zoo.objectArt = [world](const std::string& definition) { return world->objects.art(definition) != nullptr; };
+    zoo.placeObject = [world](const std::string& definition, float x, float y, int facing) {
+        if (world->objects.add(definition, x, y, facing))
+            world->objects.objects.back().playerBuilt = false;
+    };
     zoo.rebuildIndex = [world] { world->rebuildIndex(); };
 }
 
@@ -142,6 +173,7 @@ std::optional<Zoo::Animal> animalOf(World* world, const Animals::Member& member)
         animal.speciesValid = true;
         animal.speciesId = types[size_t(member.type)].nameId;
         animal.speciesName = types[size_t(member.type)].species;
+        animal.expansionId = types[size_t(member.type)].cexpansionid;
     }
     return animal;
 }
@@ -159,6 +191,13 @@ void addAnimals(Zoo& zoo, World* world) {
     };
     zoo.removeAnimal = [world](int id) { world->animals.remove(id); };
     zoo.markExhibitDirty = [world](int exhibit) { world->animals.markDirty(exhibit); };
+    zoo.setBashStrength = [world](int index, int strength) {
+        auto& types = world->animals.types;
+        if (index < 0 || size_t(index) >= types.size())
+            return;
+        types[size_t(index)].cbashstrength = strength;
+        types[size_t(index)].baby.cbashstrength = strength;
+    };
     zoo.speciesNames = [world] {
         std::vector<std::string> names;
         for (const Animals::Type& type : world->animals.types)
@@ -185,6 +224,10 @@ void addStaff(Zoo& zoo, World* world) {
             return out;
         }
         return std::nullopt;
+    };
+    zoo.setStaffSpeed = [world](int id, float factor) {
+        if (Staff::Member* m = world->staff.member(id))
+            m->speedFactor = static_cast<int32_t>(factor);
     };
 }
 

@@ -51,20 +51,7 @@ void refreshCounts(ResourceManager* resources, World& world, UiGameScreen& hud) 
 }
 
 void rate(World& world, UiGameScreen& hud) {
-    RatingZoo zoo;
-    zoo.animals = &world.animals;
-    zoo.guests = &world.guests;
-    zoo.fences = &world.fences;
-    zoo.objects = &world.objects;
-    zoo.map = &world.map;
-    zoo.research = &Research::instance();
-    zoo.resources = world.resources;
-    zoo.cash = zooSim.cash;
-    zoo.footprint = [&world](int index) {
-        const PlacedObjects::Object& o = world.objects.objects[static_cast<size_t>(index)];
-        return objectFootprint(world.index, o.subtype, o.typeName, world.resources);
-    };
-    const RatingTerms terms = zooRating().rate(zoo);
+    const RatingTerms terms = zooRating().rate(ratingZoo(world));
 
     zooSim.setMonthStat(terms.guests);
     setMeter(hud, kGuestMeter, meterPercent(terms.guestAverage, terms.guests));
@@ -81,16 +68,24 @@ void rate(World& world, UiGameScreen& hud) {
 
 } // namespace
 
-void zooBookkeeping(ResourceManager* resources, World& world, UiGameScreen& hud, uint32_t nowMs) {
-    // What draws guests to the gate, and what they pay there.
-    int attraction = hud.marketingCount() * (RenameCheats::marketingTwice() ? 2 : 1);
-    if (RenameCheats::flags().arrivalBonus)
-        attraction += kArrivalBonus;
-    const double rating = std::isfinite(zooSim.rating) ? std::clamp(zooSim.rating, -1e6, 1e6) : 0.0;
-    attraction += static_cast<int>(rating);
-    world.setGuestParams(attraction, hud.scenarioPage().admission);
+RatingZoo ratingZoo(World& world) {
+    RatingZoo zoo;
+    zoo.animals = &world.animals;
+    zoo.guests = &world.guests;
+    zoo.fences = &world.fences;
+    zoo.objects = &world.objects;
+    zoo.map = &world.map;
+    zoo.research = &Research::instance();
+    zoo.resources = world.resources;
+    zoo.cash = zooSim.cash;
+    zoo.footprint = [&world](int index) {
+        const PlacedObjects::Object& o = world.objects.objects[static_cast<size_t>(index)];
+        return objectFootprint(world.index, o.subtype, o.typeName, world.resources);
+    };
+    return zoo;
+}
 
-    BookkeepingZoo zoo{&world.guests, &world.animals, &world.staff, resources, &zooSim};
+BookkeepingHooks bookkeepingHooks(World& world, UiGameScreen& hud) {
     BookkeepingHooks hooks;
     hooks.post = [&hud](const std::string& text, int kind, int targetKind, int target) {
         hud.postMessage(text, kind, targetKind, target);
@@ -107,7 +102,21 @@ void zooBookkeeping(ResourceManager* resources, World& world, UiGameScreen& hud,
             news.push_back({m.text, m.kind, m.target});
         return news;
     };
-    bookFrame(zoo, hooks);
+    hooks.alert = [&hud](const std::string& text) { hud.alert(text); };
+    return hooks;
+}
+
+void zooBookkeeping(ResourceManager* resources, World& world, UiGameScreen& hud, uint32_t nowMs) {
+    // What draws guests to the gate, and what they pay there.
+    int attraction = hud.marketingCount() * (RenameCheats::marketingTwice() ? 2 : 1);
+    if (RenameCheats::flags().arrivalBonus)
+        attraction += kArrivalBonus;
+    const double rating = std::isfinite(zooSim.rating) ? std::clamp(zooSim.rating, -1e6, 1e6) : 0.0;
+    attraction += static_cast<int>(rating);
+    world.setGuestParams(attraction, hud.scenarioPage().admission);
+
+    BookkeepingZoo zoo{&world.guests, &world.animals, &world.staff, &world.fences, resources, &zooSim};
+    bookFrame(zoo, bookkeepingHooks(world, hud));
 
     refreshCounts(resources, world, hud);
     if (zooRating().due(world.paused, nowMs))

@@ -3,6 +3,7 @@
 #include "staff/Shows.h"
 
 #include "animals/FenceQueries.h"
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
@@ -267,6 +268,15 @@ std::string Shows::trickProblem(int tankId, const std::string& species, const Tr
 std::string Shows::exhibitName(int id) const {
     const Fences::Exhibit* e = world.fences ? world.fences->exhibit(id) : nullptr;
     return e ? e->name : std::string();
+}
+
+void Shows::listHooks(HookList& out) const {
+    out.owner("Shows");
+    KX1_HOOK(out, takeSeat);
+    KX1_HOOK(out, startStandSet);
+    KX1_HOOK(out, standSetNext);
+    out.owner("Shows::Zoo");
+    out.add("playSound", world.playSound);
 }
 
 } // namespace kx1

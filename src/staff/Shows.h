@@ -19,6 +19,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class FenceQueries;
 class Piles;
 class ResourceManager;
@@ -155,6 +157,8 @@ struct Shows {
     std::function<bool(Guests::Guest& guest, const PlacedObjects::Object& grandstand, int seat)> takeSeat;
     std::function<void(Guests::Guest& guest, const std::string& set)> startStandSet;
     std::function<void(Guests::Guest& guest)> standSetNext;
+    // Every hook of the shows and of their zoo by name, with whether it is set.
+    void listHooks(HookList& out) const;
     // The animal in the player's hand is `Animals::held`, the member `Staff::heldId`.
 
     // Set-up and lookups.

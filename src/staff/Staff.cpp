@@ -7,6 +7,7 @@
 #include "animals/Animals.h"
 #include "assets/Animation.h"
 #include "foundation/Extras.h"
+#include "foundation/HookList.h"
 #include "foundation/LabTrace.h"
 #include "foundation/ResourceManager.h"
 #include "objects/PlacedObjects.h"
@@ -862,6 +863,21 @@ void Staff::serviceFilter(Fences& fences, int filter) {
     const Fences::FilterType& type = it != fences.filterTypes.end() ? it->second : fences.defaultFilterType;
     f.health = float(type.startingHealth);
     f.servicedDay = fences.gameDay;
+}
+
+void Staff::listHooks(HookList& out) const {
+    out.owner("Staff");
+    KX1_HOOK(out, foodPriceHook);
+    KX1_HOOK(out, soundAtHook);
+    KX1_HOOK(out, waterDepthHook);
+    KX1_HOOK(out, habitatFenceHook);
+    KX1_HOOK(out, joinGroupHook);
+    KX1_HOOK(out, releaseGroupHook);
+    KX1_HOOK(out, rejoinGroupHook);
+    KX1_HOOK(out, tourBonusHook);
+    KX1_HOOK(out, specialistRemovedHook);
+    KX1_HOOK(out, refreshViewingAreas);
+    KX1_HOOK(out, costHook);
 }
 
 } // namespace kx1

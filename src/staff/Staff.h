@@ -20,6 +20,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class Animation;
 class Guests;
 class IniReader;
@@ -416,6 +418,10 @@ public:
     static int screenDirection(const WorldRenderer& view, const Member& m);
     void draw(const WorldRenderer& view, const WorldMap& map, std::vector<Fences::Drawable>& items,
               std::vector<Fences::Drawable>* walkwayItems);
+    // The marine specialists standing on a show tank's platform, which `draw` leaves to the tank's wall: one
+    // record each at the given depth.
+    void drawPlatform(const WorldRenderer& view, const WorldMap& map, int tank, float depth,
+                      std::vector<Fences::Drawable>& items);
     void drawTankContents(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& map, int tank, bool above);
     std::vector<std::string> labAnimations(int id) const;
     void labPlay(int id, const std::string& name, int times);
@@ -428,6 +434,8 @@ public:
     bool catcherElsewhere(const Animals::Member& a, int self) const;
     // Game start: the costs booked for the marine shows pass through this; unset, they are booked as given.
     std::function<double(const std::string& name, double amount)> costHook;
+    // Every hook above by name, with whether it is set (the check of the running game's joins walks it).
+    void listHooks(HookList& out) const;
 
     // Saved games: whether a member's task is saved with it (not while the player holds it).
     bool savesTask(const Member& m) const { return m.id != heldId; }

@@ -179,6 +179,29 @@ void Staff::workSound(Member& m, const std::string& anim) {
         SoundManager::instance().playAt(sound->second.name, sx, sy, sound->second.attenuation);
 }
 
+void Staff::drawPlatform(const WorldRenderer& view, const WorldMap& map, int tank, float depth,
+                         std::vector<Fences::Drawable>& items) {
+    for (Member& m : members) {
+        if (m.showTank != tank || m.visitPhase != 2 || m.climbing || m.id == heldId || !typeOf(m))
+            continue;
+        Animation* a = animation(m, m.anim);
+        if (!a)
+            continue;
+        const WorldRenderer::Screen at = view.worldToScreen(m.x, m.y, Animals::groundHeight(map, m.x, m.y));
+        Fences::Drawable d;
+        d.depth = depth;
+        d.x = at.x;
+        d.y = at.y;
+        d.animation = a;
+        d.direction = screenDirection(view, m);
+        d.tint = kSelected;
+        d.tinted = m.id == selectedId;
+        d.frame = int(m.animTime * 1000.0f / std::max(frameMs(a), 1.0f));
+        d.clipBottom = 1e9f;
+        items.push_back(std::move(d));
+    }
+}
+
 void Staff::draw(const WorldRenderer& view, const WorldMap& map, std::vector<Fences::Drawable>& items,
                  std::vector<Fences::Drawable>* walkwayItems) {
     const bool tankPass = drawOnlyId != -2;

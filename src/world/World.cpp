@@ -18,8 +18,21 @@ float& programZoom() {
     return zoom;
 }
 
+namespace {
+
+// Charges what is allocated while it lives to the World's memory system; the charge also ends when the
+// construction fails.
+struct WorldMemoryScope {
+    WorldMemoryScope() { MemoryTracker::instance().pushScope(MemorySystem::World, "World"); }
+    ~WorldMemoryScope() { MemoryTracker::instance().popScope(); }
+    WorldMemoryScope(const WorldMemoryScope&) = delete;
+    WorldMemoryScope& operator=(const WorldMemoryScope&) = delete;
+};
+
+} // namespace
+
 World::World(ResourceManager* resources, bool trial) : resources(resources), trial(trial) {
-    MemoryTracker::instance().pushScope(MemorySystem::World, "World");
+    WorldMemoryScope charge;
     fences.map = &map;
     animals.fences = &fences;
     animals.fenceQueries = &fenceAnswers;
@@ -68,7 +81,6 @@ World::World(ResourceManager* resources, bool trial) : resources(resources), tri
     }
     typeDataGeneration = resources ? resources->animationGeneration() : 0;
     SDL_Log("[World] World systems initialized");
-    MemoryTracker::instance().popScope();
 }
 
 World::~World() {
@@ -137,6 +149,11 @@ void World::centerOn(float x, float y) {
 
 void World::centerOnStaff(int id) {
     if (const Staff::Member* m = staff.member(id))
+        centerOn(m->x, m->y);
+}
+
+void World::centerOnAnimal(int id) {
+    if (const Animals::Member* m = animals.member(id))
         centerOn(m->x, m->y);
 }
 

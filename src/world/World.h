@@ -31,6 +31,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class ResourceManager;
 
 // The program-wide zoom: one value that outlives every World, set by stepping the zoom and copied into the
@@ -66,8 +68,9 @@ public:
     ScreenPoint worldToScreen(float x, float y, float h) const;
     ScreenPoint tileToScreen(int x, int y) const;
     void centerOn(float x, float y);
-    // Centres on a staff member; nothing when there is none with that id.
+    // Centres on a staff member or an animal; nothing when there is none with that id.
     void centerOnStaff(int id);
+    void centerOnAnimal(int id);
     std::pair<int, int> getCamera() const { return {renderer.camX, renderer.camY}; }
     void setCamera(int x, int y) {
         renderer.camX = x;
@@ -201,6 +204,10 @@ public:
     void startUseSound(int index);
     void updateAmbientSounds(float dt);
     static int stepClamped(int value, int ms, bool anyUsers);
+    // The dead-look pass of every placed object with a dead look: a building that turns dead puts its guests out.
+    void updateDeadLooks();
+    // Whether the object shows its dead look where it stands now.
+    bool looksDead(const PlacedObjects::Object& object);
     void drawTerrain(SDL_Renderer* renderer);
     // The tank under a world point in the last frame's grid; -1 outside tanks.
     int tankAt(float x, float y) const;
@@ -358,6 +365,8 @@ public:
     int pathDragCost() const;
     // Gives the terrain brush its map, fences, table and hooks; run by every map load.
     void prepareBuildTools();
+    // What stands on a tile as the terrain brush asks before it turns the tile to water or back.
+    TerrainTool::OnTile terrainOnTile(int x, int y);
     // What a deck's drawing is made of: a solid block when low, else supports (with beams toward the decks it
     // joins when tall), an underside slab when flat, and railings on the edges that join nothing.
     struct DeckLook {
@@ -552,6 +561,8 @@ public:
     std::function<void(int tank, const std::string& reason)> cancelShow;
     // The show tank a grandstand building serves, -1 when none; set by the shows' owner.
     std::function<int(int objectId)> grandstandTank;
+    // This World's hooks and those of every system it owns.
+    void listHooks(HookList& out) const;
 
     // Frame scaling (WorldScale.cpp): the world-layer targets, the scaling path of a frame and the own
     // layer's chain of halved layers.

@@ -4,6 +4,8 @@
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
+#include "lighting/LightingAssets.h"
+#include "render/SoundManager.h"
 #include "world/World.h"
 #include "worldcore/FrameProfile.h"
 
@@ -132,6 +134,25 @@ std::string World::tankBlocker(int id) {
             return t->speciesName;
         return t && !t->file.empty() ? t->file : std::string("?");
     }
+    for (const Staff::Member& m : staff.members) {
+        if (!holds(*e, m.x, m.y))
+            continue;
+        const Staff::Type* t =
+            m.type >= 0 && size_t(m.type) < staff.types.size() ? &staff.types[size_t(m.type)] : nullptr;
+        if (t && t->underwater)
+            continue;
+        return t ? typeDisplayName(t->path) : std::string("?");
+    }
+    for (const Guests::Guest& g : guests.guests) {
+        if (g.hidden || !holds(*e, g.x, g.y))
+            continue;
+        const Guests::Type* t =
+            g.type >= 0 && size_t(g.type) < guests.types.size() ? &guests.types[size_t(g.type)] : nullptr;
+        std::string name = t && t->nameId != 0 && resources ? resources->getString(uint32_t(t->nameId)) : std::string();
+        if (name.empty())
+            name = t && !t->name.empty() ? t->name : std::string("?");
+        return name;
+    }
     return {};
 }
 
@@ -237,6 +258,7 @@ void World::installLoadHooks() {
                 catalog->setUnlocked(*found, on);
     };
     fences.tankBlocker = [this](int tank) { return tankBlocker(tank); };
+    fences.lightingDefinition = [](const std::string& type) { return LightingAssets::findDefinition(type) != nullptr; };
     fences.tankOccupied = [this](int tank) { return tankOccupied(tank); };
     fences.tankContentHeight = [this](int tank) { return tankContentHeight(tank); };
     fences.edgeBlocked = [this](const Fences::Edge& edge) { return edgeBlocked(edge); };
@@ -288,9 +310,86 @@ void World::installLoadHooks() {
         return out;
     };
 
-    // The entrance search asks the fences what lies inside the zoo and in exhibits.
+    animals.rubbleAt = [this](int x, int y, const Animals::Member&) { return rubbleTile(x, y); };
+    animals.keepersAt = [this](int exhibit) {
+        int inside = 0, count = 0;
+        staff.keepersAt(exhibit, -1, fences, inside, count);
+        return inside;
+    };
+    // The guests of a building are those whose building is its place in the object list.
+    animals.guestsInside = [this](int id) {
+        int n = 0;
+        for (size_t i = 0; i < objects.objects.size(); ++i)
+            if (objects.objects[i].id == id)
+                for (const Guests::Guest& g : guests.guests)
+                    n += g.building == int(i) ? 1 : 0;
+        return n;
+    };
+    animals.playSoundAt = [](const std::string& path, float dx, float dy, int attenuation) {
+        SoundManager::instance().playAt(path, dx, dy, attenuation);
+    };
+    // Each admitted guest: the flyers learn whether the trio stands in the zoo, then the date rules run.
+    guests.onAdmitted = [this] {
+        ambient.trioSeen = animals.trioPresent;
+        ambient.holidays(map);
+    };
+    piles.isShowTank = [this](int exhibit) {
+        const Fences::Exhibit* e = fences.exhibit(exhibit);
+        return e && e->isShowTank;
+    };
+
+    // The entrance search asks the fences what lies inside the zoo and in exhibits, and which mods' gates
+    // count as the entrance.
     insideZoo = [this](int x, int y) { return fences.insideZoo(x, y); };
     exhibitAt = [this](int x, int y) { return fences.exhibitAt(x, y); };
+    isModGate = [this](const std::string& type) { return fences.isGate(type); };
+    // The viewing areas' view of the fences; every rebuild sets it again with the rest of what it shows.
+    viewingZoo.exhibitAt = exhibitAt;
+    viewingZoo.insideZoo = insideZoo;
+}
+
+TerrainTool::OnTile World::terrainOnTile(int x, int y) {
+    TerrainTool::OnTile on;
+    auto weigh = [&](const std::string& typePath) {
+        const Characteristics& c = characteristics(typePath);
+        if (!c.cswims)
+            on.allowWater = 0;
+        if (c.conlyswims)
+            on.keepWater = 1;
+    };
+    for (const PlacedObjects::Object& o : objects.objects)
+        if (o.entityClass != "fences" && !(heldObjectId != 0 && o.id == heldObjectId) && footprintCovers(o, x, y))
+            weigh(o.definitionPath());
+    if (const std::string path = pathNameAt(x, y); !path.empty())
+        weigh("paths/" + path + ".ai");
+    for (const Piles::Pile& p : piles.piles)
+        if (int(std::floor(p.x)) == x && int(std::floor(p.y)) == y)
+            weigh(pileTypePath(p));
+    for (const Fences::Edge& edge :
+         {Fences::Edge{1, x, y}, Fences::Edge{1, x, y + 1}, Fences::Edge{0, x, y}, Fences::Edge{0, x + 1, y}})
+        if (const Fences::Piece* piece = fences.at(edge))
+            if (piece->type >= 0 && size_t(piece->type) < fences.types.size() &&
+                characteristics(fences.types[size_t(piece->type)].path).conlyswims)
+                on.keepWater = 1;
+    auto onTile = [x, y](float ux, float uy) { return int(std::floor(ux)) == x && int(std::floor(uy)) == y; };
+    for (const Animals::Member& m : animals.members) {
+        if (m.id == animals.held)
+            continue;
+        const Animals::Type* t =
+            m.type >= 0 && size_t(m.type) < animals.types.size() ? &animals.types[size_t(m.type)] : nullptr;
+        const float u = t ? float(std::max(t->cfootprintx, 1)) / 4 : 0.25f;
+        const float v = t ? float(std::max(t->cfootprinty, 1)) / 4 : 0.25f;
+        if (onTile(m.x, m.y) || (m.x + u > float(x) + 0.01f && m.x - u < float(x + 1) - 0.01f &&
+                                 m.y + v > float(y) + 0.01f && m.y - v < float(y + 1) - 0.01f))
+            on.blocked = 1;
+    }
+    for (const Staff::Member& m : staff.members)
+        if (onTile(m.x, m.y))
+            on.blocked = 1;
+    for (const Guests::Guest& g : guests.guests)
+        if (!g.hidden && onTile(g.x, g.y))
+            on.blocked = 1;
+    return on;
 }
 
 void World::rebuildIndex() {

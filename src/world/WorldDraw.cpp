@@ -139,6 +139,7 @@ void World::draw(SDL_Renderer* target) {
     drawFootprintOutlines(target, logical);
     fences.tankContents = nullptr;
     fences.redrawTiles = nullptr;
+    fences.tankTrainers = nullptr;
     drawWalkways(target, logical);
     drawWalkwayHover(target);
     drawTerrainToolOutline(target, logical);

@@ -178,7 +178,9 @@ World::ToolResult World::mouseDown(int x, int y) {
                 if (LabTrace::enabled)
                     LabTrace::step("src/World", 0, "World::mouseDown", "", "Placed; the animals there react",
                                    {{"cost", objectPrice}, {"objects", int(objects.objects.size())}});
-                o.placedAt = double(monthCount);
+                // Built now: on the books' day clock and in the game screen's month count.
+                o.placedAt = gameDay;
+                o.buildMonth = monthCount;
                 if (const ItemCatalog::Item* item = catalogueItemNamed(objectType))
                     o.itemId = item->nameId;
                 UndoStep step;

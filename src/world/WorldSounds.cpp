@@ -120,6 +120,12 @@ void World::updateAmbientSounds(float dt) {
     bool mayStart = SDL_GetTicks64() >= nextAmbientStart;
     const int ms = int(std::lround(double(dt) * 1000.0));
 
+    // Users per object: the guests at a building, in its slot set or come to its slot.
+    std::vector<int> users(objects.objects.size(), 0);
+    for (const Guests::Guest& g : guests.guests)
+        if (g.state == 5 && g.building >= 0 && size_t(g.building) < users.size() && (g.setLine < 0 || g.inside))
+            ++users[size_t(g.building)];
+
     // Use-sound entries of objects that are gone; loops keyed by id, so a removal moves no loop elsewhere.
     for (auto it = useChannels.begin(); it != useChannels.end();) {
         bool exists = std::any_of(objects.objects.begin(), objects.objects.end(),
@@ -149,22 +155,30 @@ void World::updateAmbientSounds(float dt) {
             continue;
         const UseSound& a = ambientSoundOf(ambientKinds[i], o);
         auto use = useChannels.find(o.id);
-        // Only objects with a sound of their own or a playing use sound need their place on the screen.
-        if (a.name.empty() && use == useChannels.end())
+        // Only objects with a sound of their own, a playing use sound or a use cycle just begun need their
+        // place on the screen.
+        if (a.name.empty() && use == useChannels.end() && !o.randomUseStarted)
             continue;
         float dx = 0, dy = 0;
         const bool heard = animals.soundPosition(o.x, o.y, dx, dy);
         if (use != useChannels.end() && use->second.loops && use->second.channel >= 0 &&
             sounds.isPlaying(use->second.channel)) {
-            // Nobody is counted as using a building until the guests report it: the loop fades out.
+            // The loop fades out while nobody uses the building and back in while somebody does.
             UseChannel& c = use->second;
-            c.fade = stepClamped(c.fade, ms, false);
+            c.fade = stepClamped(c.fade, ms, users[i] > 0);
             UseSound u = useSoundFor(o.definitionPath());
             if (!sounds.updateAt(c.channel, dx, dy, u.attenuation + c.fade) || c.fade >= 5000) {
                 sounds.stop(c.channel);
                 c.channel = -1;
             }
         }
+        // A use cycle of the object's own plays its use sound once, as the type file has it now.
+        if (o.randomUseStarted && heard)
+            if (auto ini = openIni(resources, o.definitionPath())) {
+                const std::string name = ini->get("usesound", "name", "");
+                if (!name.empty())
+                    sounds.playAt(name, dx, dy, ini->getInt("usesound", "attenuation", 0));
+            }
         if (a.name.empty() || !heard)
             continue;
         const int level = a.attenuation + int(2.75 * std::hypot(double(dx), double(dy)));

@@ -13,9 +13,19 @@ namespace kx1 {
 bool World::portalWantsOpen(const Fences::Edge& edge) const {
     const float mx = edge.side == 1 ? float(edge.x) + 0.5f : float(edge.x);
     const float my = edge.side == 1 ? float(edge.y) : float(edge.y) + 0.5f;
-    // A show portal opens only during a show, and this zoo's shows keep no show state yet.
-    if (fences.showPortal(edge, nullptr, nullptr))
+    // A show portal opens while its show gathers or sends its performers home, for a performer of that pair of
+    // tanks coming near.
+    int showTank = -1, holdingTank = -1;
+    if (fences.showPortal(edge, &showTank, &holdingTank)) {
+        const Shows::TankShow* show = shows.tank(showTank);
+        if (!show || (show->state != 1 && show->state != 3))
+            return false;
+        for (const Animals::Member& a : animals.members)
+            if (a.showTank == showTank && a.homeTank == holdingTank && !a.performing &&
+                std::hypot(a.x - mx, a.y - my) < 2.5f)
+                return true;
         return false;
+    }
     const int exhibit = fences.exhibitOf(edge);
     if (exhibit < 0)
         return false;
@@ -54,6 +64,9 @@ void World::installTankHooks(const WorldRenderer& logical) {
         if (!upper)
             drawTankGhost(r, logical, tank, surface);
         staff.drawTankContents(r, logical, map, tank, upper);
+    };
+    fences.tankTrainers = [this, &logical](int tank, float depth, std::vector<Drawable>& out) {
+        staff.drawPlatform(logical, map, tank, depth, out);
     };
     fences.redrawTiles = [this](SDL_Renderer* r, const std::vector<std::pair<int, int>>& tiles) {
         renderer.drawTerrainTiles(r, map, SpriteDatabase::instance(), tiles);

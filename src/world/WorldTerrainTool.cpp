@@ -1,5 +1,6 @@
 #include "world/WorldTerrainTool.h"
 
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "objects/Fences.h"
@@ -489,6 +490,13 @@ void TerrainTool::hover(int tx, int ty) {
                 auto it = costs.find(texture);
                 preview += it == costs.end() ? 0.0f : it->second.price;
             }
+}
+
+void TerrainTool::listHooks(HookList& out) const {
+    out.owner("TerrainTool");
+    KX1_HOOK(out, occupied);
+    KX1_HOOK(out, waterHook);
+    KX1_HOOK(out, screenToTile);
 }
 
 } // namespace kx1

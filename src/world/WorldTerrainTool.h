@@ -14,6 +14,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class Fences;
 class ResourceManager;
 
@@ -39,6 +41,8 @@ public:
     std::function<bool(int x, int y)> occupied;
     std::function<OnTile(int x, int y)> waterHook;
     std::function<bool(float px, float py, int& tx, int& ty)> screenToTile;
+    // Every hook above by name, with whether it is set (the check of the running game's joins walks it).
+    void listHooks(HookList& out) const;
     bool paintMode = true;
     int32_t texture = 0;
     int32_t brushSize = 2;

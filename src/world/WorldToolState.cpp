@@ -262,6 +262,18 @@ void World::prepareBuildTools() {
         const uint8_t code = index.blockAt(x, y);
         return code == 1 || code == 2;
     };
+    terrain.waterHook = [this](int x, int y) { return terrainOnTile(x, y); };
+    // The brush's points are viewport pixels in units of the viewport scale; the pick takes window pixels.
+    terrain.screenToTile = [this](float px, float py, int& tx, int& ty) {
+        const int wx = int(std::lround(px * viewportScale + float(viewport.x)));
+        const int wy = int(std::lround(py * viewportScale + float(viewport.y)));
+        const WorldRenderer::Pick pick = screenToWorld(wx, wy);
+        if (!pick.found)
+            return false;
+        tx = int(std::floor(pick.x));
+        ty = int(std::floor(pick.y));
+        return true;
+    };
 }
 
 } // namespace kx1

@@ -2,6 +2,7 @@
 // order while the game runs.
 
 #include "foundation/Extras.h"
+#include "foundation/LabTrace.h"
 #include "foundation/ResourceManager.h"
 #include "render/Display.h"
 #include "render/SoundManager.h"
@@ -81,6 +82,54 @@ void World::findEntrance() {
     guests.entranceX = ex;
     guests.entranceY = ey;
     SDL_Log("[Guests] entrance at %d,%d", ex, ey);
+}
+
+bool World::looksDead(const PlacedObjects::Object& o) {
+    if (!(o.deadOnLand || o.deadOnFlatWater || o.deadUnderwater) || (heldObjectId != 0 && o.id == heldObjectId))
+        return false;
+    const int tank = tankAtPoint(o.x, o.y);
+    const Fences::Exhibit* e = tank >= 0 ? fences.exhibit(tank) : nullptr;
+    const int depth = e ? Fences::waterDepth(*e) / 2 : 0;
+    auto [fx, fy] = footprintOf(o);
+    fx = std::max(fx, 1);
+    fy = std::max(fy, 1);
+    const int x0 = int(std::floor(o.x - float(fx) / 4 + 0.01f)), x1 = int(std::floor(o.x + float(fx) / 4 - 0.01f));
+    const int y0 = int(std::floor(o.y - float(fy) / 4 + 0.01f)), y1 = int(std::floor(o.y + float(fy) / 4 - 0.01f));
+    bool onWater = false, onLand = false;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (map.tile(x, y))
+                (map.isWater(x, y) ? onWater : onLand) = true;
+    if (o.deadOnLand) {
+        if (!e)
+            return onLand;
+        return o.surfaceOnly ? depth <= 0 : depth <= o.objectHeight;
+    }
+    return (o.deadOnFlatWater && onWater) || (o.deadUnderwater && e && depth > 0);
+}
+
+void World::updateDeadLooks() {
+    for (size_t i = 0; i < objects.objects.size(); ++i) {
+        PlacedObjects::Object& o = objects.objects[i];
+        if (!(o.deadOnLand || o.deadOnFlatWater || o.deadUnderwater))
+            continue;
+        const bool dead = looksDead(o);
+        // A building that turns dead after its look was known puts its guests out; one dead from the start does not.
+        if (dead && !o.dead && o.deadKnown && o.entityClass == "building") {
+            const int out = guests.putOut(int(i));
+            if (LabTrace::enabled) {
+                LabTrace::Scope trace("src/World", __LINE__, "World::updateDeadLooks", "0x4174dd", "Dead looks");
+                LabTrace::step("src/World", __LINE__, "World::updateDeadLooks", "0x4174dd",
+                               "Dead look: the building's guests put out", {{"what", o.displayName}, {"guests", out}});
+            }
+        }
+        if (dead != o.dead && LabTrace::enabled)
+            LabTrace::step("src/World", __LINE__, "World::updateDeadLooks", dead ? "0x44a6ae" : "0x410540",
+                           dead ? "Dead look (idledead)" : "Alive again (idle)",
+                           {{"what", o.displayName}, {"id", o.id}});
+        o.dead = dead;
+        o.deadKnown = true;
+    }
 }
 
 void World::update(const Uint8* keys, float dt, float realDt) {
@@ -174,12 +223,20 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     fences.worldPaused = paused;
 
     step("hooks");
+    // The staff and the flyers hear through the animals' hook, which answers the point's offset from the view.
+    if (!staff.soundAtHook) {
+        staff.soundAtHook = [this](float x, float y, float& dx, float& dy) {
+            return animals.soundPosition && animals.soundPosition(x, y, dx, dy);
+        };
+        ambient.listener = staff.soundAtHook;
+    }
     if (!animals.soundPosition)
         animals.soundPosition = [this](float x, float y, float& dx, float& dy) { return screenOffset(x, y, dx, dy); };
     if (!ambient.listener)
         ambient.listener = animals.soundPosition;
 
     step("dead looks");
+    updateDeadLooks();
 
     if (paused || !(dt > 0 || realDt < 0))
         return;

@@ -29,7 +29,7 @@ struct FrameProfileState {
     int pausedFrames = 0;
     int lastCameraX = 0;
     int lastCameraY = 0;
-    // The clock: SDL's performance counter unless a test sets another.
+    // The clock a test sets; unset, SDL's performance counter.
     std::function<uint64_t()> now;
     uint64_t frequency = 0;
 

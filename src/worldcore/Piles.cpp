@@ -1,5 +1,6 @@
 #include "worldcore/Piles.h"
 
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
@@ -245,6 +246,13 @@ void Piles::drawTank(SDL_Renderer* renderer, const WorldRenderer& view, const Wo
     std::stable_sort(list.begin(), list.end(), [](const Drawn& a, const Drawn& b) { return a.depth < b.depth; });
     for (const Drawn& d : list)
         d.animation->draw(renderer, d.x, d.y, d.direction, nullptr, d.frame);
+}
+
+void Piles::listHooks(HookList& out) const {
+    out.owner("Piles");
+    KX1_HOOK(out, tankAt);
+    KX1_HOOK(out, eatingCount);
+    KX1_HOOK(out, isShowTank);
 }
 
 } // namespace kx1

@@ -16,6 +16,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class ResourceManager;
 
 // The item file of a food: the catalogue's food item of that name, else the conventional path.
@@ -67,9 +69,13 @@ public:
     void clear() { piles.clear(); }
 
     std::function<int(float x, float y)> tankAt;
-    // The eating count of an exhibit (0 when it does not exist) and whether it is a show tank.
+    // The eating count of an exhibit (0 when it does not exist): no system keeps one, so it stays unset and the
+    // piles lose nothing to it.
     std::function<int(int exhibit)> eatingCount;
+    // Whether an exhibit is a show tank, whose food piles go at once.
     std::function<bool(int exhibit)> isShowTank;
+    // Every hook above by name, with whether it is set (the check of the running game's joins walks it).
+    void listHooks(HookList& out) const;
     int drawFilter = -2;
     float clock = 0;
     std::vector<Pile> piles;

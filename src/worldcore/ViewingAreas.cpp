@@ -1,5 +1,6 @@
 #include "worldcore/ViewingAreas.h"
 
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
@@ -477,6 +478,12 @@ void ViewingAreas::countGuests(const std::vector<Zoo::Guest>& guests) {
                 a.guests += it->second;
         }
     }
+}
+
+void ViewingAreas::Zoo::listHooks(HookList& out) const {
+    out.owner("ViewingAreas::Zoo");
+    KX1_HOOK(out, exhibitAt);
+    KX1_HOOK(out, insideZoo);
 }
 
 } // namespace kx1

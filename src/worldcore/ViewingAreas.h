@@ -16,6 +16,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class ResourceManager;
 
 class ViewingAreas {
@@ -68,6 +70,7 @@ public:
         std::vector<Object> objects;
         std::function<int(int x, int y)> exhibitAt;
         std::function<bool(int x, int y)> insideZoo;
+        void listHooks(HookList& out) const;
 
         const Exhibit* exhibit(int id) const;
         const Piece* at(int sideFlag, int x, int y) const;

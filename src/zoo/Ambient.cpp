@@ -1,5 +1,6 @@
 #include "zoo/Ambient.h"
 
+#include "foundation/HookList.h"
 #include "foundation/IniReader.h"
 #include "foundation/Settings.h"
 #include "render/SoundManager.h"
@@ -498,6 +499,18 @@ void Ambient::restoreCounts(const std::vector<CountRecord>& records) {
         if (type != types.end())
             type->lastLaunch = r.lastLaunch;
     }
+}
+
+void Ambient::listHooks(HookList& out) const {
+    out.owner("Ambient");
+    KX1_HOOK(out, unlockHook);
+    KX1_HOOK(out, listener);
+    KX1_HOOK(out, halloweenCheatFired);
+    out.owner("Ambient::Sounds");
+    out.add("playLoopAt", sounds.playLoopAt);
+    out.add("playAt", sounds.playAt);
+    out.add("updateAt", sounds.updateAt);
+    out.add("stop", sounds.stop);
 }
 
 } // namespace kx1

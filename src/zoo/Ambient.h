@@ -23,6 +23,8 @@
 
 namespace kx1 {
 
+class HookList;
+
 class Ambient {
 public:
     struct SoundVariant {
@@ -130,6 +132,8 @@ public:
     // Whether the rename cheats' Halloween date check has fired in this run; unbound: it has not.
     std::function<bool()> halloweenCheatFired;
     Sounds sounds;
+    // Every hook of the flyers and of their sounds by name, with whether it is set.
+    void listHooks(HookList& out) const;
 
 private:
     // A draw from 0 to n - 1.

@@ -3,6 +3,7 @@
 #include "animals/Animals.h"
 #include "foundation/ResourceManager.h"
 #include "guests/Guests.h"
+#include "objects/Fences.h"
 #include "staff/Staff.h"
 #include "zoo/ZooSim.h"
 
@@ -71,6 +72,10 @@ void bookFrame(const BookkeepingZoo& zoo, const BookkeepingHooks& hooks) {
         for (int32_t id : std::exchange(zoo.guests->messages, {}))
             post(zoo.resources ? zoo.resources->getString(static_cast<uint32_t>(id)) : std::string(),
                  id == 10021 || id == 10017 ? 1 : 0, 0, -1);
+    // News about one guest, such as a drowning, points at that guest.
+    if (zoo.guests)
+        for (const Guests::Event& e : std::exchange(zoo.guests->events, {}))
+            post(e.text, e.kind, 2, e.guest);
 
     if (zoo.animals)
         for (const Animals::Message& m : std::exchange(zoo.animals->messages, {}))
@@ -78,6 +83,15 @@ void bookFrame(const BookkeepingZoo& zoo, const BookkeepingHooks& hooks) {
     if (zoo.staff)
         for (const Staff::Message& m : std::exchange(zoo.staff->messages, {}))
             post(m.text, m.kind, m.subject >= 0 ? 3 : 0, m.subject);
+    // The exhibits the player closed off are announced by name.
+    if (zoo.fences)
+        for (int32_t id : std::exchange(zoo.fences->newExhibitIds, {}))
+            if (const Fences::Exhibit* e = zoo.fences->exhibit(id)) {
+                std::string text = zoo.resources ? zoo.resources->getString(10549) : std::string();
+                if (size_t at = text.find("%s"); at != std::string::npos)
+                    text.replace(at, 2, e->name);
+                post(text, 0, 0, -1);
+            }
 
     if (zoo.staff) {
         earn(kCompost, take(zoo.staff->compostIncome));
@@ -88,6 +102,11 @@ void bookFrame(const BookkeepingZoo& zoo, const BookkeepingHooks& hooks) {
                 hooks.booked();
         }
     }
+    // An escape is told in an alert box.
+    if (zoo.animals)
+        for (const std::string& text : std::exchange(zoo.animals->events, {}))
+            if (hooks.alert)
+                hooks.alert(text);
 }
 
 } // namespace kx1

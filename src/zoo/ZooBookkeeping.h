@@ -14,6 +14,7 @@ namespace kx1 {
 class Animals;
 class ResourceManager;
 class ZooSim;
+class Fences;
 class Guests;
 class Staff;
 
@@ -32,12 +33,15 @@ struct BookkeepingHooks {
     // The shows' ticket income and news since the last call; unset, there are none.
     std::function<double()> takeShowTickets;
     std::function<std::vector<ZooNews>()> takeShowNews;
+    // An alert box of the game screen.
+    std::function<void(const std::string& text)> alert;
 };
 
 struct BookkeepingZoo {
     Guests* guests = nullptr;
     Animals* animals = nullptr;
     Staff* staff = nullptr;
+    Fences* fences = nullptr;
     ResourceManager* resources = nullptr;
     ZooSim* books = nullptr;
 };

@@ -61,6 +61,9 @@ TEST(SaveImportBooks, TheCalendarAndLedger) {
         {{2001, 4, 1, 31, 0, 0, 0, 0}, 4, 0, 1, 3, 1, 29, 90 + 29}, // April has 30 days
         {{2001, 4, 1, 0, 0, 0, 0, 0}, 4, 0, 1, 3, 1, 0, 90},
         {{1999, 15, 1, 1, 0, 0, 0, 0}, 12, 0, 1, 11, 1, 0, 334}, // year 1 and December
+        // A damaged clock stays inside its day: the hour 0 to 23, the minute and second 0 to 59.
+        {{2001, 6, 1, 1, -1, 99, 75, 0}, 6, 0, 1, 5, 1, 3599.0 / 86400.0, 151},
+        {{2001, 6, 1, 1, 25, 0, 0, 0}, 6, 0, 1, 5, 1, 23.0 / 24.0, 151},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.date[0] << "-" << c.date[1] << "-" << c.date[3]);
@@ -194,6 +197,12 @@ TEST(SaveImportBooks, ResearchProgressAndLocks) {
     world.reader.research = {record(0, 7, -4)};
     SaveGame::importResearch(world, nullptr);
     EXPECT_EQ(research.branches[0].fundingLevel, 0);
+
+    // Without price entries the chosen entry is the first.
+    screen.admissionEntries.clear();
+    screen.admissionEntry = 3;
+    SaveGame::importResearch(world, &screen);
+    EXPECT_EQ(screen.admissionEntry, 0);
 }
 
 } // namespace

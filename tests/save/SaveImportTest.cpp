@@ -8,6 +8,8 @@
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
 #include "world/World.h"
+#include "zoo/Goals.h"
+#include "zoo/Research.h"
 #include "zoo/ZooSim.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <set>
 
 namespace kx1 {
 namespace {
@@ -247,13 +251,23 @@ TEST(SaveImport, BuildingStatisticsFromTheSection) {
     ASSERT_TRUE(SaveGame::restoreOriginal(zoo.world));
     EXPECT_EQ(object().upkeepPaid, 6.5);
     zoo.world.reader.version = 106;
-    // Occupants the payload cannot hold leave the statistics alone.
-    putWord(p, at + 16, uint32_t((p.size() - at) / 8));
-    putWord(p, at + 4, 99);
-    ASSERT_TRUE(SaveGame::restoreOriginal(zoo.world));
-    EXPECT_EQ(object().usersThisMonth, 11);
-    // Without decoded entities only the statistics come back.
+    // Occupants the payload cannot hold leave the statistics alone, also a count whose eight bytes each would
+    // wrap 32-bit arithmetic to 0.
+    for (uint32_t n : {uint32_t((p.size() - at) / 8), 0x20000000u, 0xFFFFFFFFu}) {
+        putWord(p, at + 16, n);
+        putWord(p, at + 4, 99);
+        ASSERT_TRUE(SaveGame::restoreOriginal(zoo.world));
+        EXPECT_EQ(object().usersThisMonth, 11) << n;
+    }
+    // A build stamp before 2001 counts back from it: a stamp of 0 (1601-01-01) is 146,097 days before.
     putWord(p, at + 16, 0);
+    putWord(p, at + 40, 0);
+    putWord(p, at + 44, 0);
+    putWord(p, at + 4, 11);
+    ASSERT_TRUE(SaveGame::restoreOriginal(zoo.world));
+    EXPECT_EQ(object().placedAt, -146097.0);
+    putWord(p, at + 4, 99);
+    // Without decoded entities only the statistics come back.
     zoo.world.reader.mapExact = false;
     EXPECT_FALSE(SaveGame::restoreOriginal(zoo.world));
     EXPECT_TRUE(SaveGame::lastError().empty());
@@ -324,6 +338,179 @@ TEST(SaveImport, WaterFiltersOnTheRestoredTanks) {
     EXPECT_EQ(b.placedDay, 3);
     EXPECT_EQ(b.servicedDay, 5);
     EXPECT_EQ(b.monthNumber, 4);
+}
+
+// The research tree, the goals the import writes and the catalogue, put back when the test ends.
+struct ImportState {
+    ImportState() {
+        Research::Branch branch;
+        branch.id = 7;
+        branch.fundingLevels.resize(3);
+        Research::Category category;
+        category.id = 100;
+        ResearchProgram program;
+        program.id = 1000;
+        program.cost = 50;
+        category.programs.push_back(program);
+        branch.categories.push_back(category);
+        Research::instance().branches = {branch};
+        activeGoals = &staged;
+    }
+    ~ImportState() {
+        Research::instance().branches = std::move(branches);
+        activeGoals = &goals;
+    }
+    std::vector<Research::Branch> branches = Research::instance().branches;
+    Goals staged;
+};
+
+// A base-game zoo made in code with everything the import puts back: habitats and tanks, units, a water filter,
+// books with a damaged clock, research and the interface locks.
+testkit::ZooArchiveSpec wholeZoo() {
+    testkit::ZooArchiveSpec spec = savedZoo();
+    // The land exhibit's west piece of row 3 is its gate; the zoo gate faces off the map, so all of it is inside.
+    for (testkit::ZooEntitySpec& e : spec.entities)
+        if (e.className == "fences" && e.x == 2 * 64 && e.y == 3 * 64 + 32)
+            e.itemName = "g";
+    spec.entities.push_back(importtest::entity("building", "other", "zoogate", 0.5, 8.5, 700));
+    spec.entities.back().facing = 6;
+    testkit::ZooEntitySpec rex = importtest::entity("animals", "ambler/ambler", "m", 3.5, 3.5, 41);
+    rex.name = "Rex";
+    rex.animalHead = {250, 30, 80, 60};
+    testkit::ZooEntitySpec zero = importtest::entity("animals", "ambler/ambler", "f", 2.5, 3.5, 0);
+    zero.name = "Zero";
+    // A keeper saved off the map, where none can stand: hired beside the gate instead.
+    testkit::ZooEntitySpec kim = importtest::entity("keeper", "keeper/keeper", "f", -3.0, 3.5, 30);
+    kim.name = "Kim";
+    testkit::ZooEntitySpec ada = importtest::entity("guests", "woman", "guest", 10.5, 12.5, 17);
+    testkit::ZooEntitySpec pump = importtest::entity("filter", "filter1", "f", 10.5, 2.5, 800);
+    pump.name = "Pump";
+    pump.filterWord = 15;
+    spec.entities.insert(spec.entities.end(), {rex, zero, kim, ada, pump});
+    spec.date = {2001, 3, 1, 5, 25, 99, 75, 0}; // 2001-03-05, a clock beyond its day
+    spec.research = {{0, 7, 9}, {2, 1000, importtest::floatBits(50)}};
+    spec.awards = {7, 3, 7};
+    spec.marketing = 12;
+    return spec;
+}
+
+TEST(SaveImport, AWholeSavedZooComesBackWithItsUnitsBooksAndResearch) {
+    ImportState state;
+    ImportWorld zoo(wholeZoo());
+    ASSERT_TRUE(zoo.game.ok) << zoo.game.error;
+    ASSERT_TRUE(zoo.loaded);
+    World& world = zoo.world;
+    Fences::FilterType filter;
+    filter.path = "scenery/other/filter1.ai";
+    filter.footprintX = filter.footprintY = 1;
+    filter.startingHealth = 10;
+    world.fences.filterTypes = {{filter.path, filter}};
+    ZooSim sim;
+    UiGameScreen screen(nullptr);
+    screen.admissionEntries.assign(5, 1.0);
+    ASSERT_TRUE(SaveGame::importOriginal(world, sim, &screen)) << SaveGame::lastError();
+
+    // Saved ids are kept, and the ids given out start above them.
+    const Animals::Member* rex = nullptr;
+    const Animals::Member* zero = nullptr;
+    for (const Animals::Member& m : world.animals.members)
+        (m.name == "Rex" ? rex : zero) = &m;
+    ASSERT_EQ(world.animals.members.size(), 2u);
+    ASSERT_TRUE(rex && zero);
+    EXPECT_EQ(rex->id, 41);
+    EXPECT_EQ(rex->happiness, 100);
+    EXPECT_GT(zero->id, 41);
+    EXPECT_GT(world.animals.nextId, zero->id);
+    ASSERT_EQ(world.staff.members.size(), 1u);
+    const Staff::Member& kim = world.staff.members[0];
+    EXPECT_EQ(kim.id, 30);
+    EXPECT_GE(world.staff.nextId, 31);
+    EXPECT_EQ(std::pair(int(std::floor(kim.x)), int(std::floor(kim.y))), std::pair(1, 3));
+    ASSERT_EQ(world.guests.guests.size(), 1u);
+    EXPECT_EQ(world.guests.guests[0].id, 17);
+    EXPECT_GE(world.guests.nextId, 18);
+    ASSERT_EQ(world.fences.filters.size(), 1u);
+    EXPECT_EQ(world.fences.filters[0].name, "Pump");
+    EXPECT_EQ(world.fences.filters[0].health, 10);
+    EXPECT_EQ(world.fences.filters[0].tank, zoo.named("Deep")->id);
+
+    // The calendar: the clock kept inside its day.
+    ASSERT_EQ(sim.months.size(), 3u);
+    EXPECT_EQ(sim.dayCount, 31 + 28 + 4);
+    EXPECT_DOUBLE_EQ(sim.dayOfMonth, 4 + 86399.0 / 86400.0);
+    EXPECT_DOUBLE_EQ(sim.cash, 4321.75);
+
+    const Research::Branch& branch = Research::instance().branches[0];
+    EXPECT_EQ(branch.fundingLevel, 2); // 9 of three levels
+    EXPECT_TRUE(branch.categories[0].programs[0].done);
+    EXPECT_EQ(state.staged.lockedElements, (std::vector<int32_t>{3, 7}));
+    EXPECT_EQ(screen.lockedElements, (std::set<int>{3, 7}));
+    EXPECT_EQ(screen.admissionEntry, 4);
+}
+
+// A fence type that no data provides stops the import before anything of the running game changes.
+TEST(SaveImport, AMissingFenceTypeStopsTheImportBeforeAnythingChanges) {
+    ImportState state;
+    testkit::ZooArchiveSpec spec = wholeZoo();
+    spec.entities.insert(spec.entities.begin(), importtest::entity("fences", "nosuchfence", "f", 0.5, 1, 900));
+    ImportWorld zoo(spec);
+    ASSERT_TRUE(zoo.game.ok) << zoo.game.error;
+    ASSERT_TRUE(zoo.loaded);
+    ZooSim sim;
+    sim.cash = 7;
+    UiGameScreen screen(nullptr);
+    const std::vector<Fences::Exhibit> exhibits = zoo.world.fences.exhibits;
+    EXPECT_FALSE(SaveGame::importOriginal(zoo.world, sim, &screen));
+    EXPECT_EQ(SaveGame::lastError(), "Missing content: nosuchfence.ai. Enable its mod and try again.");
+    EXPECT_EQ(sim.cash, 7);
+    EXPECT_TRUE(sim.months.empty());
+    EXPECT_EQ(Research::instance().branches[0].fundingLevel, 0);
+    EXPECT_FALSE(Research::instance().branches[0].categories[0].programs[0].done);
+    EXPECT_TRUE(state.staged.lockedElements.empty());
+    EXPECT_TRUE(zoo.world.animals.members.empty());
+    EXPECT_TRUE(zoo.world.staff.members.empty());
+    EXPECT_TRUE(zoo.world.guests.guests.empty());
+    ASSERT_EQ(zoo.world.fences.exhibits.size(), exhibits.size());
+    for (size_t i = 0; i < exhibits.size(); ++i)
+        EXPECT_EQ(zoo.world.fences.exhibits[i].tiles, exhibits[i].tiles);
+    EXPECT_TRUE(zoo.world.fences.filters.empty());
+}
+
+// Values of the archive that no base game writes: a cash that is not a number, an admission price that is not
+// one, a game-state section without decoded entities, and a screen that is not there.
+TEST(SaveImport, DamagedBooksValuesAndAMissingScreen) {
+    ImportState state;
+    for (float cash : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        testkit::ZooArchiveSpec spec = savedZoo();
+        spec.cash = cash;
+        spec.statusValue = std::numeric_limits<float>::quiet_NaN();
+        ImportWorld zoo(spec);
+        ASSERT_TRUE(zoo.loaded);
+        ZooSim sim;
+        UiGameScreen screen(nullptr);
+        UiGameScreen::ScenarioPage page = screen.scenarioPage();
+        page.admission = 8;
+        screen.setScenarioPage(page);
+        ASSERT_TRUE(SaveGame::importOriginal(zoo.world, sim, &screen)) << cash;
+        EXPECT_EQ(sim.cash, 0) << cash;
+        EXPECT_EQ(screen.scenarioPage().cash, 0) << cash;
+        EXPECT_EQ(screen.scenarioPage().admission, 8) << cash;
+        for (const ZooSim::Month& m : sim.months)
+            for (double v : m.amounts)
+                EXPECT_TRUE(std::isfinite(v));
+    }
+    ImportWorld zoo(savedZoo());
+    ASSERT_TRUE(zoo.loaded);
+    ZooSim sim;
+    EXPECT_TRUE(SaveGame::importOriginal(zoo.world, sim, nullptr));
+    EXPECT_DOUBLE_EQ(sim.cash, 4321.75);
+
+    // Entities that did not decode: refused with a sentence for the player.
+    ImportWorld undecoded(savedZoo());
+    ASSERT_TRUE(undecoded.loaded);
+    undecoded.world.reader.mapExact = false;
+    EXPECT_FALSE(SaveGame::importOriginal(undecoded.world, sim, nullptr));
+    EXPECT_EQ(SaveGame::lastError(), "This saved zoo is damaged or is not a saved zoo.");
 }
 
 } // namespace

@@ -348,8 +348,9 @@ TEST(SaveImportUnits, GuestsTakeTheirSavedStateListsAndThoughts) {
     EXPECT_EQ(g.visits, 65534);
     EXPECT_EQ(g.thoughts, (std::vector<std::string>{"Keeper", "Handyman", "Guide", "Keeper", "Handyman"}));
     EXPECT_EQ(g.lastThought, 5101);
+    // As after a load of a saved game: half of the guest's one-second step has passed.
     EXPECT_TRUE(g.justDone);
-    EXPECT_FLOAT_EQ(g.tickMs, 0.5f);
+    EXPECT_FLOAT_EQ(g.tickMs, 500);
 
     const Guests::Guest& b = zoo.world.guests.guests[1];
     EXPECT_EQ(b.name, "Ben");

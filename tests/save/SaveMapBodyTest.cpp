@@ -2,6 +2,7 @@
 // missing-content failures.
 
 #include "../animals/AnimalFixtures.h"
+#include "TestFiles.h"
 #include "save/SaveGame.h"
 #include "save/SaveStream.h"
 #include "world/World.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace kx1 {
@@ -257,10 +259,81 @@ TEST(SaveMapBody, ContentNoDataProvidesIsMissing) {
         const std::vector<uint8_t> bytes = bodyOf(source);
         World target(&game.resources);
         ASSERT_TRUE(target.loadFreeform("maps/samplesmall.zoo"));
+        target.walkways[{1, 1}] = PathTile{"sampledirt", {2, 2, 2, 2}};
+        const std::vector<uint8_t> before = bodyOf(target);
         EXPECT_FALSE(readBody(bytes, target)) << c.what;
         EXPECT_EQ(SaveGame::lastError(), std::string("Missing content: ") + c.file + ". Enable its mod and try again.")
             << c.what;
+        // The body is read whole before the world changes.
+        EXPECT_EQ(bodyOf(target), before) << c.what;
     }
+}
+
+// Records whose tiles lie off the map (which no writer makes) are dropped: nothing reaches past the map or the
+// fences' grids sized from it. Pieces on the map's own border edges stay.
+TEST(SaveMapBody, RecordsOffTheMapAreDropped) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    World source(&game.resources);
+    ASSERT_TRUE(source.loadFreeform("maps/samplesmall.zoo"));
+    ASSERT_EQ(source.map.width, 32);
+    const Fences::Piece piece = source.fences.pieces.begin()->second;
+    const Fences::Edge kept[] = {{1, 31, 32}, {0, 32, 31}, {1, 0, 0}, {0, 0, 0}};
+    const Fences::Edge dropped[] = {{1, 32, 5}, {0, 5, 32}, {1, -1, 3}, {0, 3, -1}, {1, 3, 33}, {2, 3, 3}};
+    for (const Fences::Edge& e : kept)
+        source.fences.pieces[e] = piece;
+    for (const Fences::Edge& e : dropped)
+        source.fences.pieces[e] = piece;
+    for (std::pair<int, int> at : {std::pair{32, 3}, std::pair{-1, 0}, std::pair{3, 40}})
+        source.walkways[at] = PathTile{"sampledirt", {2, 2, 2, 2}};
+    Fences::Exhibit& pen = source.fences.exhibits.front();
+    const size_t tiles = pen.tiles.size();
+    pen.tiles.insert({50, 50});
+    pen.tiles.insert({-2, 4});
+    pen.savedTiles[{-3, 4}] = {};
+    pen.savedTiles[{4, 32}] = {};
+    pen.savedTiles[{20, 20}] = {};
+    // A filter type the data then provides, on a tile east of the map.
+    std::filesystem::create_directories("scenery/other");
+    testkit::writeFile("scenery/other/samplefilter.ai", "[characteristics/integers]\r\n");
+    forgetLooseFiles();
+    Fences::Filter filter;
+    filter.type = "scenery/other/samplefilter.ai";
+    filter.x = 32;
+    source.fences.filters.push_back(filter);
+
+    World target(&game.resources);
+    ASSERT_TRUE(target.loadFreeform("maps/samplesmall.zoo"));
+    ASSERT_TRUE(readBody(bodyOf(source), target)) << SaveGame::lastError();
+    for (const Fences::Edge& e : kept)
+        EXPECT_NE(target.fences.at(e), nullptr) << int(e.side) << " " << e.x << " " << e.y;
+    for (const Fences::Edge& e : dropped)
+        EXPECT_EQ(target.fences.at(e), nullptr) << int(e.side) << " " << e.x << " " << e.y;
+    EXPECT_TRUE(target.walkways.empty());
+    EXPECT_EQ(target.fences.exhibits.front().tiles.size(), tiles);
+    EXPECT_EQ(target.fences.exhibits.front().savedTiles.size(), 1u);
+    EXPECT_TRUE(target.fences.filters.empty());
+}
+
+// The body does not carry the second pieces of edges (a tank wall beside a fence): those that the world's map put
+// there stay only on edges where the body has a piece, so that a wall the player took away stays away.
+TEST(SaveMapBody, SecondPiecesStayOnlyWhereTheBodyHasAPiece) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    World source(&game.resources);
+    ASSERT_TRUE(source.loadFreeform("maps/samplesmall.zoo"));
+    const auto [onEdge, piece] = *source.fences.pieces.begin();
+    const Fences::Edge bare{1, 3, 3};
+    ASSERT_EQ(source.fences.at(bare), nullptr);
+    const std::vector<uint8_t> bytes = bodyOf(source);
+
+    World target(&game.resources);
+    ASSERT_TRUE(target.loadFreeform("maps/samplesmall.zoo"));
+    target.fences.stackedPieces[onEdge] = piece;
+    target.fences.stackedPieces[bare] = piece;
+    ASSERT_TRUE(readBody(bytes, target));
+    EXPECT_EQ(target.fences.stackedPieces.size(), 1u);
+    EXPECT_EQ(target.fences.stackedPieces.count(onEdge), 1u);
 }
 
 } // namespace

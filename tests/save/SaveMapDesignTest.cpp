@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace kx1 {
 namespace {
@@ -83,16 +84,18 @@ TEST(SaveMapDesign, SavedDesignsReloadAndCutOnesFail) {
     const std::string path = (dir / "zoo.kx1map").string();
     ASSERT_TRUE(SaveGame::saveMapDesign(path, source, "Hills"));
     EXPECT_FALSE(SaveGame::saveMapDesign((dir / "none" / "zoo.kx1map").string(), source, "Hills"));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    // A save that cannot be written leaves the design that was there whole.
-    const auto saved = std::filesystem::file_size(path);
-    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
+    // A save that cannot be written leaves the design that was there whole, and no temporary file.
+    const std::vector<uint8_t> bytes = testkit::readBytes(path);
     source.map.rows[3][4].corner = {0, 0, 0, 0};
+    std::filesystem::create_directory(path + ".writing");
     EXPECT_FALSE(SaveGame::saveMapDesign(path, source, "A longer name than before"));
-    EXPECT_EQ(std::filesystem::file_size(path), saved);
-    std::filesystem::remove(path + ".tmp");
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(path + ".writing");
+    const std::string folder = (dir / "folder.kx1map").string();
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(SaveGame::saveMapDesign(folder, source, "Hills"));
+    EXPECT_FALSE(std::filesystem::exists(folder + ".writing"));
+    EXPECT_EQ(testkit::readBytes(path), bytes);
     ASSERT_GT(bytes.size(), 16u);
     EXPECT_EQ(std::memcmp(bytes.data(), "S1MP\x1d\0\0\0", 8), 0);
 
@@ -101,11 +104,51 @@ TEST(SaveMapDesign, SavedDesignsReloadAndCutOnesFail) {
     ASSERT_TRUE(SaveGame::loadMapDesign(bytes, world));
     EXPECT_EQ(world.map.rows[3][4].corner, (std::array<int32_t, 4>{1, 2, 2, 1}));
     EXPECT_EQ(world.map.maxHeight, 2);
-    for (size_t cut = 0; cut < bytes.size(); cut += 97) {
-        World other(nullptr);
-        ASSERT_TRUE(other.loadBlank(16, 16));
-        EXPECT_FALSE(SaveGame::loadMapDesign(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)), other))
+    // A cut design changes nothing in the world it was to be laid over.
+    World other(nullptr);
+    ASSERT_TRUE(other.loadBlank(20, 20));
+    other.map.rows[5][5].corner = {3, 3, 3, 3};
+    other.walkways[{2, 2}] = PathTile{"stone", {1, 1, 1, 1}};
+    other.setCamera(7, 8);
+    std::vector<uint8_t> before;
+    SaveGame::writeMapBody(before, other);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        ASSERT_FALSE(SaveGame::loadMapDesign(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)), other))
             << cut;
+        std::vector<uint8_t> after;
+        SaveGame::writeMapBody(after, other);
+        ASSERT_EQ(after, before) << cut;
+        ASSERT_EQ(other.getCamera(), (std::pair{7, 8})) << cut;
+    }
+}
+
+// A refused shows block puts nothing of the design over the world; a zoom the view cannot take keeps the world's.
+TEST(SaveMapDesign, ARefusedDesignLeavesTheWorldAsItWas) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(20, 20));
+    world.shows.tanks[5] = {};
+    const int rotation = world.renderer.rotation;
+    std::vector<uint8_t> before;
+    SaveGame::writeMapBody(before, world);
+    std::vector<uint8_t> badShows = blankDesign(29, uint32_t(rotation + 1) % 4);
+    const std::string block = World(nullptr).shows.write(false);
+    ASSERT_GE(badShows.size(), block.size());
+    badShows.resize(badShows.size() - block.size() - 4);
+    SaveGame::Writer w;
+    w.string("SHOWS9");
+    badShows.insert(badShows.end(), w.bytes.begin(), w.bytes.end());
+    EXPECT_FALSE(SaveGame::loadMapDesign(badShows, world));
+    std::vector<uint8_t> after;
+    SaveGame::writeMapBody(after, world);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(world.renderer.rotation, rotation);
+    EXPECT_EQ(world.shows.tanks.count(5), 1u);
+
+    for (float zoom : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0.0f, -1.0f}) {
+        world.renderer.zoom = 1.5f;
+        ASSERT_TRUE(SaveGame::loadMapDesign(blankDesign(29, 0, 1, 2, zoom), world)) << zoom;
+        EXPECT_EQ(world.renderer.zoom, 1.5f) << zoom;
+        EXPECT_EQ(world.getCamera(), (std::pair{1, 2}));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -152,6 +153,29 @@ TEST(SaveUnits, AMemberHeldAtSaveTimeComesBackIdleOutsideTheExhibit) {
     EXPECT_EQ(back->inExhibit, -1);
     EXPECT_FLOAT_EQ(back->x, 14.5f);
     EXPECT_FLOAT_EQ(back->y, 20.5f);
+}
+
+// A task state outside 0 to 9 is read as none; the staff kind of the task block is not taken from the stream.
+TEST(SaveUnits, TaskStatesOutsideTheirRangeAreReadAsNone) {
+    WorkingZoo zoo(0);
+    ASSERT_TRUE(zoo.game.ok) << zoo.game.error;
+    Staff::Member& keeper = zoo.world.staff.members[0];
+    const int32_t marker = 0x5A5A5A5A;
+    keeper.task = marker;
+    const std::vector<uint8_t> bytes = unitsOf(zoo.world);
+    const uint8_t pattern[4] = {0x5A, 0x5A, 0x5A, 0x5A};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+    ASSERT_NE(at, bytes.end());
+    for (auto [stored, read] : {std::pair{-3, int(Staff::None)}, std::pair{10, int(Staff::None)},
+                                std::pair{int32_t(0x80000000), int(Staff::None)}, std::pair{9, int(Staff::Flee)}}) {
+        std::vector<uint8_t> patched = bytes;
+        SaveGame::Writer w;
+        w.i32(stored);
+        std::copy(w.bytes.begin(), w.bytes.end(), patched.begin() + (at - bytes.begin()));
+        auto target = zoo.target();
+        ASSERT_TRUE(readUnits(patched, *target)) << stored;
+        EXPECT_EQ(target->staff.member(keeper.id)->task, read) << stored;
+    }
 }
 
 // Unit sections written by hand in the layout of a given version: one list each, then the trailers.
@@ -363,7 +387,7 @@ TEST(SaveUnits, TheTaskRecordOfVersions24And25IsHandedToTheStaff) {
 
 // A guest record of a version from 12: the gated fields with the visited places in that version's form.
 void laterGuest(SaveGame::Writer& o, uint32_t v, const std::vector<int32_t>& places,
-                const std::vector<int32_t>& exhibits, uint32_t thoughts = 1) {
+                const std::vector<int32_t>& exhibits, uint32_t thoughts = 1, int32_t favourite = 0) {
     o.i32(11);
     o.i32(0);
     for (int i = 0; i < 4; ++i)
@@ -372,7 +396,7 @@ void laterGuest(SaveGame::Writer& o, uint32_t v, const std::vector<int32_t>& pla
     o.f32(18.5f);
     for (int i = 0; i < 5; ++i)
         o.f32(20);
-    o.i32(0);
+    o.i32(favourite);
     o.u8(0);
     o.u8(0);
     o.string("Visitor");
@@ -424,6 +448,9 @@ TEST(SaveUnits, OlderGuestsConvertTheirVisitedPlaces) {
         if (i >= 2)
             lastTen.push_back({i, 2 * i});
     }
+    // An exhibit of id 0 without tiles: it has no first tile to give.
+    const int32_t penId = pen.id;
+    s.world.fences.exhibits.push_back({});
     struct Case {
         uint32_t v;
         std::vector<int32_t> places, exhibits;
@@ -431,7 +458,7 @@ TEST(SaveUnits, OlderGuestsConvertTheirVisitedPlaces) {
     };
     for (const Case& c : {
              Case{13, {object.id, 99999}, {}, {objectTile}}, // an unknown object id is dropped
-             Case{16, {}, {pen.id, 77}, {penTile}},          // exhibit ids become their first tile
+             Case{16, {}, {penId, 77, 0}, {penTile}},        // exhibit ids become their first tile
              Case{20, {5, 6}, {}, {{5, 6}}},
              Case{22, twelve, {}, lastTen},
          }) {
@@ -447,6 +474,13 @@ TEST(SaveUnits, OlderGuestsConvertTheirVisitedPlaces) {
         EXPECT_EQ(g.visits, c.v >= 20 ? 3 : 0);
         EXPECT_EQ(g.steadyPace, c.v >= 22);
         EXPECT_TRUE(g.eatSoon); // it carries food
+    }
+    // Before version 14 the favourite species is an index into the animal types: one outside them is none.
+    for (int32_t favourite : {99, -7, int32_t(s.world.animals.types.size())}) {
+        Units u{13};
+        u.guests.push_back([&](SaveGame::Writer& o) { laterGuest(o, 13, {}, {}, 1, favourite); });
+        ASSERT_TRUE(readUnits(u.bytes(), s.world, 13));
+        EXPECT_EQ(s.world.guests.guests.at(0).favouriteAnimal, -1) << favourite;
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace kx1 {
 namespace {
@@ -69,12 +70,17 @@ TEST(SaveZooFiles, TheExtensionChoosesTheKindOfFile) {
         EXPECT_FALSE(fs::exists(path)) << name;
     }
 
-    // A zoo started from a base-game saved zoo names the stand-in scenario.
+    // A zoo started from a base-game saved zoo, plain or combined, names the stand-in scenario: loading it must
+    // not take the saved file for its map.
     const fs::path original = files / "imported.zoo";
     writeBytes(original, baseArchive());
-    const fs::path path = files / "imported.kx1save";
-    ASSERT_TRUE(SaveGame::save(path.string(), world, sim, screen, original.string()));
-    EXPECT_EQ(SaveGame::readScenarioOf(path.string()), "freeform/ff01.scn");
+    const fs::path combined = files / "combined.zoo";
+    writeBytes(combined, SaveGame::combinedZoo(baseArchive(), ownStream(original.string())));
+    for (const fs::path& started : {original, combined}) {
+        const fs::path path = files / "imported.kx1save";
+        ASSERT_TRUE(SaveGame::save(path.string(), world, sim, screen, started.string()));
+        EXPECT_EQ(SaveGame::readScenarioOf(path.string()), "freeform/ff01.scn") << started;
+    }
 
     // A target that cannot be replaced keeps what it was, and no temporary file stays behind.
     const fs::path folder = files / "taken.kx1save";
@@ -108,17 +114,48 @@ TEST(SaveZooFiles, EmptyAndOversizedFilesAreNotRead) {
     EXPECT_FALSE(SaveGame::readFile((files / "absent.kx1save").string(), bytes, false));
     EXPECT_FALSE(SaveGame::readFile(files.path().string(), bytes, false));
 
-    // Sparse files: their size is all that is looked at before reading.
+    // Sparse files: their size is all that is looked at before reading. The size is taken whole, so a file of
+    // 4 GiB and 10 bytes is not read as its first 10 bytes.
     const fs::path large = files / "large.kx1save";
-    writeBytes(large, {'S'});
-    fs::resize_file(large, 268435456 + 1);
-    EXPECT_FALSE(SaveGame::readFile(large.string(), bytes, false));
-    EXPECT_TRUE(bytes.empty());
+    for (uint64_t size : {uint64_t(268435456) + 1, (uint64_t(1) << 32) + 10}) {
+        writeBytes(large, {'S', '1', 'X', 'K', 29, 0, 0, 0, 0, 0});
+        fs::resize_file(large, size);
+        EXPECT_FALSE(SaveGame::readFile(large.string(), bytes, false)) << size;
+        EXPECT_TRUE(bytes.empty());
+    }
 
+    // A load that is refused says why.
     World world(nullptr);
     ZooSim sim;
+    for (const fs::path& path : {empty, large}) {
+        EXPECT_FALSE(SaveGame::load(path.string(), &world, &sim, nullptr));
+        EXPECT_EQ(SaveGame::lastError(), "This saved zoo is damaged or is not a saved zoo.");
+    }
+    writeBytes(empty, {'n', 'o', 't', ' ', 'a', ' ', 'z', 'o', 'o'});
     EXPECT_FALSE(SaveGame::load(empty.string(), &world, &sim, nullptr));
-    EXPECT_EQ(SaveGame::lastError(), "");
+    EXPECT_EQ(SaveGame::lastError(), "This saved zoo is damaged or is not a saved zoo.");
+    EXPECT_FALSE(SaveGame::load((files / "absent.kx1save").string(), &world, &sim, nullptr));
+    EXPECT_EQ(SaveGame::lastError(), "The saved zoo could not be read.");
+}
+
+// A zoo that the reader could not take back is not written: here one whose base-game archive is beyond what
+// the reader accepts. The file that was there stays.
+TEST(SaveZooFiles, AZooTooLargeToReadBackIsNotWritten) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    testkit::TempDir files;
+    World world(&game.resources);
+    sampletest::startSmallZoo(world);
+    ZooSim sim;
+    sim.start(1000, 50);
+    UiGameScreen screen(&game.resources);
+    const std::string path = (files / "park.kx1save").string();
+    writeBytes(path, {1, 2, 3});
+    world.reader.archive.assign(33554432 + 1, 0);
+    EXPECT_FALSE(SaveGame::save(path, world, sim, screen, "freeform/samplesmall.scn"));
+    EXPECT_EQ(SaveGame::lastError(), "This zoo is too large to be saved; the file was not written.");
+    EXPECT_EQ(readBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(fs::exists(path + ".writing"));
 }
 
 TEST(SaveZooFiles, TheScenarioOfAFile) {
@@ -216,6 +253,92 @@ TEST(SaveZooContainer, DamageAnywhereMakesTheFileRefuse) {
         std::vector<uint8_t> bytes = c.bytes;
         EXPECT_FALSE(SaveGame::splitCombined(bytes)) << c.what;
         EXPECT_TRUE(SaveGame::hasEngineFooter(c.bytes)) << c.what;
+    }
+}
+
+// A saved zoo inside a combined file: the footer finds it and checks both parts; a file damaged anywhere is
+// refused before the staged zoo is touched, and saving the loaded zoo again gives the same own part.
+TEST(SaveZooContainer, ACombinedZooLoadsAndADamagedOneLeavesTheZooAlone) {
+    animaltest::LoadedSampleGame game;
+    ASSERT_TRUE(game.ok) << game.error;
+    testkit::TempDir files;
+    World world(&game.resources);
+    sampletest::startSmallZoo(world);
+    ZooSim sim;
+    sim.start(1000, 50);
+    UiGameScreen screen(&game.resources);
+    const std::string ownPath = (files / "park.kx1save").string();
+    ASSERT_TRUE(SaveGame::save(ownPath, world, sim, screen, "freeform/samplesmall.scn"));
+    const std::vector<uint8_t> own = readBytes(ownPath);
+    const std::vector<uint8_t> archive = baseArchive();
+    const std::vector<uint8_t> combined = SaveGame::combinedZoo(archive, own);
+
+    // The footer: "KX1EXTRA", format 1, both lengths and both CRCs, own part first.
+    ASSERT_EQ(combined.size(), archive.size() + own.size() + 36);
+    const uint8_t* footer = combined.data() + combined.size() - 36;
+    auto field = [&](size_t at, int size) {
+        uint64_t v = 0;
+        for (int i = 0; i < size; ++i)
+            v |= uint64_t(footer[at + size_t(i)]) << (8 * i);
+        return v;
+    };
+    EXPECT_EQ(std::string(footer, footer + 8), "KX1EXTRA");
+    EXPECT_EQ(field(8, 4), 1u);
+    EXPECT_EQ(field(12, 8), archive.size());
+    EXPECT_EQ(field(20, 8), own.size());
+    EXPECT_EQ(field(28, 4), crc32(0, own.data(), uInt(own.size())));
+    EXPECT_EQ(field(32, 4), crc32(0, archive.data(), uInt(archive.size())));
+
+    auto staged = [&] {
+        auto w = std::make_unique<World>(&game.resources);
+        w->mapDesignLoader = SaveGame::loadMapDesign;
+        EXPECT_TRUE(w->loadFreeform("freeform/samplesmall.scn"));
+        return w;
+    };
+    const std::string path = (files / "park.zoo").string();
+    writeBytes(path, combined);
+    EXPECT_EQ(SaveGame::readScenarioOf(path), "freeform/samplesmall.scn");
+    {
+        auto target = staged();
+        ZooSim books;
+        UiGameScreen loaded(&game.resources);
+        ASSERT_TRUE(SaveGame::load(path, target.get(), &books, &loaded)) << SaveGame::lastError();
+        const std::string again = (files / "again.kx1save").string();
+        ASSERT_TRUE(SaveGame::save(again, *target, books, loaded, "freeform/samplesmall.scn"));
+        EXPECT_EQ(readBytes(again), own);
+        EXPECT_EQ(SaveGame::combinedZoo(archive, readBytes(again)).size(), combined.size());
+    }
+
+    auto changed = [&](size_t at) {
+        std::vector<uint8_t> b = combined;
+        b[at] ^= 0x01;
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"a byte of the base-game part", changed(archive.size() / 2)},
+        {"a byte of the own part", changed(archive.size() + own.size() / 2)},
+        {"the footer cut by a byte", std::vector<uint8_t>(combined.begin(), combined.end() - 1)},
+        {"no footer", std::vector<uint8_t>(combined.begin(), combined.end() - 36)},
+    };
+    auto target = staged();
+    std::vector<uint8_t> before;
+    SaveGame::writeMapBody(before, *target);
+    const size_t animals = target->animals.members.size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, c.bytes);
+        ZooSim books;
+        books.cash = 5;
+        EXPECT_FALSE(SaveGame::load(path, target.get(), &books, nullptr));
+        EXPECT_EQ(SaveGame::lastError(), "This saved zoo is damaged or is not a saved zoo.");
+        EXPECT_EQ(books.cash, 5);
+        std::vector<uint8_t> after;
+        SaveGame::writeMapBody(after, *target);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(target->animals.members.size(), animals);
     }
 }
 

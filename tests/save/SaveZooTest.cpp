@@ -85,66 +85,181 @@ void loadScenarioMap(World& world, const std::string& scenario) {
     ASSERT_TRUE(world.loadFreeform(scenario)) << scenario;
 }
 
+// Hires a member of the type on the first free spot along a row.
+int hireAlong(World& world, const std::string& type, int y) {
+    const int index = world.staff.typeIndex(type);
+    int id = -1;
+    for (int x = 12; x < world.map.width && id < 0; ++x)
+        id = world.staff.hire(index, float(x) + 0.5f, float(y) + 0.5f, world.map, world.fences, 0);
+    return id;
+}
+
+// The sample game's small zoo with something of everything a saved zoo holds: books with months and series,
+// research, a walkway, the pen with its gate, a tank sunk into the ground with its water, a filter, a building
+// with colours, food, dung and litter, an egg and a dying animal, a keeper at work whose window is open, a guide
+// leading two guests, flyers, goals, a turned view, unlocks, rename names and object extras.
+struct RichZoo {
+    explicit RichZoo(SampleSave& s) : world(&s.game.resources), screen(&s.game.resources) {
+        penId = sampletest::startSmallZoo(world).id;
+        world.fences.maxDecayTime = 0;
+        keeper = hireAlong(world, "staff/keeper/keeper.ai", 20);
+        guide = hireAlong(world, "staff/guide/guide.ai", 21);
+        // The keeper looks after the pen, whose animals are hungry: it is at work when the zoo is saved.
+        if (Staff::Member* k = world.staff.member(keeper))
+            k->exhibits = {penId};
+        sim.start(25000, 40);
+        for (int i = 0; i < 300; ++i) {
+            world.update(nullptr, 1.0f, 1.0f);
+            sim.update(1.0);
+        }
+        for (int i = 0; i < 600 && world.staff.member(keeper) && world.staff.member(keeper)->task == Staff::None; ++i)
+            world.update(nullptr, 1.0f, 1.0f);
+        sim.earn(1, 320);
+        sim.newMonth();
+        sim.earn(6, -75.5);
+        sim.newMonth();
+        sim.importedMonthLists = {{1, 2, 3}, {-4}};
+        sim.importedMonthValues = {7, 8};
+        if (world.ambient.flyers.empty()) {
+            EXPECT_TRUE(world.ambient.addFlyer(world.map, "samplebird", 4.0f, 9.0f, 3, 0, 250));
+        }
+
+        Research& research = Research::instance();
+        research.branches[0].fundingLevel = 2;
+        research.branches[0].currentCategory = 1;
+        research.branches[0].currentProgram = 0;
+        research.branches[0].enabled[1] = false;
+        research.branches[1].categories[0].programs[1].progress = 12.5f;
+        research.branches[1].categories[0].programs[0].done = true;
+
+        world.walkways[{16, 16}] = PathTile{"sampledirt", {3, 3, 4, 4}};
+        // A tank of glass walls on the flat ground north of the road: its floor sinks and the ground it sank from
+        // is kept as its water cells.
+        const int glass = world.fences.typeIndex("sampletankwall");
+        EXPECT_GE(glass, 0);
+        for (int x = 11; x <= 12; ++x)
+            for (int y : {1, 3})
+                world.fences.place({1, x, y}, glass, 1, world.map);
+        for (int y = 1; y <= 2; ++y)
+            for (int x : {11, 13})
+                world.fences.place({0, x, y}, glass, 1, world.map);
+        std::vector<int> fresh;
+        world.fences.updateExhibits(fresh, world.map, 1, 0, 1, false);
+        EXPECT_EQ(fresh.size(), 1u);
+        tankId = fresh.empty() ? -1 : fresh[0];
+        world.fences.finishExhibit(tankId, "Tank", world.map);
+        if (Fences::Exhibit* tank = world.fences.exhibit(tankId)) {
+            EXPECT_TRUE(tank->isTank);
+            EXPECT_FALSE(tank->savedTiles.empty());
+            tank->fillLevel = 0.5f;
+        }
+        Fences::Filter filter;
+        filter.type = "scenery/other/samplefilter.ai";
+        // West of the tank, clear of the tank's gate.
+        filter.x = 9;
+        filter.y = 1;
+        filter.tank = tankId;
+        filter.name = "Pump";
+        filter.placedDay = filter.servicedDay = 3;
+        world.fences.filters.push_back(filter);
+
+        PlacedObjects::Object& hut =
+            *std::find_if(world.objects.objects.begin(), world.objects.objects.end(),
+                          [](const PlacedObjects::Object& o) { return o.typeName == "samplehut"; });
+        hut.colorChoices = {2, -1, 5};
+        hut.entityList = {11, 12};
+        hut.entityWord = 3;
+        hutId = hut.id;
+
+        world.piles.piles.clear();
+        const int food = world.piles.add(Piles::Food, penId, 21.5f, 22.5f);
+        world.piles.find(food)->name = "samplechow";
+        world.piles.find(food)->amount = 4;
+        const int dung = world.piles.add(Piles::Dung, penId, 22.5f, 22.25f);
+        world.piles.find(dung)->amount = 3;
+        world.piles.find(dung)->name = "dung";
+        world.piles.add(Piles::Trash, -1, 15.5f, 17.5f);
+
+        EXPECT_EQ(world.animals.members.size(), 2u);
+        world.animals.members[0].egg = true;
+        world.animals.members[0].hatchIn = 40;
+        world.animals.members[1].dying = true;
+        world.animals.members[1].hasDieSet = 1;
+
+        // The keeper's window is open: it keeps its task all the same.
+        EXPECT_NE(world.staff.member(keeper), nullptr);
+        world.staff.selectedId = keeper;
+        for (int i = 0; i < 3 && world.guests.guests.size() < 2; ++i)
+            world.guests.admit(0);
+        Staff::Member* g = world.staff.member(guide);
+        EXPECT_NE(g, nullptr);
+        EXPECT_GE(world.guests.guests.size(), 2u);
+        if (g && world.guests.guests.size() >= 2) {
+            world.guests.releaseGroup(guide);
+            g->task = Staff::Tour;
+            g->goalX = int(std::floor(world.guests.guests[0].x));
+            g->goalY = int(std::floor(world.guests.guests[0].y));
+            g->group.clear();
+            for (size_t i = 0; i < 2; ++i) {
+                Guests::Guest& guest = world.guests.guests[i];
+                guest.tourGuide = guide;
+                guest.tourBonusGiven = i == 1;
+                guest.state = 1;
+                guest.leaving = false;
+                guest.building = -1;
+                g->group.push_back(guest.id);
+            }
+        }
+
+        s.state.staged.goalList[0].state = 1;
+        s.state.staged.goalList[2].state = 2;
+        s.state.staged.collected = {4, 9};
+        world.rotateView(1);
+        world.renderer.camX += 40;
+        world.renderer.zoom = 1.25f;
+        ItemCatalog& catalog = *ItemCatalog::instance();
+        EXPECT_FALSE(catalog.items.empty());
+        flipped = catalog.items.front().file;
+        catalog.setUnlocked(catalog.items.front(), !catalog.unlockState(catalog.items.front()));
+        RenameCheats::usedOnce().insert("Gerald");
+
+        UiGameScreen::ScenarioPage page = screen.scenarioPage();
+        page.name = "Sample Park";
+        page.admission = 12.5;
+        screen.setScenarioPage(page);
+        screen.setFilter(15, 2);
+    }
+    World world;
+    ZooSim sim;
+    UiGameScreen screen;
+    int penId = -1, tankId = -1, hutId = -1, keeper = -1, guide = -1;
+    std::string flipped;
+};
+
 TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
     SampleSave s;
     ASSERT_TRUE(s.game.ok) << s.game.error;
-    World source(&s.game.resources);
-    Fences::Exhibit& pen = sampletest::startSmallZoo(source);
-    ZooSim sim;
-    sim.start(25000, 40);
-    for (int i = 0; i < 240; ++i) {
-        source.update(nullptr, 1.0f, 1.0f);
-        sim.update(1.0);
-    }
-    sim.earn(1, 320);
-    sim.newMonth();
-    sim.earn(6, -75.5);
-    sim.newMonth();
-    sim.importedMonthLists = {{1, 2, 3}, {-4}};
-    sim.importedMonthValues = {7, 8};
-    if (source.ambient.flyers.empty()) {
-        ASSERT_TRUE(source.ambient.addFlyer(source.map, "samplebird", 4.0f, 9.0f, 3, 0, 250));
-    }
+    addLooseFile("scenery/other/samplefilter.ai");
+    addLooseFile("scenery/other/samplechow.ai");
+    RichZoo zoo(s);
+    World& source = zoo.world;
+    const ZooSim& sim = zoo.sim;
+    const Staff::Member* keeper = source.staff.member(zoo.keeper);
+    ASSERT_NE(keeper, nullptr);
+    const int keeperTask = keeper->task;
+    ASSERT_NE(keeperTask, Staff::None);
+    const std::vector<int32_t> group = source.staff.member(zoo.guide)->group;
+    ASSERT_EQ(group.size(), 2u);
     const size_t flyers = source.ambient.flyers.size();
-
-    Research& research = Research::instance();
-    research.branches[0].fundingLevel = 2;
-    research.branches[0].currentCategory = 1;
-    research.branches[0].currentProgram = 0;
-    research.branches[0].enabled[1] = false;
-    research.branches[1].categories[0].programs[1].progress = 12.5f;
-    research.branches[1].categories[0].programs[0].done = true;
-    const int dung = source.piles.add(Piles::Dung, pen.id, 22.5f, 22.25f);
-    source.piles.find(dung)->amount = 3;
-    source.piles.find(dung)->name = "dung";
-    s.state.staged.goalList[0].state = 1;
-    s.state.staged.goalList[2].state = 2;
-    s.state.staged.collected = {4, 9};
-    source.rotateView(1);
-    source.renderer.camX += 40;
-    source.renderer.zoom = 1.25f;
-    ItemCatalog& catalog = *ItemCatalog::instance();
-    ASSERT_FALSE(catalog.items.empty());
-    const ItemCatalog::Item& flipped = catalog.items.front();
-    catalog.setUnlocked(flipped, !catalog.unlockState(flipped));
-    RenameCheats::usedOnce().insert("Gerald");
-    source.objects.objects.front().entityList = {11, 12};
-    source.objects.objects.front().entityWord = 3;
-    const int extraId = source.objects.objects.front().id;
-
-    UiGameScreen screen(&s.game.resources);
-    UiGameScreen::ScenarioPage page = screen.scenarioPage();
-    page.name = "Sample Park";
-    page.admission = 12.5;
-    screen.setScenarioPage(page);
-    screen.setFilter(15, 2);
+    const Fences::Exhibit tank = *source.fences.exhibit(zoo.tankId);
 
     const std::string path = (s.files / "park.kx1save").string();
-    ASSERT_TRUE(SaveGame::save(path, source, sim, screen, "freeform/samplesmall.scn")) << SaveGame::lastError();
+    ASSERT_TRUE(SaveGame::save(path, source, zoo.sim, zoo.screen, "freeform/samplesmall.scn")) << SaveGame::lastError();
     EXPECT_FALSE(fs::exists(path + ".writing"));
     EXPECT_EQ(SaveGame::readScenarioOf(path), "freeform/samplesmall.scn");
 
     // The staged objects of a load: what the load must bring back is changed or absent in them.
+    Research& research = Research::instance();
     research.resetProgress();
     research.branches[0].fundingLevel = 0;
     research.branches[0].enabled[1] = true;
@@ -170,27 +285,51 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
     EXPECT_FALSE(research.branches[0].enabled[1]);
     EXPECT_EQ(research.branches[1].categories[0].programs[1].progress, 12.5f);
     EXPECT_TRUE(research.branches[1].categories[0].programs[0].done);
-    ASSERT_NE(target.piles.find(dung), nullptr);
-    EXPECT_EQ(target.piles.find(dung)->amount, 3.0f);
+    EXPECT_EQ(target.walkways.at({16, 16}).name, "sampledirt");
+    const Fences::Exhibit* loadedTank = target.fences.exhibit(zoo.tankId);
+    ASSERT_NE(loadedTank, nullptr);
+    EXPECT_TRUE(loadedTank->isTank);
+    EXPECT_EQ(loadedTank->savedTiles.size(), tank.savedTiles.size());
+    EXPECT_EQ(loadedTank->floorHeight, tank.floorHeight);
+    ASSERT_EQ(target.fences.filters.size(), 1u);
+    EXPECT_EQ(target.fences.filters[0].name, "Pump");
+    int gates = 0;
+    for (const Fences::Edge& e : target.fences.boundary(*target.fences.exhibit(zoo.penId)))
+        gates += target.fences.at(e) && target.fences.at(e)->isGate;
+    EXPECT_EQ(gates, 1);
+    ASSERT_EQ(target.piles.piles.size(), 3u);
+    EXPECT_EQ(target.piles.piles[0].name, "samplechow");
+    EXPECT_EQ(target.piles.piles[1].amount, 3.0f);
+    EXPECT_EQ(target.piles.piles[2].kind, Piles::Trash);
     EXPECT_EQ(target.piles.nextId, source.piles.nextId);
+    ASSERT_EQ(target.animals.members.size(), 2u);
+    EXPECT_EQ(target.animals.members[0].animation, "egg_idle");
+    EXPECT_TRUE(target.animals.members[1].dying);
+    EXPECT_EQ(target.staff.member(zoo.keeper)->task, keeperTask);
+    EXPECT_EQ(target.staff.member(zoo.guide)->group, group);
+    EXPECT_EQ(target.guests.guest(group[0])->tourGuide, zoo.guide);
     EXPECT_EQ(loadedGoals.goalList[2].state, 2);
     EXPECT_EQ(loadedGoals.collected, (std::vector<int32_t>{4, 9}));
     EXPECT_EQ(loadedScreen.awardsWon, (std::vector<int>{4, 9}));
     EXPECT_EQ(target.renderer.rotation, source.renderer.rotation);
     EXPECT_EQ(target.renderer.camX, source.renderer.camX);
     EXPECT_EQ(target.renderer.zoom, 1.25f);
+    EXPECT_EQ(programZoom(), 1.25f);
     EXPECT_EQ(target.ambient.flyers.size(), flyers);
     EXPECT_EQ(target.ambient.clock, source.ambient.clock);
     EXPECT_EQ(target.reader.cheatNames, (std::vector<std::string>{"Gerald"}));
-    const auto extra = std::find_if(target.objects.objects.begin(), target.objects.objects.end(),
-                                    [&](const PlacedObjects::Object& o) { return o.id == extraId; });
-    ASSERT_NE(extra, target.objects.objects.end());
-    EXPECT_EQ(extra->entityList, (std::vector<int>{11, 12}));
-    EXPECT_EQ(extra->entityWord, 3);
-    EXPECT_EQ(target.fences.exhibit(pen.id)->animalCount, target.animals.countIn(pen.id));
+    const auto hut = std::find_if(target.objects.objects.begin(), target.objects.objects.end(),
+                                  [&](const PlacedObjects::Object& o) { return o.id == zoo.hutId; });
+    ASSERT_NE(hut, target.objects.objects.end());
+    EXPECT_EQ(hut->colorChoices, (std::vector<int>{2, -1, 5}));
+    EXPECT_EQ(hut->entityList, (std::vector<int>{11, 12}));
+    EXPECT_EQ(hut->entityWord, 3);
+    EXPECT_EQ(target.fences.exhibit(zoo.penId)->animalCount, target.animals.countIn(zoo.penId));
+    ItemCatalog& catalog = *ItemCatalog::instance();
     const SaveGame::PendingUnlocks& pending = SaveGame::pendingUnlocks();
     ASSERT_TRUE(pending.present);
     EXPECT_EQ(pending.flags.size(), catalog.items.size());
+    const ItemCatalog::Item& flipped = *catalog.find(zoo.flipped);
     EXPECT_EQ(pending.flags.at(flipped.file), catalog.unlockState(flipped));
     catalog.setUnlocked(flipped, !catalog.unlockState(flipped));
     EXPECT_EQ(SaveGame::applyPendingUnlocks(catalog), 1);
@@ -199,6 +338,62 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
     ASSERT_TRUE(SaveGame::save(again, target, books, loadedScreen, "freeform/samplesmall.scn"));
     EXPECT_EQ(readBytes(again), readBytes(path));
 }
+
+// Every cut of the file is refused, and what a load writes beyond the world and books (the game screen, research,
+// goals, the zoom and the unlocks table) stays as it was. The cuts are checked in eight parts that run side by side.
+constexpr int kCutParts = 8;
+
+struct EveryCut : ::testing::TestWithParam<int> {};
+
+TEST_P(EveryCut, OfASavedZooIsRefused) {
+    SampleSave s;
+    ASSERT_TRUE(s.game.ok) << s.game.error;
+    addLooseFile("scenery/other/samplefilter.ai");
+    addLooseFile("scenery/other/samplechow.ai");
+    RichZoo zoo(s);
+    const std::string path = (s.files / "park.kx1save").string();
+    ASSERT_TRUE(SaveGame::save(path, zoo.world, zoo.sim, zoo.screen, "freeform/samplesmall.scn"));
+    const std::vector<uint8_t> bytes = readBytes(path);
+
+    Research& research = Research::instance();
+    research.resetProgress();
+    const std::vector<Research::Branch> tree = research.branches;
+    Goals loadedGoals;
+    loadedGoals.goalList.resize(3);
+    loadedGoals.collected = {1};
+    activeGoals = &loadedGoals;
+    programZoom() = 1.0f;
+    World target(&s.game.resources);
+    loadScenarioMap(target, "freeform/samplesmall.scn");
+    ZooSim books;
+    UiGameScreen screen(&s.game.resources);
+    const UiGameScreen::ScenarioPage page = screen.scenarioPage();
+    const size_t from = bytes.size() * size_t(GetParam()) / kCutParts;
+    const size_t to = bytes.size() * size_t(GetParam() + 1) / kCutParts;
+    std::vector<uint8_t> part(bytes.begin(), bytes.begin() + long(to));
+    for (size_t n = to; n-- > from;) {
+        part.resize(n);
+        SaveGame::pendingUnlocks().present = true;
+        ASSERT_FALSE(SaveGame::decodeZoo(part, target, &books, &screen)) << n;
+        // A cut before the version is no saved zoo of this load: the unlocks of an earlier one stay.
+        ASSERT_EQ(SaveGame::pendingUnlocks().present, n < 8) << n;
+    }
+    EXPECT_EQ(research.branches[0].fundingLevel, tree[0].fundingLevel);
+    EXPECT_EQ(research.branches[1].categories[0].programs[1].progress, 0.0f);
+    EXPECT_EQ(loadedGoals.collected, (std::vector<int32_t>{1}));
+    EXPECT_EQ(loadedGoals.goalList[2].state, 0);
+    EXPECT_EQ(programZoom(), 1.0f);
+    EXPECT_EQ(screen.scenarioPage().name, page.name);
+
+    // Through the file, a cut one names the damage; the whole one loads.
+    writeBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(to) - 1));
+    EXPECT_FALSE(SaveGame::load(path, &target, &books, &screen));
+    EXPECT_EQ(SaveGame::lastError(), "This saved zoo is damaged or is not a saved zoo.");
+    EXPECT_TRUE(SaveGame::decodeZoo(bytes, target, &books, &screen));
+    EXPECT_EQ(screen.scenarioPage().name, "Sample Park");
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveZoo, EveryCut, ::testing::Range(0, kCutParts));
 
 TEST(SaveZoo, ContentNoDataProvidesIsSavedButDoesNotLoad) {
     SampleSave s;
@@ -256,6 +451,10 @@ struct OldStream {
     std::vector<std::pair<uint32_t, uint32_t>> months{{0, 1}}; // month and year of each ledger record
     std::vector<uint8_t> body;
     bool research = false; // one branch of two categories, each with one program at progress 7
+    // Counts written in place of the research's own (0 keeps them).
+    uint32_t branchCount = 0, categoryCount = 0, programCount = 0;
+    double admission = 10;
+    float zoom = 1;
     std::vector<Piles::Pile> piles;
     uint32_t goalStates = 0;
     std::string shows;
@@ -285,18 +484,18 @@ struct OldStream {
             w.u32(0);
         }
         w.string("Old Zoo");
-        w.f64(10);
+        w.f64(admission);
         w.i32(0);
-        w.u32(research ? 1 : 0);
+        w.u32(branchCount ? branchCount : research ? 1 : 0);
         if (research) {
             w.i32(1);
             w.i32(-1);
             w.i32(-1);
-            w.u32(2);
+            w.u32(categoryCount ? categoryCount : 2);
             for (int c = 0; c < 2; ++c) {
                 if (version >= 12)
                     w.u8(0);
-                w.u32(1);
+                w.u32(programCount ? programCount : 1);
                 if (version >= 3)
                     w.f32(7);
                 else
@@ -333,7 +532,7 @@ struct OldStream {
         w.f64(0);
         w.i32(100);
         w.i32(200);
-        w.f32(1);
+        w.f32(zoom);
         if (version >= 2) {
             w.u32(goalStates);
             for (uint32_t i = 0; i < goalStates; ++i)
@@ -424,9 +623,12 @@ TEST_F(OldStreams, AStreamOfAnUnknownVersionOrMagicChangesNothing) {
         World world(&s.game.resources);
         ZooSim books;
         books.cash = 5;
+        SaveGame::pendingUnlocks().present = true;
         EXPECT_FALSE(load(o, world, books)) << c.what;
         EXPECT_EQ(books.cash, 5) << c.what;
-        EXPECT_EQ(SaveGame::lastError(), "") << c.what;
+        EXPECT_EQ(SaveGame::lastError(), "This saved zoo is damaged or is not a saved zoo.") << c.what;
+        // Refused at the magic or version: not a saved zoo that this load read, so an earlier one's unlocks stay.
+        EXPECT_TRUE(SaveGame::pendingUnlocks().present) << c.what;
     }
 }
 
@@ -450,14 +652,35 @@ TEST_F(OldStreams, DamagedBooksAndGoalsFailTheLoad) {
          }},
         {"infinite cash", [](OldStream& o) { o.cash = std::numeric_limits<double>::infinity(); }},
         {"cash not a number", [](OldStream& o) { o.cash = std::nan(""); }},
+        {"an admission price that is not a number", [](OldStream& o) { o.admission = std::nan(""); }},
         {"10,000 goal states", [](OldStream& o) { o.goalStates = 10000; }},
+        // Counts that the bytes left cannot hold, refused before anything is sized by them.
+        {"a branch count of 0xFFFFFFFF", [](OldStream& o) { o.branchCount = 0xFFFFFFFF; }},
+        {"a category count of 0xFFFFFFFF",
+         [](OldStream& o) {
+             o.research = true;
+             o.categoryCount = 0xFFFFFFFF;
+         }},
+        {"a program count of 0xFFFFFFFF",
+         [](OldStream& o) {
+             o.research = true;
+             o.programCount = 0xFFFFFFFF;
+         }},
     };
+    const std::vector<Research::Branch> tree = Research::instance().branches;
     for (const Case& c : cases) {
         OldStream o = stream();
         c.damage(o);
         World world(&s.game.resources);
         ZooSim books;
+        // The unlocks of an earlier load are gone, whatever step failed.
+        SaveGame::pendingUnlocks().present = true;
+        SaveGame::pendingUnlocks().flags["scenery/other/x.ai"] = true;
         EXPECT_FALSE(load(o, world, books)) << c.what;
+        EXPECT_EQ(SaveGame::lastError(), "This saved zoo is damaged or is not a saved zoo.") << c.what;
+        EXPECT_FALSE(SaveGame::pendingUnlocks().present) << c.what;
+        EXPECT_TRUE(SaveGame::pendingUnlocks().flags.empty()) << c.what;
+        EXPECT_EQ(Research::instance().branches[0].fundingLevel, tree[0].fundingLevel) << c.what;
     }
     // The limits themselves load.
     OldStream edge = stream();
@@ -466,6 +689,23 @@ TEST_F(OldStreams, DamagedBooksAndGoalsFailTheLoad) {
     World world(&s.game.resources);
     ZooSim books;
     EXPECT_TRUE(load(edge, world, books)) << SaveGame::lastError();
+}
+
+// The view takes a stored zoom only when it is a number above 0; the program-wide zoom follows it.
+TEST_F(OldStreams, AZoomThatIsNotAboveZeroKeepsTheWorldsZoom) {
+    for (float zoom :
+         {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), 0.0f, -2.0f, 1.5f}) {
+        OldStream o = stream();
+        o.zoom = zoom;
+        World blank(&s.game.resources);
+        ASSERT_TRUE(blank.loadBlank(16, 16));
+        World world(&s.game.resources);
+        programZoom() = 0.75f;
+        ZooSim books;
+        ASSERT_TRUE(load(o, world, books)) << zoom;
+        EXPECT_EQ(world.renderer.zoom, zoom == 1.5f ? 1.5f : blank.renderer.zoom) << zoom;
+        EXPECT_EQ(programZoom(), zoom == 1.5f ? 1.5f : 0.75f) << zoom;
+    }
 }
 
 TEST_F(OldStreams, TheGenericFoodOfVersion12BecomesTheKeepersFood) {

@@ -93,6 +93,12 @@ TEST(SampleZooPlays, InAnHourGuestsComeInUseTheHutAndWatchThePen) {
         if (world.objects.objects[i].typeName == "samplehut")
             hut = int(i);
     ASSERT_GE(hut, 0);
+    // The pen's keeper: an animal that stays sick with no keeper at work in its exhibit is taken away.
+    const int keeperType = world.staff.typeIndex("staff/keeper/keeper.ai");
+    ASSERT_GE(keeperType, 0);
+    const int keeper = world.staff.hire(keeperType, 16.5f, 20.5f, world.map, world.fences, 0);
+    ASSERT_NE(world.staff.member(keeper), nullptr);
+    world.staff.member(keeper)->exhibits = {pen.id};
 
     // An hour in one-second steps, the most guests in the zoo at once, those seen at the hut and those seen
     // watching the pen.
@@ -108,6 +114,7 @@ TEST(SampleZooPlays, InAnHourGuestsComeInUseTheHutAndWatchThePen) {
                 watching.insert(g.id);
         }
     }
+    EXPECT_EQ(world.animals.members.size(), 2u) << "the pen's animals were taken away";
     EXPECT_GE(world.guests.nextId, 100) << "guests admitted in the hour";
     EXPECT_GE(most, 10u);
     EXPECT_FALSE(world.guests.guests.empty());
