@@ -4,9 +4,9 @@
 
 #include "assets/Animation.h"
 #include "assets/AnimationShared.h"
+#include "assets/HdArtTools.h"
 #include "render/ArtScaler.h"
 #include "render/DrawState.h"
-#include "assets/HdArtTools.h"
 #include "render/Shaders.h"
 #include "render/TextureCreation.h"
 #include "render/TextureTags.h"

@@ -76,7 +76,8 @@ std::vector<std::string> chosenAnimations(ResourceManager* resources, const std:
         if (prefixes.empty())
             take = name.size() < 3 || !startsWith(name, "ui/");
         else
-            take = std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return startsWith(name, p); });
+            take = std::any_of(prefixes.begin(), prefixes.end(),
+                               [&](const std::string& p) { return startsWith(name, p); });
         if (take)
             out.push_back(name);
     }
@@ -161,8 +162,8 @@ void survey(ResourceManager* resources, const std::vector<std::string>& prefixes
     }
     Totals all;
     for (const auto& [category, t] : categories) {
-        SDL_Log("[HdArt] survey %-10s %6lld animations %8lld frames %11lld pixels (biggest frame %lld)", category.c_str(),
-                t.animations, t.frames, t.pixels, t.biggest);
+        SDL_Log("[HdArt] survey %-10s %6lld animations %8lld frames %11lld pixels (biggest frame %lld)",
+                category.c_str(), t.animations, t.frames, t.pixels, t.biggest);
         all.animations += t.animations;
         all.frames += t.frames;
         all.pixels += t.pixels;

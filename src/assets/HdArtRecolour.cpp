@@ -47,8 +47,8 @@ void setResources(ResourceManager* resources) {
     references().empty();
 }
 
-SDL_Surface* recolour(SDL_Surface* hd, SDL_Surface* native, const std::string& reference,
-                      const std::string& direction, int frame) {
+SDL_Surface* recolour(SDL_Surface* hd, SDL_Surface* native, const std::string& reference, const std::string& direction,
+                      int frame) {
     ResourceManager* rm = HdArt::resources();
     if (!hd || !native || !rm || native->w <= 0)
         return hd;

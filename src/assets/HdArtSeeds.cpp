@@ -151,9 +151,10 @@ void writeMaterialSeeds(Animation& animation, const std::string& direction, int 
             fs::create_directories(seeds, ec);
             if (ec)
                 throw fs::filesystem_error("create_directories", seeds, ec);
-            SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
-                                                     native->w, native->h);
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, native->w, native->h, 32, SDL_PIXELFORMAT_ABGR8888);
+            SDL_Texture* texture =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, native->w, native->h);
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormat(0, native->w, native->h, 32, SDL_PIXELFORMAT_ABGR8888);
             if (!texture || !surface) {
                 if (texture)
                     SDL_DestroyTexture(texture);

@@ -27,8 +27,8 @@ void setResources(ResourceManager* resources);
 // The picture to use in place of `hd` for a palette-substituted animation: the colour differences between
 // its native frame and the reference animation's frame carried over. When the answer is a new picture the
 // given one has been freed.
-SDL_Surface* recolour(SDL_Surface* hd, SDL_Surface* native, const std::string& reference,
-                      const std::string& direction, int frame);
+SDL_Surface* recolour(SDL_Surface* hd, SDL_Surface* native, const std::string& reference, const std::string& direction,
+                      int frame);
 
 // The renderer the material seeds are drawn with (the window's, before --hd-export runs).
 void setRenderer(SDL_Renderer* renderer);
@@ -38,8 +38,8 @@ struct ExportJob {
     std::string folder;    // the export folder
     std::string folderKey; // the animation's folder with "/" turned into "~"
     int written = 0;
-    int limit = 0;                 // most frames written (KX_HD_EXPORT_LIMIT)
-    std::set<std::string> skip;    // file names not written (KX_HD_SKIP_LIST)
+    int limit = 0;                  // most frames written (KX_HD_EXPORT_LIMIT)
+    std::set<std::string> skip;     // file names not written (KX_HD_SKIP_LIST)
     Animation* animation = nullptr; // the animation being exported, owned by the job while it runs
 };
 
@@ -66,10 +66,10 @@ struct SeedPiece {
 };
 
 // What the seeds read of the day-night lighting, which is built above the animations: installed where the
-// program assembles itself. A hook left unset answers "none" (id 0, no definition, no pieces): the effects,
-// fluorescence and helicopter markers stay unset until the lighting offers them.
+// program assembles itself. A hook left unset answers "none" (id 0, no definition, no pieces).
 struct SeedLighting {
     std::function<int(const std::string& object)> definitionOf;
+    // Left unset until the lighting offers fluorescence materials, effects and helicopter markers: no id.
     std::function<int(const std::string& aiPath)> fluorescence;
     std::function<int(const std::string& path, const std::string& action, int frame)> effect;
     std::function<int(int side, const std::string& state)> helicopterMarker;

@@ -1,11 +1,11 @@
 // The manager's hooks into the art, sound and animation members: disposing of animations and the menu music.
 
 #include "assets/Animation.h"
+#include "assets/HdArtTools.h"
 #include "assets/ResourceAssets.h"
 #include "foundation/Config.h"
 #include "foundation/ResourceManager.h"
 #include "render/Audio.h"
-#include "assets/HdArtTools.h"
 
 namespace kx1 {
 

@@ -185,8 +185,8 @@ bool encodeBc7(SDL_Surface* surface, bool best, HdArt::Blocks* out, int threads)
         return false;
     }
     for (int y = 0; y < ph; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(source->pixels) + static_cast<size_t>(std::min(y, h - 1)) *
-                                                                              static_cast<size_t>(source->pitch);
+        const uint8_t* row = static_cast<const uint8_t*>(source->pixels) +
+                             static_cast<size_t>(std::min(y, h - 1)) * static_cast<size_t>(source->pitch);
         uint8_t* dst = &pixels[static_cast<size_t>(y) * pw * 4];
         std::memcpy(dst, row, static_cast<size_t>(w) * 4);
         for (int x = w; x < pw; ++x)
@@ -336,8 +336,7 @@ std::string check(SDL_Renderer* renderer) {
         SDL_Texture* compressed = nullptr;
         if (encodeBc7(picture, true, &record, 0))
             compressed = createTexture(renderer, record.paddedWidth, record.paddedHeight, record.blocks);
-        SDL_Texture* target =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, W, H);
+        SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, W, H);
         struct Destroy {
             SDL_Texture* a;
             SDL_Texture* b;

@@ -51,7 +51,7 @@ struct Gl {
 };
 
 Gl gl;
-bool glReady = false;       // the entry points were found on an OpenGL renderer with plain 2D textures
+bool glReady = false;             // the entry points were found on an OpenGL renderer with plain 2D textures
 SDL_Texture* frameCopy = nullptr; // the effect copy of the frame, at the output size
 int frameCopyW = 0, frameCopyH = 0;
 SDL_Renderer* copyRenderer = nullptr;
@@ -208,9 +208,8 @@ int compileModShader(const std::string& source, std::string& error) {
         error = "mods' shaders need the OpenGL renderer";
         return 0;
     }
-    const GLuint vertex =
-        compileShader(GL_VERTEX_SHADER, "\n#version 120\nvoid main() { gl_Position = gl_Vertex; }\n", "mod vertex",
-                      nullptr);
+    const GLuint vertex = compileShader(GL_VERTEX_SHADER, "\n#version 120\nvoid main() { gl_Position = gl_Vertex; }\n",
+                                        "mod vertex", nullptr);
     if (!vertex) {
         error = "the pass-through vertex shader didn't compile";
         return 0;
@@ -303,8 +302,7 @@ bool applyShader(SDL_Renderer* renderer, int program, const std::vector<Param>& 
 
 bool drawWithModShader(SDL_Renderer* renderer, int program, SDL_Texture* colour, SDL_Texture* normal,
                        SDL_Texture* target, int width, int height, const std::vector<Param>& params) {
-    if (!glReady || !renderer || program == 0 || !colour || !normal || !target || !gl.ActiveTexture ||
-        !gl.BindTexture)
+    if (!glReady || !renderer || program == 0 || !colour || !normal || !target || !gl.ActiveTexture || !gl.BindTexture)
         return false;
     SDL_Texture* remembered = RenderScale::getRenderTarget(renderer);
     const RenderScale::View view = RenderScale::state(renderer).current;

@@ -99,7 +99,6 @@ std::string finishedName(const std::string& fileName);
 // Saves the surface as a PNG file through a temporary file beside it; false when it could not.
 bool savePng(SDL_Surface* surface, const std::string& path);
 
-
 } // namespace HdArt
 
 } // namespace kx1

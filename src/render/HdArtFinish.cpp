@@ -111,8 +111,7 @@ void matchToNative(SDL_Surface* native, SDL_Surface* big, int factor) {
     for (int y = 0; y < bh; ++y)
         for (int x = 0; x < bw; ++x)
             for (int c = 0; c < 3; ++c)
-                at(big, x, y)[c] =
-                    static_cast<uint8_t>(std::lround(colour[(static_cast<size_t>(y) * bw + x) * 3 + c]));
+                at(big, x, y)[c] = static_cast<uint8_t>(std::lround(colour[(static_cast<size_t>(y) * bw + x) * 3 + c]));
 }
 
 void finishOne(FinishJob& job, const std::string& file) {

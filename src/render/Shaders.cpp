@@ -355,16 +355,16 @@ SDL_Surface* reliefMap(SDL_Surface* surface) {
         for (int x = 0; x < w; ++x) {
             float& v = d[static_cast<size_t>(y) * w + x];
             if (v != 0)
-                v = std::min({v, at(x - 1, y) + 1, at(x, y - 1) + 1, at(x - 1, y - 1) + 1.414f,
-                              at(x + 1, y - 1) + 1.414f});
+                v = std::min(
+                    {v, at(x - 1, y) + 1, at(x, y - 1) + 1, at(x - 1, y - 1) + 1.414f, at(x + 1, y - 1) + 1.414f});
         }
     float radius = 0;
     for (int y = h - 1; y >= 0; --y)
         for (int x = w - 1; x >= 0; --x) {
             float& v = d[static_cast<size_t>(y) * w + x];
             if (v != 0)
-                v = std::min({v, at(x + 1, y) + 1, at(x, y + 1) + 1, at(x + 1, y + 1) + 1.414f,
-                              at(x - 1, y + 1) + 1.414f});
+                v = std::min(
+                    {v, at(x + 1, y) + 1, at(x, y + 1) + 1, at(x + 1, y + 1) + 1.414f, at(x - 1, y + 1) + 1.414f});
             radius = std::max(radius, v);
         }
     const float m = std::max(radius, 3.0f);

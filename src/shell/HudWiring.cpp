@@ -134,7 +134,7 @@ void createHud(ResourceManager* resources, World* world, int cash) {
     prebuiltHud = nullptr;
     UiGameScreen& hud = *currentHud;
     hud.minimumMessageInterval = minimumMessageInterval;
-    hud.versionText = Updater::version() + (Updater::testRelease() ? " (test)" : "");
+    hud.versionText = std::string(Updater::version()) + (Updater::testRelease() ? " (test)" : "");
 
     simSpeed = 1.0f;
     gameClock.accumulator = 0;

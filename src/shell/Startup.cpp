@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "assets/HdArtTools.h"
 #include "assets/ResourceAssets.h"
 #include "checks/Checks.h"
 #include "checks/GameBench.h"
@@ -24,7 +25,6 @@
 #include "render/Display.h"
 #include "render/Embed.h"
 #include "render/GpuFsr.h"
-#include "assets/HdArtTools.h"
 #include "render/SoundManager.h"
 #include "render/Window.h"
 #include "save/SaveGame.h"

@@ -2,6 +2,7 @@
 // program with its exit code.
 
 #include "assets/Animation.h"
+#include "assets/HdArtTools.h"
 #include "checks/Checks.h"
 #include "checks/GameBench.h"
 #include "checks/PanelShots.h"
@@ -9,7 +10,6 @@
 #include "foundation/ResourceManager.h"
 #include "mods/ModImport.h"
 #include "render/GraphicsQuality.h"
-#include "assets/HdArtTools.h"
 #include "render/Window.h"
 #include "shell/InGame.h"
 #include "shell/RenderMaps.h"

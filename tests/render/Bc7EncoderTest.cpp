@@ -188,7 +188,7 @@ TEST(Bc7Encoder, PartitionTable) {
     EXPECT_EQ(masks[1], 0x8888);
     EXPECT_EQ(masks[2], 0xEEEE);
     for (int p = 0; p < 64; ++p) {
-        EXPECT_EQ(masks[static_cast<size_t>(p)] & 1, 0) << p;                                        // pixel 0: first
+        EXPECT_EQ(masks[static_cast<size_t>(p)] & 1, 0) << p;                                  // pixel 0: first
         EXPECT_NE((masks[static_cast<size_t>(p)] >> Bc7Encoder::secondAnchor(p)) & 1, 0) << p; // anchor: second
     }
 }

@@ -1,9 +1,10 @@
 // Compressed textures without OpenGL: the encoding into a block record, and the software renderer.
 
+#include "render/GpuCompressed.h"
+
 #include "Canvas.h"
 #include "TestFiles.h"
 #include "render/Bc7Encoder.h"
-#include "render/GpuCompressed.h"
 
 #include <gtest/gtest.h>
 

@@ -80,7 +80,8 @@ struct HdCanvas {
         for (size_t i = 0; i < px.size(); i += 4) {
             const float a = px[i + 3];
             for (int c = 0; c < 3; ++c)
-                bytes[i + c] = static_cast<uint8_t>(std::lround(std::clamp(a > 0 ? px[i + c] : 0.0f, 0.0f, 1.0f) * 255));
+                bytes[i + c] =
+                    static_cast<uint8_t>(std::lround(std::clamp(a > 0 ? px[i + c] : 0.0f, 0.0f, 1.0f) * 255));
             bytes[i + 3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
         }
         return testkit::pngFile(w, h, bytes);
