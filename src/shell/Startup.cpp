@@ -128,6 +128,7 @@ int Engine::runTool(const std::string& option, const std::function<int()>& tool)
 std::optional<int> Engine::startUp() {
     const CommandLine& cl = commandLine_;
     SDL_SetMainReady();
+    installHdArtLinks();
 
     bool labHost = false;
     for (const std::string& a : cl.args) {
@@ -367,7 +368,6 @@ void Engine::checkPreviews() {
 int runEngine(int argc, char** argv) {
     Audio::loadAhead();
     Mods::installLinks();
-    installHdArtLinks();
     FontManager::installFactory();
     installResourceAssets();
     try {
