@@ -4,9 +4,9 @@
 
 #include "assets/Animation.h"
 #include "assets/AnimationShared.h"
+#include "assets/HdArtTools.h"
 #include "render/ArtScaler.h"
 #include "render/DrawState.h"
-#include "render/HdArt.h"
 #include "render/Shaders.h"
 #include "render/TextureCreation.h"
 #include "render/TextureTags.h"
@@ -194,7 +194,7 @@ Animation::TextureList* Animation::buildTextures(SDL_Renderer* renderer, Compass
     if (scaled && !folder.empty() && HdArt::active()) {
         factor = zoomedIn ? hd.wanted : 4;
         if (zoomedIn && hdDeferred) {
-            if (!HdArt::noteUse(serial, textureKey, factor, hdList)) {
+            if (!HdArt::takeLoaded(serial, textureKey, factor, hdList)) {
                 // Not loaded yet: asked for in the background, the normal level is drawn meanwhile.
                 HdArt::lookFor(serial, textureKey, factor, hdFrameNames(key, n), hd.compression);
                 return textures(renderer, direction, false, frame);
@@ -259,11 +259,11 @@ Animation::TextureList* Animation::buildTextures(SDL_Renderer* renderer, Compass
         if (sprites) {
             SDL_Surface* h = hdSurface(i, frameName);
             if (h && !sourceName.empty())
-                h = HdArt::prepare(h, src, sourceName, key, static_cast<int>(i));
+                h = HdArt::recolour(h, src, sourceName, key, static_cast<int>(i));
             SDL_Surface* base = nullptr;
             if (h && src->w >= 1 && h->w % src->w == 0 && h->w / src->w >= 2 && h->h == (h->w / src->w) * src->h)
                 base = SDL_ConvertSurfaceFormat(h, SDL_PIXELFORMAT_ABGR8888, 0);
-            HdArt::dropBlocks(h);
+            HdArt::freeSurface(h);
             if (!base)
                 base = upscaleSurfaceBy(src, 4);
             if (base) {
@@ -278,11 +278,11 @@ Animation::TextureList* Animation::buildTextures(SDL_Renderer* renderer, Compass
         if (plain && scaled && !folder.empty()) {
             if (SDL_Surface* h = hdSurface(i, frameName)) {
                 if (!sourceName.empty())
-                    h = HdArt::prepare(h, src, sourceName, key, static_cast<int>(i));
+                    h = HdArt::recolour(h, src, sourceName, key, static_cast<int>(i));
                 if (lit)
                     applyShadowMask(h, mask, src->w, src->h);
                 t = createHdTexture(renderer, h, src->w, src->h, frameName);
-                HdArt::dropBlocks(h);
+                HdArt::freeSurface(h);
                 plain = !t;
             }
         }
@@ -313,7 +313,7 @@ Animation::TextureList* Animation::buildTextures(SDL_Renderer* renderer, Compass
     }
     for (SDL_Surface* s : hdList)
         if (s)
-            HdArt::dropBlocks(s);
+            HdArt::freeSurface(s);
     // Interface art keeps only its textures.
     if (!isWorld)
         discardSources(key);
@@ -342,7 +342,7 @@ void Animation::buildFrameTexture(SDL_Renderer* renderer, TextureList& list, con
 }
 
 void Animation::releaseZoomedInTextures() {
-    HdArt::forgetSurface(serial);
+    HdArt::forgetAnimation(serial);
     hdFactors.clear();
     for (TextureSet* set : {&zoomedInTextures, &litZoomedInTextures}) {
         for (auto& [name, list] : *set)

@@ -1,11 +1,11 @@
 // The manager's hooks into the art, sound and animation members: disposing of animations and the menu music.
 
 #include "assets/Animation.h"
+#include "assets/HdArtTools.h"
 #include "assets/ResourceAssets.h"
 #include "foundation/Config.h"
 #include "foundation/ResourceManager.h"
 #include "render/Audio.h"
-#include "render/HdArt.h"
 
 namespace kx1 {
 
@@ -14,7 +14,7 @@ void installResourceAssets() {
     hooks.release = [](ResourceManager& manager, bool closing) {
         manager.clearAnimations();
         if (closing) {
-            HdArt::forgetResources(nullptr);
+            HdArt::setResources(nullptr);
             manager.releaseMenuMusic();
         }
     };
@@ -26,7 +26,7 @@ void ResourceManager::clearAnimations() {
     // tables, and delete what it made with the rest.
     if (aheadLoad.valid())
         own(collectAhead());
-    HdArt::forgetResources(this);
+    HdArt::setResources(this);
     while (!ownedAnimations.empty()) {
         Animation* animation = *ownedAnimations.begin();
         ownedAnimations.erase(ownedAnimations.begin());

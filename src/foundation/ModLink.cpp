@@ -26,6 +26,14 @@ std::vector<ModEntry> list() {
     return hooks().list ? hooks().list() : std::vector<ModEntry>{};
 }
 
+int hdCompression(const std::string& folderName) {
+    return hooks().hdCompression ? hooks().hdCompression(folderName) : 1;
+}
+
+std::string folder() {
+    return hooks().folder ? hooks().folder() : std::string();
+}
+
 } // namespace ModLink
 
 } // namespace kx1

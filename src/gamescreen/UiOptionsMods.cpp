@@ -169,7 +169,7 @@ void UiOptions::showModSettings() {
                 box->onPress = [folder, setting, box] {
                     float v = box->isSelected() ? 1.0f : 0.0f;
                     Mods::setSetting(folder, setting.key, v);
-                    Shaders::setValue(folder, setting.key, v);
+                    Shaders::setModSetting(folder, setting.key, v);
                 };
             }
             continue;
@@ -204,7 +204,7 @@ void UiOptions::showModSettings() {
             } else {
                 Mods::setSetting(folder, setting.key, v);
             }
-            Shaders::setValue(folder, setting.key, v);
+            Shaders::setModSetting(folder, setting.key, v);
             setTextIfChanged(l, e, modSettingText(setting, v));
         };
     }

@@ -17,7 +17,7 @@ using namespace optionsui;
 
 namespace {
 
-std::string shaderParameterText(const Shaders::Parameter& p, float value) {
+std::string shaderParameterText(const Shaders::Param& p, float value) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, p.max - p.min > 10 ? "%s: %.0f" : "%s: %.2f", p.label.c_str(),
                   static_cast<double>(value));
@@ -33,7 +33,7 @@ void UiOptions::showShaders() {
     if (!layout)
         return;
     UiLayout* l = layout;
-    const std::vector<Shaders::ShaderMod>& list = Shaders::all();
+    const std::vector<Shaders::Shader>& list = Shaders::all();
     const int shown = std::min(Shaders::count(), 20);
     selectedShader = shown <= 1 ? 0 : std::clamp(selectedShader, 0, shown - 1);
 
@@ -47,7 +47,7 @@ void UiOptions::showShaders() {
         setHidden({15300 + 3 * r, 15301 + 3 * r, 15302 + 3 * r}, r >= shown);
         if (r >= shown)
             continue;
-        const Shaders::ShaderMod& shader = list[static_cast<size_t>(r)];
+        const Shaders::Shader& shader = list[static_cast<size_t>(r)];
         std::string name = shader.name;
         if (shader.failed)
             name += "  (didn't compile)";
@@ -57,7 +57,7 @@ void UiOptions::showShaders() {
             name += "  <";
         setTextIfChanged(l, 15301 + 3 * r, name);
         setHelpText(*this, {15301 + 3 * r, 15300 + 3 * r},
-                    wrapHelpText(shader.about.empty() ? shader.name + ", from " + shader.folder + "." : shader.about));
+                    wrapHelpText(shader.about.empty() ? shader.name + ", from " + shader.mod + "." : shader.about));
         const std::string id = shader.id;
         if (UiButton* box = findButton(l, 15300 + 3 * r)) {
             box->setSelected(shader.enabled);
@@ -73,14 +73,14 @@ void UiOptions::showShaders() {
         setHelpText(*this, {15302 + 3 * r}, "Show this shader's settings below.");
     }
 
-    const Shaders::ShaderMod* selected = shown >= 1 ? &list[static_cast<size_t>(selectedShader)] : nullptr;
+    const Shaders::Shader* selected = shown >= 1 ? &list[static_cast<size_t>(selectedShader)] : nullptr;
     for (int k = 0; k < 24; ++k) {
         const int text = 15400 + 2 * k, sliderId = 15401 + 2 * k;
-        const bool has = selected && k < static_cast<int>(selected->parameters.size());
+        const bool has = selected && k < static_cast<int>(selected->params.size());
         setHidden({text, sliderId}, !has);
         if (!has)
             continue;
-        const Shaders::Parameter parameter = selected->parameters[static_cast<size_t>(k)];
+        const Shaders::Param parameter = selected->params[static_cast<size_t>(k)];
         setTextIfChanged(l, text, shaderParameterText(parameter, parameter.value));
         setHelpText(*this, {sliderId, text}, wrapHelpText(parameter.about.empty() ? parameter.label : parameter.about));
         UiScrollBar* slider = findSlider(l, sliderId);
@@ -92,7 +92,7 @@ void UiOptions::showShaders() {
         const std::string id = selected->id;
         slider->onChange = [l, text, id, parameter, range](int p) {
             float v = static_cast<float>(p) / 100.0f * range + parameter.min;
-            Shaders::saveValue(id, parameter.key, v);
+            Shaders::saveValue(id, parameter.name, v);
             setTextIfChanged(l, text, shaderParameterText(parameter, v));
         };
     }

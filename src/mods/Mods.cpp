@@ -278,10 +278,16 @@ void installLinks() {
     h.enabledFolders = [] { return enabledFolders(); };
     h.list = [] {
         std::vector<ModLink::ModEntry> entries;
-        for (const Mod& m : list())
-            entries.push_back({m.folder, m.path, m.enabled});
+        for (const Mod& m : list()) {
+            ModLink::ModEntry e{m.folder, m.path, m.enabled, {}};
+            for (const ModSetting& s : m.settings)
+                e.settings.emplace_back(s.key, s.value);
+            entries.push_back(std::move(e));
+        }
         return entries;
     };
+    h.hdCompression = [](const std::string& folderName) { return hdCompression(folderName); };
+    h.folder = [] { return folder(); };
 }
 
 } // namespace Mods

@@ -1,8 +1,11 @@
 #include "platform/ProcessStats.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace kx1 {
@@ -54,6 +57,16 @@ int runnableThreads() {
     const int read = std::fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &runnable, &all);
     std::fclose(f);
     return read == 5 && runnable >= 0 ? runnable : -1;
+}
+
+bool lowerThreadPriority() {
+    // A nice value applies to one thread on Linux; raising it needs no privilege.
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, tid);
+    if (errno != 0)
+        return false;
+    return now >= 5 || setpriority(PRIO_PROCESS, tid, 5) == 0;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// The running process's resident memory and processor time, and the machine's processor count.
+// The running process's resident memory and processor time, the machine's processor count, and the priority
+// of the calling thread.
 
 #include <cstdint>
 
@@ -18,6 +19,8 @@ int processorCount();
 // Threads of every process that are running or ready to run at this moment, the calling one included (the
 // kernel's count of runnable tasks); -1 when it cannot be read.
 int runnableThreads();
+// Lowers the calling thread's scheduling priority below normal (background work); false when refused.
+bool lowerThreadPriority();
 
 } // namespace platform
 

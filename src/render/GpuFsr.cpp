@@ -1,5 +1,9 @@
 #include "render/GpuFsr.h"
 
+#include "render/RenderScale.h"
+
+#include <cstring>
+
 namespace kx1 {
 
 namespace GpuFsr {
@@ -33,11 +37,19 @@ void setStylized(bool on) {
 }
 
 bool onOpenGl() {
-    return false;
+    return modShadersOnOpenGl();
 }
 
-bool init(SDL_Renderer*, float) {
-    return false;
+bool init(SDL_Renderer* renderer, float) {
+    RendererInfo info;
+    const char* name = renderer && getRendererInfo(renderer, &info) == 0 && info.name ? info.name : nullptr;
+    if (!name || std::strcmp(name, "opengl") != 0) {
+        initModShaders(nullptr);
+        SDL_Log("[GpuFsr] needs the OpenGL renderer (have %s)", name ? name : "none");
+        return false;
+    }
+    initModShaders(renderer);
+    return false; // no upscaling passes yet
 }
 
 bool enabled() {

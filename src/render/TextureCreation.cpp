@@ -86,7 +86,7 @@ SDL_Texture* createHdTexture(SDL_Renderer* renderer, SDL_Surface* surface, int n
     if (compression > 0 && factor > 1) {
         const HdArt::Blocks* blocks = HdArt::blocksOf(surface);
         SDL_Texture* t = nullptr;
-        if (blocks && (blocks->best != 0) == (compression == 2) && blocks->width == surface->w &&
+        if (blocks && (blocks->bestQuality != 0) == (compression == 2) && blocks->width == surface->w &&
             blocks->height == surface->h)
             t = GpuCompressed::createFromBlocks(renderer, *blocks, factor);
         else

@@ -8,6 +8,7 @@
 #include "render/Display.h"
 #include "save/SaveGame.h"
 #include "shell/AwarenessSweepCommand.h"
+#include "shell/ConsoleArt.h"
 #include "shell/ConsoleFixtures.h"
 #include "shell/ConsoleShows.h"
 #include "shell/ConsoleWorld.h"
@@ -61,7 +62,7 @@ const char* const kHelp =
 
 // The commands of the word list whose systems this build does not have yet.
 const std::set<std::string>& unavailableWords() {
-    static const std::set<std::string> words = {"lighting", "shader", "hdart"};
+    static const std::set<std::string> words = {"lighting"};
     return words;
 }
 
@@ -157,6 +158,10 @@ std::string handleCommand(const std::vector<std::string>& words, ResourceManager
         return modsCommand(words, resources);
     if (w == "awareness")
         return awarenessCommand(words);
+    if (w == "shader")
+        return shaderCommand(words);
+    if (w == "hdart")
+        return hdartCommand(*gameWorld, words);
     if (std::optional<std::string> reply = fixtureCommand(words, resources))
         return *reply;
     if (unavailableWords().count(w))

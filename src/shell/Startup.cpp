@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "assets/HdArtTools.h"
 #include "assets/ResourceAssets.h"
 #include "checks/Checks.h"
 #include "checks/GameBench.h"
@@ -25,7 +26,6 @@
 #include "render/Display.h"
 #include "render/Embed.h"
 #include "render/GpuFsr.h"
-#include "render/HdArt.h"
 #include "render/SoundManager.h"
 #include "render/Window.h"
 #include "save/SaveGame.h"
@@ -33,6 +33,7 @@
 #include "shell/DiagOverlay.h"
 #include "shell/FolderChooser.h"
 #include "shell/FrameLoop.h"
+#include "shell/HdArtLinks.h"
 #include "shell/InputCollect.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Screens.h"
@@ -130,6 +131,7 @@ int Engine::runTool(const std::string& option, const std::function<int()>& tool)
 std::optional<int> Engine::startUp() {
     const CommandLine& cl = commandLine_;
     SDL_SetMainReady();
+    installHdArtLinks();
 
     bool labHost = false;
     for (const std::string& a : cl.args) {

@@ -2,6 +2,7 @@
 // program with its exit code.
 
 #include "assets/Animation.h"
+#include "assets/HdArtTools.h"
 #include "checks/Checks.h"
 #include "checks/GameBench.h"
 #include "checks/PanelShots.h"
@@ -9,7 +10,6 @@
 #include "foundation/ResourceManager.h"
 #include "mods/ModImport.h"
 #include "render/GraphicsQuality.h"
-#include "render/HdArt.h"
 #include "render/Window.h"
 #include "shell/InGame.h"
 #include "shell/RenderMaps.h"
@@ -121,7 +121,8 @@ std::optional<int> Engine::hdTool() {
     case CommandLine::HdTool::Export:
         return runTool("--hd-export", [&] {
             HdArt::setRenderer(window_->renderer);
-            return HdArt::exportFrames(rm, v[0], std::vector<std::string>(v.begin() + 1, v.end())) < 0 ? 1 : 0;
+            HdArt::exportFrames(rm, v[0], std::vector<std::string>(v.begin() + 1, v.end()));
+            return 0;
         });
     case CommandLine::HdTool::Survey:
         return runTool("--hd-survey", [&] {
@@ -129,7 +130,11 @@ std::optional<int> Engine::hdTool() {
             return 0;
         });
     case CommandLine::HdTool::Finish:
-        return runTool("--hd-finish", [&] { return HdArt::finish(v[0], v[1], v[2]) <= 0 ? 1 : 0; });
+        return runTool("--hd-finish", [&] {
+            int failed = 0;
+            const int finished = HdArt::finish(v[0], v[1], v[2], &failed);
+            return finished <= 0 || failed > 0 ? 1 : 0;
+        });
     }
     return std::nullopt;
 }

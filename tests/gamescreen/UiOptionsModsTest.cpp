@@ -160,13 +160,13 @@ TEST_F(OptionsMods, TheHdChoiceOfOneModIsStoredForEveryHdModAndOnlyWhenItChanges
     EXPECT_EQ(Mods::hdCompression("hd-two"), 2);
 }
 
-Shaders::ShaderMod shader(const std::string& id, int parameters) {
-    Shaders::ShaderMod s;
+Shaders::Shader shader(const std::string& id, int parameters) {
+    Shaders::Shader s;
     s.id = id;
     s.name = "Shader " + id;
-    s.folder = "looks";
+    s.mod = "looks";
     for (int k = 0; k < parameters; ++k)
-        s.parameters.push_back(
+        s.params.push_back(
             {"p" + std::to_string(k), "Param " + std::to_string(k), "", 0, k == 0 ? 255.0f : 1.0f, 0.5f});
     return s;
 }
@@ -178,7 +178,7 @@ TEST_F(OptionsMods, ShaderRowsAndTheSelectedShadersParameters) {
     EXPECT_TRUE(hidden(15400));
     window->close();
 
-    std::vector<Shaders::ShaderMod> list;
+    std::vector<Shaders::Shader> list;
     for (int i = 0; i < 25; ++i)
         list.push_back(shader(std::to_string(i), i == 1 ? 30 : 2));
     list[2].failed = true;

@@ -1,7 +1,7 @@
 #include "../foundation/ResourceFixtures.h"
 #include "TestFiles.h"
 #include "ZipWriter.h"
-#include "render/HdArt.h"
+#include "assets/HdArtTools.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -39,7 +39,7 @@ TEST_F(ConsoleOnABlankZoo, HelpAndUnknownWords) {
     EXPECT_EQ(run({"HELP"}), "Unknown command 'HELP' - try 'help'.");
     EXPECT_EQ(run({"clear"}), "Unknown command 'clear' - try 'help'.");
     EXPECT_EQ(run({}), "Type a command - try 'help'.");
-    EXPECT_EQ(run({"hdart"}), "'hdart' is not available in this build.");
+    EXPECT_EQ(run({"lighting", "auto"}), "'lighting' is not available in this build.");
     EXPECT_EQ(run({"shows"}), "No show tanks.\n"); // the shows answer for themselves
 }
 

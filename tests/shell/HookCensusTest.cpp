@@ -8,6 +8,7 @@
 #include "GameStartGuard.h"
 #include "HookScan.h"
 #include "assets/Animation.h"
+#include "assets/HdArtTools.h"
 #include "foundation/HookList.h"
 #include "foundation/LabTrace.h"
 #include "foundation/ModLink.h"
@@ -79,6 +80,9 @@ const Reason kOptional[] = {
     {"RenderScale.textureCreationHook", "a renderer of its own uploads textures; there is none on this platform"},
     {"Embed::Hooks.active", "the Lab's embedded window"},
     {"Embed::Hooks.takeShotPath", "the Lab's embedded window"},
+    {"HdArt::SeedLighting.fluorescence", "the lighting offers no fluorescence materials to the HD art seeds"},
+    {"HdArt::SeedLighting.effect", "the lighting offers no animation effects to the HD art seeds"},
+    {"HdArt::SeedLighting.helicopterMarker", "the lighting offers no helicopter markers to the HD art seeds"},
     {"UiOptions@start screen.onTooltipTiming", "the game screen's own options window passes tooltip timing on"},
     {"UiOptions@start screen.onResetWindows", "the game screen's own options window resets its windows"},
     {"UiOptions@game screen.updateHook", "only the start screen's options window reaches the update status"},
@@ -312,6 +316,18 @@ HookList programHooks() {
     out.add("setLoadMods", mods.setLoadMods);
     out.add("enabledFolders", mods.enabledFolders);
     out.add("list", mods.list);
+    out.add("hdCompression", mods.hdCompression);
+    out.add("folder", mods.folder);
+
+    const HdArt::SeedLighting& seeds = HdArt::seedLighting();
+    out.owner("HdArt::SeedLighting");
+    out.add("definitionOf", seeds.definitionOf);
+    out.add("fluorescence", seeds.fluorescence);
+    out.add("effect", seeds.effect);
+    out.add("helicopterMarker", seeds.helicopterMarker);
+    out.add("definition", seeds.definition);
+    out.add("describe", seeds.describe);
+    out.add("pieces", seeds.pieces);
 
     out.owner("Embed::Hooks");
     out.add("active", Embed::hooks.active);

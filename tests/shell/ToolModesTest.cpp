@@ -8,6 +8,8 @@
 #include "ZipWriter.h"
 #include "foundation/Json.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,10 +79,12 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"check update", {"--check-update"}, {}, 2, "INFO: [Updater] no feed answered"},
     ToolCase{"check and install", {"--check-update", "--install"}, {}, 2, "INFO: [Updater] KX1_UPDATE_FEED: couldn't reach it"},
     ToolCase{"update window checks", {"--update-ui-checks", "DIR/ui"}, {}, 0, "INFO: KX1-Engine "},
-    ToolCase{"hd index", {"--hd-index", "DIR/index.txt"}, {}, 1, "--hd-index: the high-definition art tools are not part"},
-    ToolCase{"hd export", {"--hd-export", "DIR/out", "animals/"}, {}, 1, "--hd-export: the high-definition"},
-    ToolCase{"hd survey alone", {"--hd-survey"}, {}, 1, "--hd-survey: the high-definition"},
-    ToolCase{"hd finish", {"--hd-finish", "a", "b", "c"}, {}, 1, "--hd-finish: the high-definition"},
+    ToolCase{"hd index", {"--hd-index", "DIR/index.txt"}, {}, 0, "INFO: KX1-Engine "},
+    ToolCase{"hd index into a file", {"--hd-index", "DIR/file/index.txt"}, {}, 1, "INFO: KX1-Engine "},
+    ToolCase{"hd survey alone", {"--hd-survey"}, {}, 0, "[HdArt] survey all "},
+    ToolCase{"hd survey of the interface", {"--hd-survey", "ui/"}, {}, 0, "[HdArt] survey ui "},
+    // Nothing to finish in folders that do not exist.
+    ToolCase{"hd finish", {"--hd-finish", "DIR/a", "DIR/b", "DIR/c"}, {}, 1, "[HdArt] finished 0 frames into "},
     ToolCase{"lab", {"--lab"}, {}, 1, "--lab: the Lab" + missing},
     ToolCase{"lab host", {"x", "--lab-host", "18499"}, {}, 1, "--lab-host: the Lab" + missing},
     ToolCase{"panel shots", {"--panel-shots", "DIR/shots"}, {}, 1, "--panel-shots: the panel-shot tool" + missing},
@@ -99,6 +103,61 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 8"}),
     testkit::CaseName());
 // clang-format on
+
+// --hd-export writes each native frame once; --hd-finish takes enlarged copies back into an HD folder.
+TEST_F(ToolModes, HdExportThenFinish) {
+    namespace fs = std::filesystem;
+    platform::ProcessResult r = run({"--hd-export", "DIR/export", "animals/ambler/"}, {});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(*dir / "export"))
+        if (e.is_regular_file() && e.path().extension() == ".png")
+            files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    EXPECT_NE(r.err.find("[HdArt] exported " + std::to_string(files.size()) + " frames to "), std::string::npos)
+        << r.err;
+    EXPECT_NE(std::find(files.begin(), files.end(), "animals~ambler~m~walk~N_0.png"), files.end());
+    // Every line of the seeds' index has three columns.
+    const std::string seeds = testkit::readFile(*dir / "export/material-seeds.tsv");
+    size_t start = 0;
+    while (start < seeds.size()) {
+        const size_t end = seeds.find('\n', start);
+        const std::string line = seeds.substr(start, end - start);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+        start = end == std::string::npos ? seeds.size() : end + 1;
+    }
+    r = run({"--hd-export", "DIR/export", "animals/ambler/"}, {});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("[HdArt] exported 0 frames to "), std::string::npos) << r.err;
+
+    // One picture enlarged twice, one left at its size.
+    fs::create_directories(*dir / "up");
+    const std::string good = "animals~ambler~m~walk~N_0.png", bad = files.back() == good ? files.front() : files.back();
+    SDL_Surface* native = IMG_Load((*dir / "export" / good).string().c_str());
+    ASSERT_TRUE(native);
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, native->w * 2, native->h * 2, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_SetSurfaceBlendMode(native, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(native, nullptr, big, nullptr);
+    ASSERT_EQ(IMG_SavePNG(big, (*dir / "up" / good).string().c_str()), 0);
+    SDL_FreeSurface(big);
+    SDL_FreeSurface(native);
+    fs::copy_file(*dir / "export" / bad, *dir / "up" / bad);
+    r = run({"--hd-finish", "DIR/export", "DIR/up", "DIR/hd"}, {});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(*dir / "hd/animals/ambler/m/walk/N_0.png"));
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(*dir / "hd"), fs::recursive_directory_iterator()),
+              5); // animals, ambler, m, walk and N_0.png
+    size_t leftOut = 0;
+    for (size_t at = r.err.find("- left out"); at != std::string::npos; at = r.err.find("- left out", at + 1))
+        ++leftOut;
+    EXPECT_EQ(leftOut, 1u) << r.err;
+    EXPECT_NE(r.err.find("[HdArt] finished 1 frames into "), std::string::npos) << r.err;
+
+    fs::remove(*dir / "up" / good);
+    r = run({"--hd-finish", "DIR/export", "DIR/up", "DIR/hd2"}, {});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+}
 
 // --import-mod adds the mod into the user's mods folder, switched off, and prints one line of JSON.
 struct ImportModTool : ::testing::Test {

@@ -99,6 +99,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addExhibitWindows(builder);
     addStatusWindows(builder);
     addHelp(builder);
+    addArtMods(builder);
     addInterfaceArt(builder);
     addItemPictures(builder);
     // Last: the layouts above name the texts and the art they show.

@@ -29,6 +29,8 @@ void addArt(SampleGameBuilder& builder);
 void addGoals(SampleGameBuilder& builder);
 // Three species of their own (one walks, one swims, one lays eggs) with their files, behaviour sets and art.
 void addAnimals(SampleGameBuilder& builder);
+// Two mods of the art pipeline: high-definition pictures of the ambler, and a screen shader.
+void addArtMods(SampleGameBuilder& builder);
 
 // The layouts of the start screen, the credits and the pickers, and the pictures behind them.
 void addLayouts(SampleGameBuilder& builder);
