@@ -105,7 +105,7 @@ std::string pickFile(const std::string& title, const std::vector<FileFilter>& fi
         return {};
     std::vector<std::string> args = {"zenity", "--file-selection", "--title=" + title};
     for (const FileFilter& f : filters) {
-        std::string filter = "--file-filter=" + f.name + " |";
+        std::string filter = "--file-filter=" + f.text + " |";
         for (const std::string& pattern : f.patterns)
             filter += " " + pattern;
         args.push_back(filter);

@@ -2,6 +2,8 @@
 // Message boxes and the folder picker. With a display they use SDL's message box and zenity; without one
 // the message goes to standard error and a question answers No. Tests install their own handler.
 
+#include "platform/FileDialogs.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,11 +37,6 @@ std::string pickFolder(const std::string& title);
 // True when pickFolder can show a picker: a display and zenity on the PATH (or a test's handler).
 bool canPickFolder();
 
-// A named set of file-name patterns of the open-file dialog ("*.zip", "mod.json").
-struct FileFilter {
-    std::string name;
-    std::vector<std::string> patterns;
-};
 // Lets the user pick an existing file, the first filter chosen; empty when cancelled or when no picker is
 // available.
 std::string pickFile(const std::string& title, const std::vector<FileFilter>& filters);

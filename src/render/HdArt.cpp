@@ -183,8 +183,6 @@ bool active() {
     return !state().folders.empty();
 }
 
-void rescan() {}
-
 int folderCount() {
     ensureScanned();
     std::shared_lock<std::shared_mutex> lock(state().lock);

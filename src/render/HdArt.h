@@ -34,9 +34,6 @@ struct Blocks {
 // The folders. Every query scans them first when nothing was scanned yet.
 void rescan();
 bool active();
-// Finds the high-definition folders of the switched-on mods again and remakes their art with the current
-// "artsharpness" (there are none to find yet).
-void rescan();
 int folderCount();
 // 0 full size, 1 compressed (fast), 2 compressed (best quality).
 int compression();
