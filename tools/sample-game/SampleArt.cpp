@@ -288,8 +288,8 @@ void addViews(SampleGameBuilder& b, const std::vector<std::string>& folders, int
     }
 }
 
-// The options window's art: its frame and background pictures, the text buttons, tick boxes, sliders, the
-// page scroll bar and the close button.
+// The options window's art: its frame and background pictures, sliders and the page scroll bar. Its text
+// buttons, tick boxes and close button are those of the other screens.
 void addOptionsArt(SampleGameBuilder& b) {
     addViews(b, {"ui", "help", "help"}, 260, 120, {"N"}, [](const std::string&) {
         Picture p(260, 120);
@@ -304,24 +304,6 @@ void addOptionsArt(SampleGameBuilder& b) {
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 160; ++x)
                 p.set(x, y, ((x / 8 + y / 8) % 2) ? cube(1, 2, 1) : cube(0, 2, 1));
-        return p;
-    });
-    addViews(b, {"ui", "gameopts", "textbck"}, 110, 24, {"N", "S", "H", "G"}, [](const std::string& v) {
-        Picture p(110, 24);
-        int face = v == "S" ? cube(1, 2, 0) : v == "H" ? cube(3, 3, 1) : v == "G" ? grey(10) : cube(2, 2, 1);
-        p.rect(0, 0, 110, 24, cube(1, 1, 0));
-        p.rect(2, 2, 108, 22, face);
-        return p;
-    });
-    addViews(b, {"ui", "sharedui", "checkbx"}, 18, 18, {"N", "S", "H", "G"}, [](const std::string& v) {
-        Picture p(18, 18);
-        p.rect(0, 0, 18, 18, v == "H" ? kWhite : grey(20));
-        p.rect(2, 2, 16, 16, v == "G" ? grey(8) : cube(0, 1, 0));
-        if (v == "S")
-            for (int t = 0; t < 2; ++t) {
-                p.line(4, 9 + t, 7, 12 + t, cube(5, 5, 1));
-                p.line(7, 12 + t, 13, 5 + t, cube(5, 5, 1));
-            }
         return p;
     });
     addViews(b, {"ui", "sharedui", "horzslid"}, 64, 26, {"N"}, [](const std::string&) {
@@ -355,16 +337,6 @@ void addOptionsArt(SampleGameBuilder& b) {
                 p.rect(8 - i, up ? 4 + i : 11 - i, 8 + i, up ? 5 + i : 12 - i, v == "H" ? kWhite : cube(5, 4, 1));
             return p;
         });
-    addViews(b, {"ui", "sharedui", "close"}, 24, 20, {"N", "S", "H"}, [](const std::string& v) {
-        Picture p(24, 20);
-        p.rect(0, 0, 24, 20, cube(1, 0, 0));
-        p.rect(2, 2, 22, 18, v == "H" ? cube(5, 1, 0) : v == "S" ? cube(2, 0, 0) : cube(4, 0, 0));
-        for (int t = 0; t < 2; ++t) {
-            p.line(7 + t, 5, 15 + t, 14, kWhite);
-            p.line(15 + t, 5, 7 + t, 14, kWhite);
-        }
-        return p;
-    });
 }
 
 } // namespace

@@ -641,7 +641,8 @@ void addViews(SampleGameBuilder& b, const std::string& name, const std::vector<s
         b.addToArchive(kArchive, name + "/" + std::string(1, view), centredFrame(picture, kThemePalette));
 }
 
-// The check box of lists with check marks: empty, and ticked.
+// The check box of lists with check marks and of the options window: empty, ticked, under the mouse (as
+// empty) and greyed (as empty).
 void addCheckBox(SampleGameBuilder& b) {
     Picture empty(16, 16);
     empty.rect(0, 0, 16, 16, kInk);
@@ -649,7 +650,7 @@ void addCheckBox(SampleGameBuilder& b) {
     empty.rect(2, 2, 14, 14, kCellBack);
     Picture ticked = empty;
     glyphs().at("check")(ticked, 2, 2, 12, kPickedEdge);
-    addViews(b, "ui/sharedui/checkbx/checkbx", {{'N', empty}, {'S', ticked}});
+    addViews(b, "ui/sharedui/checkbx/checkbx", {{'N', empty}, {'S', ticked}, {'H', empty}, {'G', empty}});
 }
 
 // A glyph alone, in a colour, on a square of that size.
