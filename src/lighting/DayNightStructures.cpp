@@ -63,8 +63,14 @@ std::string structureFenceKey(const std::string& artName, int frame, int height,
 void fenceShape(LightingAssets::Model& model, Animation& art, int frame, int height, bool glass, bool post,
                 float base) {
     const Animation::LightingFrame source = art.lightingFrame(CompassDirection::NE, frame);
-    SDL_Surface* image = source.surface;
-    if (!image)
+    if (!source.surface)
+        return;
+    // Pixels are read as 32-bit values; other formats are read through a converted copy.
+    SDL_Surface* converted = source.surface->format->BytesPerPixel == 4
+                                 ? nullptr
+                                 : SDL_ConvertSurfaceFormat(source.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* image = converted ? converted : source.surface;
+    if (image->format->BytesPerPixel != 4)
         return;
     const float span = height + 1 - base;
     const int rows = std::clamp(static_cast<int>(std::ceil(span * 16)), 16, 144);
@@ -102,6 +108,7 @@ void fenceShape(LightingAssets::Model& model, Animation& art, int frame, int hei
     }
     if (locked)
         SDL_UnlockSurface(image);
+    SDL_FreeSurface(converted);
     auto at = [&](int r, int j) -> uint8_t& { return cells[static_cast<size_t>(r) * kColumns + j]; };
     for (int r = 0; r < rows; ++r) {
         for (int j = 0; j < kColumns;) {
