@@ -52,6 +52,21 @@ bool hitsTriangle(const Point& a, const Point& d, const Point& p0, const Point& 
 
 } // namespace
 
+void Model::addQuad(const Point& a, const Point& b, const Point& c, const Point& d, const Point& normal) {
+    quads.push_back({{a, b, c, d}, normal, normal});
+}
+
+void Model::addBox(float x0, float y0, float x1, float y1, float z0, float z1) {
+    if (z0 >= z1 || x0 >= x1 || y0 >= y1)
+        return;
+    addQuad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, {0, -1, 0});
+    addQuad({x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {0, 1, 0});
+    addQuad({x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {-1, 0, 0});
+    addQuad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {1, 0, 0});
+    addQuad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {0, 0, 1});
+    addQuad({x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {x0, y0, z0}, {0, 0, -1});
+}
+
 bool Model::solidAt(int x, int y, int z) const {
     if (solid.empty() || x < 0 || y < 0 || z < 0 || x >= nx || y >= ny || z >= nz)
         return false;

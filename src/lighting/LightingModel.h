@@ -41,6 +41,11 @@ struct Model {
     std::vector<SurfaceQuad> quads;
     int32_t solidCount = 0;
 
+    // Shape building: one quad with its normal as both normals; an axis-aligned box of six quads (nothing when
+    // it is empty).
+    void addQuad(const Point& a, const Point& b, const Point& c, const Point& d, const Point& normal);
+    void addBox(float x0, float y0, float x1, float y1, float z0, float z1);
+
     // False for an empty grid or a cell outside it.
     bool solidAt(int x, int y, int z) const;
     // Grid of 1..64 x 1..64 x 1..96 cells, finite bounded numbers and lists that agree with the grid: the only
