@@ -165,6 +165,7 @@ Shaders::Shader shader(const std::string& id, int parameters) {
     s.id = id;
     s.name = "Shader " + id;
     s.mod = "looks";
+    s.enabled = false;
     for (int k = 0; k < parameters; ++k)
         s.params.push_back(
             {"p" + std::to_string(k), "Param " + std::to_string(k), "", 0, k == 0 ? 255.0f : 1.0f, 0.5f});

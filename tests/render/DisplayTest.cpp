@@ -102,9 +102,12 @@ TEST_F(DisplaySettings, SettersStoreAndWriteTheirKeys) {
     EXPECT_EQ(told, 3);
     EXPECT_EQ(setting("cursorsize"), "3");
 
-    Display::setRenderer(2);
+    Display::setRenderer(1);
     EXPECT_EQ(setting("renderer"), "opengl");
-    EXPECT_EQ(Display::rendererSetting(), 2);
+    EXPECT_EQ(Display::rendererSetting(), 1);
+    Display::setRenderer(3);
+    EXPECT_EQ(setting("renderer"), "software");
+    EXPECT_EQ(Display::rendererSetting(), 3);
     Display::setRenderer(7);
     EXPECT_EQ(setting("renderer"), "auto");
     EXPECT_EQ(Display::rendererSetting(), 0);
@@ -176,24 +179,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderDriverChoice,
                          ::testing::Values(DriverCase{"nothing set is OpenGL", std::nullopt, "", "opengl"},
                                            DriverCase{"auto is OpenGL", std::nullopt, "auto", "opengl"},
                                            DriverCase{"opengl", std::nullopt, "opengl", "opengl"},
-                                           DriverCase{"direct3d11 asked for", std::nullopt, "direct3d11", "direct3d11"},
-                                           DriverCase{"gpu vulkan", std::nullopt, "gpu-vulkan", "gpu,direct3d11"},
+                                           DriverCase{"opengles2", std::nullopt, "opengles2", "opengles2"},
+                                           DriverCase{"software", std::nullopt, "software", "software"},
+                                           DriverCase{"direct3d11 is not here", std::nullopt, "direct3d11", "opengl"},
+                                           DriverCase{"gpu vulkan is not here", std::nullopt, "gpu-vulkan", "opengl"},
                                            DriverCase{"vulkan in the file is auto", std::nullopt, "vulkan", "opengl"},
                                            DriverCase{"vulkan from the environment", "vulkan", "opengl", "vulkan"},
                                            DriverCase{"the environment wins", "opengl", "direct3d11", "opengl"},
-                                           DriverCase{"an empty environment does not count", "", "direct3d11",
-                                                      "direct3d11"}),
+                                           DriverCase{"an empty environment does not count", "", "software",
+                                                      "software"}),
                          testkit::CaseName());
 
-TEST_F(DisplaySettings, GpuVulkanAsksSdlForVulkan) {
+TEST_F(DisplaySettings, ARendererThisPlatformLacksStaysInTheFile) {
     testkit::writeFile(dir / "zoo.ini", "[user]\nrenderer=gpu-vulkan\n");
-    Display::chooseRenderDriver();
-    EXPECT_STREQ(SDL_GetHint("SDL_GPU_DRIVER"), "vulkan");
+    EXPECT_STREQ(Display::chooseRenderDriver(), "opengl");
+    EXPECT_EQ(setting("renderer"), "gpu-vulkan");
+    EXPECT_EQ(Display::rendererSetting(), -1);
 }
 
 TEST_F(DisplaySettings, RendererNames) {
     Display::noteRenderer(nullptr); // nothing to note
-    for (auto [choice, shown] : {std::pair{"opengl", "OpenGL"}, {"direct3d11", "Direct3D 11"}, {"gpu", "SDL GPU"}}) {
+    for (auto [choice, shown] :
+         {std::pair{"opengl", "OpenGL"}, {"opengles2", "OpenGL ES 2"}, {"software", "the processor (software)"}}) {
         testkit::ScopedEnv env("KX_RENDERER", choice);
         Display::chooseRenderDriver();
         EXPECT_EQ(Display::rendererDisplayName(), shown);
@@ -203,7 +210,7 @@ TEST_F(DisplaySettings, RendererNames) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     Display::noteRenderer(renderer);
     EXPECT_STREQ(Display::rendererName(), "software");
-    EXPECT_EQ(Display::rendererDisplayName(), "software");
+    EXPECT_EQ(Display::rendererDisplayName(), "the processor (software)");
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }

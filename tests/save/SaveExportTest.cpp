@@ -285,9 +285,11 @@ TEST(SaveExport, BuildingSectionsFollowTheVersionAndModContentIsReplacedOrLeftOu
     ZooReader model;
     ASSERT_TRUE(zoo.exportTo(bytes, model)) << zoo.error;
     ASSERT_TRUE(zoo.named(model, "fences", "f"));
-    for (const ZooReader::Entity& e : model.entities)
-        if (e.className == "fences")
+    for (const ZooReader::Entity& e : model.entities) {
+        if (e.className == "fences") {
             EXPECT_EQ(e.typeName, "chainlnk");
+        }
+    }
 }
 
 TEST(SaveExport, IdsStayUniqueAndObjectsOfModsSpendNone) {

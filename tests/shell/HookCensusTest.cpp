@@ -22,6 +22,7 @@
 #include "render/Window.h"
 #include "shell/AwarenessSweepCommand.h"
 #include "shell/DevConsole.h"
+#include "shell/FrameLoop.h"
 #include "shell/InGame.h"
 #include "shell/InWorldInput.h"
 #include "shell/InputCollect.h"
@@ -89,11 +90,6 @@ const Reason kOptional[] = {
     {"UiOptions@game screen.onOpenUpdateWindow", "the update window opens from the main menu only"},
 };
 
-// Installed by changes made at the same time on other branches; this list goes when they are merged.
-const Reason kMendedElsewhere[] = {
-    {"UiUpdate.runOptionsChecksHook", "installed by the options window's self-checks, built on another branch"},
-};
-
 // Callbacks of single elements and records, and stand-ins for tests: no join of the running program.
 const Reason kNotJoins[] = {
     {"Drawable.paint", "one entry of a frame's draw list paints itself"},
@@ -143,6 +139,8 @@ HookList programHooks() {
     Animation::listHooks(out);
     out.owner("UiUpdate");
     out.add("runOptionsChecksHook", runOptionsChecksHook);
+    out.owner("FrameLoop");
+    out.add("clock", FrameLoop::clock);
 
     const Goals::Hooks& g = goals.hooks();
     out.owner("Goals::Hooks");
@@ -347,6 +345,8 @@ HookList programHooks() {
 
     out.owner("UiUpdate");
     out.add("runOptionsChecksHook", runOptionsChecksHook);
+    out.owner("FrameLoop");
+    out.add("clock", FrameLoop::clock);
     return out;
 }
 
@@ -382,8 +382,9 @@ std::set<std::string> unsetAfterStart(bool scenario, std::set<std::string>* inst
         ADD_FAILURE() << "the game did not start";
         return unset;
     }
-    if (scenario)
+    if (scenario) {
         EXPECT_NE(currentGameName.find("lakeside"), std::string::npos) << currentGameName;
+    }
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(run.frame());
     for (const HookList::Entry& e : programHooks().entries)
@@ -412,8 +413,7 @@ TEST(HookCensus, EveryHookOfTheRunningGameIsInstalledOrSaysWhyNot) {
     ASSERT_FALSE(installedFreeform.empty());
     ASSERT_FALSE(installedScenario.empty());
 
-    const std::map<std::string, std::string> allowed =
-        reasons({kOptional, kMendedElsewhere}, {std::size(kOptional), std::size(kMendedElsewhere)});
+    const std::map<std::string, std::string> allowed = reasons({kOptional}, {std::size(kOptional)});
     std::string missing;
     for (const auto& [start, unset] : {std::pair{"freeform zoo", &freeform}, std::pair{"scenario", &scenario}})
         for (const std::string& name : *unset)
@@ -465,11 +465,7 @@ TEST(HookCensus, EveryDeclaredHookIsInATableAndEveryOptionalOneSaysSo) {
     for (const auto& [name, why] : notJoins)
         if (!declared.count(name))
             unknown += name + "\n";
-    for (const auto& [name, why] : reasons({kMendedElsewhere}, {std::size(kMendedElsewhere)}))
-        if (!declared.count(declaredName(name)))
-            unknown += name + "\n";
-    // Only the lasting entries must be explained where they are declared; the temporary ones are mended
-    // elsewhere.
+    // Every optional hook says where it is declared what unset means.
     for (const auto& [name, why] : reasons({kOptional}, {std::size(kOptional)})) {
         auto found = declared.find(declaredName(name));
         if (found == declared.end())

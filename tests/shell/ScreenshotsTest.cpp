@@ -53,14 +53,20 @@ struct ScreenshotRun : ::testing::Test {
     testkit::ScopedEnv homeVar{"HOME", home.path().string()};
     testkit::ScopedEnv configVar{"XDG_CONFIG_HOME", (home / ".config").string()};
     rendertest::Canvas canvas{64, 48};
-    void TearDown() override {
-        delete currentHud;
-        currentHud = nullptr;
-    }
+    void TearDown() override { HudGone{}; }
+
+    // Deletes the game screen when it goes: declared after the game, it goes before the game's art does.
+    struct HudGone {
+        ~HudGone() {
+            delete currentHud;
+            currentHud = nullptr;
+        }
+    };
 };
 
 TEST_F(ScreenshotRun, WritesTheNextJpegAndSaysWhere) {
     animaltest::LoadedSampleGame game;
+    HudGone hudGone;
     ASSERT_TRUE(game.ok) << game.error;
     const fs::path folder = screenshotFolder();
     fs::create_directories(folder);
@@ -108,6 +114,7 @@ struct NoRoomForBytes {
 
 TEST_F(ScreenshotRun, ADiskThatTakesNoBytesKeepsNoPictureAndSaysSo) {
     animaltest::LoadedSampleGame game;
+    HudGone hudGone;
     ASSERT_TRUE(game.ok) << game.error;
     const fs::path folder = screenshotFolder();
     fs::create_directories(folder);

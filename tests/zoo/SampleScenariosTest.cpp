@@ -42,7 +42,7 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     EXPECT_EQ(m.scenarios[0].icon, "ui/scenario/iconc/iconc");
     EXPECT_FALSE(m.scenarios[1].locked);
     EXPECT_TRUE(m.scenarios[2].locked);
-    EXPECT_EQ(m.loadStory(m.scenarios[1].file), "A zoo on a windy ridge waits for its keeper.\n");
+    EXPECT_EQ(m.loadStory(m.scenarios[1].file), "A zoo on a windy ridge waits for its keeper.");
     EXPECT_EQ(m.loadGoals(m.scenarios[1].file), (std::vector<std::string>{" - Hold 60000 dollars"}));
     EXPECT_EQ(m.loadGoals(m.scenarios[2].file), (std::vector<std::string>{" - Build a bridge to the island",
                                                                           " - Show the island's birds to the guests"}));

@@ -69,7 +69,8 @@ std::string gameOptions() {
     std::string t;
     t += section("LayoutInfo", {"id=5", "layer=1", "x=200", "y=60", "dx=380", "dy=450"});
     t += section("back", {"type=UIImage", "normal=ui/gamescrn/options.bmp", "x=0", "y=0"});
-    t += section("title", {"type=UIImage", "normal=ui/gamescrn/title.bmp", "x=0", "y=0", "alias=-1", "id=51"});
+    t += section("title",
+                 {"type=UIImage", "normal=" + picture("title", 372, kTitleHeight), "x=4", "y=4", "alias=-1", "id=51"});
     t += section("close", {"type=UIButton", "id=52", "x=312", "y=4", "dx=64", "dy=24",
                            "animation=" + std::string(kClose), "action=2", "target=-1", "layer=2"});
     t += textButton("Game Tab", 1506, 262, 40, 1550, {"state=4104", "action=3", "target=901"});
@@ -125,7 +126,7 @@ std::string videoPage() {
 }
 
 std::string advancedPage() {
-    return page(903, section("back", {"type=UIImage", "normal=ui/gamescrn/panel.bmp", "x=0", "y=0"}) +
+    return page(903, section("back", {"type=UIImage", "normal=" + picture("window", 171, 440), "x=0", "y=0"}) +
                          label("Nothing", 1596, 12, 148, 1568));
 }
 
