@@ -60,7 +60,10 @@ struct OptionsChecks : ::testing::Test {
     testkit::StateGuard guard;
     animaltest::LoadedSampleGame sample;
     std::unique_ptr<Window> window;
-    std::filesystem::path folder = std::filesystem::path(KX1_TEST_ARTIFACTS) / "options-checks";
+    // A folder of each test's own: the tests run side by side.
+    std::filesystem::path folder =
+        std::filesystem::path(KX1_TEST_ARTIFACTS) /
+        (std::string("options-checks-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(OptionsChecks, EveryLinePassesAndThePlayersSettingsStayAsTheyWere) {
