@@ -144,7 +144,8 @@ bool available(SDL_Renderer* renderer) {
     if (name == "opengl") {
         const GlFunctions& gl = glFunctions();
         const char* extension = "GL_ARB_texture_compression_bptc";
-        const bool has = extensionQuery() ? extensionQuery()(extension) : SDL_GL_ExtensionSupported(extension);
+        const bool has =
+            extensionQuery() ? extensionQuery()(extension) : SDL_GL_ExtensionSupported(extension) == SDL_TRUE;
         yes = gl.compressedTexImage2D && gl.getError && has;
     }
     {
