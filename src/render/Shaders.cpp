@@ -171,9 +171,9 @@ std::vector<GpuFsr::Param> Shader::passValues() const {
     std::vector<GpuFsr::Param> out;
     for (const Param& p : params)
         out.push_back({p.name, p.value});
-    for (const auto& [key, value] : modSettings)
-        if (std::none_of(params.begin(), params.end(), [&](const Param& p) { return p.name == key; }))
-            out.push_back({key, value});
+    for (const std::pair<std::string, float>& setting : modSettings)
+        if (std::none_of(params.begin(), params.end(), [&](const Param& p) { return p.name == setting.first; }))
+            out.push_back({setting.first, setting.second});
     return out;
 }
 
