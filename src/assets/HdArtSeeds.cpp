@@ -4,6 +4,7 @@
 
 #include "assets/HdArtTools.h"
 #include "render/RenderScale.h"
+#include "render/RenderTargetGuard.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,26 +25,6 @@ SDL_Renderer*& seedRenderer() {
     return renderer;
 }
 
-// Puts the renderer's target and the render-scale layer's view back as they were.
-class TargetGuard {
-public:
-    explicit TargetGuard(SDL_Renderer* renderer)
-        : renderer_(renderer), target_(RenderScale::getRenderTarget(renderer)),
-          view_(RenderScale::state(renderer).current) {}
-    ~TargetGuard() {
-        RenderScale::setRenderTarget(renderer_, target_);
-        RenderScale::state(renderer_).current = view_;
-        RenderScale::reapply(renderer_);
-    }
-    TargetGuard(const TargetGuard&) = delete;
-    TargetGuard& operator=(const TargetGuard&) = delete;
-
-private:
-    SDL_Renderer* renderer_;
-    SDL_Texture* target_;
-    RenderScale::View view_;
-};
-
 std::vector<std::string> split(const std::string& name) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -60,7 +41,7 @@ std::vector<std::string> split(const std::string& name) {
 // view are restored before it returns, whatever happens.
 bool drawSeed(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* surface,
               const std::vector<SeedPiece>& pieces) {
-    TargetGuard guard(renderer);
+    RenderTargetGuard guard(renderer);
     RenderScale::setRenderTarget(renderer, texture);
     RenderScale::setViewport(renderer, nullptr);
     RenderScale::setClipRect(renderer, nullptr);

@@ -2,6 +2,7 @@
 
 #include "render/Bc7Encoder.h"
 #include "render/RenderScale.h"
+#include "render/RenderTargetGuard.h"
 #include "render/TextureTags.h"
 
 #include <algorithm>
@@ -78,31 +79,11 @@ int paddedSize(int size) {
     return (size + 3) / 4 * 4;
 }
 
-// Puts the renderer's target and drawing view back as they were when it was made.
-class TargetGuard {
-public:
-    explicit TargetGuard(SDL_Renderer* renderer)
-        : renderer_(renderer), target_(RenderScale::getRenderTarget(renderer)),
-          view_(RenderScale::state(renderer).current) {}
-    ~TargetGuard() {
-        RenderScale::setRenderTarget(renderer_, target_);
-        RenderScale::state(renderer_).current = view_;
-        RenderScale::reapply(renderer_);
-    }
-    TargetGuard(const TargetGuard&) = delete;
-    TargetGuard& operator=(const TargetGuard&) = delete;
-
-private:
-    SDL_Renderer* renderer_;
-    SDL_Texture* target_;
-    RenderScale::View view_;
-};
-
 // Draws the whole of `texture` (w x h, no blending, nearest) into a new target of the same size and reads
 // it back as bytes R, G, B, A. False with SDL's error when the read fails.
 bool drawAndRead(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Texture* target, int w, int h,
                  std::vector<uint8_t>& out) {
-    TargetGuard guard(renderer);
+    RenderTargetGuard guard(renderer);
     RenderScale::setRenderTarget(renderer, target);
     RenderScale::setScale(renderer, 1.0f, 1.0f);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
