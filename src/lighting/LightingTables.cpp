@@ -1,7 +1,7 @@
-// The authored fixture tables that the registry build appends after its inline entries: buildings, stands,
-// torches and lamps with their window panes; water, spray, tar and steam surfaces; actor effects; beacons,
-// marquee bulbs and helicopter markers; street-light heads and fluorescence; painted signs. Each appends its
-// rows to the registry being built and may amend rows already there. No table holds rows yet.
+// The authored fixture tables that the registry build appends after its inline entries and the building
+// tables: water, spray, tar and steam surfaces; actor effects; beacons, marquee bulbs and helicopter markers;
+// street-light heads and fluorescence; painted signs. Each appends its rows to the registry being built and
+// may amend rows already there. No table holds rows yet.
 
 #include "lighting/LightingAssets.h"
 
@@ -9,7 +9,6 @@ namespace kx1 {
 
 namespace LightingAssets {
 
-void addBuildingTables(std::vector<Definition>&) {}
 void addWaterSurfaces(std::vector<Definition>&) {}
 void addEffectDefinitions(std::vector<Definition>&) {}
 void addMarkerDefinitions(std::vector<Definition>&) {}
