@@ -116,8 +116,9 @@ TEST(RegistryTables, HelipadCinemaAndArcade) {
             EXPECT_NE(f.kind, 2);
             EXPECT_NE(f.colourClass, 14);
         }
-        if (screen)
+        if (screen) {
             EXPECT_STREQ(view.back().label, "native active arcade screen");
+        }
     }
     const Definition& arcadeBulbs = byId(3224);
     const size_t rails[] = {3, 6, 6, 4};
