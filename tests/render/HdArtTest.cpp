@@ -161,15 +161,16 @@ TEST_F(HdArtFolders, LoadedPicturesAreKeptSixHundredFramesAndStaleRequestsGoAfte
 
     // The loaders are kept busy with long requests, the stale request waits at the front (the newest is
     // taken first) and is dropped once 120 frames pass without it being asked for again. The long
-    // requests (large pictures, block-compressed) make sure no loader is free in the moment between the
-    // stale request and the next one, nor while the frames pass.
+    // requests (large pictures, block-compressed) before and after it make sure no loader is free in the
+    // moment between the stale request and the next one, nor reaches it while the frames pass.
     const std::vector<std::string> slow(4, "animals/x/m/walk/S_0");
     for (uint64_t i = 1; i <= 12; ++i)
         HdArt::lookFor(base + i, "N", 1, slow, 1);
     const uint64_t stale = base + 100;
     HdArt::lookFor(stale, "N", 1, frames, 0);
-    for (uint64_t i = 101; i <= 140; ++i)
-        HdArt::lookFor(base + i, "N", 1, frames, 0);
+    for (uint64_t i = 101; i < 140; ++i)
+        HdArt::lookFor(base + i, "N", 1, slow, 1);
+    HdArt::lookFor(base + 140, "N", 1, frames, 0);
     for (int i = 0; i < 121; ++i) {
         HdArt::lookFor(base + 140, "N", 1, frames, 0); // asked for on every frame: kept
         HdArt::trim();
