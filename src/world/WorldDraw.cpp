@@ -92,7 +92,10 @@ void World::draw(SDL_Renderer* target) {
 
     {
         ProfileScope terrain("terrain");
+        // Both the straight frame and the own layer were cleared to opaque black above.
+        renderer.groundOnClearedBlack = !gpuLayer;
         drawTerrain(target);
+        renderer.groundOnClearedBlack = false;
     }
     {
         ProfileScope water("tank water");
