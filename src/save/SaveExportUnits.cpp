@@ -25,9 +25,7 @@ int32_t rounded(double v, int32_t low = -2147483647 - 1, int32_t high = 21474836
 
 // A type file's name inside its folder: "animals/ambler/ambler.ai" is "ambler/ambler".
 std::string typeNameOf(const std::string& file, const std::string& folder) {
-    std::string name = file;
-    if (name.compare(0, folder.size(), folder) == 0)
-        name.erase(0, folder.size());
+    std::string name = file.compare(0, folder.size(), folder) == 0 ? file.substr(folder.size()) : file;
     if (name.size() > 3 && name.compare(name.size() - 3, 3, ".ai") == 0)
         name.resize(name.size() - 3);
     return name;
