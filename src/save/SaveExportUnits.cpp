@@ -48,7 +48,7 @@ bool exportAnimals(Export& ex) {
         Entity e = ex.startEntity("animals", m.id, takenOver);
         e.isAnimal = true;
         e.typeName = typeNameOf(type.file, "animals/");
-        e.itemName = m.baby ? "y" : m.female ? "f" : "m";
+        e.itemName.assign(1, m.baby ? 'y' : m.female ? 'f' : 'm');
         if (!ex.unitId(m.id, takenOver, e.id))
             return false;
         e.name = m.name;
@@ -110,7 +110,7 @@ bool exportStaff(Export& ex) {
         Entity e = ex.startEntity(staffClass(type.kind), m.id, takenOver);
         e.isStaff = true;
         e.typeName = helicopter ? "helicopter" : typeNameOf(type.path, "staff/");
-        e.itemName = helicopter ? "" : m.female ? "f" : "m";
+        e.itemName = helicopter ? std::string() : std::string(1, m.female ? 'f' : 'm');
         if (!ex.unitId(m.id, takenOver, e.id))
             return false;
         e.name = m.name;

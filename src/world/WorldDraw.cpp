@@ -79,6 +79,8 @@ void World::draw(SDL_Renderer* target) {
             planScale(z, view.w, view.h, false, hd, Display::artFilter(), ArtScaler::loadFactor());
         RenderScale::zoomedInArt = straight.path == ScalePath::Straight && straight.zoomedArt;
         RenderScale::zoomedInZoom = RenderScale::zoomedInArt ? z : 1.0f;
+        // The sprites draw their upscaled or high-definition textures for this frame too.
+        Animation::zoomedInAllowed = RenderScale::zoomedInArt;
         applySpriteFilter(straightFilter(z, Display::artFilter()));
     }
     WorldRenderer logical = renderer;
@@ -160,6 +162,7 @@ void World::draw(SDL_Renderer* target) {
     RenderScale::setViewport(target, nullptr);
     Celebrations::drawFireworks(target, view);
     RenderScale::zoomedInArt = false;
+    Animation::zoomedInAllowed = false;
     RenderScale::restoreSpriteFiltering();
     RenderScale::spriteFilter = savedFilter;
     renderer.zoom = savedZoom;

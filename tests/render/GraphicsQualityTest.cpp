@@ -148,24 +148,38 @@ TEST_F(GraphicsPresets, DerivedLimitsFollowTheSettings) {
     EXPECT_EQ(GraphicsQuality::lampLimit(), 96);
 }
 
+// Plain values, the adapter made in the test: g++ 12 warns, wrongly, that the strings of a table of adapters may
+// be used uninitialised.
+struct AdapterFields {
+    bool found;
+    const char* name;
+    uint32_t vendorId;
+    bool software;
+    long long memoryMB;
+};
+
 struct AdapterCase {
     const char* what;
-    GraphicsQuality::Adapter adapter;
+    AdapterFields fields;
     int preset;
-    std::string description;
+    const char* description;
 };
 
 class GraphicsAdapter : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(GraphicsAdapter, ChoosesLowForSoftwareAndIntegratedGraphics) {
     const AdapterCase& c = GetParam();
+    GraphicsQuality::Adapter adapter;
+    adapter.found = c.fields.found;
+    adapter.name = c.fields.name;
+    adapter.vendorId = c.fields.vendorId;
+    adapter.software = c.fields.software;
+    adapter.memoryMB = c.fields.memoryMB;
     std::string description;
-    EXPECT_EQ(GraphicsQuality::classifyAdapter(c.adapter, &description), c.preset);
+    EXPECT_EQ(GraphicsQuality::classifyAdapter(adapter, &description), c.preset);
     EXPECT_EQ(description, c.description);
 }
 
-// The cases live in an array: g++ 12 warns, wrongly, that the strings of temporaries handed to Values may be
-// used uninitialised.
 const AdapterCase kAdapterCases[] = {
     AdapterCase{"not identified", {false, "", 0, false, -1}, 2, "graphics not identified"},
     AdapterCase{"software rasterizer",
