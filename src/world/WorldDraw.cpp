@@ -70,7 +70,7 @@ void World::draw(SDL_Renderer* target) {
     const bool gpuLayer = !ownLayer && gpu;
     if (gpuLayer) {
         GpuFsr::beginLayer(target, 0, int(std::ceil(float(view.w) / z)), int(std::ceil(float(view.h) / z)),
-                           SDL_Color{0, 0, 0, 255});
+                           0xff000000u);
     } else if (!ownLayer) {
         // The world is drawn straight into the viewport at the frame's zoom.
         RenderScale::setViewport(target, &view);
@@ -155,7 +155,7 @@ void World::draw(SDL_Renderer* target) {
                   int(float(renderer.halfHeight) / z));
 
     if (gpuLayer)
-        GpuFsr::drawLayer(target, 0, float(view.w) / z, float(view.h) / z, false);
+        GpuFsr::drawLayer(target, 0, float(view.w) / z, float(view.h) / z, false, &view);
     else if (ownLayer)
         finishOwnLayer(target, view, savedTarget);
     RenderScale::setScale(target, 1, 1);
