@@ -67,7 +67,9 @@ void BM_ChangingText(benchmark::State& state) {
     b.fonts().scale = static_cast<float>(state.range(0)) / 100.0f;
     int value = 0;
     for (auto _ : state) {
-        b.draw(b.fonts().renderText(b.renderer, 100, "$" + std::to_string(value++), 0xffffffff, 0, true), 10);
+        std::string text = "$";
+        text += std::to_string(value++);
+        b.draw(b.fonts().renderText(b.renderer, 100, text, 0xffffffff, 0, true), 10);
         SDL_RenderFlush(b.renderer);
     }
     state.counters["cached"] = static_cast<double>(b.fonts().cachedTexts());

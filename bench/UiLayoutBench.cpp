@@ -35,7 +35,9 @@ std::string screenOf500() {
             int own = id++;
             int anchor = k % 3 == 2 ? last : panelId;
             const char* type = k % 3 == 0 ? "UIButton" : k % 3 == 1 ? "UIImage" : "UIScrollBar";
-            lyt.element("e" + std::to_string(own), type,
+            std::string name = "e";
+            name += std::to_string(own);
+            lyt.element(name, type,
                         {{"id", std::to_string(own)}, {"anchor", std::to_string(anchor)}, {"x", "2"}, {"y", "2"}});
             last = own;
         }

@@ -87,7 +87,9 @@ bool writeSetting(const std::string& section, const std::string& key, const std:
         }
     }
 
-    const std::string header = "[" + lower(section) + "]";
+    std::string header = "[";
+    header += lower(section);
+    header += ']';
     const std::string wantedKey = lower(key);
     const std::string newLine = key + "=" + value;
 

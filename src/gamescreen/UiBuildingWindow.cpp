@@ -241,8 +241,8 @@ void UiGameScreen::refreshBuilding() {
         const ResearchProgram& program = *programs[size_t(chosen)];
         putText(layout, 4640, program.name);
         putText(layout, 4642, unitwin::centsText(int64_t{program.effectValues[0]} * 100));
-        putText(layout, 4644, "+" + decimal(program.effectValues[1]));
-        putText(layout, 4646, "+" + decimal(program.effectValues[2]));
+        putText(layout, 4644, std::string(1, '+').append(decimal(program.effectValues[1])));
+        putText(layout, 4646, std::string(1, '+').append(decimal(program.effectValues[2])));
     }
     putText(layout, 4666, decimal(b.usersThisMonth));
     putText(layout, 4664, decimal(b.usersLastMonth));

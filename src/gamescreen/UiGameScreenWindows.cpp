@@ -246,7 +246,7 @@ bool UiGameScreen::dragStep(const Input& e) {
         for (Panel& panel : panels)
             if (panel.window && panel.id == lockPressPanel && inside(panel.lockRect, e.x, e.y)) {
                 panel.locked = !panel.locked;
-                writeSetting("Windows", "l" + std::to_string(panel.id), panel.locked ? "1" : "0");
+                writeSetting("Windows", std::string(1, 'l').append(std::to_string(panel.id)), panel.locked ? "1" : "0");
             }
         lockPressPanel = -1;
         return true;
@@ -256,7 +256,7 @@ bool UiGameScreen::dragStep(const Input& e) {
         if (moved && ExtraFlags::dragwindows)
             for (const Panel& panel : panels)
                 if (panel.window && panel.id == dragPanel)
-                    writeSetting("Windows", "w" + std::to_string(panel.id),
+                    writeSetting("Windows", std::string(1, 'w').append(std::to_string(panel.id)),
                                  std::to_string(panel.rect.x) + "," + std::to_string(panel.rect.y));
         dragPanel = -1;
         dragMoved = false;

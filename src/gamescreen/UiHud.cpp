@@ -65,7 +65,8 @@ void UiGameScreen::setTerrainCost(float cost) {
     if (!layout)
         return;
     if (auto* text = dynamic_cast<UiText*>(layout->findElement(3305)))
-        text->setText("$" + std::to_string(static_cast<long long>(std::fabs(static_cast<double>(cost)))));
+        text->setText(
+            std::string(1, '$').append(std::to_string(static_cast<long long>(std::fabs(static_cast<double>(cost))))));
     if (UiElement* apply = layout->findElement(3302))
         apply->setDisabled(cost <= 0);
     if (UiElement* cancel = layout->findElement(3303))
@@ -77,7 +78,7 @@ void UiGameScreen::setTerrainTotal(int total) {
     if (!layout || !terraformActive)
         return;
     if (auto* text = dynamic_cast<UiText*>(layout->findElement(3321)); text && !text->hidden)
-        text->setText("$" + std::to_string(total));
+        text->setText(std::string(1, '$').append(std::to_string(total)));
 }
 
 bool UiGameScreen::hudButtonDown(int id) const {

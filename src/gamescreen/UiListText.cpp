@@ -69,7 +69,7 @@ std::string centsText(int64_t cents) {
 }
 
 std::string plainDollarText(int64_t dollars) {
-    return "$" + std::to_string(dollars);
+    return std::string(1, '$').append(std::to_string(dollars));
 }
 
 std::string UiGameScreen::dollarTextGrouped(int64_t amount) {

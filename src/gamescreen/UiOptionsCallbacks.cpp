@@ -20,7 +20,7 @@ void UiGameScreen::wireOptionsCallbacks() {
         for (Panel& panel : panels)
             if (panel.hasPosition) {
                 panel.hasPosition = false;
-                writeSetting("Windows", "w" + std::to_string(panel.id), "");
+                writeSetting("Windows", std::string(1, 'w').append(std::to_string(panel.id)), "");
             }
     };
 }

@@ -39,7 +39,7 @@ std::string cents(double amount) {
     const double rounded = std::round(amount * 100) / 100;
     char text[64];
     std::snprintf(text, sizeof text, "$%.2f", std::fabs(rounded));
-    return (rounded < 0 ? "-" : "") + std::string(text);
+    return std::string(rounded < 0 ? "-" : "").append(text);
 }
 
 // Sets a shown text unless the player is typing into it or it is equal already.

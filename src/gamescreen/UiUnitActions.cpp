@@ -44,7 +44,7 @@ std::string centsText(int64_t cents) {
     uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
     std::string fraction = std::to_string(magnitude % 100);
     if (fraction.size() < 2)
-        fraction.insert(0, "0");
+        fraction = '0' + fraction;
     return (cents < 0 ? "-$" : "$") + std::to_string(magnitude / 100) + "." + fraction;
 }
 
@@ -123,7 +123,7 @@ void UiGameScreen::typeBuildingPrice(const std::string& text) {
     // Without the currency text the dollar sign is what the player types before a price.
     std::string sign = resourceManager ? resourceManager->getString(22100) : std::string();
     if (sign.empty())
-        sign = "$";
+        sign.push_back('$');
     std::string typed = text;
     if (size_t at = typed.find(sign); at != std::string::npos)
         typed.erase(at, sign.size());

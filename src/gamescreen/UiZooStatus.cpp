@@ -49,8 +49,9 @@ int64_t nearest(double value) {
 }
 
 std::string signedGrouped(int64_t value) {
-    return value < 0 ? "-" + UiGameScreen::dollarTextGrouped(value == INT64_MIN ? INT64_MAX : -value)
-                     : UiGameScreen::dollarTextGrouped(value);
+    return value < 0
+               ? std::string(1, '-').append(UiGameScreen::dollarTextGrouped(value == INT64_MIN ? INT64_MAX : -value))
+               : UiGameScreen::dollarTextGrouped(value);
 }
 
 std::string twoDecimals(double value) {
@@ -263,7 +264,8 @@ void UiGameScreen::refreshZooStatus() {
         const MarketingCampaign& c = marketingCampaigns[static_cast<size_t>(marketingChoice)];
         const double funding = std::isfinite(c.cost) ? std::clamp<double>(c.cost, -1e15, 1e15) : 0.0;
         setPlain(element<UiText>(L, 4054),
-                 replaceFirst(c.label, "%s", "$" + std::to_string(static_cast<int64_t>(std::trunc(funding)))));
+                 replaceFirst(c.label, "%s",
+                              std::string(1, '$').append(std::to_string(static_cast<int64_t>(std::trunc(funding))))));
         if (UiElement* prev = L->findElement(4052))
             prev->setDisabled(marketingChoice == 0);
         if (UiElement* next = L->findElement(4053))

@@ -477,7 +477,9 @@ std::vector<LightMaterial>* findLightMaterial(Animation& animation, SDL_Renderer
         f = static_cast<int>(static_cast<size_t>(std::max(frame, 0)) % frameCount);
 
     const bool hd = art.useHd(animation);
-    const std::string tag = "@" + std::to_string(art.folderCount()) + "@";
+    std::string tag = "@";
+    tag += std::to_string(art.folderCount());
+    tag += '@';
     // A change in the number of high-definition folders drops every material of the animation.
     if (!animation.lightMaterials.empty()) {
         const std::string& first = animation.lightMaterials.begin()->first.text;

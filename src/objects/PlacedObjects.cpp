@@ -158,8 +158,10 @@ Animation* PlacedObjects::objectArt(Object& object, const std::string& name) {
         return name == "idle" ? object.idleArt : nullptr;
     }
     std::string key = path;
-    for (size_t slot = 0; slot < table->slots.size(); ++slot)
-        key += "#" + std::to_string(color(object, int(slot)));
+    for (size_t slot = 0; slot < table->slots.size(); ++slot) {
+        key += '#';
+        key += std::to_string(color(object, int(slot)));
+    }
     if (auto it = recolored.find(key); it != recolored.end())
         return it->second;
 

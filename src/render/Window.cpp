@@ -98,6 +98,16 @@ uint32_t Window::pacingDelay(float interval, float elapsed) {
     return interval > elapsed ? static_cast<uint32_t>(interval - elapsed) : 0;
 }
 
+uint32_t Window::pacingStep(double& mark, uint32_t now, float interval) {
+    const double elapsed = static_cast<double>(now) - mark;
+    if (interval <= 0 || elapsed >= 2.0 * interval || elapsed < -interval) {
+        mark = now;
+        return 0;
+    }
+    mark += interval;
+    return pacingDelay(interval, static_cast<float>(elapsed));
+}
+
 Window::Window(const std::string& title, int width, int height, const std::function<void()>& videoUp) {
     cursor = nullptr;
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -179,6 +189,7 @@ Window::Window(const std::string& title, int width, int height, const std::funct
     presentWaits = true;
     quickPresents = 0;
     lastPresentTicks = now();
+    paceMark = lastPresentTicks;
 }
 
 Window::~Window() {
@@ -202,12 +213,11 @@ void Window::clear() {
 void Window::present() {
     saveGeometryWhenDue();
 
-    float elapsed = static_cast<float>(static_cast<uint32_t>(now() - lastPresentTicks));
     float interval = Display::frameIntervalMs();
     const float refresh = refreshIntervalMs(window);
     if (interval <= 0 && !presentWaits)
         interval = refresh;
-    if (uint32_t delay = pacingDelay(interval, elapsed))
+    if (uint32_t delay = pacingStep(paceMark, now(), interval))
         SDL_Delay(delay);
 
     if (overlay)

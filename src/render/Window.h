@@ -39,6 +39,7 @@ public:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     uint32_t lastPresentTicks = 0;
+    double paceMark = 0;          // where the last frame's pacing put it, in ms of `now`
     SDL_Cursor* cursor = nullptr; // set by the shell; destroyed with the window
 
     // Writes the geometry keys of the window.
@@ -58,6 +59,10 @@ public:
     static void resetGeometryState();
     // Whole milliseconds to wait before presenting when `elapsed` ms of a frame of `interval` ms have passed.
     static uint32_t pacingDelay(float interval, float elapsed);
+    // The wait before presenting at `now`, measured from `mark`, the previous frame's pacing point, which moves
+    // on by one interval: frames start `interval` ms apart however long presenting itself takes. A frame a
+    // whole interval late starts the rhythm afresh instead of hurrying the next ones.
+    static uint32_t pacingStep(double& mark, uint32_t now, float interval);
 
 private:
     static uint32_t now();

@@ -25,9 +25,7 @@ int32_t rounded(double v, int32_t low = -2147483647 - 1, int32_t high = 21474836
 
 // A type file's name inside its folder: "animals/ambler/ambler.ai" is "ambler/ambler".
 std::string typeNameOf(const std::string& file, const std::string& folder) {
-    std::string name = file;
-    if (name.compare(0, folder.size(), folder) == 0)
-        name.erase(0, folder.size());
+    std::string name = file.compare(0, folder.size(), folder) == 0 ? file.substr(folder.size()) : file;
     if (name.size() > 3 && name.compare(name.size() - 3, 3, ".ai") == 0)
         name.resize(name.size() - 3);
     return name;
@@ -50,7 +48,7 @@ bool exportAnimals(Export& ex) {
         Entity e = ex.startEntity("animals", m.id, takenOver);
         e.isAnimal = true;
         e.typeName = typeNameOf(type.file, "animals/");
-        e.itemName = m.baby ? "y" : m.female ? "f" : "m";
+        e.itemName.assign(1, m.baby ? 'y' : m.female ? 'f' : 'm');
         if (!ex.unitId(m.id, takenOver, e.id))
             return false;
         e.name = m.name;
@@ -112,7 +110,7 @@ bool exportStaff(Export& ex) {
         Entity e = ex.startEntity(staffClass(type.kind), m.id, takenOver);
         e.isStaff = true;
         e.typeName = helicopter ? "helicopter" : typeNameOf(type.path, "staff/");
-        e.itemName = helicopter ? "" : m.female ? "f" : "m";
+        e.itemName = helicopter ? std::string() : std::string(1, m.female ? 'f' : 'm');
         if (!ex.unitId(m.id, takenOver, e.id))
             return false;
         e.name = m.name;

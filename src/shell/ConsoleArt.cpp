@@ -89,7 +89,8 @@ std::string hdartCommand(World& world, const std::vector<std::string>& words) {
         out += m.name + "  " + (wish ? words[1] : (m.enabled ? "on" : "off"));
     }
     out += HdArt::active() ? "\n(HD art at work: zoom in)" : "\n(no HD art at work)";
-    out += "\n" + HdArt::summary();
+    out += '\n';
+    out += HdArt::summary();
     const LayeredDrawStats& stats = layeredDrawStats();
     char line[160];
     std::snprintf(line, sizeof line, "\nthe map last drawn at %.2fx%s; layered %d, direct %d",

@@ -86,11 +86,14 @@ std::string formatMoney(double amount, bool separators) {
     constexpr double kLimit = 9.2e18;
     whole = std::clamp(whole, -kLimit, kLimit);
     bool negative = whole < 0;
-    std::string digits = std::to_string(static_cast<uint64_t>(std::fabs(whole)));
-    if (separators)
-        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-            digits.insert(static_cast<size_t>(at), ",");
-    return (negative ? "-$" : "$") + digits;
+    const std::string digits = std::to_string(static_cast<uint64_t>(std::fabs(whole)));
+    std::string text = negative ? "-$" : "$";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (separators && i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 void updateDateText() {

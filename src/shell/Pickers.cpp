@@ -123,7 +123,10 @@ std::string difficultyLabel(const std::string& name) {
 std::string difficultySuffix(const std::string& name) {
     if (lowerCopy(name).find("tutorial") != std::string::npos)
         return {};
-    return "(" + difficultyLabel(name) + ")";
+    std::string suffix = "(";
+    suffix += difficultyLabel(name);
+    suffix += ')';
+    return suffix;
 }
 
 std::string mapDisplayName(const std::string& path) {

@@ -46,10 +46,14 @@ std::string groupedCash(long long amount) {
     const bool negative = amount < 0;
     // The magnitude as unsigned, so the lowest value has one too.
     unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(amount) : amount;
-    std::string digits = std::to_string(magnitude);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return (negative ? "-$" : "$") + digits;
+    const std::string digits = std::to_string(magnitude);
+    std::string text = negative ? "-$" : "$";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 void setStartingCash(int value) {

@@ -79,6 +79,8 @@ void World::draw(SDL_Renderer* target) {
             planScale(z, view.w, view.h, false, hd, Display::artFilter(), ArtScaler::loadFactor());
         RenderScale::zoomedInArt = straight.path == ScalePath::Straight && straight.zoomedArt;
         RenderScale::zoomedInZoom = RenderScale::zoomedInArt ? z : 1.0f;
+        // The sprites draw their upscaled or high-definition textures for this frame too.
+        Animation::zoomedInAllowed = RenderScale::zoomedInArt;
         applySpriteFilter(straightFilter(z, Display::artFilter()));
     }
     WorldRenderer logical = renderer;
@@ -94,7 +96,10 @@ void World::draw(SDL_Renderer* target) {
     Animation::lightingActive = lit;
     {
         ProfileScope terrain("terrain");
+        // Both the straight frame and the own layer were cleared to opaque black above.
+        renderer.groundOnClearedBlack = !gpuLayer;
         drawTerrain(target);
+        renderer.groundOnClearedBlack = false;
     }
     if (lit) {
         ProfileScope shadows("lighting shadows");
@@ -191,6 +196,7 @@ void World::draw(SDL_Renderer* target) {
     Animation::lightingActive = false;
     Animation::drawObserver = nullptr;
     RenderScale::zoomedInArt = false;
+    Animation::zoomedInAllowed = false;
     RenderScale::restoreSpriteFiltering();
     RenderScale::spriteFilter = savedFilter;
     renderer.zoom = savedZoom;

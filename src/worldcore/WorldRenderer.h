@@ -75,6 +75,12 @@ public:
     bool cacheRecording = false;
     uint32_t replayCount = 0;
     uint64_t geometryCalls = 0; // every geometry submission of the ground, fresh or replayed
+    // Set by the owner for one ground draw: the part of the target the ground covers was just cleared to opaque
+    // black. An unchanged frame is then shown from a picture of the recorded ground (one copy in place of every
+    // batch, the same pixels); otherwise the recording is replayed batch by batch.
+    bool groundOnClearedBlack = false;
+    uint64_t recordingStamp = 0; // which recording the buffers hold; unique across renderers
+    uint32_t pictureCopies = 0;  // unchanged frames shown from the picture
     FrameKey frameKey;
     std::vector<RecordedBatch> recordedBatches;
     std::vector<Vertex> recordedVertices;
@@ -177,6 +183,10 @@ public:
 
 private:
     void drawGroundFrame(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites);
+    void replayRecorded(SDL_Renderer* renderer);
+    // Copies the picture of the recorded ground into the viewport, drawing the picture first when it shows
+    // another recording; false (nothing drawn) when no picture can be made here.
+    bool showGroundPicture(SDL_Renderer* renderer);
     void flushBatches(SDL_Renderer* renderer);
     // Gives back what the buffers hold far beyond the last frame's need.
     void trimBuffers();

@@ -2,6 +2,7 @@
 // triangle lists, cliff faces toward the viewer, path pieces, the grid, and the replay of an unchanged frame.
 
 #include "render/RenderScale.h"
+#include "render/RenderTargetGuard.h"
 #include "render/TextureTags.h"
 #include "worldcore/SpriteDatabase.h"
 #include "worldcore/WorldRenderer.h"
@@ -89,6 +90,29 @@ struct GroundArt {
 
 bool logFreshFailure = true;
 bool logReplayFailure = true;
+uint64_t recordingsMade = 0;
+
+// The picture of the last recorded ground, one for the program: only the world on screen shows one.
+struct GroundPicture {
+    SDL_Renderer* owner = nullptr;
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t stamp = 0;              // the recording it shows
+    SDL_Renderer* refused = nullptr; // a renderer that cannot make one
+    int watch = 0;
+
+    void forget() {
+        owner = nullptr;
+        texture = nullptr;
+        w = h = 0;
+        stamp = 0;
+    }
+};
+
+GroundPicture& groundPicture() {
+    static GroundPicture picture;
+    return picture;
+}
 
 } // namespace
 
@@ -274,25 +298,14 @@ void WorldRenderer::drawTerrain(SDL_Renderer* renderer, const WorldMap& map, Spr
     key.gridOn = gridOn, key.gridForced = gridForced, key.culling = groundCulling();
 
     if (cacheValid && key == frameKey) {
-        SDL_BlendMode saved = SDL_BLENDMODE_NONE;
-        SDL_GetRenderDrawBlendMode(renderer, &saved);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (const RecordedBatch& r : recordedBatches) {
-            ++geometryCalls;
-            // The recorded indices count from the start of their own flush.
-            if (RenderScale::renderGeometry(renderer, r.texture, recordedVertices.data() + r.firstVertex, r.vertexCount,
-                                            recordedIndices.data() + r.firstIndex, r.indexCount) != 0 &&
-                logReplayFailure) {
-                logReplayFailure = false;
-                SDL_Log("[WorldRenderer] SDL_RenderGeometry failed: %s", SDL_GetError());
-            }
-        }
-        SDL_SetRenderDrawBlendMode(renderer, saved);
+        if (!groundOnClearedBlack || !showGroundPicture(renderer))
+            replayRecorded(renderer);
         ++replayCount;
         return;
     }
     cacheValid = false;
     cacheRecording = true;
+    recordingStamp = ++recordingsMade;
     recordedBatches.clear();
     recordedVertices.clear();
     recordedIndices.clear();
@@ -303,6 +316,89 @@ void WorldRenderer::drawTerrain(SDL_Renderer* renderer, const WorldMap& map, Spr
     cacheValid = true;
     cacheRecording = false;
     trimBuffers();
+}
+
+void WorldRenderer::replayRecorded(SDL_Renderer* renderer) {
+    SDL_BlendMode saved = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &saved);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const RecordedBatch& r : recordedBatches) {
+        ++geometryCalls;
+        // The recorded indices count from the start of their own flush.
+        if (RenderScale::renderGeometry(renderer, r.texture, recordedVertices.data() + r.firstVertex, r.vertexCount,
+                                        recordedIndices.data() + r.firstIndex, r.indexCount) != 0 &&
+            logReplayFailure) {
+            logReplayFailure = false;
+            SDL_Log("[WorldRenderer] SDL_RenderGeometry failed: %s", SDL_GetError());
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, saved);
+}
+
+bool WorldRenderer::showGroundPicture(SDL_Renderer* renderer) {
+    GroundPicture& pic = groundPicture();
+    RenderScale::State& st = RenderScale::state(renderer);
+    const RenderScale::View view = st.current;
+    const SDL_Rect area = scaledViewport(renderer);
+    if (view.clipEnabled || area.w < 1 || area.h < 1 || (pic.refused == renderer))
+        return false;
+    if (!pic.watch)
+        pic.watch = RenderScale::watchRenderers([](SDL_Renderer* r) {
+            GroundPicture& p = groundPicture();
+            if (p.owner == r)
+                p.forget();
+            if (p.refused == r)
+                p.refused = nullptr;
+        });
+    if (pic.texture && (pic.owner != renderer || pic.w != area.w || pic.h != area.h)) {
+        if (pic.owner == renderer)
+            SDL_DestroyTexture(pic.texture);
+        pic.forget();
+    }
+    if (!pic.texture) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+        if (!t || SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE) != 0 ||
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest) != 0) {
+            if (t)
+                SDL_DestroyTexture(t);
+            SDL_ClearError();
+            pic.refused = renderer;
+            return false;
+        }
+        pic.owner = renderer;
+        pic.texture = t;
+        pic.w = area.w;
+        pic.h = area.h;
+    }
+    if (pic.stamp != recordingStamp) {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        bool drawn = false;
+        {
+            RenderTargetGuard guard(renderer);
+            if (RenderScale::setRenderTarget(renderer, pic.texture)) {
+                RenderScale::setViewport(renderer, nullptr);
+                RenderScale::setScale(renderer, view.scaleX, view.scaleY);
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+                replayRecorded(renderer);
+                drawn = true;
+            }
+        }
+        SDL_SetRenderDrawColor(renderer, r, g, b, a);
+        if (!drawn) {
+            pic.stamp = 0;
+            return false;
+        }
+        pic.stamp = recordingStamp;
+    }
+    // The layer's viewport is SDL's; SDL's own scale stays 1, so the picture lands pixel for pixel.
+    const SDL_Rect whole{0, 0, area.w, area.h};
+    if (SDL_RenderCopy(renderer, pic.texture, nullptr, &whole) != 0)
+        return false;
+    ++pictureCopies;
+    return true;
 }
 
 namespace {

@@ -48,7 +48,7 @@ inline std::string windowLayout(int id, const std::vector<Element>& elements,
         LytWriter::Keys keys{{"id", std::to_string(e.id)}};
         if (e.state)
             keys.push_back({"state", std::to_string(e.state)});
-        lyt.element("e" + std::to_string(e.id), e.type, LytWriter::box(10, y, 200, 16), keys);
+        lyt.element(std::string(1, 'e').append(std::to_string(e.id)), e.type, LytWriter::box(10, y, 200, 16), keys);
         y += 2;
     }
     int n = 0;

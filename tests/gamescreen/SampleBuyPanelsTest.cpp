@@ -58,7 +58,7 @@ TEST(SampleBuyPanels, ListTheSampleItemsWithPricesAndIcons) {
         const ItemCatalog::Item& first = l->entries.front();
         EXPECT_EQ(dynamic_cast<UiText*>(screen.find(c.nameId))->text, first.name);
         std::string price = dynamic_cast<UiText*>(screen.find(c.costId))->text;
-        EXPECT_EQ(price, first.cost ? "$" + std::to_string(first.cost) : std::string());
+        EXPECT_EQ(price, first.cost ? std::string(1, '$').append(std::to_string(first.cost)) : std::string());
     }
 
     for (UiButton* button : screen.toggles)

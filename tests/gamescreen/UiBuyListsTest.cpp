@@ -29,12 +29,12 @@ std::string adoptPanel() {
         .element("cost", "UIText", at(2014, 50, 150))
         .element("note", "UIText", at(2009, 100, 150));
     for (int id : {2000, 2001, 2054, 2055})
-        lyt.element("b" + std::to_string(id), "UIButton", at(id, 0, 180));
+        lyt.element(std::string(1, 'b').append(std::to_string(id)), "UIButton", at(id, 0, 180));
     lyt.element("info", "UIButton", join(at(2050, 0, 200), Keys{{"state", "2048"}}));
     for (int id : {2045, 2047, 2046, 2060, 2070})
-        lyt.element("i" + std::to_string(id), "UIImage", at(id, 0, 220));
+        lyt.element(std::string(1, 'i').append(std::to_string(id)), "UIImage", at(id, 0, 220));
     for (int id : {2090, 2091, 2082})
-        lyt.element("t" + std::to_string(id), "UIText", at(id, 0, 240));
+        lyt.element(std::string(1, 't').append(std::to_string(id)), "UIText", at(id, 0, 240));
     lyt.radioSet("categories", {2101, 2102});
     return lyt.text();
 }
@@ -47,12 +47,12 @@ std::string constructionPanel() {
         .element("trees", "UIButton", category(3203, "trees", 80, "7001;7002"))
         .element("region", "UIScrollingRegion", at(3250, 0, 40, 300, 100));
     for (int id : {3261, 3263, 3207, 3284, 3299})
-        lyt.element("t" + std::to_string(id), "UIText", at(id, 0, 150));
+        lyt.element(std::string(1, 't').append(std::to_string(id)), "UIText", at(id, 0, 150));
     lyt.element("note", "UIText", at(3296, 0, 170), {{"textid", "3300"}});
     for (int id : {3283, 3281, 3280})
-        lyt.element("i" + std::to_string(id), "UIImage", at(id, 0, 200));
+        lyt.element(std::string(1, 'i').append(std::to_string(id)), "UIImage", at(id, 0, 200));
     for (int id : {3258, 3259, 3240})
-        lyt.element("b" + std::to_string(id), "UIButton", at(id, 0, 220));
+        lyt.element(std::string(1, 'b').append(std::to_string(id)), "UIButton", at(id, 0, 220));
     lyt.radioSet("categories", {3201, 3202, 3203});
     return lyt.text();
 }
@@ -62,9 +62,9 @@ std::string hirePanel() {
     lyt.layoutInfo({{"id", "10"}, {"x", "0"}, {"y", "100"}, {"dx", "300"}, {"dy", "300"}})
         .element("region", "UIScrollingRegion", at(3650, 0, 40, 300, 100));
     for (int id : {3620, 3611, 3613, 3610, 3612})
-        lyt.element("t" + std::to_string(id), "UIText", at(id, 0, 150));
+        lyt.element(std::string(1, 't').append(std::to_string(id)), "UIText", at(id, 0, 150));
     for (int id : {3676, 3677})
-        lyt.element("b" + std::to_string(id), "UIButton", at(id, 0, 180));
+        lyt.element(std::string(1, 'b').append(std::to_string(id)), "UIButton", at(id, 0, 180));
     lyt.element("info", "UIButton", join(at(3699, 0, 200), Keys{{"state", "2048"}}));
     return lyt.text();
 }

@@ -38,7 +38,7 @@ struct ScreenCallbacks : ::testing::Test {
             LytWriter::Keys keys = LytWriter::box(x += 50, 560, 40, 20);
             keys.insert(keys.end(),
                         {{"id", std::to_string(1000 + target)}, {"action", "3"}, {"target", std::to_string(target)}});
-            hud.element("t" + std::to_string(target), "UIButton", keys);
+            hud.element(std::string(1, 't').append(std::to_string(target)), "UIButton", keys);
         }
         LytWriter list;
         list.element("a", "UILayout", {{"layout", "ui/a.lyt"}}).element("b", "UILayout", {{"layout", "ui/b.lyt"}});

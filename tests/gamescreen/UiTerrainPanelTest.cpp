@@ -22,9 +22,9 @@ std::string terrainPanel() {
     for (int id : {3362, 3361})
         lyt.element("mode" + std::to_string(id), "UIButton", join(at(id, 0, 250), Keys{{"state", "2048"}}));
     for (int id : {3315, 3316, 3317, 3318, 3310, 3314, 3302, 3303})
-        lyt.element("b" + std::to_string(id), "UIButton", at(id, 50, 250));
+        lyt.element(std::string(1, 'b').append(std::to_string(id)), "UIButton", at(id, 50, 250));
     for (int id : {3306, 3319, 3321, 3263, 3207, 3204, 3355, 3304})
-        lyt.element("t" + std::to_string(id), "UIText", at(id, 100, 250));
+        lyt.element(std::string(1, 't').append(std::to_string(id)), "UIText", at(id, 100, 250));
     lyt.radioSet("shapes", {3315, 3316, 3317, 3318});
     return lyt.text();
 }

@@ -21,7 +21,7 @@ std::vector<std::string> rowTexts(const UiListBox& list) {
 TEST(UiUnitLists, AnimalListKeepsItsRowsUntilTheSetChanges) {
     UnitWindows w;
     for (int id = 1; id <= 12; ++id)
-        w.addAnimal(id, "A" + std::to_string(100 + id));
+        w.addAnimal(id, std::string(1, 'A').append(std::to_string(100 + id)));
     w.screen->setPanel(16, true);
     w.frame();
     auto* list = w.at<UiListBox>(3805);

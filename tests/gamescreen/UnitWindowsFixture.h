@@ -40,7 +40,8 @@ inline std::string windowLayout(int id, const std::vector<Element>& elements) {
     lyt.layoutInfo({{"id", std::to_string(id)}, {"x", "10"}, {"y", "10"}, {"dx", "300"}, {"dy", "300"}});
     int y = 0;
     for (const Element& e : elements) {
-        lyt.element("e" + std::to_string(e.id), e.type, LytWriter::box(10, y, 200, 16), {{"id", std::to_string(e.id)}});
+        lyt.element(std::string(1, 'e').append(std::to_string(e.id)), e.type, LytWriter::box(10, y, 200, 16),
+                    {{"id", std::to_string(e.id)}});
         y += 2;
     }
     return lyt.text();

@@ -70,7 +70,7 @@ struct FencesTest : ::testing::Test {
     void finishAll() {
         for (Fences::Exhibit& e : f.exhibits)
             if (!e.enclosed)
-                f.finishExhibit(e.id, "E" + std::to_string(e.id), map);
+                f.finishExhibit(e.id, std::string(1, 'E').append(std::to_string(e.id)), map);
     }
 
     WorldMap map;

@@ -148,61 +148,73 @@ TEST_F(GraphicsPresets, DerivedLimitsFollowTheSettings) {
     EXPECT_EQ(GraphicsQuality::lampLimit(), 96);
 }
 
+// Plain values, the adapter made in the test: g++ 12 warns, wrongly, that the strings of a table of adapters may
+// be used uninitialised.
+struct AdapterFields {
+    bool found;
+    const char* name;
+    uint32_t vendorId;
+    bool software;
+    long long memoryMB;
+};
+
 struct AdapterCase {
     const char* what;
-    GraphicsQuality::Adapter adapter;
+    AdapterFields fields;
     int preset;
-    std::string description;
+    const char* description;
 };
 
 class GraphicsAdapter : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(GraphicsAdapter, ChoosesLowForSoftwareAndIntegratedGraphics) {
     const AdapterCase& c = GetParam();
+    GraphicsQuality::Adapter adapter;
+    adapter.found = c.fields.found;
+    adapter.name = c.fields.name;
+    adapter.vendorId = c.fields.vendorId;
+    adapter.software = c.fields.software;
+    adapter.memoryMB = c.fields.memoryMB;
     std::string description;
-    EXPECT_EQ(GraphicsQuality::classifyAdapter(c.adapter, &description), c.preset);
+    EXPECT_EQ(GraphicsQuality::classifyAdapter(adapter, &description), c.preset);
     EXPECT_EQ(description, c.description);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GraphicsAdapter,
-    ::testing::Values(
-        AdapterCase{"not identified", {false, "", 0, false, -1}, 2, "graphics not identified"},
-        AdapterCase{"software rasterizer",
-                    {true, "llvmpipe (LLVM 15.0.6, 256 bits)", 0, true, -1},
-                    0,
-                    "llvmpipe (LLVM 15.0.6, 256 bits), its own memory not reported (no graphics card driver)"},
-        AdapterCase{"the system's own driver",
-                    {true, "GDI Generic", 0x1414, false, 0},
-                    0,
-                    "GDI Generic, 0 MB of its own memory (no graphics card driver)"},
-        AdapterCase{"little memory",
-                    {true, "Card", 0x10DE, false, 512},
-                    0,
-                    "Card, 512 MB of its own memory (integrated graphics)"},
-        AdapterCase{"Arc is dedicated",
-                    {true, "Intel(R) Arc(TM) A380", 0x8086, false, 512},
-                    2,
-                    "Intel(R) Arc(TM) A380, 512 MB of its own memory"},
-        AdapterCase{"Intel UHD",
-                    {true, "Intel(R) UHD Graphics 620", 0x8086, false, 2048},
-                    0,
-                    "Intel(R) UHD Graphics 620, 2048 MB of its own memory (integrated graphics)"},
-        AdapterCase{
-            "UHD of another vendor", {true, "UHD Card", 0x10DE, false, 2048}, 2, "UHD Card, 2048 MB of its own memory"},
-        AdapterCase{"Radeon APU",
-                    {true, "AMD Radeon Graphics (renoir)", 0x1002, false, -1},
-                    0,
-                    "AMD Radeon Graphics (renoir), its own memory not reported (integrated graphics)"},
-        AdapterCase{"dedicated, memory unknown",
-                    {true, "NVIDIA GeForce RTX 3060/PCIe/SSE2", 0x10DE, false, -1},
-                    2,
-                    "NVIDIA GeForce RTX 3060/PCIe/SSE2, its own memory not reported"},
-        AdapterCase{"bytes above 127",
-                    {true, "Caf\xc3\xa9 GPU", 0x10DE, false, 8192},
-                    2,
-                    "Caf?? GPU, 8192 MB of its own memory"}),
-    testkit::CaseName());
+const AdapterCase kAdapterCases[] = {
+    AdapterCase{"not identified", {false, "", 0, false, -1}, 2, "graphics not identified"},
+    AdapterCase{"software rasterizer",
+                {true, "llvmpipe (LLVM 15.0.6, 256 bits)", 0, true, -1},
+                0,
+                "llvmpipe (LLVM 15.0.6, 256 bits), its own memory not reported (no graphics card driver)"},
+    AdapterCase{"the system's own driver",
+                {true, "GDI Generic", 0x1414, false, 0},
+                0,
+                "GDI Generic, 0 MB of its own memory (no graphics card driver)"},
+    AdapterCase{
+        "little memory", {true, "Card", 0x10DE, false, 512}, 0, "Card, 512 MB of its own memory (integrated graphics)"},
+    AdapterCase{"Arc is dedicated",
+                {true, "Intel(R) Arc(TM) A380", 0x8086, false, 512},
+                2,
+                "Intel(R) Arc(TM) A380, 512 MB of its own memory"},
+    AdapterCase{"Intel UHD",
+                {true, "Intel(R) UHD Graphics 620", 0x8086, false, 2048},
+                0,
+                "Intel(R) UHD Graphics 620, 2048 MB of its own memory (integrated graphics)"},
+    AdapterCase{
+        "UHD of another vendor", {true, "UHD Card", 0x10DE, false, 2048}, 2, "UHD Card, 2048 MB of its own memory"},
+    AdapterCase{"Radeon APU",
+                {true, "AMD Radeon Graphics (renoir)", 0x1002, false, -1},
+                0,
+                "AMD Radeon Graphics (renoir), its own memory not reported (integrated graphics)"},
+    AdapterCase{"dedicated, memory unknown",
+                {true, "NVIDIA GeForce RTX 3060/PCIe/SSE2", 0x10DE, false, -1},
+                2,
+                "NVIDIA GeForce RTX 3060/PCIe/SSE2, its own memory not reported"},
+    AdapterCase{
+        "bytes above 127", {true, "Caf\xc3\xa9 GPU", 0x10DE, false, 8192}, 2, "Caf?? GPU, 8192 MB of its own memory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GraphicsAdapter, ::testing::ValuesIn(kAdapterCases), testkit::CaseName());
 
 } // namespace
 

@@ -221,6 +221,31 @@ TEST(WindowPacing, DelaysTheRestOfTheFrameInWholeMilliseconds) {
     EXPECT_EQ(Window::pacingDelay(0, 0), 0u);
 }
 
+TEST(WindowPacing, CountsThePresentInsideTheFrame) {
+    const float interval = 1000.0f / 60;
+    double mark = 0;
+    // 10 ms of work: the rest of the frame is waited for, and the next frame is due one interval later
+    // whatever the present took.
+    EXPECT_EQ(Window::pacingStep(mark, 10, interval), 6u);
+    EXPECT_DOUBLE_EQ(mark, interval);
+    EXPECT_EQ(Window::pacingStep(mark, 30, interval), 3u);
+    EXPECT_DOUBLE_EQ(mark, 2 * interval);
+    // Sixty frames of a second end where the second ends: the fractions are carried.
+    mark = 0;
+    for (int frame = 0; frame < 60; ++frame)
+        Window::pacingStep(mark, static_cast<uint32_t>(frame * interval), interval);
+    EXPECT_NEAR(mark, 1000.0, 1e-3);
+    // A frame a whole interval late waits for nothing and starts the rhythm afresh; so does a clock that
+    // went back, and no limit.
+    mark = 100;
+    EXPECT_EQ(Window::pacingStep(mark, 140, interval), 0u);
+    EXPECT_DOUBLE_EQ(mark, 140);
+    EXPECT_EQ(Window::pacingStep(mark, 20, interval), 0u);
+    EXPECT_DOUBLE_EQ(mark, 20);
+    EXPECT_EQ(Window::pacingStep(mark, 25, 0), 0u);
+    EXPECT_DOUBLE_EQ(mark, 25);
+}
+
 TEST(WindowStartup, EndsTheProcessWhenSdlCannotStart) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

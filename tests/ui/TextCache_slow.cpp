@@ -26,7 +26,7 @@ TEST(FontManagerCache, StaysBoundedWhileAChangingTextIsDrawn) {
     ASSERT_TRUE(steady);
     size_t most = 0;
     for (int i = 0; i < 100000; ++i) {
-        ASSERT_TRUE(draw("$" + std::to_string(i)));
+        ASSERT_TRUE(draw(std::string(1, '$').append(std::to_string(i))));
         ASSERT_EQ(draw("Cash"), steady); // drawn every frame: never dropped
         most = std::max(most, fonts.cachedTexts());
         ASSERT_LE(fonts.cachedPixels(), FontManager::pixelLimit);

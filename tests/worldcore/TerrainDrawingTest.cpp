@@ -6,6 +6,7 @@
 #include "SampleMaps.h"
 #include "foundation/Fnv1a.h"
 #include "foundation/Paths.h"
+#include "render/RenderScale.h"
 #include "worldcore/SpriteDatabase.h"
 #include "worldcore/WorldRenderer.h"
 
@@ -96,6 +97,48 @@ TEST_F(TerrainDrawing, AnUnchangedFrameIsReplayedAndAnEditRedraws) {
     view.camX += 5;
     view.drawTerrain(renderer, map, db);
     EXPECT_EQ(view.replayCount, 1u);
+}
+
+TEST_F(TerrainDrawing, AnUnchangedFrameOverClearedBlackIsShownFromAPictureWithTheSamePixels) {
+    loadSmallMap();
+    // A viewport off the corner and a scale: the picture must land where the batches would.
+    const SDL_Rect area{30, 20, 580, 360};
+    auto frame = [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        RenderScale::setViewport(renderer, &area);
+        RenderScale::setScale(renderer, 1.5f, 1.5f);
+        view.groundOnClearedBlack = true;
+        view.drawTerrain(renderer, map, db);
+        view.groundOnClearedBlack = false;
+        RenderScale::setScale(renderer, 1, 1);
+        RenderScale::setViewport(renderer, nullptr);
+        return std::string(static_cast<const char*>(surface->pixels), size_t(surface->pitch) * size_t(surface->h));
+    };
+    view.halfWidth = int(area.w / 3.0f), view.halfHeight = int(area.h / 3.0f);
+    view.centerOn(16, 16, 2);
+    const std::string fresh = frame();
+    const uint64_t calls = view.geometryCalls;
+    EXPECT_EQ(frame(), fresh); // the picture is drawn from the record, then copied
+    EXPECT_EQ(view.pictureCopies, 1u);
+    const uint64_t afterFill = view.geometryCalls;
+    EXPECT_EQ(frame(), fresh); // copied alone
+    EXPECT_EQ(view.pictureCopies, 2u);
+    EXPECT_EQ(view.geometryCalls, afterFill);
+    EXPECT_GT(afterFill, calls);
+
+    // An edit draws afresh, and the next unchanged frame shows the new ground, not the old picture.
+    map.raiseVertex(16, 16, 2);
+    const std::string edited = frame();
+    EXPECT_NE(edited, fresh);
+    EXPECT_EQ(frame(), edited);
+    EXPECT_EQ(view.pictureCopies, 3u);
+
+    // Without the promise of a cleared frame the record is replayed batch by batch.
+    const uint64_t before = view.geometryCalls;
+    view.drawTerrain(renderer, map, db);
+    EXPECT_EQ(view.pictureCopies, 3u);
+    EXPECT_GT(view.geometryCalls, before);
 }
 
 TEST_F(TerrainDrawing, CliffsUseTheFringeOnlyAtTheUsualProportions) {
