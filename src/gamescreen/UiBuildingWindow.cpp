@@ -233,7 +233,7 @@ void UiGameScreen::refreshBuilding() {
             if (i >= n)
                 continue;
             const std::string& icon = programs[size_t(i)]->entityIcon;
-            button->icon = icon.empty() || !resourceManager ? nullptr : resourceManager->ownAnimation(icon);
+            button->icon = icon.empty() || !resourceManager ? nullptr : resourceManager->cachedAnimation(icon);
             button->setSelected(i == chosen);
             int id = b.id;
             button->onPress = [this, id, i] { chooseBuildingProgram(id, i); };

@@ -76,7 +76,7 @@ void UiGameScreen::refreshStaffList() {
             const Staff::Type* type = staff->typeOf(*m);
             std::string icon = type ? type->listImage[m->female ? 1 : 0] : std::string();
             if (!icon.empty() && resourceManager && resourceManager->exists(icon + ".ani"))
-                list->addIconItem(m->name, resourceManager->ownAnimation(icon));
+                list->addIconItem(m->name, resourceManager->cachedAnimation(icon));
             else
                 list->addItem(m->name, {}, icon);
         }

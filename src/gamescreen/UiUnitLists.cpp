@@ -45,11 +45,11 @@ constexpr std::array<Category, 6> kGuestCategories = {{{3715, 3716, 3727},
 const char* const kGuestIcons[4] = {"guests/lsmguest/lsmguest", "guests/lsfguest/lsfguest", "guests/lsbguest/lsbguest",
                                     "guests/lsgguest/lsgguest"};
 
-// The animation of a list icon when its file is there.
+// The animation of a list icon when its file is there, shared by every row and refill that shows it.
 Animation* listIcon(ResourceManager* resources, const std::string& name) {
     if (!resources || name.empty() || !resources->exists(name + ".ani"))
         return nullptr;
-    return resources->ownAnimation(name);
+    return resources->cachedAnimation(name);
 }
 
 // The count texts: the chosen category's in white, the others in their own colour.

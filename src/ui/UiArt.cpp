@@ -15,15 +15,14 @@ CompassDirection view(int v) {
     return static_cast<CompassDirection>(v);
 }
 
-// The named animation, kept in the resources' owned set; null when it cannot be loaded.
+// The named animation from the resources' cache: every element showing that art shares one, so layouts that
+// are made again and again (windows opened, lists refilled) load nothing new. Null when it cannot be loaded.
 Animation* standardOwnAnimation(ResourceManager* resources, const std::string& name) {
-    return resources->ownAnimation(name);
+    return resources->cachedAnimation(name);
 }
 
-// The animation's destructor takes it out of the resources' owned set first.
-void standardDeleteAnimation(Animation* animation) {
-    delete animation;
-}
+// A shared animation stays with the resources until they reload or shut down.
+void standardDeleteAnimation(Animation*) {}
 
 // An image resource upscaled by the art scaling at its own factor, not wrapped.
 SDL_Texture* standardLoadTexture(ResourceManager* resources, SDL_Renderer* renderer, const std::string& name) {

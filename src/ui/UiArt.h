@@ -39,9 +39,10 @@ extern Backend backend;
 // The program's own art functions.
 Backend standardBackend();
 
-// The named animation (name without extension), kept by the resources; null when it cannot be loaded.
+// The named animation (name without extension), kept by the resources, one for each name; null when it cannot
+// be loaded.
 Animation* ownAnimation(ResourceManager* resources, const std::string& name);
-// Deletes an animation early; it leaves the resources' owned set.
+// Lets go of an animation that `ownAnimation` answered (the resources keep it for the next element).
 void deleteAnimation(Animation* animation);
 // A new texture of an image resource, upscaled by the art scaling; the caller's. Null when it cannot load.
 SDL_Texture* loadTexture(ResourceManager* resources, SDL_Renderer* renderer, const std::string& name);

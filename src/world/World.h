@@ -586,7 +586,9 @@ public:
     static ScaleFilter straightFilter(float z, int filterKind);
     static void applySpriteFilter(ScaleFilter filter);
     bool ensureLayerTarget(SDL_Renderer* target, int level, int w, int h);
-    void releaseLayerTargets();
+    // Destroys the layers from `from` on: a frame lets go of the levels it did not draw through, so a view
+    // zoomed out once does not hold its large layers for the rest of the zoo.
+    void releaseLayerTargets(size_t from = 0);
     // Level 0 at w x h becomes the target, cleared; false when it cannot be made.
     bool beginOwnLayer(SDL_Renderer* target, int w, int h);
     // Halves level 0 down the chain, gives `saved` back as the target and draws the last level into `view`;

@@ -183,8 +183,7 @@ void World::draw(SDL_Renderer* target) {
 
     if (gpuLayer)
         GpuFsr::drawLayer(target, 0, float(view.w) / z, float(view.h) / z, false, &view);
-    else if (ownLayer)
-        finishOwnLayer(target, view, savedTarget);
+    releaseLayerTargets(ownLayer ? size_t(finishOwnLayer(target, view, savedTarget)) : 0);
     RenderScale::setScale(target, 1, 1);
     RenderScale::setViewport(target, nullptr);
     if (lit) {

@@ -67,8 +67,9 @@ bool World::ensureLayerTarget(SDL_Renderer* target, int level, int w, int h) {
     return true;
 }
 
-void World::releaseLayerTargets() {
-    for (LayerTarget& layer : layerTargets) {
+void World::releaseLayerTargets(size_t from) {
+    for (size_t level = from; level < layerTargets.size(); ++level) {
+        LayerTarget& layer = layerTargets[level];
         if (layer.texture)
             SDL_DestroyTexture(layer.texture);
         layer = {};

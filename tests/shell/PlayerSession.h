@@ -4,7 +4,9 @@
 // the player waits for happens.
 
 #include "GameScreenRun.h"
+#include "gamescreen/UiOptions.h"
 #include "shell/FrameLoop.h"
+#include "shell/StartScreen.h"
 #include "ui/UiListBox.h"
 #include "ui/UiScrollingRegion.h"
 #include "world/World.h"
@@ -104,6 +106,19 @@ public:
     }
     void clickDialog(int id) {
         ASSERT_TRUE(pressDialog(id)) << "dialog button " << id << " is not drawn";
+        frames(2);
+    }
+    // A click on a button of the options window the game screen shows (drawn and read in its own space, scaled
+    // but not moved), then two frames.
+    void clickOptions(int id) {
+        UiOptions* options = currentHud ? currentHud->optionsWindow : nullptr;
+        UiLayout* layout = options && options->isOpen() ? options->layout : nullptr;
+        auto* button = layout ? dynamic_cast<UiButton*>(layout->findElement(id)) : nullptr;
+        ASSERT_TRUE(button && !button->hidden && button->drawRect.w > 0) << "options button " << id << " is not drawn";
+        const UiTransform t = optionsTransform(run.engine->window().renderer);
+        const SDL_Rect& r = button->drawRect;
+        testkit::pushClick(run, static_cast<int>(t.offsetX + (r.x + r.w / 2) * t.scale),
+                           static_cast<int>(t.offsetY + (r.y + r.h / 2) * t.scale));
         frames(2);
     }
     // A click on the entry of a shown buy or hire list whose file is `file`.

@@ -38,8 +38,10 @@ const SDL_Keycode kKeys[] = {SDLK_ESCAPE,   SDLK_RETURN, SDLK_TAB, SDLK_BACKSPAC
                              SDLK_e,        SDLK_z,      SDLK_a,   SDLK_n,         SDLK_1,         SDLK_PAGEUP,
                              SDLK_PAGEDOWN, SDLK_F1,     SDLK_F3,  SDLK_F11,       SDLK_BACKQUOTE, SDLK_DELETE};
 
-// Off until the growth it finds is bounded: with some windows open the memory climbs in doubling steps to about
-// twelve times the loaded zoo's and falls back when they close. Run it with --gtest_also_run_disabled_tests.
+// Off until the pictures of the game screen's windows are let go when a window closes: each window loads its
+// pictures on its first opening and keeps them while the zoo runs (about 24 MB for the sample's windows), so the
+// memory settles near four times the loaded zoo's rather than within half as much again. Run it with
+// --gtest_also_run_disabled_tests.
 TEST(RandomInput, DISABLED_MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     testkit::GameStartGuard guard;
     testkit::EngineRun run;

@@ -24,6 +24,7 @@ constexpr int kNewZoo = 7110, kScenarios = 7111, kContinue = 7113, kPlay = 11513
 constexpr int kAdopt = 1003, kBuildings = 1004, kHire = 1010, kConstruct = 1008, kGameMenu = 1005;
 constexpr int kAnimalsButton = 2101, kStructuresButton = 3001, kFenceButton = 3201, kPathsButton = 3202;
 constexpr int kQuestionNo = 45011, kPanelOk = 45212;
+constexpr int kOptionsSave = 9202, kOptionsMainMenu = 9203, kOptionsQuit = 9204;
 constexpr int kScenarioButton = 45406;
 
 // What the player sees of a zoo, to compare a continued zoo with the saved one.
@@ -65,17 +66,21 @@ void fastestSpeed(testkit::PlayerSession& player) {
     EXPECT_EQ(simSpeed, 5.0f);
 }
 
-// Off until the journey follows the new HUD (its speed control beside the pause button, the date strip) and
-// the game's own options panel as the game menu.
-TEST(ZooJourney, DISABLED_FromTheStartScreenToASavedZooAndBack) {
+// The game menu: the HUD's menu button opens the options window on its Game page.
+void openGameMenu(testkit::PlayerSession& player) {
+    player.clickHud(kGameMenu);
+    ASSERT_TRUE(currentHud->optionsOpen());
+    EXPECT_EQ(currentHud->optionsWindow->shownPage(), 0);
+}
+
+TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     testkit::GameStartGuard guard;
     testkit::LogCapture log;
     testkit::EngineRun run;
     testkit::TempDir saves;
-    // The player's settings: the fast-forward control on, the game menu as the game's own side panel (the
-    // options window's Game page is tested with the window), the art drawn at its own size.
+    // The player's settings: the fast-forward control on, the art drawn at its own size.
     const std::filesystem::path ini = saves / "zoo.ini";
-    testkit::writeFile(ini, "[Extras]\r\nfastforward=1\r\noptionswindow=0\r\n[user]\r\nartupscale=off\r\n");
+    testkit::writeFile(ini, "[Extras]\r\nfastforward=1\r\n[user]\r\nartupscale=off\r\n");
     testkit::ScopedEnv config{"KX1_CONFIG_PATH", ini.string()};
     // The save dialog: the player types "meadow" and presses Save.
     std::vector<std::string> dialogs;
@@ -165,20 +170,19 @@ TEST(ZooJourney, DISABLED_FromTheStartScreenToASavedZooAndBack) {
     player.picture("journey-05-thirty-days.png");
 
     // Game menu, Save: the dialog's answer gets the engine's extension and becomes the last file.
-    player.clickHud(kGameMenu);
-    ASSERT_TRUE(currentHud->isPanelOpen(5));
+    openGameMenu(player);
     const ZooSeen saved = ZooSeen::now();
-    player.clickHud(1502);
+    player.clickOptions(kOptionsSave);
     const std::string path = (saves / "meadow.kx1save").string();
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
     EXPECT_EQ(readSetting("user", "lastfile", ""), path);
     EXPECT_EQ(currentHud->statusText, "Zoo saved.");
-    EXPECT_FALSE(currentHud->isPanelOpen(5));
+    EXPECT_FALSE(currentHud->optionsOpen());
     player.picture("journey-06-saved.png");
 
     // Back to the main menu without saving again, and Continue the Last Zoo.
-    player.clickHud(kGameMenu);
-    player.clickHud(1503);
+    openGameMenu(player);
+    player.clickOptions(kOptionsMainMenu);
     ASSERT_TRUE(currentHud->dialogOpen());
     player.clickDialog(kQuestionNo);
     ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }));
@@ -200,8 +204,8 @@ TEST(ZooJourney, DISABLED_FromTheStartScreenToASavedZooAndBack) {
 
     // The beginner scenario from the picker: its goals are listed there and on the game screen, and it is
     // not lost in thirty days.
-    player.clickHud(kGameMenu);
-    player.clickHud(1503);
+    openGameMenu(player);
+    player.clickOptions(kOptionsMainMenu);
     player.clickDialog(kQuestionNo);
     ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }));
     player.clickMenu(kScenarios);
@@ -221,6 +225,10 @@ TEST(ZooJourney, DISABLED_FromTheStartScreenToASavedZooAndBack) {
     player.clickDialog(kPanelOk);
     ASSERT_TRUE(player.until([] { return currentHud->isPanelOpen(45400); }));
     EXPECT_EQ(currentHud->scenarioButtonText, "Finish within 24 months");
+    // The scenario button stands above the HUD's strip, clear of its buttons and the speed control.
+    for (const UiGameScreen::Panel& panel : currentHud->panels)
+        if (panel.id == 45400)
+            EXPECT_LE(panel.rect.y + panel.rect.h, currentHud->hudLayout->findElement(1032)->bounds().y);
     fastestSpeed(player);
     runDays(player, 30);
     EXPECT_EQ(goals.result, 0);
@@ -228,8 +236,8 @@ TEST(ZooJourney, DISABLED_FromTheStartScreenToASavedZooAndBack) {
     player.picture("journey-11-scenario-thirty-days.png");
 
     // Game menu, Quit, no save: the program ends.
-    player.clickHud(kGameMenu);
-    player.clickHud(1504);
+    openGameMenu(player);
+    player.clickOptions(kOptionsQuit);
     ASSERT_TRUE(currentHud->dialogOpen());
     ASSERT_TRUE(player.pressDialog(kQuestionNo));
     EXPECT_FALSE(player.until([] { return false; }, 5)); // the loop ends within a few frames

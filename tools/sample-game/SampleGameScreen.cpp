@@ -162,15 +162,16 @@ std::string hireWindow() {
     return win.text();
 }
 
-// The scenario button over the left end of the HUD's strip: the goal at hand as its caption; pressing it
-// shows the scenario's panel again. The game screen shows it only while the goals give it a caption.
+// The scenario button above the left end of the HUD's strip (a window's negative y counts up from the bottom
+// of what it is anchored to): the goal at hand as its caption; pressing it shows the scenario's panel again.
+// The game screen shows it only while the goals give it a caption.
 std::string scenarioButton() {
     const int w = 240, h = 32;
     Layout b = Layout::bare({{"id", "45400"},
                              {"layer", "1"},
                              {"anchor", std::to_string(kBarId)},
                              {"x", "4"},
-                             {"y", std::to_string(-(h + 8))},
+                             {"y", std::to_string(-(kBarHeight + h + 8))},
                              {"dx", std::to_string(w)},
                              {"dy", std::to_string(h)}});
     b.button(45406, 0, 0, w, h, u"", u"The goal at hand: press it to see the scenario's goals again.");
