@@ -66,16 +66,16 @@ std::string UiGameScreen::tooltipText() const {
     for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
         if (!it->open || !it->layout || (it->window && !inside(it->rect, x, y)))
             continue;
-        // The Extras page's controls are the program's own, in the options panel (5).
-        const bool extrasPanel = it->id == 5 && !extrasTips.empty();
-        auto own = [&](const UiElement* e) { return extrasPanel && extrasTips.count(e->id) != 0; };
+        // Some controls of the options panel (5) are the program's own.
+        const bool optionsPanel = it->id == 5 && !ownTips.empty();
+        auto own = [&](const UiElement* e) { return optionsPanel && ownTips.count(e->id) != 0; };
         UiElement* hovered = nullptr;
         findHovered(it->layout, x, y, resourceManager, own, hovered);
         if (!hovered)
             continue;
         int id = hovered->helpId();
         if (id <= 0)
-            return extrasTips.at(hovered->id);
+            return ownTips.at(hovered->id);
         auto* button = dynamic_cast<UiButton*>(hovered);
         if (button && !button->isSelected()) {
             int swapped = id == 1066 ? 31065 : id == 1067 ? 31069 : id == 1068 ? 31070 : 0;
