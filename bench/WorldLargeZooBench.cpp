@@ -3,6 +3,8 @@
 // guests. The overview's budget is 8 ms of steps in a frame of fixed 1/60 s steps.
 
 #include "LargeZoo.h"
+#include "foundation/Extras.h"
+#include "render/RenderScale.h"
 #include "world/World.h"
 
 #include <SDL.h>
@@ -66,6 +68,10 @@ void BM_LargeZooDraw(benchmark::State& state) {
     }
     World& w = *zoo.world;
     const int width = int(state.range(0)), height = int(state.range(1));
+    // The third argument draws the zoo at midnight with the day-night lighting on.
+    const bool savedLighting = ExtraFlags::daynight;
+    ExtraFlags::daynight = state.range(2) != 0;
+    w.lightingHour() = ExtraFlags::daynight ? 0 : -1;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     w.draw(renderer);
@@ -74,10 +80,16 @@ void BM_LargeZooDraw(benchmark::State& state) {
         w.draw(renderer);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     counts(state, w);
-    SDL_DestroyRenderer(renderer);
+    RenderScale::destroyRenderer(renderer);
     SDL_FreeSurface(target);
+    ExtraFlags::daynight = savedLighting;
 }
-BENCHMARK(BM_LargeZooDraw)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeZooDraw)
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -39,6 +39,10 @@ class AnswerEveryBox : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Without a session bus, SDL's video start would have the bus library fork a launcher while other
+    // threads run; under the address sanitizer that child can hang on the allocator's lock. A bus address
+    // that does not exist makes the connection fail at once instead.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kx1-tests-bus", 0);
     Mods::installLinks();
     FontManager::installFactory();
     installResourceAssets();

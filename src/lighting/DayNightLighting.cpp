@@ -2,6 +2,8 @@
 
 #include "lighting/LightMaterial.h"
 #include "lighting/SunDepth.h"
+#include "render/RenderScale.h"
+#include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
@@ -22,6 +24,51 @@ bool sweeping(const DayNightLighting::Light& light) {
 }
 
 } // namespace
+
+DayNightLighting::DayNightLighting() {
+    rendererWatch = RenderScale::watchRenderers([this](SDL_Renderer* gone) {
+        if (gone != lightTargetRenderer)
+            return;
+        // The renderer takes its textures with it.
+        lightTarget = nullptr;
+        lightTargetWidth = lightTargetHeight = 0;
+        lightTargetRenderer = nullptr;
+    });
+}
+
+DayNightLighting::~DayNightLighting() {
+    RenderScale::unwatchRenderers(rendererWatch);
+    for (auto& [key, pending] : pendingModels)
+        if (pending.model.valid())
+            pending.model.wait();
+    if (lightTarget)
+        SDL_DestroyTexture(lightTarget);
+}
+
+bool DayNightLighting::receiversCurrent() const {
+    if (lightsKey != irradianceKey)
+        return true;
+    const float mapTop = map ? static_cast<float>(map->maxHeight) : 0.0f;
+    for (size_t i = 0; i < lightBounds.size() && i < irradiance.size(); ++i) {
+        const LightBounds& b = lightBounds[i];
+        const auto& points = irradiance[i];
+        if (points.empty() || b.points != points.data() || b.count != points.size())
+            continue;
+        float lo[3] = {points[0].x, points[0].y, points[0].z}, hi[3] = {lo[0], lo[1], lo[2]};
+        for (const IrradiancePoint& p : points) {
+            const float v[3] = {p.x, p.y, p.z};
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], v[a]);
+                hi[a] = std::max(hi[a], v[a]);
+            }
+        }
+        hi[2] = std::max(hi[2], mapTop);
+        for (int a = 0; a < 3; ++a)
+            if (lo[a] != b.lo[a] || hi[a] != b.hi[a])
+                return false;
+    }
+    return true;
+}
 
 void DayNightLighting::chooseHour(double worldClock) {
     hour = hourOverride >= 0 ? hourOverride : cycleHour(worldClock);
@@ -157,6 +204,172 @@ void DayNightLighting::updateProjectorReach() {
         }
     }
     std::erase_if(projectorReach, [&](const auto& item) { return item.second.key != lightsKey; });
+}
+
+void DayNightLighting::drawProjectorBeams(SDL_Renderer* target, const WorldRenderer& frameView, float scale) {
+    if (sky.night <= 0.001f)
+        return;
+    constexpr float kTwoPi = 6.283185307f;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (size_t index : projectors) {
+        if (index >= lights.size())
+            continue;
+        const Light& light = lights[index];
+        const auto found = projectorReach.find({light.ownerId, index});
+        if (found == projectorReach.end())
+            continue;
+        const auto& reach = found->second.reach;
+        const float half = std::acos(std::clamp(light.cone, -1.0f, 1.0f));
+        const Point& base = light.baseDirection;
+        const float slope = 2 * base.z / std::max(std::hypot(base.x, base.y), 0.001f);
+        const float start = std::atan2(base.y, base.x) + light.sweep * static_cast<float>(phaseClock) - half;
+        const float span = 2 * half;
+        auto reachAt = [&](float b) {
+            double turns = b / kTwoPi + 1000.0;
+            turns -= std::floor(turns);
+            const int k = static_cast<int>(std::floor(128 * turns)) % 128;
+            return std::min(reach[k], reach[(k + 1) % 128]);
+        };
+        for (int w = 0; w < 16; ++w) {
+            const float edges[2] = {start + w * span / 16, start + (w + 1) * span / 16};
+            const float edgeReach[2] = {reachAt(edges[0]), reachAt(edges[1])};
+            for (int c = 0; c < 4; ++c) {
+                const int n = static_cast<int>(vertices.size());
+                const std::pair<int, float> corners[4] = {
+                    {0, c / 4.0f}, {1, c / 4.0f}, {1, (c + 1) / 4.0f}, {0, (c + 1) / 4.0f}};
+                for (const auto& [e, q] : corners) {
+                    const float b = edges[e], r = q * edgeReach[e];
+                    const auto s = frameView.worldToScreen(light.x + std::cos(b) * r, light.y + std::sin(b) * r,
+                                                           light.z + r * slope);
+                    const float a = std::max(0.0f, 1 - std::fabs((w + e) * 0.125f - 1)) * sky.night * 48 * (1 - q) *
+                                    (0.4f + 0.6f * q);
+                    SDL_Vertex v{};
+                    v.position = {s.x * scale, s.y * scale};
+                    v.color = {light.colour[0], light.colour[1], light.colour[2], static_cast<Uint8>(a)};
+                    vertices.push_back(v);
+                }
+                for (int i : {n, n + 1, n + 2, n, n + 2, n + 3})
+                    indices.push_back(i);
+            }
+        }
+    }
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_ADD);
+    if (!vertices.empty())
+        RenderScale::renderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                                    static_cast<int>(indices.size()));
+}
+
+const std::vector<LightingAssets::PointFixture>&
+DayNightLighting::outwardWindowLights(const LightingAssets::Model& model,
+                                      const std::vector<LightingAssets::Feature> (&views)[4]) {
+    const auto cached = windowLightCache.find(&model);
+    if (cached != windowLightCache.end())
+        return cached->second;
+    struct Bucket {
+        Point sum, normal;
+        int count = 0;
+    } buckets[4];
+    static constexpr float toward[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+    for (int view = 0; view < 4; ++view) {
+        for (const LightingAssets::Feature& feature : views[view]) {
+            if ((feature.kind != 2 && feature.kind != 3) || feature.outline.empty())
+                continue;
+            float mx = 0, my = 0;
+            for (const auto& [px, py] : feature.outline) {
+                mx += px;
+                my += py;
+            }
+            mx /= feature.outline.size();
+            my /= feature.outline.size();
+            const float c = my / 16, e = mx / 32;
+            const Point grounds[4] = {{(c + e) / 2, (c - e) / 2, 0},
+                                      {(c - e) / 2, (-c - e) / 2, 0},
+                                      {(-c - e) / 2, (e - c) / 2, 0},
+                                      {(e - c) / 2, (c + e) / 2, 0}};
+            const Point g = grounds[view];
+            const Point v{toward[view][0], toward[view][1], 2};
+            const LightingAssets::SurfaceQuad* best = nullptr;
+            float bestH = 0;
+            Point bestHit;
+            for (const LightingAssets::SurfaceQuad& q : model.quads) {
+                const Point& n = q.faceNormal;
+                if (std::fabs(n.z) > 0.2f)
+                    continue;
+                const float w = v.x * n.x + v.y * n.y + 2 * n.z;
+                if (w <= 0.01f)
+                    continue;
+                const float h =
+                    ((q.corners[0].x - g.x) * n.x + (q.corners[0].y - g.y) * n.y + (q.corners[0].z - g.z) * n.z) / w;
+                const Point hit{g.x + h * v.x, g.y + h * v.y, g.z + h * v.z};
+                Point lo = q.corners[0], hi = lo;
+                for (const Point& k : q.corners) {
+                    lo = {std::min(lo.x, k.x), std::min(lo.y, k.y), std::min(lo.z, k.z)};
+                    hi = {std::max(hi.x, k.x), std::max(hi.y, k.y), std::max(hi.z, k.z)};
+                }
+                const bool inside = hit.x >= lo.x - 0.02f && hit.x <= hi.x + 0.02f && hit.y >= lo.y - 0.02f &&
+                                    hit.y <= hi.y + 0.02f && hit.z >= lo.z - 0.02f && hit.z <= hi.z + 0.02f;
+                if (inside && (!best || h > bestH)) {
+                    best = &q;
+                    bestH = h;
+                    bestHit = hit;
+                }
+            }
+            if (!best)
+                continue;
+            const Point& n = best->faceNormal;
+            const int b = std::fabs(n.x) > 0.5f ? (n.x > 0 ? 0 : 1) : (n.y > 0 ? 2 : 3);
+            buckets[b].sum = {buckets[b].sum.x + bestHit.x, buckets[b].sum.y + bestHit.y, buckets[b].sum.z + bestHit.z};
+            buckets[b].normal = n;
+            ++buckets[b].count;
+        }
+    }
+    std::vector<LightingAssets::PointFixture> fixtures;
+    for (const Bucket& b : buckets) {
+        if (b.count <= 0)
+            continue;
+        LightingAssets::PointFixture f;
+        f.label = "outward window light";
+        f.x = b.sum.x / b.count + 0.08f * b.normal.x;
+        f.y = b.sum.y / b.count + 0.08f * b.normal.y;
+        f.z = b.sum.z / b.count;
+        f.dx = b.normal.x;
+        f.dy = b.normal.y;
+        f.dz = b.normal.z;
+        const uint8_t colour[4] = {255, 215, 161, 255};
+        std::copy(colour, colour + 4, f.colour);
+        f.power = std::min(0.45f + 0.12f * std::sqrt(static_cast<float>(b.count)), 1.4f);
+        f.reach = 5;
+        fixtures.push_back(f);
+    }
+    return windowLightCache.emplace(&model, std::move(fixtures)).first->second;
+}
+
+void DayNightLighting::drawGlows(SDL_Renderer* target, Animation* animation, float screenX, float screenY, int facing,
+                                 int frame) {
+    if (!Animation::lightingActive || !animation)
+        return;
+    const GlowRequest* request = glowRequestAt(animation, screenX, screenY);
+    if (!request)
+        return;
+    const auto direction = static_cast<CompassDirection>(facing);
+    for (const LightMaterial& part : *findLightMaterial(*animation, target, direction, frame, request->material)) {
+        int mirrored = 0;
+        SDL_FRect rect = frameLightRect(*animation, part, screenX, screenY, direction, &mirrored);
+        const SDL_RendererFlip flip = mirrored == 1 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        if (part.glow) {
+            const float m = static_cast<float>(part.glowRadius);
+            const SDL_FRect halo{rect.x - m, rect.y - m, rect.w + 2 * m, rect.h + 2 * m};
+            SDL_SetTextureAlphaMod(part.glow, static_cast<Uint8>(std::clamp(request->strength * 170, 0.0f, 255.0f)));
+            RenderScale::renderTextureRotated(target, part.glow, nullptr, &halo, 0, nullptr, flip);
+        }
+        if (!part.texture)
+            continue;
+        SDL_SetTextureBlendMode(part.texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureAlphaMod(part.texture, static_cast<Uint8>(std::clamp(request->strength, 0.0f, 1.0f) * 255));
+        RenderScale::renderTextureRotated(target, part.texture, nullptr, &rect, 0, nullptr, flip);
+        SDL_SetTextureAlphaMod(part.texture, 255);
+    }
 }
 
 namespace LightingAssets {

@@ -6,13 +6,17 @@
 
 #include "lighting/LightingModel.h"
 #include "lighting/TimeOfDay.h"
+#include "objects/PlacedObjects.h"
 
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,8 +26,12 @@
 namespace kx1 {
 
 class Fences;
+class ResourceManager;
+class Staff;
 class WorldMap;
 class WorldRenderer;
+struct PathTile;
+using WalkwayMap = std::map<std::pair<int, int>, PathTile>;
 
 class DayNightLighting {
 public:
@@ -88,7 +96,87 @@ public:
         uint64_t key = 0;
     };
 
-    DayNightLighting() = default;
+    // The lighting description of a placed-object type.
+    struct SceneryLighting {
+        float footprintX = 0.25f, footprintY = 0.25f;
+        int castShadow = 0;
+        int definition = 0;
+        bool foliage = false;
+    };
+
+    // A model's key: the type path (":secondary" for the extra layers), the definition id and the art.
+    struct ModelKey {
+        std::string text;
+        int definition = 0;
+        Animation* art = nullptr;
+        // Ordered by the art's address, then the id, then the text.
+        bool operator<(const ModelKey& o) const;
+    };
+
+    // A background build: its job and the future of its model.
+    struct PendingModel {
+        std::shared_ptr<const LightingAssets::BuildJob> job;
+        std::future<LightingAssets::Model> model;
+    };
+
+    // The screen rectangle of one object sprite of the frame.
+    struct SpriteRect {
+        uint64_t ownerId = 0;
+        Animation* animation = nullptr;
+        int facing = 0;
+        float x = 0, y = 0, depth = 0;
+        float left = 0, top = 0, right = 0, bottom = 0;
+        int frame = 0;
+    };
+
+    // One point of a light's pool on the ground: position, colour and the beam's attenuation (20 bytes).
+    struct IrradiancePoint {
+        float x = 0, y = 0, z = 0;
+        uint8_t colour[4] = {0, 0, 0, 0};
+        float attenuation = 0;
+    };
+
+    // The box of a light's pool as last computed, with the list it was computed for.
+    struct LightBounds {
+        const IrradiancePoint* points = nullptr;
+        size_t count = 0;
+        float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    };
+
+    // The visible spans of a building patch that something stands in front of.
+    struct PatchMask {
+        uint64_t occluders = 0;
+        uint64_t lastUse = 0;
+        std::vector<SDL_Rect> spans;
+    };
+
+    // An entry of the World's list of lit sprites.
+    struct LitSprite {
+        Animation* animation = nullptr;
+        int frame = 0;
+        int facing = 0;
+        float x = 0, y = 0, z = 0;
+        std::string definition;
+    };
+
+    // What the preparation reads of the World beside the placed objects, the map and the view.
+    struct Scene {
+        Fences* fences = nullptr;
+        const WalkwayMap* walkways = nullptr;
+        const Staff* staff = nullptr;
+        const std::vector<LitSprite>* litSprites = nullptr;
+    };
+
+    struct Statistics {
+        uint32_t lights = 0, surfaces = 0, projectedSurfaces = 0, targetWidth = 0, targetHeight = 0, patchesDrawn = 0,
+                 instances = 0, actors = 0, actorBuilds = 0, sunResults = 0, requests = 0, irradiancePoints = 0,
+                 glints = 0;
+    };
+
+    // Watches for the renderer of the light target going away.
+    DayNightLighting();
+    // Waits for the background builds and destroys the light target.
+    ~DayNightLighting();
     DayNightLighting(const DayNightLighting&) = delete;
     DayNightLighting& operator=(const DayNightLighting&) = delete;
 
@@ -124,10 +212,16 @@ public:
     // Empties the frame's effect lights and glow requests.
     void clearEffects();
 
-    // Shadow-casting structures (fence pieces and tank walls): rebuilt when their fingerprint changes, then
-    // appended to the instances; answers the fingerprint.
-    uint64_t collectStructures(const WorldMap& map, Fences& fences);
-    uint64_t structureFingerprint(const WorldMap& map, const Fences& fences) const;
+    // Shadow-casting structures (fence pieces, tank walls, decks, filters and helicopter bases): rebuilt when
+    // their fingerprint changes, then appended to the instances; answers the fingerprint.
+    uint64_t collectStructures(const WorldMap& map, Fences& fences, const WalkwayMap* walkways = nullptr,
+                               const Staff* staff = nullptr);
+    uint64_t structureFingerprint(const WorldMap& map, const Fences& fences, const WalkwayMap* walkways = nullptr,
+                                  const Staff* staff = nullptr) const;
+    void collectDecks(const WorldMap& map, const WalkwayMap& walkways, uint64_t& nextId);
+    void collectHelicopterBases(const WorldMap& map, const Staff& staff);
+    // Fence gates, whose shape follows their frame, appended to the actor instances.
+    void collectGates(const WorldMap& map, const Fences& fences);
     // Adds a structure instance of the model under the key, built on first need; false when it has no
     // surface.
     bool addStructure(const std::string& key, const Point& position, float angle, uint64_t owner,
@@ -138,9 +232,59 @@ public:
     // Empties the caches keyed by model, after a model was erased.
     void forgetModelCaches();
 
+    // The frame's steps, in the order the World's draw calls them.
+    void prepare(const Scene& scene, ResourceManager* resources, const PlacedObjects& objects, const WorldMap& map,
+                 WorldRenderer& view, double worldClock, int viewWidth, int viewHeight, SDL_Renderer* renderer);
+    // Advances the frame counter, lists the gates and culls the patches again.
+    void collectActors(const WorldMap& map, const Fences& fences);
+    void updateSun(const WorldMap& map, const WorldRenderer& view);
+    void drawShadows(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& map,
+                     const std::function<bool(float x, float y)>& outside);
+    // Multiplies the frame by the light target: the hour's ambient, lamp pools, beams and lit surfaces.
+    void composite(SDL_Renderer* renderer, WorldRenderer& view, const WorldMap& map, const SDL_Rect& frame);
+    // The glowing patches over the darkened frame, and glints of lamp light on tank water.
+    void drawLamps(SDL_Renderer* renderer, const WorldRenderer& view, const SDL_Rect& frame);
+    const std::string& lightsReport(std::string& out) const;
+    // Draws the glow requested for a unit drawn at that point; through the animations' draw observer.
+    void drawGlows(SDL_Renderer* renderer, Animation* animation, float screenX, float screenY, int facing, int frame);
+
+    SceneryLighting classifyScenery(SceneryLighting& out, ResourceManager* resources, const std::string& typePath,
+                                    const PlacedObjects::Object& object);
+    const LightingAssets::Model* requestModel(const ModelKey& key, Animation* art,
+                                              const LightingAssets::Definition& definition, float footprintX,
+                                              float footprintY, int frame, bool underwater);
+    void addLightMapPatches(Animation* art, int definitionId);
+    void cullPatches();
+    // The water surface of the tank under a world point; -1e9 when there is none.
+    float waterSurfaceAt(double x, double y) const;
+    // The visible beams of the sweeping lights, drawn into the current target at the given scale.
+    void drawProjectorBeams(SDL_Renderer* renderer, const WorldRenderer& view, float scale);
+    // The lights that shine out of a building's windows and signs, cached by model.
+    const std::vector<LightingAssets::PointFixture>&
+    outwardWindowLights(const LightingAssets::Model& model, const std::vector<LightingAssets::Feature> (&views)[4]);
+    // The lights' pools on the ground: per light a grid of points lit by it.
+    void buildIrradiance(const WorldMap& map);
+    // Empties everything kept by the address of an animation, image or model: the game's data was reloaded.
+    void forgetGameData();
+
+    // A check of the shadow code: whether every light's pool box agrees with its points.
+    bool receiversCurrent() const;
+
+    // The object whose patches and lights prepare is handing out; set for the calls it makes.
+    struct Current {
+        uint64_t ownerId = 0;
+        float x = 0, y = 0, z = 0;
+        float screenX = 0, screenY = 0, depth = 0;
+        float keyDistance = 0;
+        int facing = 0;
+        int frame = 0;
+        const PlacedObjects::Object* object = nullptr; // its frames follow the object's clock when set
+    } current;
+
     double hourOverride = -1.0;  // 0 or more fixes the hour shown; negative follows the clock
     double clockOverride = -1.0; // 0 or more fixes the phase clock; only the lighting checks set it
     int lampCap = 96;
+    std::map<std::string, SceneryLighting> sceneryCache;
     std::vector<Light> lights;
     std::vector<Light> patches;
     std::vector<Light> effectLights; // at most 8
@@ -148,8 +292,13 @@ public:
     SDL_Renderer* renderer = nullptr;
     const WorldRenderer* view = nullptr;
     const WorldMap* map = nullptr;
+    std::vector<SpriteRect> sprites;
+    std::map<std::pair<uint64_t, SDL_Texture*>, PatchMask> patchMasks;
     std::vector<Instance> instances;
     std::vector<Instance> actorInstances;
+    uint64_t frameCounter = 0;
+    std::map<ModelKey, LightingAssets::Model> models;
+    std::map<ModelKey, PendingModel> pendingModels;
     double phaseClock = 0;
     std::vector<size_t> projectors;
     // Per sweeping light, per receiver, per receiver point: four intensities.
@@ -157,6 +306,20 @@ public:
     std::map<std::pair<uint64_t, size_t>, ProjectorReach> projectorReach;
     std::vector<GlowRequest> glowRequests; // at most 64
     std::unordered_set<const Animation*> glowingAnimations;
+    std::map<const LightingAssets::Model*, std::vector<LightingAssets::PointFixture>> windowLightCache;
+    const Fences* fences = nullptr;
+    std::vector<std::vector<IrradiancePoint>> irradiance;
+    std::vector<LightBounds> lightBounds;
+    std::vector<SDL_Vertex> fieldVertices;
+    std::vector<int> fieldIndices;
+    uint64_t irradianceKey = 0;
+    uint64_t irradianceBuilds = 0;
+    uint64_t sceneKey = 0;
+    uint64_t sunSceneKey = 0;
+    std::set<std::pair<uint64_t, const LightingAssets::Model*>> selection;
+    float selectionX = 0, selectionY = 0, selectionZoom = 0;
+    int selectionRotation = -1;
+    uint64_t selectionHash = 0;
     std::unordered_map<uint64_t, int> irradianceCache;
     std::unordered_map<uint64_t, int> surfaceIrradianceCache;
     std::unordered_map<const LightingAssets::Model*, int> modelShadowCache;
@@ -166,14 +329,27 @@ public:
     std::vector<Instance> structureInstances;
     std::map<std::string, LightingAssets::Model> gateModels;
     float viewWidth = 0, viewHeight = 0;
+    SDL_Texture* lightTarget = nullptr;
+    int lightTargetWidth = 0, lightTargetHeight = 0;
+    SDL_Renderer* lightTargetRenderer = nullptr; // the renderer that owns the light target
+    int rendererWatch = 0;
     double hour = 12;
     SkyState sky = [] {
         SkyState s;
         s.sunStrength = 1;
         return s;
     }();
+    Statistics statistics;
+    bool lightTargetFailed = false;
     std::unordered_map<SDL_Surface*, int> surfaceCache;
+    // The animation generation of the game's data the address-keyed caches were filled under.
+    uint32_t dataGeneration = 0;
 };
+
+// The light target's size for a frame: the longer side at most 640, the ratio kept, computed in integers.
+void lightTargetSize(int width, int height, int& targetWidth, int& targetHeight);
+// The glint hash of a water cell.
+uint32_t glintHash(int32_t u, int32_t v);
 
 // How much of a directed light's cone covers p, 0..1; 1 for an undirected light.
 float coneFactor(const DayNightLighting::Light& light, const LightingAssets::Point& p);

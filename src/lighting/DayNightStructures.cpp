@@ -1,13 +1,17 @@
 #include "assets/Animation.h"
 #include "foundation/Extras.h"
 #include "lighting/DayNightLighting.h"
+#include "lighting/SunDepth.h"
 #include "objects/Fences.h"
+#include "staff/Staff.h"
+#include "worldcore/Walkways.h"
 #include "worldcore/WorldMap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace kx1 {
 
@@ -15,10 +19,24 @@ namespace {
 
 constexpr uint64_t kPrime = 1099511628211ull;
 constexpr uint64_t kStructureIds = uint64_t{1} << 56;
+constexpr uint64_t kGateIds = kStructureIds + (uint64_t{1} << 48);
+constexpr uint64_t kHelicopterBaseIds = uint64_t{1} << 54;
+
+uint64_t bytesHash(const void* data, size_t size) {
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ static_cast<const uint8_t*>(data)[i]) * kPrime;
+    return h;
+}
 
 struct Fingerprint {
     uint64_t h;
     void add(int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * kPrime; }
+    void addFloat(float v) {
+        if (v == 0)
+            v = 0; // negative zero counts as zero
+        add(static_cast<int64_t>(bytesHash(&v, sizeof v)));
+    }
 };
 
 // The life class of a piece: 0 broken, 1 decayed, 2 otherwise.
@@ -46,6 +64,23 @@ void fillBounds(LightingAssets::Model& model) {
 
 bool isGlass(const std::string& name) {
     return name == "glass" || name == "smglass" || name == "dglas";
+}
+
+// The shape of a fence or gate piece from its art, sheared along the slope of its edge.
+void fencePieceShape(LightingAssets::Model& m, Animation& art, int frame, const FenceType& type, int rise,
+                     float shear) {
+    fenceShape(m, art, frame, type.height, isGlass(type.name), type.name == "dglas",
+               type.name == "buoyrope" ? -1.0f : 0.0f);
+    for (auto& q : m.quads)
+        for (auto& c : q.corners)
+            c.z += static_cast<float>(rise) * shear * c.x;
+}
+
+const LightingAssets::Definition& plainDefinition(const char* name) {
+    static std::map<std::string, LightingAssets::Definition> plain;
+    LightingAssets::Definition& d = plain[name];
+    d.objectName = name;
+    return d;
 }
 
 } // namespace
@@ -180,7 +215,54 @@ void DayNightLighting::pruneStructureModels() {
     }
 }
 
-uint64_t DayNightLighting::structureFingerprint(const WorldMap& map, const Fences& fences) const {
+void deckShape(LightingAssets::Model& model, const std::array<int32_t, 4>& deck, const std::array<int32_t, 4>& ground,
+               unsigned links, unsigned joins) {
+    std::array<float, 4> c{}, g{};
+    for (int i = 0; i < 4; ++i) {
+        c[i] = static_cast<float>(deck[i]);
+        g[i] = static_cast<float>(ground[i]);
+    }
+    const float deckAvg = (c[0] + c[1] + c[2] + c[3]) / 4, groundAvg = (g[0] + g[1] + g[2] + g[3]) / 4;
+    const float top = *std::max_element(c.begin(), c.end());
+    if (top - *std::min_element(g.begin(), g.end()) > 2) {
+        const bool level = c[0] == c[1] && c[1] == c[2] && c[2] == c[3];
+        model.addSlab(c, level ? 0.35f : 0.0f);
+        if (deckAvg - 0.35f > groundAvg + 0.1f) {
+            model.addBox(-0.22f, -0.22f, 0.22f, 0.22f, groundAvg, groundAvg + 0.3f);
+            model.addBox(-0.13f, -0.13f, 0.13f, 0.13f, groundAvg + 0.3f, deckAvg - 0.35f);
+            const float h = deckAvg - 0.35f - groundAvg;
+            if (h >= 4) {
+                const float mid = groundAvg + h / 2;
+                if (links & 2)
+                    model.addBox(0, -0.06f, 1, 0.06f, mid - 0.25f, mid);
+                if (links & 4)
+                    model.addBox(-0.06f, 0, 0.06f, 1, mid - 0.25f, mid);
+            }
+        }
+    } else {
+        model.addSlab(c, std::max(deckAvg - groundAvg, 0.35f), &g);
+    }
+    static constexpr float cx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, cy[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+    for (int d = 0; d < 4; ++d) {
+        if (joins & (1u << d))
+            continue;
+        int a = 0, b = 0;
+        edgeCorners(d, a, b);
+        for (float s : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+            const float px = cx[a] + s * (cx[b] - cx[a]), py = cy[a] + s * (cy[b] - cy[a]);
+            const float h = c[a] + s * (c[b] - c[a]);
+            model.addBox(px - 0.016f, py - 0.016f, px + 0.016f, py + 0.016f, h, h + 0.7f);
+        }
+        const float dx = cx[b] - cx[a], dy = cy[b] - cy[a];
+        const LightingAssets::Point p0{cx[a], cy[a], c[a] + 0.575f}, p1{cx[b], cy[b], c[b] + 0.575f},
+            p2{cx[b], cy[b], c[b] + 0.7f}, p3{cx[a], cy[a], c[a] + 0.7f};
+        model.addQuad(p0, p1, p2, p3, {dy, -dx, 0});
+        model.addQuad(p1, p0, p3, p2, {-dy, dx, 0});
+    }
+}
+
+uint64_t DayNightLighting::structureFingerprint(const WorldMap& map, const Fences& fences, const WalkwayMap* walkways,
+                                                const Staff* staff) const {
     Fingerprint f{(map.revision ^ 1469598103934665603ull) * kPrime};
     f.add(ExtraFlags::elevatedpaths ? 1 : 0);
     for (const auto& [edge, piece] : fences.pieces) {
@@ -193,11 +275,36 @@ uint64_t DayNightLighting::structureFingerprint(const WorldMap& map, const Fence
         if (exhibit.isTank && exhibit.filled)
             for (int64_t v : {int64_t{exhibit.id}, int64_t{exhibit.floorHeight}, int64_t{exhibit.wallHeight}})
                 f.add(v);
+    if (walkways)
+        for (const auto& [tile, deck] : *walkways)
+            for (int64_t v : {int64_t{tile.first}, int64_t{tile.second}, int64_t{deck.corner[0]},
+                              int64_t{deck.corner[1]}, int64_t{deck.corner[2]}, int64_t{deck.corner[3]}})
+                f.add(v);
+    if (staff)
+        for (const Staff::Member& m : staff->members) {
+            const Staff::Type* type = staff->typeOf(m);
+            if (!type || type->kind != Staff::Helicopter)
+                continue;
+            f.add(m.id);
+            f.add(m.type);
+            f.add(static_cast<int64_t>(reinterpret_cast<uintptr_t>(staff->baseArt(m))));
+            f.addFloat(m.x);
+            f.addFloat(m.y);
+        }
+    for (const Fences::Filter& filter : fences.filters) {
+        f.add(filter.x);
+        f.add(filter.y);
+        f.add(static_cast<int64_t>(bytesHash(filter.type.data(), filter.type.size())));
+        f.add(fences.filterState(filter));
+        f.addFloat(filter.facingX);
+        f.addFloat(filter.facingY);
+    }
     return f.h;
 }
 
-uint64_t DayNightLighting::collectStructures(const WorldMap& map, Fences& fences) {
-    const uint64_t key = structureFingerprint(map, fences);
+uint64_t DayNightLighting::collectStructures(const WorldMap& map, Fences& fences, const WalkwayMap* walkways,
+                                             const Staff* staff) {
+    const uint64_t key = structureFingerprint(map, fences, walkways, staff);
     if (key != structureKey) {
         structureKey = key;
         structureInstances.clear();
@@ -237,30 +344,178 @@ uint64_t DayNightLighting::collectStructures(const WorldMap& map, Fences& fences
             }
             if (!art)
                 continue;
-            const bool glass = isGlass(type.name);
             const int rise = high - low;
-            const float shear = static_cast<float>(rise) * (edge.side ? std::cos(angle) : std::sin(angle));
-            const int height = type.height;
-            const bool post = type.name == "dglas";
-            const float base = type.name == "buoyrope" ? -1.0f : 0.0f;
+            const float shear = edge.side ? std::cos(angle) : std::sin(angle);
             if (addStructure(
-                    structureFenceKey(art->folder, 0, height, rise), centre, angle, owner,
-                    [&](LightingAssets::Model& m) {
-                        fenceShape(m, *art, 0, height, glass, post, base);
-                        for (auto& q : m.quads)
-                            for (auto& c : q.corners)
-                                c.z += shear * c.x;
-                    },
-                    nullptr, 0, 1) &&
-                !glass) {
+                    structureFenceKey(art->folder, 0, type.height, rise), centre, angle, owner,
+                    [&](LightingAssets::Model& m) { fencePieceShape(m, *art, 0, type, rise, shear); }, nullptr, 0, 1) &&
+                !isGlass(type.name)) {
                 structureInstances.back().art = art;
                 structureInstances.back().surfaceFlags[1] = 1;
             }
         }
+        if (ExtraFlags::elevatedpaths && walkways)
+            collectDecks(map, *walkways, nextId);
+        for (const Fences::Filter& filter : fences.filters) {
+            const uint64_t owner = nextId++;
+            const std::string& name = filter.type.empty() ? fences.defaultFilterPath : filter.type;
+            const auto found = fences.filterTypes.find(name);
+            const Fences::FilterType& type =
+                found == fences.filterTypes.end() ? fences.defaultFilterType : found->second;
+            Animation* art = type.idleArt;
+            const int state = fences.filterState(filter);
+            Animation* stateArt = state == 1   ? type.decayedArt
+                                  : state == 2 ? type.brokenArt
+                                  : state == 3 ? type.offArt
+                                               : nullptr;
+            if (stateArt)
+                art = stateArt;
+            if (!art)
+                continue;
+            const Point position{filter.x + type.footprintX / 2.0f, filter.y + type.footprintY / 2.0f,
+                                 fences.filterHeight(filter, map)};
+            const float halfX = type.footprintX / 2.0f, halfY = type.footprintY / 2.0f;
+            addStructure(
+                "filter:" + art->folder, position, std::atan2(filter.facingX, -filter.facingY), owner,
+                [&](LightingAssets::Model& m) {
+                    m = LightingAssets::buildModelNow(*art, plainDefinition("filter body"), halfX, halfY, -1, false);
+                },
+                nullptr, 1, 1);
+        }
+        if (staff)
+            collectHelicopterBases(map, *staff);
         pruneStructureModels();
     }
     instances.insert(instances.end(), structureInstances.begin(), structureInstances.end());
     return structureKey;
+}
+
+void DayNightLighting::collectDecks(const WorldMap& map, const WalkwayMap& walkways, uint64_t& nextId) {
+    for (const auto& [tile, deck] : walkways) {
+        const auto [x, y] = tile;
+        const WorldMap::Tile* ground = map.tile(x, y);
+        std::array<int32_t, 4> g{};
+        if (ground)
+            g = ground->corner;
+        unsigned links = 0, joins = 0;
+        for (int d = 0; d < 4; ++d) {
+            if (walkwayConnects(walkways, x, y, d)) {
+                links |= 1u << d;
+                joins |= 1u << d;
+                continue;
+            }
+            int dx = 0, dy = 0;
+            directionStep(d, dx, dy);
+            const WorldMap::Tile* next = map.tile(x + dx, y + dy);
+            if (!next || map.pathAt(x + dx, y + dy) < 0)
+                continue;
+            int a = 0, b = 0, na = 0, nb = 0;
+            edgeCorners(d, a, b);
+            edgeCorners((d + 2) % 4, na, nb);
+            if (next->corner[na] == deck.corner[a] && next->corner[nb] == deck.corner[b])
+                joins |= 1u << d;
+        }
+        std::ostringstream key;
+        key << "deck:" << (g[0] + g[1] + g[2] + g[3]) / 4.0f << ":" << deck.corner[0] << ":" << deck.corner[1] << ":"
+            << deck.corner[2] << ":" << deck.corner[3] << ":" << links << ":" << joins << ":" << g[0] << ":" << g[1]
+            << ":" << g[2] << ":" << g[3];
+        auto it = structureModels.find(key.str());
+        if (it == structureModels.end()) {
+            LightingAssets::Model model;
+            deckShape(model, deck.corner, g, links, joins);
+            fillBounds(model);
+            it = structureModels.emplace(key.str(), std::move(model)).first;
+        }
+        const uint64_t owner = nextId++;
+        if (it->second.quads.empty())
+            continue;
+        Instance instance;
+        instance.model = &it->second;
+        instance.x = x + 0.5f;
+        instance.y = y + 0.5f;
+        instance.ownerId = owner;
+        instance.surfaceFlags[0] = 1;
+        instance.surfaceFlags[1] = 0;
+        structureInstances.push_back(instance);
+    }
+}
+
+void DayNightLighting::collectHelicopterBases(const WorldMap& map, const Staff& staff) {
+    for (const Staff::Member& m : staff.members) {
+        const Staff::Type* type = staff.typeOf(m);
+        Animation* art = type && type->kind == Staff::Helicopter ? staff.baseArt(m) : nullptr;
+        if (!art)
+            continue;
+        const LightingAssets::Definition* helibase = LightingAssets::findDefinition("helibase");
+        const std::string key = "BRT base:" + art->folder;
+        auto it = structureModels.find(key);
+        if (it == structureModels.end()) {
+            LightingAssets::Model model =
+                LightingAssets::buildModelNow(*art, helibase ? *helibase : plainDefinition("BRT base"),
+                                              type->baseWidth / 2.0f, type->baseDepth / 2.0f, -1, false);
+            fillBounds(model);
+            it = structureModels.emplace(key, std::move(model)).first;
+        }
+        if (it->second.quads.empty())
+            continue;
+        Instance instance;
+        instance.model = &it->second;
+        instance.definition = helibase;
+        instance.x = m.x;
+        instance.y = m.y;
+        instance.z = groundHeightAt(map, m.x, m.y);
+        instance.ownerId = static_cast<uint64_t>(m.id) * 8 + kHelicopterBaseIds + 3;
+        instance.surfaceFlags[0] = 1;
+        instance.surfaceFlags[1] = 0;
+        structureInstances.push_back(instance);
+    }
+}
+
+void DayNightLighting::collectGates(const WorldMap& map, const Fences& fences) {
+    uint64_t counter = 0;
+    for (const auto& [edge, piece] : fences.pieces) {
+        if (!piece.isGate || piece.tank >= 0 || piece.type < 0 || piece.type >= static_cast<int>(fences.types.size()))
+            continue;
+        if (actorInstances.size() >= 160)
+            return;
+        const FenceType& type = fences.types[piece.type];
+        Animation* art = type.gateArt[0];
+        if (!art)
+            continue;
+        int x0, y0, x1, y1, low, high;
+        fences.edgeHeights(edge, piece, map, x0, y0, x1, y1, low, high);
+        const int frame = art->maxFrames < 2 ? 0 : std::clamp(static_cast<int>(piece.openFrame), 0, art->maxFrames - 1);
+        const int rise = high - low;
+        const float angle = piece.facing * 0.7853982f;
+        const float shear = edge.side ? std::cos(angle) : std::sin(angle);
+        const std::string key = structureFenceKey(art->folder, frame, type.height, rise);
+        auto it = gateModels.find(key);
+        if (it == gateModels.end()) {
+            LightingAssets::Model model;
+            fencePieceShape(model, *art, frame, type, rise, shear);
+            fillBounds(model);
+            it = gateModels.emplace(key, std::move(model)).first;
+        }
+        const uint64_t owner = kGateIds + counter++;
+        if (it->second.quads.empty())
+            continue;
+        Instance instance;
+        instance.model = &it->second;
+        instance.x = (x0 + x1) / 2.0f;
+        instance.y = (y0 + y1) / 2.0f;
+        instance.z = (low + high) / 2.0f;
+        instance.cosA = std::cos(angle);
+        instance.sinA = std::sin(angle);
+        instance.ownerId = owner;
+        instance.surfaceFlags[0] = 0;
+        instance.surfaceFlags[1] = 0;
+        if (!isGlass(type.name)) {
+            instance.art = art;
+            instance.frame = frame;
+            instance.surfaceFlags[1] = 1;
+        }
+        actorInstances.push_back(instance);
+    }
 }
 
 } // namespace kx1

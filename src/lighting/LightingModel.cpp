@@ -67,6 +67,28 @@ void Model::addBox(float x0, float y0, float x1, float y1, float z0, float z1) {
     addQuad({x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {x0, y0, z0}, {0, 0, -1});
 }
 
+void Model::addSlab(const std::array<float, 4>& top, float thickness, const std::array<float, 4>* bottom) {
+    static constexpr float cx[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, cy[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+    const float e = -((top[3] - top[0]) + (top[2] - top[1])) / 2;
+    const float f = -((top[1] - top[0]) + (top[2] - top[3])) / 2;
+    const float len = std::sqrt(e * e + f * f + 1);
+    const Point up{f / len, e / len, 1 / len};
+    auto at = [&](int i, float z) { return Point{cx[i], cy[i], z}; };
+    addQuad(at(0, top[0]), at(1, top[1]), at(2, top[2]), at(3, top[3]), up);
+    if (thickness <= 0)
+        return;
+    std::array<float, 4> low{};
+    for (int i = 0; i < 4; ++i)
+        low[i] = bottom ? (*bottom)[i] : top[i] - thickness;
+    addQuad(at(3, low[3]), at(2, low[2]), at(1, low[1]), at(0, low[0]), {-up.x, -up.y, -up.z});
+    static constexpr int sides[4][2] = {{0, 1}, {1, 2}, {3, 2}, {0, 3}};
+    static constexpr Point normals[4] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    for (int d = 0; d < 4; ++d) {
+        const int a = sides[d][0], b = sides[d][1];
+        addQuad(at(a, low[a]), at(b, low[b]), at(b, top[b]), at(a, top[a]), normals[d]);
+    }
+}
+
 bool Model::solidAt(int x, int y, int z) const {
     if (solid.empty() || x < 0 || y < 0 || z < 0 || x >= nx || y >= ny || z >= nz)
         return false;

@@ -45,6 +45,10 @@ struct Model {
     // it is empty).
     void addQuad(const Point& a, const Point& b, const Point& c, const Point& d, const Point& normal);
     void addBox(float x0, float y0, float x1, float y1, float z0, float z1);
+    // A slab over a tile (corners 0 (-0.5, -0.5), 1 (0.5, -0.5), 2 (0.5, 0.5), 3 (-0.5, 0.5)) with its top at
+    // the corner heights; with a thickness above 0 also its bottom (at `bottom` when given, else the top less
+    // the thickness) and its four sides.
+    void addSlab(const std::array<float, 4>& top, float thickness, const std::array<float, 4>* bottom = nullptr);
 
     // False for an empty grid or a cell outside it.
     bool solidAt(int x, int y, int z) const;

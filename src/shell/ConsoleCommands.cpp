@@ -62,8 +62,30 @@ const char* const kHelp =
 
 // The commands of the word list whose systems this build does not have yet.
 const std::set<std::string>& unavailableWords() {
-    static const std::set<std::string> words = {"lighting"};
+    static const std::set<std::string> words;
     return words;
+}
+
+std::string lightingCommand(World& world, const std::vector<std::string>& words) {
+    if (words.size() < 2)
+        return "lighting <hour 0-24> | lighting auto | lighting lights";
+    const std::string& arg = words[1];
+    if (arg == "auto") {
+        world.lightingHour() = -1;
+        return "Lighting follows zoo time.";
+    }
+    if (arg == "lights") {
+        std::string report;
+        return world.lighting.lightsReport(report);
+    }
+    const bool digits = !arg.empty() && arg.size() <= 2 &&
+                        std::all_of(arg.begin(), arg.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int hour = digits ? std::stoi(arg) : -1;
+    if (hour < 0 || hour > 24)
+        return "Choose an hour from 0 to 24, or auto.";
+    world.lightingHour() = hour;
+    ExtraFlags::daynight = true;
+    return "Lighting preview: " + std::to_string(hour) + ":00. Use lighting auto to resume the cycle.";
 }
 
 std::string streamed(double v) {
@@ -166,6 +188,8 @@ std::string handleCommand(const std::vector<std::string>& words, ResourceManager
         return *reply;
     if (unavailableWords().count(w))
         return "'" + w + "' is not available in this build.";
+    if (w == "lighting")
+        return lightingCommand(*gameWorld, words);
     if (w == "help")
         return kHelp;
     if (w == "art") {

@@ -82,7 +82,7 @@ void drawAtUiScale(SDL_Renderer* renderer, ResourceManager* resources, float sca
     bool smooth = artFilterKind == 2 && std::fabs(scale - 1.0f) > 0.001f;
     if (GpuFsr::upscalesZoom(scale)) {
         GpuFsr::beginLayer(renderer, 1, static_cast<int>(std::ceil(w / scale)), static_cast<int>(std::ceil(h / scale)),
-                           SDL_Color{0, 0, 0, 0});
+                           0);
         uiLinearFiltering = 0;
         uiDrawPass = 1;
         draw(renderer);

@@ -70,7 +70,7 @@ void World::draw(SDL_Renderer* target) {
     const bool gpuLayer = !ownLayer && gpu;
     if (gpuLayer) {
         GpuFsr::beginLayer(target, 0, int(std::ceil(float(view.w) / z)), int(std::ceil(float(view.h) / z)),
-                           SDL_Color{0, 0, 0, 255});
+                           0xff000000u);
     } else if (!ownLayer) {
         // The world is drawn straight into the viewport at the frame's zoom.
         RenderScale::setViewport(target, &view);
@@ -90,9 +90,36 @@ void World::draw(SDL_Renderer* target) {
         return SDL_FPoint{s.x, s.y};
     };
 
+    const bool lit = featureFlags().daynight;
+    Animation::lightingActive = lit;
     {
         ProfileScope terrain("terrain");
         drawTerrain(target);
+    }
+    if (lit) {
+        ProfileScope shadows("lighting shadows");
+        {
+            ProfileScope prepare("lighting prepare");
+            DayNightLighting::Scene scene;
+            scene.fences = &fences;
+            scene.walkways = &walkways;
+            scene.staff = &staff;
+            lighting.prepare(scene, resources, objects, map, renderer, worldClock, view.w, view.h, target);
+        }
+        {
+            ProfileScope actors("lighting actors");
+            lighting.collectActors(map, fences);
+        }
+        Animation::drawObserver = [this](SDL_Renderer* r, Animation* a, float x, float y, CompassDirection d,
+                                         int frame) { lighting.drawGlows(r, a, x, y, static_cast<int>(d), frame); };
+        {
+            ProfileScope sun("lighting sun");
+            lighting.updateSun(map, renderer);
+        }
+        {
+            ProfileScope ground("lighting ground");
+            lighting.drawShadows(target, renderer, map, [this](float x, float y) { return tankAt(x, y) < 0; });
+        }
     }
     {
         ProfileScope water("tank water");
@@ -150,12 +177,19 @@ void World::draw(SDL_Renderer* target) {
                   int(float(renderer.halfHeight) / z));
 
     if (gpuLayer)
-        GpuFsr::drawLayer(target, 0, float(view.w) / z, float(view.h) / z, false);
+        GpuFsr::drawLayer(target, 0, float(view.w) / z, float(view.h) / z, false, &view);
     else if (ownLayer)
         finishOwnLayer(target, view, savedTarget);
     RenderScale::setScale(target, 1, 1);
     RenderScale::setViewport(target, nullptr);
+    if (lit) {
+        ProfileScope composite("lighting composite");
+        lighting.composite(target, renderer, map, view);
+        lighting.drawLamps(target, renderer, view);
+    }
     Celebrations::drawFireworks(target, view);
+    Animation::lightingActive = false;
+    Animation::drawObserver = nullptr;
     RenderScale::zoomedInArt = false;
     RenderScale::restoreSpriteFiltering();
     RenderScale::spriteFilter = savedFilter;

@@ -2,8 +2,11 @@
 // fingerprint that spares unchanged frames, and the pruning of unused shapes.
 
 #include "../assets/AnimationFixtures.h"
+#include "foundation/Extras.h"
 #include "lighting/DayNightLighting.h"
 #include "objects/Fences.h"
+#include "staff/Staff.h"
+#include "worldcore/Walkways.h"
 #include "worldcore/WorldMap.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +26,15 @@ struct Structures : ::testing::Test {
     DayNightLighting lighting;
 
     void SetUp() override { ASSERT_TRUE(map.makeBlank(8, 8, 4)); }
-    Animation* art(const std::string& folder) {
+    Animation* art(const std::string& folder, bool fourViews = false) {
         auto a = std::make_unique<Animation>();
         a->folder = folder;
-        a->sources["NE"].push_back(animtest::surfaceOf(40, 64, std::vector<uint32_t>(40 * 64, 0xFF808080u)));
-        a->origins["NE"] = {20, 50};
+        for (const char* view : {"NE", "SE", "SW", "NW"}) {
+            a->sources[view].push_back(animtest::surfaceOf(40, 64, std::vector<uint32_t>(40 * 64, 0xFF808080u)));
+            a->origins[view] = {20, 50};
+            if (!fourViews)
+                break;
+        }
         arts.push_back(std::move(a));
         return arts.back().get();
     }
@@ -140,6 +147,104 @@ TEST_F(Structures, MoreThan512ShapesPrunesTheUnusedAndEmptiesTheCaches) {
     EXPECT_TRUE(lighting.irradianceCache.empty());
     EXPECT_TRUE(lighting.surfaceIrradianceCache.empty());
     EXPECT_TRUE(lighting.modelShadowCache.empty());
+}
+
+TEST_F(Structures, DecksArePlatesOnPostsOrBlocksWithRailingsOnOpenSides) {
+    WalkwayMap walkways;
+    PathTile high;
+    high.corner = {8, 8, 8, 8};
+    setPathTile(walkways, 2, 2, high);
+    setPathTile(walkways, 3, 2, high);
+    PathTile low;
+    low.corner = {6, 6, 6, 6};
+    setPathTile(walkways, 6, 6, low);
+    const bool saved = ExtraFlags::elevatedpaths;
+    ExtraFlags::elevatedpaths = false;
+    const uint64_t off = lighting.collectStructures(map, fences, &walkways);
+    EXPECT_TRUE(lighting.instances.empty());
+    ExtraFlags::elevatedpaths = true;
+    lighting.instances.clear();
+    EXPECT_NE(lighting.collectStructures(map, fences, &walkways), off);
+    ExtraFlags::elevatedpaths = saved;
+
+    // Ground corners are 4: the decks at 8 are raised, the one at 6 is a block down to the ground.
+    ASSERT_EQ(lighting.instances.size(), 3u);
+    EXPECT_EQ(keys(), (std::vector<std::string>{"deck:4:6:6:6:6:0:0:4:4:4:4", "deck:4:8:8:8:8:2:2:4:4:4:4",
+                                                "deck:4:8:8:8:8:8:8:4:4:4:4"}));
+    const auto& west = lighting.instances[0];
+    EXPECT_FLOAT_EQ(west.x, 2.5f);
+    EXPECT_EQ(west.surfaceFlags[0], 1);
+    EXPECT_EQ(west.ownerId, uint64_t{1} << 56);
+    // A raised plate: top, bottom and four sides, the footing and the column, three railed sides of five posts
+    // and two rail faces each.
+    EXPECT_EQ(west.model->quads.size(), 6u + 12u + 3 * (5 * 6 + 2));
+    const auto& block = lighting.instances[2];
+    EXPECT_EQ(block.model->quads.size(), 6u + 4 * (5 * 6 + 2));
+    EXPECT_FLOAT_EQ(block.model->quads[1].corners[0].z, 4); // its bottom lies on the ground
+}
+
+TEST_F(Structures, FiltersTakeTheArtOfTheirStateAndHelicopterBasesTheirMembersIds) {
+    Fences::FilterType type;
+    type.idleArt = art("objects/filter1", true);
+    type.offArt = art("objects/filter1off", true);
+    type.footprintX = 2;
+    type.footprintY = 2;
+    fences.filterTypes[fences.defaultFilterPath] = type;
+    Fences::Filter filter;
+    filter.x = 3;
+    filter.y = 4;
+    filter.facingX = 0;
+    filter.facingY = -1;
+    fences.filters.push_back(filter);
+    lighting.collectStructures(map, fences);
+    ASSERT_EQ(lighting.instances.size(), 1u);
+    const auto& placed = lighting.instances[0];
+    EXPECT_FLOAT_EQ(placed.x, 4);
+    EXPECT_FLOAT_EQ(placed.y, 5);
+    EXPECT_EQ(placed.surfaceFlags[0], 1);
+    // Standing in no tank, the filter is off.
+    EXPECT_TRUE(lighting.structureModels.count("filter:objects/filter1off"));
+
+    Staff staff;
+    Staff::Type heli;
+    heli.kind = Staff::Helicopter;
+    heli.baseIdleArt = art("staff/helibase", true);
+    heli.baseWidth = heli.baseDepth = 3;
+    staff.types.push_back(heli);
+    Staff::Member member;
+    member.id = 7;
+    member.x = 5.5f;
+    member.y = 1.5f;
+    staff.members.push_back(member);
+    lighting.instances.clear();
+    lighting.collectStructures(map, fences, nullptr, &staff);
+    ASSERT_EQ(lighting.instances.size(), 2u);
+    EXPECT_EQ(lighting.instances[1].ownerId, 7u * 8 + (uint64_t{1} << 54) + 3);
+    EXPECT_FLOAT_EQ(lighting.instances[1].z, 4);
+    EXPECT_TRUE(lighting.structureModels.count("BRT base:staff/helibase"));
+}
+
+TEST_F(Structures, GatesFollowTheirFrameAndStopAt160Actors) {
+    const int wood = addType("wood", 2);
+    Animation* gate = art("Fences/woodgate");
+    gate->sources["NE"].push_back(animtest::surfaceOf(40, 64, std::vector<uint32_t>(40 * 64, 0xFF808080u)));
+    gate->maxFrames = 2;
+    fences.types[wood].gateArt[0] = gate;
+    Fences::Piece& piece = addPiece(wood, 2, 2);
+    piece.isGate = true;
+    piece.openFrame = 5.7f;
+    lighting.collectStructures(map, fences);
+    EXPECT_TRUE(lighting.instances.empty());
+    lighting.collectGates(map, fences);
+    ASSERT_EQ(lighting.actorInstances.size(), 1u);
+    EXPECT_TRUE(lighting.gateModels.count("fence:Fences/woodgate:1:2:0"));
+    EXPECT_EQ(lighting.actorInstances[0].frame, 1);
+    EXPECT_EQ(lighting.actorInstances[0].ownerId, (uint64_t{1} << 56) + (uint64_t{1} << 48));
+    EXPECT_EQ(lighting.actorInstances[0].surfaceFlags[1], 1);
+
+    lighting.actorInstances.assign(160, DayNightLighting::Instance{});
+    lighting.collectGates(map, fences);
+    EXPECT_EQ(lighting.actorInstances.size(), 160u);
 }
 
 TEST(StructureShapes, BoxesAndKeys) {

@@ -144,6 +144,7 @@ template <class F> bool waitFor(F done) {
 
 TEST_F(HdArtFolders, LoadedPicturesAreKeptSixHundredFramesAndStaleRequestsGoAfterOneHundredTwenty) {
     put("mods/First/hd/animals/x/m/walk/N_0.png", png(256, 256, 40, 90, 200));
+    put("mods/First/hd/animals/x/m/walk/S_0.png", png(1024, 1024, 10, 20, 30));
     HdArt::rescan();
     const std::vector<std::string> frames(4, "animals/x/m/walk/N_0");
     const uint64_t base = 0x7EA0000000ull;
@@ -158,10 +159,13 @@ TEST_F(HdArtFolders, LoadedPicturesAreKeptSixHundredFramesAndStaleRequestsGoAfte
     std::vector<SDL_Surface*> taken;
     EXPECT_FALSE(HdArt::takeLoaded(base, "N", 1, taken));
 
-    // The loaders are kept busy, the stale request waits at the front (the newest is taken first) and is
-    // dropped once 120 frames pass without it being asked for again.
+    // The loaders are kept busy with long requests, the stale request waits at the front (the newest is
+    // taken first) and is dropped once 120 frames pass without it being asked for again. The long
+    // requests (large pictures, block-compressed) make sure no loader is free in the moment between the
+    // stale request and the next one, nor while the frames pass.
+    const std::vector<std::string> slow(4, "animals/x/m/walk/S_0");
     for (uint64_t i = 1; i <= 12; ++i)
-        HdArt::lookFor(base + i, "N", 1, frames, 0);
+        HdArt::lookFor(base + i, "N", 1, slow, 1);
     const uint64_t stale = base + 100;
     HdArt::lookFor(stale, "N", 1, frames, 0);
     for (uint64_t i = 101; i <= 140; ++i)

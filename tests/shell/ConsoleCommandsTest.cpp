@@ -39,8 +39,23 @@ TEST_F(ConsoleOnABlankZoo, HelpAndUnknownWords) {
     EXPECT_EQ(run({"HELP"}), "Unknown command 'HELP' - try 'help'.");
     EXPECT_EQ(run({"clear"}), "Unknown command 'clear' - try 'help'.");
     EXPECT_EQ(run({}), "Type a command - try 'help'.");
-    EXPECT_EQ(run({"lighting", "auto"}), "'lighting' is not available in this build.");
     EXPECT_EQ(run({"shows"}), "No show tanks.\n"); // the shows answer for themselves
+}
+
+TEST_F(ConsoleOnABlankZoo, LightingPreviewsAnHourAndFollowsTheClockAgain) {
+    const bool saved = ExtraFlags::daynight;
+    ExtraFlags::daynight = false;
+    EXPECT_EQ(run({"lighting"}), "lighting <hour 0-24> | lighting auto | lighting lights");
+    for (const char* bad : {"25", "-1", "x", "12.5", "100"})
+        EXPECT_EQ(run({"lighting", bad}), "Choose an hour from 0 to 24, or auto.") << bad;
+    EXPECT_FALSE(ExtraFlags::daynight);
+    EXPECT_EQ(run({"lighting", "18"}), "Lighting preview: 18:00. Use lighting auto to resume the cycle.");
+    EXPECT_DOUBLE_EQ(gameWorld->lightingHour(), 18);
+    EXPECT_TRUE(ExtraFlags::daynight);
+    EXPECT_EQ(run({"lighting", "lights"}), "0 lights, 0 glowing patches, lamps at 0%");
+    EXPECT_EQ(run({"lighting", "auto"}), "Lighting follows zoo time.");
+    EXPECT_DOUBLE_EQ(gameWorld->lightingHour(), -1);
+    ExtraFlags::daynight = saved;
 }
 
 TEST_F(ConsoleOnABlankZoo, SpeedMoneyTextAndSwitches) {

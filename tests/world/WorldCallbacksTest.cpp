@@ -27,7 +27,7 @@ TEST(WorldWiring, TheSmallMapLoadsWithFencesObjectsAndIndexAgreeing) {
     ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
     EXPECT_TRUE(log.contains("[Fences] 3 fence types"));
     EXPECT_TRUE(log.contains("[Fences] 40 fence pieces from the map"));
-    EXPECT_TRUE(log.contains("[PlacedObjects] 4 objects with art"));
+    EXPECT_TRUE(log.contains("[PlacedObjects] 10 objects with art"));
 
     // The ring of pieces closes one region of 10 by 10 tiles, a provisional exhibit until a saved game names it.
     ASSERT_EQ(world.fences.exhibits.size(), 1u);
@@ -39,8 +39,8 @@ TEST(WorldWiring, TheSmallMapLoadsWithFencesObjectsAndIndexAgreeing) {
     EXPECT_EQ(world.fences.map, &world.map);
 
     // The hut is a building on one tile, the fountains scenery, the zoo gate a building on the road that takes no
-    // ground of its own; the rest of the ground is free.
-    ASSERT_EQ(world.objects.objects.size(), 4u);
+    // ground of its own, six street lamps stand by the roads; the rest of the ground is free.
+    ASSERT_EQ(world.objects.objects.size(), 10u);
     EXPECT_EQ(world.index.blockAt(0, 15), WorldIndex::Free);
     EXPECT_EQ(world.index.width, 32);
     EXPECT_EQ(world.index.blockAt(12, 13), WorldIndex::Building);
@@ -64,7 +64,7 @@ TEST(WorldWiring, TheSmallMapLoadsWithFencesObjectsAndIndexAgreeing) {
     // The viewing areas see the zoo's fences, exhibits and objects; the animals' query rebuilds them first.
     EXPECT_TRUE(world.animals.viewAreas(exhibit.id).empty());
     EXPECT_EQ(world.viewingZoo.pieces.size(), 40u);
-    EXPECT_EQ(world.viewingZoo.objects.size(), 4u);
+    EXPECT_EQ(world.viewingZoo.objects.size(), 10u);
     EXPECT_EQ(world.viewingZoo.types.size(), world.fences.types.size());
 
     // An object moved by hand shows in the index once the countdown of one second has run out, and the placed

@@ -44,8 +44,8 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     ASSERT_TRUE(renderer);
     // The first frame places the stored view.
     world.draw(renderer);
-    // The view over the hut, a fountain, the fenced exhibit and the zoo gate at the road's west end; dung and litter
-    // in its middle.
+    // The view over the hut, a fountain, street lamps, the fenced exhibit and the zoo gate at the road's west end;
+    // dung and litter in its middle.
     world.centerOn(17.0f, 17.0f);
     world.draw(renderer);
     WorldRenderer::Pick centre = world.centreTile();
@@ -70,7 +70,7 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     SDL_RenderPresent(renderer);
     testkit::EngineRun::saveArtifact(target, "world-small-zoo.png");
     const uint64_t first = worldChecksum(target);
-    EXPECT_EQ(first, 0x8c4b536f10bec169ull) << std::hex << first;
+    EXPECT_EQ(first, 0xf12d20e213adfeffull) << std::hex << first;
     // The same frame again draws the same picture, and the view's zoom is what it was.
     world.draw(renderer);
     EXPECT_EQ(worldChecksum(target), first);

@@ -92,6 +92,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addScenarios(builder);
     addPiles(builder);
     addMapObjects(builder);
+    addLamps(builder);
     addStaff(builder);
     addGuests(builder);
     addScenarioMaps(builder);

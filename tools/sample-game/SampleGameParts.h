@@ -63,6 +63,8 @@ void addScenarios(SampleGameBuilder& builder);
 void addPiles(SampleGameBuilder& builder);
 // The type files of the hut and the fountain that stand on the sample maps.
 void addMapObjects(SampleGameBuilder& builder);
+// The street lamp's art and definition file.
+void addLamps(SampleGameBuilder& builder);
 // The staff types' definition files, behaviour sets and art.
 void addStaff(SampleGameBuilder& builder);
 // guests/guests.ai with the four guest types and their art, and kxunit.ai.

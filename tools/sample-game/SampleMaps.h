@@ -5,6 +5,8 @@
 #include "ZooWriter.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace kx1::sample {
 
@@ -16,6 +18,8 @@ testkit::ZooArchiveSpec largeMap(uint32_t version, uint32_t size = 128);
 // game's archive format at a version that holds tanks and shows.
 testkit::ZooArchiveSpec marineTemplate(uint32_t version);
 inline constexpr const char* kMarineTemplate = "maps/sm_aqua.zoo";
+// Street lamps standing at the given points.
+void addRoadLamps(testkit::ZooArchiveSpec& s, uint32_t& id, const std::vector<std::pair<double, double>>& places);
 // The format versions the sample maps are written in.
 inline constexpr uint32_t kSampleMapVersions[] = {106, 100, 96, 82, 70};
 

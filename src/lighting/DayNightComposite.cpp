@@ -1,0 +1,287 @@
+// The composite: a small light target painted with the hour's ambient, the lamps' pools on the ground and the
+// sweeping beams, by which the finished world picture is multiplied.
+
+#include "lighting/DayNightLighting.h"
+#include "lighting/SunDepth.h"
+#include "lighting/WorkerPool.h"
+#include "objects/Fences.h"
+#include "render/RenderScale.h"
+#include "render/RenderTargetGuard.h"
+#include "worldcore/FrameProfile.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace kx1 {
+
+namespace {
+
+constexpr uint64_t kNoOwner = ~uint64_t{0};
+
+bool sweeping(const DayNightLighting::Light& light) {
+    return light.cone > 0 && light.sweep != 0;
+}
+
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Draw blend mode and colour beside the target and view that the render-target guard keeps.
+struct DrawStateGuard {
+    SDL_Renderer* renderer;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    explicit DrawStateGuard(SDL_Renderer* target) : renderer(target) {
+        SDL_GetRenderDrawBlendMode(renderer, &blend);
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    }
+    ~DrawStateGuard() {
+        SDL_SetRenderDrawBlendMode(renderer, blend);
+        SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    }
+};
+
+} // namespace
+
+void lightTargetSize(int width, int height, int& targetWidth, int& targetHeight) {
+    const int64_t longer = std::max(width, height);
+    if (longer <= 640) {
+        targetWidth = std::max(1, width);
+        targetHeight = std::max(1, height);
+        return;
+    }
+    targetWidth = static_cast<int>(std::max<int64_t>(1, (int64_t{width} * 640 + longer - 1) / longer));
+    targetHeight = static_cast<int>(std::max<int64_t>(1, (int64_t{height} * 640 + longer - 1) / longer));
+}
+
+float DayNightLighting::waterSurfaceAt(double x, double y) const {
+    if (!fences)
+        return -1e9f;
+    const int id = fences->exhibitAt(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    const Fences::Exhibit* tank = id >= 0 ? fences->exhibit(id) : nullptr;
+    if (!tank || !tank->isTank || tank->fillLevel <= 0.01f)
+        return -1e9f;
+    if (tank->waterSurface > -1e8f)
+        return tank->waterSurface;
+    return tank->floorHeight + tank->wallHeight * tank->fillLevel;
+}
+
+void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,
+                                 const SDL_Rect& frame) {
+    if (!target)
+        return;
+    RenderTargetGuard viewGuard(target);
+    DrawStateGuard drawGuard(target);
+    const float savedScale = RenderScale::state(target).current.scaleX;
+    SDL_Texture* previous = RenderScale::getRenderTarget(target);
+    if (frame.w <= 0 || frame.h <= 0)
+        return;
+    int tw = 0, th = 0;
+    lightTargetSize(frame.w, frame.h, tw, th);
+    if (!lightTarget || lightTargetWidth != tw || lightTargetHeight != th || lightTargetRenderer != target) {
+        if (lightTarget)
+            SDL_DestroyTexture(lightTarget);
+        lightTarget = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        lightTargetRenderer = lightTarget ? target : nullptr;
+        lightTargetWidth = lightTarget ? tw : 0;
+        lightTargetHeight = lightTarget ? th : 0;
+        if (!lightTarget) {
+            if (!lightTargetFailed)
+                SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "[Lighting] render targets unavailable; using normal daylight: %s",
+                            SDL_GetError());
+            lightTargetFailed = true;
+            return;
+        }
+        SDL_SetTextureBlendMode(lightTarget, SDL_BLENDMODE_MOD);
+        SDL_SetTextureScaleMode(lightTarget, SDL_ScaleModeLinear);
+    }
+    if (!RenderScale::setRenderTarget(target, lightTarget))
+        return;
+    RenderScale::setViewport(target, nullptr);
+    RenderScale::setScale(target, 1, 1);
+    RenderScale::setClipRect(target, nullptr);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, sky.ambient[0], sky.ambient[1], sky.ambient[2], 255);
+    SDL_RenderClear(target);
+
+    const float f = static_cast<float>(tw) / frame.w * frameView.effectiveZoom();
+    auto started = std::chrono::steady_clock::now();
+    fieldVertices.clear();
+    fieldIndices.clear();
+    for (int i = 0; i <= 10; ++i) {
+        for (int j = 0; j <= 16; ++j) {
+            const float px = j * static_cast<float>(tw) / 16, py = i * static_cast<float>(th) / 10;
+            const auto world = frameView.screenToWorld(px / f, py / f, 0);
+            const SkyState at = skyAtHour((world.x - worldMap.width / 2.0) * 0.008 + hour);
+            SDL_Vertex v{};
+            v.position = {px, py};
+            v.color = {at.ambient[0], at.ambient[1], at.ambient[2], 255};
+            fieldVertices.push_back(v);
+        }
+    }
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const int a = i * 17 + j;
+            for (int k : {a, a + 1, a + 18, a, a + 18, a + 17})
+                fieldIndices.push_back(k);
+        }
+    RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
+                                fieldIndices.data(), static_cast<int>(fieldIndices.size()));
+    profileAdd("ambient field", msSince(started));
+
+    started = std::chrono::steady_clock::now();
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_ADD);
+    fieldVertices.clear();
+    fieldIndices.clear();
+    const float night = sky.night;
+    if (night > 0.001f && !irradiance.empty()) {
+        lightBounds.resize(lights.size());
+        struct Slice {
+            size_t light, vertex, index;
+            int grid;
+        };
+        std::vector<Slice> slices;
+        size_t vertexCount = 0, indexCount = 0;
+        for (size_t j = 0; j < lights.size() && j < irradiance.size(); ++j) {
+            const auto& points = irradiance[j];
+            LightBounds& b = lightBounds[j];
+            if (b.points != points.data() || b.count != points.size()) {
+                b.points = points.data();
+                b.count = points.size();
+                if (!points.empty()) {
+                    b.lo[0] = b.hi[0] = points[0].x;
+                    b.lo[1] = b.hi[1] = points[0].y;
+                    b.lo[2] = b.hi[2] = points[0].z;
+                    for (const IrradiancePoint& p : points) {
+                        const float v[3] = {p.x, p.y, p.z};
+                        for (int a = 0; a < 3; ++a) {
+                            b.lo[a] = std::min(b.lo[a], v[a]);
+                            b.hi[a] = std::max(b.hi[a], v[a]);
+                        }
+                    }
+                    b.hi[2] = std::max(b.hi[2], static_cast<float>(worldMap.maxHeight));
+                }
+            }
+            const Light& light = lights[j];
+            const int g = sweeping(light) ? 48 : light.cone > 0 ? 32 : 20;
+            if (points.empty() || points.size() != static_cast<size_t>(g + 1) * (g + 1))
+                continue;
+            bool out[4] = {true, true, true, true};
+            for (int k = 0; k < 8; ++k) {
+                const auto s = frameView.worldToScreen(k & 1 ? b.hi[0] : b.lo[0], k & 2 ? b.hi[1] : b.lo[1],
+                                                       k & 4 ? b.hi[2] : b.lo[2]);
+                const float x = s.x * f, y = s.y * f;
+                out[0] = out[0] && x < -2;
+                out[1] = out[1] && x > tw + 2;
+                out[2] = out[2] && y < -2;
+                out[3] = out[3] && y > th + 2;
+            }
+            if (out[0] || out[1] || out[2] || out[3])
+                continue;
+            slices.push_back({j, vertexCount, indexCount, g});
+            vertexCount += points.size();
+            indexCount += static_cast<size_t>(6) * g * g;
+        }
+        fieldVertices.resize(vertexCount);
+        fieldIndices.resize(indexCount);
+        parallelFor(
+            slices.size(),
+            [&](size_t begin, size_t end) {
+                for (size_t n = begin; n < end; ++n) {
+                    const Slice& slice = slices[n];
+                    const Light& light = lights[slice.light];
+                    const auto& points = irradiance[slice.light];
+                    const bool sweeps = sweeping(light);
+                    const float alpha = night * 255 * std::clamp(light.groundLit, 0.0f, 1.0f);
+                    for (size_t p = 0; p < points.size(); ++p) {
+                        const IrradiancePoint& point = points[p];
+                        const float water = waterSurfaceAt(point.x, point.y);
+                        const bool wet = water > -1e8f;
+                        const float h = wet ? std::max(point.z, water) : point.z;
+                        const auto s = frameView.worldToScreen(point.x, point.y, h);
+                        SDL_Vertex& v = fieldVertices[slice.vertex + p];
+                        v.position = {s.x * f, s.y * f};
+                        uint8_t rgb[3] = {point.colour[0], point.colour[1], point.colour[2]};
+                        if (sweeps) {
+                            const float fill =
+                                1 - std::exp(-point.attenuation * coneFactor(light, {point.x, point.y, point.z}));
+                            for (int c = 0; c < 3; ++c)
+                                rgb[c] = static_cast<uint8_t>(light.colour[c] * fill);
+                        }
+                        if (wet)
+                            for (uint8_t& c : rgb)
+                                c = static_cast<uint8_t>(c * 0.3f);
+                        v.color = {rgb[0], rgb[1], rgb[2], static_cast<Uint8>(alpha)};
+                        v.tex_coord = {0, 0};
+                    }
+                    const int g = slice.grid;
+                    size_t k = slice.index;
+                    for (int r = 0; r < g; ++r)
+                        for (int c = 0; c < g; ++c) {
+                            const int a = static_cast<int>(slice.vertex) + r * (g + 1) + c;
+                            for (int i : {a, a + 1, a + g + 2, a, a + g + 2, a + g + 1})
+                                fieldIndices[k++] = i;
+                        }
+                }
+            },
+            4);
+    }
+    if (night > 0.001f) {
+        for (const Light& light : effectLights) {
+            const int first = static_cast<int>(fieldVertices.size());
+            for (int r = 0; r <= 12; ++r)
+                for (int c = 0; c <= 12; ++c) {
+                    const float px = light.x + (c / 12.0f * 2 - 1) * light.reach;
+                    const float py = light.y + (r / 12.0f * 2 - 1) * light.reach;
+                    const float g = groundHeightAt(worldMap, px, py);
+                    const float h = (light.z - g) * 0.5f;
+                    const float d = std::hypot(px - light.x, py - light.y);
+                    const float j = d * d + h * h;
+                    float intensity = 0;
+                    if (d < light.reach && h > 0 &&
+                        !segmentBlocked({px, py, g}, {light.x, light.y, light.z}, light.ownerId, kNoOwner)) {
+                        const float t = std::clamp((light.reach - d) / (light.reach * 0.15f), 0.0f, 1.0f);
+                        intensity =
+                            1 - std::exp(-light.power * h / (std::sqrt(std::max(j, 0.01f)) * std::max(j, 0.16f)) * t *
+                                         t * (3 - 2 * t));
+                    }
+                    const auto s = frameView.worldToScreen(px, py, g);
+                    SDL_Vertex v{};
+                    v.position = {s.x * f, s.y * f};
+                    v.color = {static_cast<Uint8>(light.colour[0] * intensity),
+                               static_cast<Uint8>(light.colour[1] * intensity),
+                               static_cast<Uint8>(light.colour[2] * intensity), static_cast<Uint8>(night * 255)};
+                    fieldVertices.push_back(v);
+                }
+            for (int r = 0; r < 12; ++r)
+                for (int c = 0; c < 12; ++c) {
+                    const int a = first + r * 13 + c;
+                    for (int i : {a, a + 1, a + 14, a, a + 14, a + 13})
+                        fieldIndices.push_back(i);
+                }
+        }
+    }
+    if (!fieldVertices.empty())
+        RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
+                                    fieldIndices.data(), static_cast<int>(fieldIndices.size()));
+    profileAdd("ground field", msSince(started));
+
+    drawProjectorBeams(target, frameView, f);
+
+    started = std::chrono::steady_clock::now();
+    RenderScale::setRenderTarget(target, previous);
+    RenderScale::setViewport(target, nullptr);
+    RenderScale::setScale(target, 1, 1);
+    RenderScale::setClipRect(target, nullptr);
+    const float k = savedScale > 0 ? savedScale : 1.0f;
+    const SDL_FRect to{frame.x * k, frame.y * k, frame.w * k, frame.h * k};
+    RenderScale::renderTextureF(target, lightTarget, nullptr, &to);
+    profileAdd("lighting target resolve", msSince(started));
+    statistics.targetWidth = static_cast<uint32_t>(tw);
+    statistics.targetHeight = static_cast<uint32_t>(th);
+}
+
+} // namespace kx1
