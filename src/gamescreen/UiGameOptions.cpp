@@ -265,8 +265,13 @@ void UiGameScreen::setupGameOptions() {
         note->setText("Off: as the original");
     const std::vector<Extra*> shown = extrasShown();
     extrasCount = static_cast<int>(shown.size());
+    ownTips = {{1509, "Extras: switch the program's optional behaviours on and off."},
+               {8890, "The previous page of switches."},
+               {8891, "The next page of switches."},
+               {9033, "Auto: the interface grows with the window."}};
     for (int k = 0; k < extrasCount; ++k) {
         Extra* extra = shown[static_cast<size_t>(k)];
+        ownTips[9050 + k] = extraSummary(*extra);
         if (auto* label = dynamic_cast<UiText*>(find(8900 + k)))
             label->setText(extrasLabel(extra->name));
         if (UiButton* box = button(9050 + k)) {

@@ -746,6 +746,10 @@ public:
     UiScaleControl scaleControl; // the panel's Interface Size row
     float interfaceOriginX = 0;  // the window x at which the shell draws the screen's 800 by 600 space
     int extrasCount = 0, extrasPages = 0, extrasPage = 0;
+    // The tooltips of the panel's controls the program makes (the Extras tab, switches and page arrows, the
+    // Interface Size's Auto box), by element id: their generated layout text carries no help ids, and the patch
+    // takes the tab's away.
+    std::map<int, std::string> ownTips;
 
     // Base-game import: the admission price entries with the chosen one, and the cursor kept beside the
     // locked elements (-1 none).

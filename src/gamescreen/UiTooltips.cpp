@@ -1,5 +1,5 @@
 // The tooltip of what the mouse rests on: the speed control, a window's lock glyph, a button or picture of
-// an open window with a help id, else the hint of the map tool in use.
+// an open window with a help id (or a control of the Extras page), else the hint of the map tool in use.
 
 #include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
@@ -23,8 +23,10 @@ std::string helpText(ResourceManager* resources, int helpId) {
     return resources ? resources->getString(static_cast<uint32_t>(helpId + kHelpTextBase)) : std::string();
 }
 
-// The last element under the mouse with a help text, each element visited before its children.
-void findHovered(UiElement* element, int x, int y, ResourceManager* resources, UiElement*& found) {
+// The last element under the mouse with a help text, each element visited before its children; `own` tells
+// the buttons that have a tooltip of the program's own.
+template <class Own>
+void findHovered(UiElement* element, int x, int y, ResourceManager* resources, const Own& own, UiElement*& found) {
     for (auto& child : element->children) {
         UiElement* e = child.get();
         if (!e || e->hidden)
@@ -34,10 +36,11 @@ void findHovered(UiElement* element, int x, int y, ResourceManager* resources, U
         if (button || picture) {
             SDL_Rect r = button && button->drawRect.w > 0 ? button->drawRect : e->bounds();
             int id = e->helpId();
-            if (inside(r, x, y) && id > 0 && (!picture || !helpText(resources, id).empty()))
+            bool helped = id > 0 ? !picture || !helpText(resources, id).empty() : button && own(e);
+            if (inside(r, x, y) && helped)
                 found = e;
         }
-        findHovered(e, x, y, resources, found);
+        findHovered(e, x, y, resources, own, found);
     }
 }
 
@@ -63,11 +66,16 @@ std::string UiGameScreen::tooltipText() const {
     for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
         if (!it->open || !it->layout || (it->window && !inside(it->rect, x, y)))
             continue;
+        // Some controls of the options panel (5) are the program's own.
+        const bool optionsPanel = it->id == 5 && !ownTips.empty();
+        auto own = [&](const UiElement* e) { return optionsPanel && ownTips.count(e->id) != 0; };
         UiElement* hovered = nullptr;
-        findHovered(it->layout, x, y, resourceManager, hovered);
+        findHovered(it->layout, x, y, resourceManager, own, hovered);
         if (!hovered)
             continue;
         int id = hovered->helpId();
+        if (id <= 0)
+            return ownTips.at(hovered->id);
         auto* button = dynamic_cast<UiButton*>(hovered);
         if (button && !button->isSelected()) {
             int swapped = id == 1066 ? 31065 : id == 1067 ? 31069 : id == 1068 ? 31070 : 0;

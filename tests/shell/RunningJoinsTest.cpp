@@ -1,12 +1,14 @@
 // The joins between the zoo's systems and the game screen, seen in the running program: the sample game's
-// freeform zoo started from the start screen as the player starts it, its data changed only through the
-// resource manager's text hooks set before the start. Each case acts on the running zoo and its game screen,
-// whose hooks are the ones the program installed.
+// freeform zoo or its beginner scenario started from the start screen as the player starts them, their data
+// changed only through the resource manager's text hooks set before the start. Each case acts on the running zoo and
+// its game screen, whose hooks are the ones the program installed.
 
 #include "EngineRun.h"
 #include "GameStartGuard.h"
 #include "LytWriter.h"
+#include "PlayerSession.h"
 #include "gamescreen/UiGameScreen.h"
+#include "shell/GoalValues.h"
 #include "shell/InGame.h"
 #include "shell/Pickers.h"
 #include "shell/ShellState.h"
@@ -14,6 +16,7 @@
 #include "shell/ToolResults.h"
 #include "ui/UiButton.h"
 #include "world/World.h"
+#include "zoo/Goals.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,32 @@ public:
             !run.click(11513))
             return false;
         return frames([] { return screenState == ScreenState::Game && currentHud && gameWorld; }, 30) && run.frame();
+    }
+    // Starts the program and the beginner scenario from the scenario picker by clicks, and closes its welcome
+    // panel with its OK.
+    bool startScenario() {
+        if (!run.start() || !run.frame() || !run.click(7111) ||
+            !frames([] { return screenState == ScreenState::Scenarios && scenarioList; }, 10) || !run.frame() ||
+            !run.click(50008) ||
+            !frames([] { return screenState == ScreenState::Game && currentHud && gameWorld; }, 30) ||
+            !frames([] { return currentHud->dialogOpen(); }, 30))
+            return false;
+        return closePanels();
+    }
+    // Closes the scenario's panels with their OK buttons as they come, as the player does, until none has come
+    // for a while.
+    bool closePanels() {
+        testkit::PlayerSession player(run);
+        for (int quiet = 0; quiet < 20; ++quiet) {
+            if (hud().dialogOpen()) {
+                if (!player.pressDialog(45212))
+                    return false;
+                quiet = 0;
+            }
+            if (!run.frame())
+                return false;
+        }
+        return !hud().dialogOpen();
     }
     ~RunningZoo() {
         destroyHud();
@@ -416,6 +445,41 @@ TEST(RunningJoins, ABuildingThatTurnsDeadPutsItsGuestsOut) {
     const Guests::Guest* after = world.guests.guest(guestId);
     ASSERT_TRUE(after);
     EXPECT_NE(after->state, 5);
+}
+
+TEST(RunningJoins, APlacedObjectMeetsItsGoal) {
+    RunningZoo zoo;
+    ASSERT_TRUE(zoo.startScenario());
+    ASSERT_EQ(goals.scenarioFile(), "scenario/sample/lakeside.scn");
+    World& world = zoo.world();
+    // The scenario's goal of planting an oak (catalogue item 5203), open until one stands in the zoo.
+    auto oakGoal = [] {
+        for (const Goals::Goal& g : goals.goalList)
+            if (g.section == "pond")
+                return &g;
+        return static_cast<const Goals::Goal*>(nullptr);
+    };
+    ASSERT_TRUE(oakGoal());
+    ASSERT_EQ(oakGoal()->arga, 5203);
+    zoo.seconds([] { return false; }, 5);
+    EXPECT_EQ(oakGoal()->state, 0);
+    EXPECT_EQ(placedCount(5203), 0);
+    ASSERT_TRUE(zoo.closePanels());
+
+    // The oak chosen from the construction window's plants and set down on the ground by a click.
+    testkit::PlayerSession player(zoo.run);
+    player.clickHud(1008);
+    ASSERT_TRUE(zoo.closePanels());
+    player.clickHud(3203);
+    ASSERT_TRUE(zoo.closePanels());
+    player.clickEntry("foliage", "scenery/foliage/oak.ai");
+    ASSERT_TRUE(zoo.closePanels());
+    const size_t before = world.objects.objects.size();
+    player.clickAt(player.ground(15.5f, 16.5f));
+    ASSERT_EQ(world.objects.objects.size(), before + 1) << "the oak was not placed";
+    EXPECT_EQ(world.objects.objects.back().itemId, 5203);
+    EXPECT_EQ(placedCount(5203), 1);
+    EXPECT_TRUE(zoo.seconds([&] { return oakGoal()->state == 1; }, 10)) << "the oak's goal was never met";
 }
 
 } // namespace

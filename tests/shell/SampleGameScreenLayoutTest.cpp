@@ -156,9 +156,7 @@ void checkWindow(UiGameScreen& screen, const UiGameScreen::Panel& panel, const S
             const SDL_Rect b = button->drawRect;
             screen.lastMouseX = b.x + b.w / 2;
             screen.lastMouseY = b.y + b.h / 2;
-            // The game's own options panel (5) and the Extras rows the program writes into it carry no help
-            // ids yet.
-            if (!screen.dialogOpen() && panel.id != 5) {
+            if (!screen.dialogOpen()) {
                 EXPECT_FALSE(screen.tooltipText().empty()) << nameOf(e) << " has no tooltip";
             }
         }

@@ -44,21 +44,26 @@ std::string slider(const std::string& name, int id, int x, int y) {
                     "dy=26", "layer = 2", "transparent=1"});
 }
 
-// A button on the text-button art; its y line as given.
+// The help id of the panel's close button: the one every window of the sample shares.
+constexpr int kCloseHelp = 1901;
+
+// A button on the text-button art; its y line as given. With a tooltip, its help id is the button's id.
 std::string textButton(const std::string& name, int id, int x, const std::string& yLine, int textId,
-                       std::initializer_list<std::string> more = {}) {
+                       const std::u16string& tip, std::initializer_list<std::string> more = {}) {
     std::string out =
         "[" + name + "]\r\n" +
         lines({"type=UIButton", "id=" + std::to_string(id), "x=" + std::to_string(x), yLine,
                "textid=" + std::to_string(textId), "justify=center", "font=14000", "fontsize=14001", "forecolor=255",
                "forecolor=240", "forecolor=200", "animation=ui/gameopts/textbck/textbck", "layer=2"});
+    if (!tip.empty())
+        out += lines({"helpid=" + std::to_string(tooltip(id, tip))});
     out += lines(more);
     return out + "\r\n";
 }
 
-std::string textButton(const std::string& name, int id, int x, int y, int textId,
+std::string textButton(const std::string& name, int id, int x, int y, int textId, const std::u16string& tip,
                        std::initializer_list<std::string> more = {}) {
-    return textButton(name, id, x, "y=" + std::to_string(y), textId, more);
+    return textButton(name, id, x, "y=" + std::to_string(y), textId, tip, more);
 }
 
 std::string page(int id, const std::string& body) {
@@ -71,15 +76,21 @@ std::string gameOptions() {
     t += section("back", {"type=UIImage", "normal=ui/gamescrn/options.bmp", "x=0", "y=0"});
     t += section("title",
                  {"type=UIImage", "normal=" + picture("title", 372, kTitleHeight), "x=4", "y=4", "alias=-1", "id=51"});
-    t += section("close", {"type=UIButton", "id=52", "x=312", "y=4", "dx=64", "dy=24",
-                           "animation=" + std::string(kClose), "action=2", "target=-1", "layer=2"});
-    t += textButton("Game Tab", 1506, 262, 40, 1550, {"state=4104", "action=3", "target=901"});
-    t += textButton("Sound Tab", 1507, 262, 74, 1551, {"state=4096", "action=3", "target=902"});
-    t += textButton("Video Tab", 1508, 262, 108, 1552, {"state=4096", "action=3", "target=905"});
-    t += textButton("Advanced Opion Tab", 1530, 262, 180, 1553, {"state=4096", "action=3", "target=903"});
+    tooltip(kCloseHelp, u"Close this window.");
+    t += section("close",
+                 {"type=UIButton", "id=52", "x=312", "y=4", "dx=64", "dy=24", "animation=" + std::string(kClose),
+                  "action=2", "target=-1", "layer=2", "helpid=" + std::to_string(kCloseHelp)});
+    t += textButton("Game Tab", 1506, 262, 40, 1550, u"Load, save or leave the zoo.",
+                    {"state=4104", "action=3", "target=901"});
+    t += textButton("Sound Tab", 1507, 262, 74, 1551, u"The volume, the map's scroll speed and the tips.",
+                    {"state=4096", "action=3", "target=902"});
+    t += textButton("Video Tab", 1508, 262, 108, 1552, u"The window mode and the size of the interface.",
+                    {"state=4096", "action=3", "target=905"});
+    t += textButton("Advanced Opion Tab", 1530, 262, 180, 1553, u"More settings.",
+                    {"state=4096", "action=3", "target=903"});
     // The tab that becomes the Extras tab sits under the others, inactive; the game screen makes it live
-    // and moves it up into the advanced tab's place.
-    t += textButton("Extras Tab", 1509, 262, "y = 213", 1554,
+    // and moves it up into the advanced tab's place, taking away the help it had.
+    t += textButton("Extras Tab", 1509, 262, "y = 213", 1554, u"",
                     {";state=4096", ";action=3", ";target=903", "helpid = 1544"});
     t += section("Tab Set", {"type = UIRadioSet", "button = 1506", "button = 1507", "button = 1530", "button = 1508"});
     t += section("GamePage", {"type=UILayout", "layout=ui/gameoptg.lyt"});
@@ -91,8 +102,10 @@ std::string gameOptions() {
 
 std::string gamePage() {
     std::string body;
+    const char16_t* tips[4] = {u"Open a zoo you saved.", u"Save this zoo to a file.",
+                               u"Leave this zoo for the start screen.", u"Leave this zoo and close the game."};
     for (int i = 0; i < 4; ++i)
-        body += textButton("menu" + std::to_string(1501 + i), 1501 + i, 30, 148 + 40 * i, 1501 + i);
+        body += textButton("menu" + std::to_string(1501 + i), 1501 + i, 30, 148 + 40 * i, 1501 + i, tips[i]);
     return page(901, body);
 }
 
@@ -104,24 +117,24 @@ std::string soundPage() {
         body += label("Label" + std::to_string(sliders[i]), sliders[i] - 1, 12, y, 1555 + i);
         body += slider("Slider" + std::to_string(sliders[i]), sliders[i], 12, y + 14);
     }
-    body += textButton("Short Tips", 1520, 0, 270, 1560, {"state=4096"});
-    body += textButton("Long Tips", 1521, 0, 300, 1561, {"state=4096"});
+    body += textButton("Short Tips", 1520, 0, 270, 1560, u"Tips of a few words.", {"state=4096"});
+    body += textButton("Long Tips", 1521, 0, 300, 1561, u"Tips that say more.", {"state=4096"});
     body += section("Tips Set", {"type = UIRadioSet", "button = 1520", "button = 1521"});
     return page(902, body);
 }
 
 std::string videoPage() {
     std::string body;
-    body += textButton("Windowed", 1587, 30, 60, 1562);
-    body += textButton("Full Screen", 1588, 30, 60, 1563);
+    body += textButton("Windowed", 1587, 30, 60, 1562, u"Play in a window.");
+    body += textButton("Full Screen", 1588, 30, 60, 1563, u"Play on the whole screen.");
     body += section("Video_Mode_Radio_Set", {"type = UIRadioSet", "button = 1590", "button = 1591", "button = 1592"});
-    body += textButton("800x600", 1590, 30, 110, 1564, {"state=4096"});
-    body += textButton("1024x768", 1591, 30, 140, 1565, {"state=4096"});
-    body += textButton("1280x1024", 1592, 30, 170, 1566, {"state=4096"});
+    body += textButton("800x600", 1590, 30, 110, 1564, u"A screen of 800 x 600.", {"state=4096"});
+    body += textButton("1024x768", 1591, 30, 140, 1565, u"A screen of 1024 x 768.", {"state=4096"});
+    body += textButton("1280x1024", 1592, 30, 170, 1566, u"A screen of 1280 x 1024.", {"state=4096"});
     body += label("Terrain_Option_Label", 1593, 12, 210, 1567);
     body += section("Terrain_RadioSet", {"type = UIRadioSet", "button = 1594", "button = 1595"});
-    body += textButton("Terrain_Option_Speed", 1594, 30, 230, 1564, {"state=4096"});
-    body += textButton("Terrain_Option_Quality", 1595, 30, 260, 1566, {"state=4096"});
+    body += textButton("Terrain_Option_Speed", 1594, 30, 230, 1564, u"Ground drawn fast.", {"state=4096"});
+    body += textButton("Terrain_Option_Quality", 1595, 30, 260, 1566, u"Ground drawn finely.", {"state=4096"});
     return page(905, body);
 }
 

@@ -136,6 +136,14 @@ void bench(Picture& p, int view) {
     p.rect(26, 12, 28, 18, kMetal);
 }
 
+// A broad oak: a short thick trunk under a wide crown.
+void oak(Picture& p, int view) {
+    p.ellipse(24, 56, 18, 3, kShadow);
+    p.rect(20, 30, 28, 57, kBark + 4);
+    p.ellipse(24, 22, 22, 16, kLeaf + 2);
+    p.ellipse(14 + view * 4, 16, 8, 6, kLeaf + 5);
+}
+
 std::string definition(const std::string& type, int nameId, const std::string& integers, const std::string& extra,
                        const std::string& name, const std::vector<const char*>& members) {
     std::string out =
@@ -199,6 +207,8 @@ void addObjects(SampleGameBuilder& b) {
     addArt(b, "trshcan", "half", 20, 30, [](Picture& p, int v) { trashCan(p, v, 1); });
     addArt(b, "trshcan", "full", 20, 30, [](Picture& p, int v) { trashCan(p, v, 2); });
     addArt(b, "birch", "idle", 40, 60, birch);
+    // The oak of the item catalogue, which the beginner scenario asks to plant.
+    addArt(b, "oak", "idle", 48, 60, oak);
     addArt(b, "woodbench", "idle", 32, 22, bench);
 }
 
