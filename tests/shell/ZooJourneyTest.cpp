@@ -226,9 +226,11 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     ASSERT_TRUE(player.until([] { return currentHud->isPanelOpen(45400); }));
     EXPECT_EQ(currentHud->scenarioButtonText, "Finish within 24 months");
     // The scenario button stands above the HUD's strip, clear of its buttons and the speed control.
-    for (const UiGameScreen::Panel& panel : currentHud->panels)
-        if (panel.id == 45400)
+    for (const UiGameScreen::Panel& panel : currentHud->panels) {
+        if (panel.id == 45400) {
             EXPECT_LE(panel.rect.y + panel.rect.h, currentHud->hudLayout->findElement(1032)->bounds().y);
+        }
+    }
     fastestSpeed(player);
     runDays(player, 30);
     EXPECT_EQ(goals.result, 0);
