@@ -29,21 +29,6 @@ double msSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-// Draw blend mode and colour beside the target and view that the render-target guard keeps.
-struct DrawStateGuard {
-    SDL_Renderer* renderer;
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    explicit DrawStateGuard(SDL_Renderer* target) : renderer(target) {
-        SDL_GetRenderDrawBlendMode(renderer, &blend);
-        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
-    }
-    ~DrawStateGuard() {
-        SDL_SetRenderDrawBlendMode(renderer, blend);
-        SDL_SetRenderDrawColor(renderer, r, g, b, a);
-    }
-};
-
 } // namespace
 
 void lightTargetSize(int width, int height, int& targetWidth, int& targetHeight) {

@@ -19,20 +19,6 @@ bool sweeping(const DayNightLighting::Light& light) {
     return light.cone > 0 && light.sweep != 0;
 }
 
-struct DrawState {
-    SDL_Renderer* renderer;
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    explicit DrawState(SDL_Renderer* target) : renderer(target) {
-        SDL_GetRenderDrawBlendMode(renderer, &blend);
-        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
-    }
-    ~DrawState() {
-        SDL_SetRenderDrawBlendMode(renderer, blend);
-        SDL_SetRenderDrawColor(renderer, r, g, b, a);
-    }
-};
-
 uint64_t mix(uint64_t h, uint64_t v) {
     return (h ^ v) * 1099511628211ull;
 }
@@ -49,7 +35,7 @@ void DayNightLighting::drawLamps(SDL_Renderer* target, const WorldRenderer& fram
     if (!target)
         return;
     RenderTargetGuard viewGuard(target);
-    DrawState drawGuard(target);
+    DrawStateGuard drawGuard(target);
     RenderScale::setScale(target, 1, 1);
     RenderScale::setViewport(target, nullptr);
     RenderScale::setClipRect(target, &frame);
