@@ -8,6 +8,7 @@
 #include "foundation/Paths.h"
 #include "mods/Mods.h"
 #include "mods/ModsScreen.h"
+#include "platform/Crypto.h"
 #include "platform/FileReplace.h"
 #include "platform/SharedLibrary.h"
 
@@ -82,20 +83,6 @@ bool plainName(const std::string& name) {
     if (name.empty() || name.size() > 127 || name == "." || name == "..")
         return false;
     return name.find_first_of(std::string("/\\:*?<>|\"\0", 10)) == std::string::npos;
-}
-
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
 }
 
 uint32_t bigEndian32(const std::string& b, size_t at) {
@@ -296,30 +283,10 @@ std::vector<RepoMod> parseCatalogue(const std::string& text) {
 std::string checkPicture(const std::string& text) {
     if (text.empty() || text.size() > 87384 || text.size() % 4)
         return {};
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        int v[4];
-        for (int k = 0; k < 4; ++k) {
-            const char c = text[i + k];
-            if (c == '=') {
-                // Only in the third and fourth place of the last group; one in the third needs one in the fourth.
-                if (!last || k < 2 || (k == 2 && text[i + 3] != '='))
-                    return {};
-                v[k] = -2;
-            } else if ((v[k] = base64Value(c)) < 0) {
-                return {};
-            }
-        }
-        const uint32_t value = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2] < 0 ? 0 : v[2]) << 6) |
-                               uint32_t(v[3] < 0 ? 0 : v[3]);
-        bytes.push_back(static_cast<char>(value >> 16));
-        if (v[2] >= 0)
-            bytes.push_back(static_cast<char>((value >> 8) & 255));
-        if (v[3] >= 0)
-            bytes.push_back(static_cast<char>(value & 255));
-    }
+    const std::optional<std::vector<uint8_t>> decoded = platform::base64Decode(text);
+    if (!decoded)
+        return {};
+    const std::string bytes(decoded->begin(), decoded->end());
     static const char signature[] = "\x89PNG\r\n\x1a\n";
     if (bytes.size() < 45 || bytes.size() > 65536 || bytes.compare(0, 8, signature, 8) != 0)
         return {};

@@ -1,6 +1,7 @@
 #include "render/GpuCompressed.h"
 
 #include "render/Bc7Encoder.h"
+#include "render/Handles.h"
 #include "render/RenderScale.h"
 #include "render/RenderTargetGuard.h"
 #include "render/TextureTags.h"
@@ -319,16 +320,7 @@ std::string check(SDL_Renderer* renderer) {
         if (encodeBc7(picture, true, &record, 0))
             compressed = createTexture(renderer, record.paddedWidth, record.paddedHeight, record.blocks);
         SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, W, H);
-        struct Destroy {
-            SDL_Texture* a;
-            SDL_Texture* b;
-            ~Destroy() {
-                if (a)
-                    SDL_DestroyTexture(a);
-                if (b)
-                    SDL_DestroyTexture(b);
-            }
-        } destroy{compressed, target};
+        const TextureHandle holdCompressed(compressed), holdTarget(target);
         if (!compressed || !target)
             return "no compressed texture made";
         tagCompressed(compressed, 1, 2, 2);
@@ -379,16 +371,7 @@ std::string check(SDL_Renderer* renderer) {
     }
     SDL_Texture* compressed = createTexture(renderer, RW, RH, random);
     SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, RW, RH);
-    struct Destroy {
-        SDL_Texture* a;
-        SDL_Texture* b;
-        ~Destroy() {
-            if (a)
-                SDL_DestroyTexture(a);
-            if (b)
-                SDL_DestroyTexture(b);
-        }
-    } destroy{compressed, target};
+    const TextureHandle holdCompressed(compressed), holdTarget(target);
     if (!compressed || !target)
         return "no texture of random blocks made";
     std::vector<uint8_t> back;

@@ -70,17 +70,9 @@ std::string validateWriter(const World& world, const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return errno == EEXIST ? kTaken : "Cannot open diagnostic output.";
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += size_t(n);
-    }
+    const bool written = writeAll(fd, bytes);
     const bool closed = ::close(fd) == 0;
-    if (done != bytes.size() || !closed)
+    if (!written || !closed)
         return "Cannot write diagnostic output.";
     return "Original-format writer validated: " + path;
 }

@@ -62,6 +62,8 @@ std::string readScenarioOf(const std::string& path);
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, bool split);
 bool readSaveFile(const std::string& path, std::vector<uint8_t>& bytes);
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes all the bytes to the open file, again after an interrupted write; false on any failure.
+bool writeAll(int fd, const std::vector<uint8_t>& bytes);
 bool removeFileIfPresent(const std::string& path);
 
 // The combined .zoo: a base-game archive, the own stream and a footer.

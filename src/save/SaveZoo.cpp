@@ -42,19 +42,6 @@ std::string extensionOf(const std::string& path) {
     return ext;
 }
 
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 // Whether the path names a file that begins with a base-game archive: a plain base-game zoo or a combined one.
 // A zoo started from either is stored with a stand-in scenario, since loading it would take the file itself
 // for its map.
@@ -71,6 +58,19 @@ bool namesBaseGameZoo(const std::string& path) {
 }
 
 } // namespace
+
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, bool split) {
     bytes.clear();
