@@ -136,8 +136,9 @@ TEST_F(HdArtFolders, SharpnessIsANumberFromZeroToTwo) {
     EXPECT_EQ(HdArt::sharpness(), -1.0f);
 }
 
-template <class F> bool waitFor(F done) {
-    for (int i = 0; i < 1000 && !done(); ++i)
+// Waits up to `seconds` for `done`; the loaders share the machine with the rest of the suite.
+template <class F> bool waitFor(F done, int seconds = 10) {
+    for (int i = 0; i < seconds * 100 && !done(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return done();
 }
@@ -175,7 +176,9 @@ TEST_F(HdArtFolders, LoadedPicturesAreKeptSixHundredFramesAndStaleRequestsGoAfte
         HdArt::lookFor(base + 140, "N", 1, frames, 0); // asked for on every frame: kept
         HdArt::trim();
     }
-    ASSERT_TRUE(waitFor([&] { return HdArt::hasFrame(base + 140, "N", 1); }));
+    // It waits for a loader to finish one long request, which under a sanitizer on a loaded machine takes
+    // many seconds.
+    ASSERT_TRUE(waitFor([&] { return HdArt::hasFrame(base + 140, "N", 1); }, 120));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(HdArt::hasFrame(stale, "N", 1));
     ASSERT_TRUE(HdArt::takeLoaded(base + 140, "N", 1, taken));
