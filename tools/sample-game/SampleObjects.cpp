@@ -6,6 +6,7 @@
 #include "SampleGameParts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -113,6 +114,38 @@ void restaurant(Picture& p, int view) {
     for (int x = 28; x < 168; x += 24)
         p.rect(x, 46, x + 10, 58, kMetal + 7);
     p.rect(90, 52, 102, 70, kWood);
+    // A row of four upper windows and, from the SE and SW, a coffee sign, where the night lighting of a
+    // restaurant finds its window glass and sign (relative to the anchor at (96, 72)).
+    const double panes[4][4][2] = {{{-90, -85}, {-34, -55}, {-34, -33}, {-90, -62}},
+                                   {{-95, -10}, {-31, 20}, {-31, 43}, {-95, 12}},
+                                   {{32, -41}, {78, -65}, {78, -43}, {32, -19}},
+                                   {{4, -55}, {61, -84}, {61, -61}, {4, -32}}};
+    const auto& q = panes[view];
+    auto along = [](const double* a, const double* b, double t) {
+        return std::pair<int, int>{int(std::lround(96 + a[0] + t * (b[0] - a[0]))),
+                                   int(std::lround(72 + a[1] + t * (b[1] - a[1])))};
+    };
+    for (int i = 0; i < 4; ++i) {
+        const double d = (i + 0.12) / 4, e = (i + 0.88) / 4;
+        p.polygon({along(q[0], q[1], d), along(q[0], q[1], e), along(q[3], q[2], e), along(q[3], q[2], d)}, kMetal + 5);
+    }
+    if (view == 1)
+        p.polygon({{129, -27},
+                   {144, -22},
+                   {156, -13},
+                   {159, 2},
+                   {153, 19},
+                   {142, 32},
+                   {128, 34},
+                   {118, 28},
+                   {114, 14},
+                   {119, -6}},
+                  kBark + 7);
+    if (view == 2)
+        p.polygon({{46, -24}, {61, -22}, {76, -6}, {88, 15}, {84, 33}, {71, 39}, {56, 31}, {44, 13}, {41, -8}},
+                  kBark + 7);
+    if (view == 1 || view == 2)
+        p.ellipse(view == 1 ? 138 : 64, 20, 6, 5, kBrick + 7);
 }
 
 // A snack stand, 96x100 with its anchor at (48, 96): a counter box under a striped awning, a white sign board
