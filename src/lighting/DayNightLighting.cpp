@@ -37,6 +37,7 @@ DayNightLighting::DayNightLighting() {
 }
 
 DayNightLighting::~DayNightLighting() {
+    finishSunJobs();
     RenderScale::unwatchRenderers(rendererWatch);
     for (auto& [key, pending] : pendingModels)
         if (pending.model.valid())
