@@ -8,6 +8,7 @@
 #include "ZooWriter.h"
 #include "foundation/Config.h"
 #include "foundation/ItemCatalog.h"
+#include "foundation/KxdFile.h"
 #include "foundation/Paths.h"
 #include "foundation/ResourceManager.h"
 #include "world/World.h"
@@ -77,6 +78,9 @@ struct LargeZoo {
         if (!sample::writeSampleGame(dir / "game", &error))
             return;
         cwd = std::make_unique<testkit::ScopedCwd>(dir / "game");
+        // The archive indexes are the process's, by path: an earlier benchmark's folder had archives at the
+        // same relative paths ("./items.kxd"), whose entries would stand in for this folder's.
+        KxdFile::forgetIndexes();
         if (!Paths::init())
             return;
         config = std::make_unique<Config>("zoo.ini");

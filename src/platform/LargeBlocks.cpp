@@ -25,6 +25,10 @@ namespace platform {
 void mapLargeBlocks() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // A fixed mapping limit also fixes the heap's trim limit at its default of 128 KiB: the graphics driver's
+    // working blocks of a draw call, freed at the top of the heap, then hand their pages back and fault them
+    // in again on every draw (hundreds of faults a frame). Free space at the top up to this much is kept.
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
 #endif
 }
 

@@ -11,7 +11,8 @@ namespace platform {
 // By default the allocator raises that limit each time such a block is freed, so that the next ones
 // come from the common heap, where small allocations then settle among their freed pages and keep them
 // resident: the pictures enlarged at start-up (several megabytes each, freed once they are textures)
-// would leave that much memory held for the rest of the run.
+// would leave that much memory held for the rest of the run. Up to 8 MiB free at the top of the heap stays
+// with the program, so that blocks freed and taken again each frame do not go back to the system each time.
 void mapLargeBlocks();
 // Hands the pages that the allocator holds free back to the system (a walk over its free lists: for after
 // a large one-off job, not for every allocation).

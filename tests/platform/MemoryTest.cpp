@@ -3,9 +3,12 @@
 #include "platform/MappedFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -48,6 +51,34 @@ TEST(LargeBlocks, BlocksHandedOverAreAllReleasedInTheBackground) {
     while (released.load() < 100 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(released.load(), 100);
+}
+
+// A block below the mapping limit, taken and freed over and over (as the graphics driver does on each draw),
+// keeps its pages: the heap does not hand them back to the system and fault them in again each time.
+TEST(LargeBlocks, ABlockFreedAndTakenAgainKeepsItsPages) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator has limits of its own";
+#else
+    platform::mapLargeBlocks();
+    constexpr size_t kBytes = 512 << 10;
+    constexpr int kRounds = 200;
+    auto faults = [] {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        return use.ru_minflt;
+    };
+    const long before = faults();
+    for (int i = 0; i < kRounds; ++i) {
+        auto* block = static_cast<char*>(std::malloc(kBytes));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, i, kBytes);
+        // Keeps the writes from being optimised away with the block.
+        EXPECT_EQ(block[kBytes - 1], char(i));
+        std::free(block);
+    }
+    // Handing the pages back each round would fault in all 128 of them every time (25,600 in all).
+    EXPECT_LT(faults() - before, 2000);
+#endif
 }
 
 } // namespace
