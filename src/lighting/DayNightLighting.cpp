@@ -113,18 +113,6 @@ float coneFactor(const DayNightLighting::Light& light, const LightingAssets::Poi
     return smooth(h);
 }
 
-bool DayNightLighting::segmentBlocked(const Point& from, const Point& to, uint64_t skipA, uint64_t skipB) const {
-    for (const auto* list : {&instances, &actorInstances}) {
-        for (const Instance& instance : *list) {
-            if (!instance.model || instance.ownerId == skipA || instance.ownerId == skipB)
-                continue;
-            if (instance.model->intersects(instance.toModel(from), instance.toModel(to)))
-                return true;
-        }
-    }
-    return false;
-}
-
 float DayNightLighting::lightReaching(const Light& light, const Point& p, const Point& normal, uint64_t receiverOwner,
                                       bool useCone) const {
     const float dx = light.x - p.x, dy = light.y - p.y, dz = (light.z - p.z) / 2;

@@ -441,6 +441,29 @@ public:
     std::unordered_map<SDL_Surface*, int> surfaceCache;
     // The animation generation of the game's data the address-keyed caches were filled under.
     uint32_t dataGeneration = 0;
+
+    // Light projection: the spatial index of the instances and lights over cells of 4 x 4 tiles.
+    struct CellHash {
+        size_t operator()(uint64_t key) const; // FNV-1a over the key's bytes, least significant first
+    };
+    using CellMap = std::unordered_map<uint64_t, std::vector<size_t>, CellHash>;
+    static int32_t cellOf(float v);
+    static uint64_t cellKey(int32_t cx, int32_t cy);
+    // Rebuilds both cell maps from the instance and light lists; every change to either list needs it before
+    // the next query. Non-finite positions, reaches and footprints are left out, cell ranges kept to the map.
+    void indexInstances();
+    // The RGB exposure (each in [0, 1)) of the indexed lights of the point's cell, unless skipped, and of the
+    // effect lights; ground-only lights never count, sweeping beams only when asked for.
+    std::array<float, 3> localLightAt(const Point& p, const Point& normal, uint64_t selfId, bool skipIndexed,
+                                      bool includeSweeping) const;
+    // Whether both maps agree with exhaustive tests around every light.
+    bool occlusionIndexMatches() const;
+    CellMap instanceCells, lightCells;
+    int32_t cellLow = -1, cellHigh = 0; // the cell range kept, set by indexInstances
+    uint64_t indexKey = 0;              // the lights key the index was built under
+    bool indexBuilt = false;
+    // The indexed lamps' exposure alone: no effect lights, no sweeping beams, no ground-only lights.
+    std::array<float, 3> lampLightAt(const Point& p, const Point& normal, uint64_t selfId) const;
 };
 
 // The smallest margin of the line of sight from p towards the viewer above the terrain (negative when the

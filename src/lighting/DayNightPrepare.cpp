@@ -683,6 +683,12 @@ void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, c
     hash.add(worldMap.revision);
     lightsKey = hash.h;
 
+    // The lists are refilled every frame; the same key means the same instances and lights at the same places.
+    if (!indexBuilt || lightsKey != indexKey) {
+        indexKey = lightsKey;
+        indexBuilt = true;
+        indexInstances();
+    }
     if (sky.night > 0 && (lightsKey != irradianceKey || irradiance.size() != lights.size())) {
         irradianceKey = lightsKey;
         buildIrradiance(worldMap);
