@@ -25,12 +25,6 @@ bool slowPaths() {
     return on;
 }
 
-// INTERIM until the lamp light index lands: no local light.
-std::array<float, 3> INTERIM_LOCAL_LIGHT(const LightingAssets::Point&, const LightingAssets::Point&, uint64_t, bool,
-                                         bool) {
-    return {0, 0, 0};
-}
-
 constexpr float kViewer[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
 
 } // namespace
@@ -84,8 +78,8 @@ void DayNightLighting::projectActorFaces(const WorldMap& worldMap, const WorldRe
             [&](size_t a, size_t b) {
                 for (size_t k = a; k < b; ++k) {
                     const Instance& instance = actorInstances[actorSelection[k].first];
-                    const auto light = INTERIM_LOCAL_LIGHT({instance.x, instance.y, instance.z + 1}, {0, 0, 1},
-                                                           ~uint64_t{0}, false, true);
+                    const auto light =
+                        localLightAt({instance.x, instance.y, instance.z + 1}, {0, 0, 1}, ~uint64_t{0}, false, true);
                     for (int c = 0; c < 3; ++c)
                         actorLight[k * 3 + c] = light[c];
                 }

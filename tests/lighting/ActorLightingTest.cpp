@@ -358,6 +358,29 @@ TEST_F(Projection, FacesAreTurnedWithTheirInstanceAndOrderedByDepth) {
     EXPECT_EQ(litFaces(), 2);
 }
 
+TEST_F(Projection, AtNightEveryFaceCarriesItsInstancesLampLight) {
+    GraphicsQuality::settings().creatureshadows = 2;
+    add(3);
+    add(2);
+    lighting.actorInstances[1].x = 12; // out of the lamp's reach
+    DayNightLighting::Light lamp;
+    lamp.x = 5;
+    lamp.y = 4;
+    lamp.z = 2;
+    lamp.reach = 4;
+    lighting.lights.push_back(lamp);
+    lighting.indexInstances();
+    lighting.sky.night = 1;
+    lighting.projectActorFaces(map, view);
+    ASSERT_EQ(lighting.actorFaces.size(), 5u);
+    for (const DayNightLighting::Face& f : lighting.actorFaces) {
+        if (f.instance == 0)
+            EXPECT_GT(f.localLight[0], 0);
+        else
+            EXPECT_EQ(f.localLight[0], 0);
+    }
+}
+
 } // namespace
 
 } // namespace kx1
