@@ -126,16 +126,36 @@ TEST_F(SampleActors, EveryKindOfUnitIsACandidateOrderedFromTheCentre) {
     for (const Guests::Guest& g : world->guests.guests)
         expected.insert(uint64_t(g.id) * 8 + kUnits + 2);
 
-    // Every candidate leaves its sprite rectangle; every one whose model was built has an instance.
+    // Every candidate leaves its sprite rectangle, and the model of its frame was asked for.
     std::set<uint64_t> rects;
-    for (const DayNightLighting::SpriteRect& r : lighting.sprites)
+    for (const DayNightLighting::SpriteRect& r : lighting.sprites) {
         rects.insert(r.ownerId);
+        ASSERT_TRUE(r.animation);
+        EXPECT_TRUE(
+            lighting.actorModels.count({r.animation->folder, quantiseActorFrame(r.frame, r.animation->maxFrames)}))
+            << r.animation->folder;
+        if (r.ownerId == swimmer + 4) {
+            EXPECT_EQ(r.animation, walk);
+        }
+        if (r.ownerId == swimmer || r.ownerId == swimmer + 4) {
+            const Animals::Member& m = animals.members[1];
+            EXPECT_FLOAT_EQ(r.y,
+                            world->renderer.worldToScreen(m.x, m.y, groundHeightAt(world->map, m.x, m.y) + 0.75f).y);
+        }
+    }
     EXPECT_EQ(rects, expected);
+    // Those whose model has surface quads have instances (the sample's pile and keeper; the sample art of the
+    // hens and guests carves into empty models, which give none).
     const std::vector<uint64_t> listed = owners();
-    const std::set<uint64_t> instanced(listed.begin(), listed.end());
-    std::set<uint64_t> actors = instanced;
+    std::set<uint64_t> actors(listed.begin(), listed.end());
     std::erase_if(actors, [](uint64_t id) { return (id >> 56) != 0; }); // the gates come last
-    EXPECT_EQ(actors, expected);
+    std::set<uint64_t> built;
+    for (const DayNightLighting::SpriteRect& r : lighting.sprites)
+        for (const auto& [key, entry] : lighting.actorModels)
+            if (key.first == r.animation->folder && !entry.model.quads.empty())
+                built.insert(r.ownerId);
+    EXPECT_EQ(actors, built);
+    EXPECT_TRUE(actors.count(pile) && actors.count(keeper));
     EXPECT_EQ(lighting.submergedActors, (std::unordered_set<uint64_t>{swimmer, swimmer + 4}));
 
     // From the centre of the view outwards, then the gates.
@@ -143,23 +163,16 @@ TEST_F(SampleActors, EveryKindOfUnitIsACandidateOrderedFromTheCentre) {
         const auto s = world->renderer.worldToScreen(i.x, i.y, i.z);
         return (s.x - 640) * (s.x - 640) + (s.y - 360) * (s.y - 360);
     };
-    size_t gatesFrom = listed.size();
-    for (size_t i = 0; i < listed.size(); ++i)
-        if (listed[i] >> 56) {
-            gatesFrom = std::min(gatesFrom, i);
-            continue;
-        }
+    const size_t gatesFrom = static_cast<size_t>(
+        std::find_if(listed.begin(), listed.end(), [](uint64_t id) { return (id >> 56) != 0; }) - listed.begin());
     for (size_t i = 1; i < gatesFrom; ++i)
         EXPECT_LE(distance(lighting.actorInstances[i - 1]), distance(lighting.actorInstances[i]) + 0.01f);
     EXPECT_EQ(listed.size() - gatesFrom, 1u) << "the pen's one gate";
 
     for (const DayNightLighting::Instance& i : lighting.actorInstances) {
-        if (i.ownerId == swimmer || i.ownerId == swimmer + 4)
-            EXPECT_FLOAT_EQ(i.z, groundHeightAt(world->map, i.x, i.y) + 0.75f);
-        if (i.ownerId == flyer)
+        if (i.ownerId == flyer) {
             EXPECT_FLOAT_EQ(i.z, Ambient::groundHeight(world->map, i.x, i.y) + 9);
-        if (i.ownerId == swimmer + 4)
-            EXPECT_EQ(i.art, walk);
+        }
         if ((i.ownerId >> 56) == 0) {
             EXPECT_EQ(i.surfaceFlags[0], 1);
             EXPECT_GE(i.actorView, 0);

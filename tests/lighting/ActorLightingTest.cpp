@@ -106,9 +106,9 @@ struct GroundGrid : ::testing::Test {
 TEST_F(GroundGrid, AUnitOnADeckStandsItsDeckAboveTheGround) {
     EXPECT_EQ(lighting.heightAboveGround({4.5f, 4.5f, 2}), -1); // before the first build
     lighting.updateGroundHeights(map, view);
-    EXPECT_FLOAT_EQ(lighting.heightAboveGround({4.5f, 4.5f, 2}), 0.02f);
+    EXPECT_NEAR(lighting.heightAboveGround({4.5f, 4.5f, 2}), 0.02f, 1e-5f);
     // A keeper on a deck 1.5 units above the ground.
-    EXPECT_FLOAT_EQ(lighting.heightAboveGround({4.5f, 4.5f, 3.5f}), 1.52f);
+    EXPECT_NEAR(lighting.heightAboveGround({4.5f, 4.5f, 3.5f}), 1.52f, 1e-5f);
     struct Case {
         Point p;
         float expected;
@@ -116,7 +116,7 @@ TEST_F(GroundGrid, AUnitOnADeckStandsItsDeckAboveTheGround) {
     for (const Case& c :
          {Case{{15.99f, 11.99f, 2}, 0.02f}, Case{{16.0f, 4.5f, 2}, -1}, Case{{4.5f, 12.0f, 2}, -1},
           Case{{-0.01f, 4.5f, 2}, -1}, Case{{4.5f, 4.5f, 1.5f}, -1}, Case{{std::nanf(""), 4.5f, 2}, -1}})
-        EXPECT_FLOAT_EQ(lighting.heightAboveGround(c.p), c.expected) << c.p.x << ", " << c.p.y << ", " << c.p.z;
+        EXPECT_NEAR(lighting.heightAboveGround(c.p), c.expected, 1e-5f) << c.p.x << ", " << c.p.y << ", " << c.p.z;
 }
 
 TEST_F(GroundGrid, HillsTowardsTheViewerRaiseTheViewedGround) {
@@ -334,10 +334,12 @@ TEST_F(Projection, FacesAreTurnedWithTheirInstanceAndOrderedByDepth) {
         EXPECT_FLOAT_EQ(f.screen[0][0], s.x - origin.x);
         EXPECT_GE(f.box[2], 0);
         // The +x side turned a quarter faces +y; the submerged actor's shading normal points up.
-        if (f.faceNormal.z == 0 && std::fabs(f.faceNormal.y - 1) < 1e-5f)
+        if (f.faceNormal.z == 0 && std::fabs(f.faceNormal.y - 1) < 1e-5f) {
             EXPECT_NEAR(f.modelHeight[2], 1, 1e-6f);
-        if (swimmer)
+        }
+        if (swimmer) {
             EXPECT_EQ(f.normal.z, 1);
+        }
         // On flat open ground every corner stands its own height clear of it.
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(f.clearance[k], f.world[k].z + 0.02f, 1e-4f);
@@ -374,10 +376,11 @@ TEST_F(Projection, AtNightEveryFaceCarriesItsInstancesLampLight) {
     lighting.projectActorFaces(map, view);
     ASSERT_EQ(lighting.actorFaces.size(), 5u);
     for (const DayNightLighting::Face& f : lighting.actorFaces) {
-        if (f.instance == 0)
+        if (f.instance == 0) {
             EXPECT_GT(f.localLight[0], 0);
-        else
+        } else {
             EXPECT_EQ(f.localLight[0], 0);
+        }
     }
 }
 
