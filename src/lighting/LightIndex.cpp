@@ -25,6 +25,9 @@ bool finite(const LightingAssets::Point& p) {
 // a model without solid cells, whose quads are what blocks.
 bool footprint(const DayNightLighting::Instance& instance, float& loX, float& loY, float& hiX, float& hiY) {
     const LightingAssets::Model& m = *instance.model;
+    if (!std::isfinite(instance.x) || !std::isfinite(instance.y) || !std::isfinite(instance.z) ||
+        !std::isfinite(instance.cosA) || !std::isfinite(instance.sinA))
+        return false;
     loX = loY = 1e20f;
     hiX = hiY = -1e20f;
     auto add = [&](float mx, float my) {
@@ -44,7 +47,8 @@ bool footprint(const DayNightLighting::Instance& instance, float& loX, float& lo
         for (const LightingAssets::SurfaceQuad& q : m.quads)
             for (const LightingAssets::Point& c : q.corners)
                 add(c.x, c.y);
-    return std::isfinite(loX) && std::isfinite(loY) && std::isfinite(hiX) && std::isfinite(hiY);
+    return std::isfinite(loX) && std::isfinite(loY) && std::isfinite(hiX) && std::isfinite(hiY) && loX <= hiX &&
+           loY <= hiY && hiX - loX < 1e19f && hiY - loY < 1e19f;
 }
 
 } // namespace
