@@ -4,6 +4,7 @@
 
 #include "LargeZoo.h"
 #include "foundation/Extras.h"
+#include "lighting/DayNightLighting.h"
 #include "render/RenderScale.h"
 #include "world/World.h"
 
@@ -90,6 +91,59 @@ BENCHMARK(BM_LargeZooDraw)
     ->Args({1280, 720, 1})
     ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The lighting's actor step of one frame at midnight in the large zoo: the candidates of every unit near the
+// view, their instances and the projection of their faces, once the background model builds have settled.
+void BM_LargeZooLightingActors(benchmark::State& state) {
+    LargeZoo zoo;
+    if (!zoo.ok) {
+        state.SkipWithError("the large zoo could not be made");
+        return;
+    }
+    World& w = *zoo.world;
+    const bool savedLighting = ExtraFlags::daynight;
+    ExtraFlags::daynight = true;
+    w.lightingHour() = double(state.range(0));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    w.centerOn(float(state.range(1)), float(state.range(2)));
+    DayNightLighting::ActorScene scene;
+    scene.map = &w.map;
+    scene.view = &w.renderer;
+    scene.fences = &w.fences;
+    scene.animals = &w.animals;
+    scene.piles = &w.piles;
+    scene.ambient = &w.ambient;
+    scene.objects = &w.objects;
+    scene.staff = &w.staff;
+    scene.guests = &w.guests;
+    // Frames until every actor model is built: the measured step then only finds them in the cache.
+    for (int frame = 0; frame < 400; ++frame) {
+        w.draw(renderer);
+        for (auto& [key, pending] : w.lighting.pendingActorModels)
+            pending.model.wait();
+        if (frame > 2 && w.lighting.pendingActorModels.empty() && w.lighting.statistics.actorBuilds == 0)
+            break;
+    }
+    w.draw(renderer);
+    for (auto _ : state) {
+        w.lighting.sprites.clear();
+        w.lighting.collectActors(scene);
+    }
+    state.counters["instances"] = double(w.lighting.actorInstances.size());
+    state.counters["faces"] = double(w.lighting.actorFaces.size());
+    state.counters["models"] = double(w.lighting.actorModels.size());
+    counts(state, w);
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    ExtraFlags::daynight = savedLighting;
+}
+// Midnight and dusk over the guests by the entrance, and midnight over the exhibits.
+BENCHMARK(BM_LargeZooLightingActors)
+    ->Args({0, 12, 12})
+    ->Args({18, 12, 12})
+    ->Args({0, 30, 22})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -34,14 +34,29 @@ DayNightLighting::DayNightLighting() {
         lightTargetWidth = lightTargetHeight = 0;
         lightTargetRenderer = nullptr;
     });
+    maskWatch = RenderScale::watchRenderers([this](SDL_Renderer* gone) {
+        if (gone != maskRenderer)
+            return;
+        maskPages.clear();
+        masks.clear();
+        maskRenderer = nullptr;
+    });
 }
 
 DayNightLighting::~DayNightLighting() {
     finishSunJobs();
     RenderScale::unwatchRenderers(rendererWatch);
+    RenderScale::unwatchRenderers(maskWatch);
     for (auto& [key, pending] : pendingModels)
         if (pending.model.valid())
             pending.model.wait();
+    for (auto& [key, pending] : pendingActorModels)
+        if (pending.model.valid())
+            pending.model.wait();
+    // A 4096 atlas holds its pages in one texture.
+    for (size_t i = 0; i < maskPages.size(); ++i)
+        if (maskPages[i].texture && (i == 0 || maskPages[i].texture != maskPages[0].texture))
+            SDL_DestroyTexture(maskPages[i].texture);
     if (lightTarget)
         SDL_DestroyTexture(lightTarget);
 }

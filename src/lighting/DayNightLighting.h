@@ -26,7 +26,11 @@
 
 namespace kx1 {
 
+class Ambient;
+class Animals;
 class Fences;
+class Guests;
+class Piles;
 class ResourceManager;
 class Staff;
 class WorldMap;
@@ -172,6 +176,8 @@ public:
         uint32_t lights = 0, surfaces = 0, projectedSurfaces = 0, targetWidth = 0, targetHeight = 0, patchesDrawn = 0,
                  instances = 0, actors = 0, actorBuilds = 0, sunResults = 0, requests = 0, irradiancePoints = 0,
                  glints = 0;
+        uint32_t actorFallbacks = 0, actorFaceCount = 0;
+        uint64_t bufferTotal = 0;
     };
 
     // Watches for the renderer of the light target going away.
@@ -236,8 +242,6 @@ public:
     // The frame's steps, in the order the World's draw calls them.
     void prepare(const Scene& scene, ResourceManager* resources, const PlacedObjects& objects, const WorldMap& map,
                  WorldRenderer& view, double worldClock, int viewWidth, int viewHeight, SDL_Renderer* renderer);
-    // Advances the frame counter, lists the gates and culls the patches again.
-    void collectActors(const WorldMap& map, const Fences& fences);
     void updateSun(const WorldMap& map, const WorldRenderer& view);
     void drawShadows(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& map,
                      const std::function<bool(float x, float y)>& outside);
@@ -298,6 +302,99 @@ public:
     std::vector<Instance> instances;
     std::vector<Instance> actorInstances;
     uint64_t frameCounter = 0;
+
+    // ---- Actors: their collection and models, view clearance, mask atlas and face projection ----
+    // What the actor collection reads of the World: its map and view, and the systems whose units it lists.
+    struct ActorScene {
+        const WorldMap* map = nullptr;
+        const WorldRenderer* view = nullptr;
+        const Fences* fences = nullptr;
+        Animals* animals = nullptr;
+        Piles* piles = nullptr;
+        const Ambient* ambient = nullptr;
+        const PlacedObjects* objects = nullptr;
+        Staff* staff = nullptr;
+        Guests* guests = nullptr;
+    };
+    struct ActorModel {
+        LightingAssets::Model model;
+        uint64_t lastUsed = 0;
+    };
+    // Animation name, then quantised frame; the names compare byte-wise.
+    using ActorKey = std::pair<std::string, int>;
+    // One projected surface quad of an actor.
+    struct Face {
+        float screen[4][2] = {};
+        Point world[4];
+        float modelHeight[4] = {};
+        float depth = 0;
+        Point normal;
+        Point faceNormal;
+        float localLight[3] = {};
+        float clearance[4] = {1, 1, 1, 1};
+        uint64_t instance = 0;
+        float spare[2] = {};
+        float box[4] = {}; // min x, min y, width, height
+        bool sun = true;
+    };
+    struct MaskPage {
+        SDL_Texture* texture = nullptr;
+        int32_t cursorX = 4, shelfY = 4, shelfHeight = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct MaskPlacement {
+        int32_t page = 0, x = 0, y = 0, width = 0, height = 0;
+    };
+    // Where an actor frame's silhouette lies in the atlas; a null texture draws nothing.
+    struct MaskRef {
+        SDL_Texture* texture = nullptr;
+        float left = 0, top = 0, width = 0, height = 0;
+        float u = 0, v = 0, du = 0, dv = 0;
+        bool mirrored = false;
+        bool hasArt = false;
+    };
+
+    // The frame's actors: adopts finished builds, lists the units near the view as instances from the centre
+    // outwards, adds the gates and projects the actors' faces.
+    void collectActors(const ActorScene& scene);
+    // Finds or requests the model of an actor frame and appends its instance.
+    void addActor(Animation* animation, int frame, const Point& p, float dirX, float dirY, float halfX, float halfY,
+                  uint64_t owner, CompassDirection direction);
+    CompassDirection actorFacing(const Instance& instance, const WorldRenderer& frameView) const;
+    // Turns the selected actor instances' quads into faces ordered by depth, and writes the actor statistics.
+    void projectActorFaces(const WorldMap& worldMap, const WorldRenderer& frameView);
+    // Rebuilds the per-tile ground level seen from the viewer when the map or the view changed.
+    void updateGroundHeights(const WorldMap& worldMap, const WorldRenderer& frameView);
+    // A point's height above the viewed ground; -1 when the grid cannot answer. Safe from worker threads.
+    float heightAboveGround(const Point& p) const;
+    // The first atlas page's texture, made on first need; null when it cannot be made.
+    SDL_Texture* atlasPage();
+    MaskRef actorMask(const Instance& instance, const WorldRenderer& frameView);
+    // Bytes held by the capacities of the lighting's working buffers.
+    uint64_t bufferBytes() const;
+
+    std::map<ActorKey, ActorModel> actorModels;
+    std::map<ActorKey, PendingModel> pendingActorModels;
+    std::unordered_set<uint64_t> submergedActors;
+    std::vector<Face> actorFaces;
+    std::vector<Face> actorFaceScratch;
+    std::vector<std::pair<size_t, size_t>> actorSelection; // (actor instance, first face)
+    std::vector<float> actorLight;                         // RGB per selected instance
+    std::vector<uint64_t> faceKeys, faceKeyScratch;
+    int32_t maskAtlasSize = 2048;
+    std::vector<MaskPage> maskPages;
+    std::map<const SDL_Surface*, MaskPlacement> masks;
+    SDL_Renderer* maskRenderer = nullptr; // the renderer that owns the atlas pages
+    int maskWatch = 0;
+    std::vector<float> viewGround;
+    uint32_t viewGroundCounter = 0;
+    int32_t viewGroundRotation = -1;
+    int32_t viewGroundWidth = 0, viewGroundHeight = 0;
+    float viewGroundScale = 0;
+    float viewGroundFloor = 0;
+    const WorldMap* viewGroundMap = nullptr;
+    uint64_t bufferTotal = 0;
+    // ---- end of the actors ----
     std::map<ModelKey, LightingAssets::Model> models;
     std::map<ModelKey, PendingModel> pendingModels;
     double phaseClock = 0;
@@ -513,6 +610,28 @@ public:
     bool gpuSunReady = false, gpuAtlasBuilt = false;
     bool sunFailureLogged = false;
 };
+
+// The smallest margin of the line of sight from p towards the viewer above the terrain (negative when the
+// terrain hides p); `scale` is tile rows per height unit.
+float viewClearance(const WorldMap& map, int rotation, float scale, const LightingAssets::Point& p);
+// viewClearance on the lighting's stored map under the view's rotation and scale; 1 without a map.
+float actorViewClearance(const DayNightLighting& lighting, const LightingAssets::Point& p, const WorldRenderer& view);
+// The compass direction in which a heading at a map point points on the screen.
+CompassDirection screenFacing(const WorldRenderer& view, float x, float y, float dx, float dy);
+// The integer part of t x 1000 / d, computed in 64 bits (0 for a value that is not finite).
+int64_t actorFrameFromTime(double seconds, double frameMs);
+// A frame wrapped into 0..frames-1, negatives taken as 0; at most 12 representatives for a longer animation.
+int wrapActorFrame(int64_t frame, int frames);
+int quantiseActorFrame(int frame, int frames);
+// The flat model of a pile's frame, lying on the ground; empty when the frame has no opaque pixel.
+LightingAssets::Model flatPileModel(Animation& art, int frame);
+// Orders the low 32 bits of each key (face indices) by the depths in the high 32 bits with a stable radix sort;
+// `scratch` is reused.
+void sortFaceKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch);
+// The side of the actor mask atlas for a renderer's largest texture side (0 when it names none).
+int maskAtlasSide(bool haveRenderer, int maxTextureSize);
+// The sort key of a face's depth at index i.
+uint64_t faceDepthKey(float depth, uint32_t index);
 
 // The light target's size for a frame: the longer side at most 640, the ratio kept, computed in integers.
 void lightTargetSize(int width, int height, int& targetWidth, int& targetHeight);

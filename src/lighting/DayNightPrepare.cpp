@@ -124,6 +124,18 @@ void DayNightLighting::forgetGameData() {
             pending.model.wait();
     pendingModels.clear();
     models.clear();
+    for (auto& [key, pending] : pendingActorModels)
+        if (pending.model.valid())
+            pending.model.wait();
+    pendingActorModels.clear();
+    actorModels.clear();
+    actorFaces.clear();
+    // The silhouettes are keyed by frame images that the reload frees; the pages are kept and refilled.
+    masks.clear();
+    for (MaskPage& page : maskPages) {
+        page.cursorX = page.shelfY = 4;
+        page.shelfHeight = 0;
+    }
     sceneryCache.clear();
     patchMasks.clear();
     windowLightCache.clear();
@@ -273,14 +285,6 @@ void DayNightLighting::cullPatches() {
     stableOrder(patches, [](const Light& a, const Light& b) { return a.keyDistance < b.keyDistance; });
     if (patches.size() > 160)
         patches.resize(160);
-}
-
-void DayNightLighting::collectActors(const WorldMap& worldMap, const Fences& fenceList) {
-    ++frameCounter;
-    actorInstances.clear();
-    collectGates(worldMap, fenceList);
-    cullPatches();
-    statistics.actors = static_cast<uint32_t>(actorInstances.size());
 }
 
 // The shadows are drawn by the receiver code; until it stands this step leaves the frame alone.

@@ -113,7 +113,17 @@ void World::draw(SDL_Renderer* target) {
         }
         {
             ProfileScope actors("lighting actors");
-            lighting.collectActors(map, fences);
+            DayNightLighting::ActorScene actorScene;
+            actorScene.map = &map;
+            actorScene.view = &renderer;
+            actorScene.fences = &fences;
+            actorScene.animals = &animals;
+            actorScene.piles = &piles;
+            actorScene.ambient = &ambient;
+            actorScene.objects = &objects;
+            actorScene.staff = &staff;
+            actorScene.guests = &guests;
+            lighting.collectActors(actorScene);
         }
         Animation::drawObserver = [this](SDL_Renderer* r, Animation* a, float x, float y, CompassDirection d,
                                          int frame) { lighting.drawGlows(r, a, x, y, static_cast<int>(d), frame); };

@@ -1,0 +1,117 @@
+// How far points stand above the terrain as the viewer sees them: a march along the line of sight, and a
+// per-view ground grid that answers the same question with one lookup.
+
+#include "lighting/DayNightLighting.h"
+#include "lighting/SunDepth.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace kx1 {
+
+namespace {
+
+constexpr int kViewer[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
+
+bool slowPaths() {
+    static const bool on = std::getenv("KX_LIGHTING_SLOW_PATHS") != nullptr;
+    return on;
+}
+
+float viewScale(const WorldRenderer& view) {
+    return view.heightScale() / static_cast<float>(std::max(view.tileHeight, 1));
+}
+
+} // namespace
+
+float viewClearance(const WorldMap& map, int rotation, float scale, const LightingAssets::Point& p) {
+    const float top = static_cast<float>(map.maxHeight);
+    if (p.z >= top - 0.001f)
+        return p.z - top + 0.02f;
+    const int r = rotation & 3;
+    const float dx = static_cast<float>(kViewer[r][0]), dy = static_cast<float>(kViewer[r][1]);
+    const float rise = top - p.z + 0.15f;
+    float smallest = 1e20f;
+    for (int i = 0; i <= 24; ++i) {
+        const float t = static_cast<float>(i) * rise / 24 + 0.01f;
+        const float sx = p.x + dx * scale * t, sy = p.y + dy * scale * t;
+        if (!map.tile(static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy))))
+            continue;
+        smallest = std::min(smallest, p.z + t - groundHeightAt(map, sx, sy));
+    }
+    return smallest + 0.01f;
+}
+
+float actorViewClearance(const DayNightLighting& lighting, const LightingAssets::Point& p, const WorldRenderer& view) {
+    if (!lighting.map)
+        return 1;
+    return viewClearance(*lighting.map, view.rotation, viewScale(view), p);
+}
+
+void DayNightLighting::updateGroundHeights(const WorldMap& worldMap, const WorldRenderer& frameView) {
+    const float scale = viewScale(frameView);
+    if (viewGroundMap == &worldMap && viewGroundCounter == worldMap.revision &&
+        viewGroundRotation == frameView.rotation && viewGroundWidth == worldMap.width &&
+        viewGroundHeight == worldMap.height && viewGroundScale == scale)
+        return;
+    viewGroundMap = &worldMap;
+    viewGroundCounter = worldMap.revision;
+    viewGroundRotation = frameView.rotation;
+    viewGroundWidth = worldMap.width;
+    viewGroundHeight = worldMap.height;
+    viewGroundScale = scale;
+    viewGroundFloor = static_cast<float>(worldMap.minHeight);
+    const int w = std::max(worldMap.width, 0), h = std::max(worldMap.height, 0);
+    viewGround.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
+    if (viewGround.empty())
+        return;
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    const float range = static_cast<float>(worldMap.maxHeight - worldMap.minHeight) + 0.16f;
+    const int steps = static_cast<int>(std::ceil(range * scale)) + 1;
+    const int r = frameView.rotation & 3;
+    const int dx = kViewer[r][0], dy = kViewer[r][1];
+    auto base = [&](int c, int row) {
+        const WorldMap::Tile* t = worldMap.tile(c, row);
+        if (!t)
+            return kNone;
+        return static_cast<float>(*std::max_element(t->corner.begin(), t->corner.end()));
+    };
+    // With the heights switched off (scale 0) only the tile itself counts; 0 / 0 never arises.
+    auto along = [&](int k) {
+        if (scale > 0)
+            return std::max(static_cast<float>(k) / scale, 0.01f);
+        return k > 0 ? std::numeric_limits<float>::infinity() : 0.01f;
+    };
+    for (int i = 0; i < h; ++i) {
+        for (int j = 0; j < w; ++j) {
+            float g = kNone;
+            for (int k = 0; k <= steps; ++k) {
+                const int c = j + k * dx, row = i + k * dy;
+                const float side = std::max(base(c, row + dy), base(c + dx, row)) - along(k);
+                const float own = base(c, row) - along(k - 1);
+                g = std::max({g, side, own});
+            }
+            viewGround[static_cast<size_t>(i) * static_cast<size_t>(w) + static_cast<size_t>(j)] = g;
+        }
+    }
+}
+
+float DayNightLighting::heightAboveGround(const Point& p) const {
+    if (slowPaths() || viewGround.empty() || !(p.z >= viewGroundFloor))
+        return -1;
+    const float fx = std::floor(p.x), fy = std::floor(p.y);
+    // An index equal to the grid's width or height already lies outside it.
+    if (!(fx >= 0) || !(fy >= 0) || fx >= static_cast<float>(viewGroundWidth) ||
+        fy >= static_cast<float>(viewGroundHeight))
+        return -1;
+    const size_t index = static_cast<size_t>(fy) * static_cast<size_t>(viewGroundWidth) + static_cast<size_t>(fx);
+    if (index >= viewGround.size())
+        return -1;
+    return p.z + 0.01f - viewGround[index];
+}
+
+} // namespace kx1
