@@ -139,8 +139,9 @@ void addCatalog(SampleGameBuilder& b) {
          {"structures"},
          5201,
          {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2"},
-         // The hut's picture, so that the stand can be built.
-         "\r\n[Animations]\r\nidle = objects/samplehut/samplehut\r\n"},
+         // The hut's picture, so that the stand can be built, and the price it asks (its window sets it).
+         "\r\n[Animations]\r\nidle = objects/samplehut/samplehut\r\n"
+         "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2.5\r\ncLowCost = 1\r\ncHighCost = 8\r\n"},
         {"scenery.kxd",
          "scenery/other/zoogate.ai",
          "building",
