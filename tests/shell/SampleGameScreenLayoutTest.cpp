@@ -338,7 +338,14 @@ TEST(SampleGameScreenLayout, EveryWindowReadsAtEveryWindowSize) {
         {"animal", [&] { screen.showAnimal(animal); }},
         {"guest", [&] { screen.showGuest(guest); }},
         {"staff", [&] { screen.showStaff(keeper); }},
-        {"shop", [&] { screen.showBuilding(shop); }},
+        {"shop",
+         [&] {
+             // A price of its own makes it a shop: the commerce form.
+             for (PlacedObjects::Object& o : world.objects.objects)
+                 if (o.id == shop)
+                     o.price = 2.5f;
+             screen.showBuilding(shop);
+         }},
         {"building", [&] { screen.showBuilding(plain); }},
         {"tankfilter", [&] { screen.setPanel(46, true); }},
         {"helicopter", [&] { screen.setPanel(1400, true); }},
