@@ -4,6 +4,7 @@
 
 #include "foundation/Extras.h"
 #include "foundation/IniReader.h"
+#include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
 #include "gamescreen/UiUnitActions.h"
@@ -71,6 +72,15 @@ namespace unitwin {
 
 PlacedObjects::Object* shownObject(PlacedObjects* objects, int id) {
     return objectWithId(objects, id);
+}
+
+std::string buildingName(const PlacedObjects::Object& building) {
+    if (!building.displayName.empty())
+        return building.displayName;
+    if (const ItemCatalog* catalog = ItemCatalog::instance())
+        if (const ItemCatalog::Item* item = catalog->find(building.definitionPath()); item && !item->name.empty())
+            return item->name;
+    return building.typeName;
 }
 
 void priceLimits(ResourceManager* resources, const std::string& path, float& low, float& high) {
@@ -172,7 +182,7 @@ void UiGameScreen::refreshBuilding() {
 
     int months = std::max(1, buildingMonthsOpen ? buildingMonthsOpen(b.id) : 1);
     if (commerce) {
-        putText(layout, 4502, b.displayName);
+        putText(layout, 4502, unitwin::buildingName(b));
         char price[64];
         std::snprintf(price, sizeof price, "$%.2f", static_cast<double>(b.price));
         putText(layout, 4555, price);
@@ -210,7 +220,7 @@ void UiGameScreen::refreshBuilding() {
         return;
     }
 
-    putText(layout, 4602, b.displayName);
+    putText(layout, 4602, unitwin::buildingName(b));
     putText(layout, 4668, decimal(months));
     std::vector<const ResearchProgram*> programs =
         buildingPrograms ? buildingPrograms(b.id) : std::vector<const ResearchProgram*>{};

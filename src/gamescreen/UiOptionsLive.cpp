@@ -136,6 +136,10 @@ void UiOptions::showResolutions() {
     setTextOf(layout, 10209,
               resolutionText(current.width, current.height) + (mode == 1 ? " (the monitor's)" : std::string()));
     setHidden({10210}, !canPick);
+    // Without its slider the line may take the row's whole width, so the borderless note stays on one line
+    // instead of running into the heading below.
+    if (UiElement* line = layout->findElement(10209); line && pageScroll.layoutIni)
+        pageScroll.layoutIni->set(line->name(), "dx", canPick ? "156" : "384");
     UiScrollBar* slider = findSlider(layout, 10210);
     if (!slider || !canPick)
         return;

@@ -178,7 +178,7 @@ void UiGameScreen::sellShownBuilding() {
                 refund = kSaleRefund * item.cost;
                 break;
             }
-    const std::string& name = object->displayName.empty() ? object->typeName : object->displayName;
+    const std::string name = unitwin::buildingName(*object);
     askConfirm(ZooSim::sellText(resourceManager, name, static_cast<float>(refund)), sell);
 }
 

@@ -36,6 +36,9 @@ std::string groupedDollars(int64_t dollars);
 int barValue(double value);
 // The placed object with that id, or null.
 PlacedObjects::Object* shownObject(PlacedObjects* objects, int id);
+// The name a building shows: its own, else its type's as the buy lists name it, else the type's file name
+// (buildings of a map often carry no name of their own).
+std::string buildingName(const PlacedObjects::Object& building);
 // The price limits "clowcost" and "chighcost" of a building's definition; 0 (no limit) when missing.
 void priceLimits(ResourceManager* resources, const std::string& path, float& low, float& high);
 

@@ -11,6 +11,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace kx1 {
 
 namespace {
@@ -356,6 +358,86 @@ TEST_F(Previews, ImageFilesLooseAndArchived) {
     EXPECT_TRUE(log.contains("ResourceManager: Failed to load loose image ui/bad.bmp: "));
     EXPECT_FALSE(res.getTexture(canvas.renderer, "ui/logo.png", false, 0, false));
     EXPECT_FALSE(res.getTexture(canvas.renderer, "ui/none", false, 0, false));
+}
+
+// A 3x2 TGA of six colours, given row by row from the top: raw or run-length coded, 24 or 32 bits, stored
+// bottom-up (the format's default) or top-down, with the format's footer or without. The run-length form
+// ends with a run packet, so the picture's last two pixels come from one stored pixel.
+const uint32_t kTgaPixels[6] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF102030, 0xFF405060, 0xFF405060};
+
+std::string tga(bool rle, int bits, bool topDown, bool footer) {
+    std::string out(18, '\0');
+    out[2] = static_cast<char>(rle ? 10 : 2);
+    out[12] = 3;
+    out[14] = 2;
+    out[16] = static_cast<char>(bits);
+    out[17] = static_cast<char>((bits == 32 ? 8 : 0) | (topDown ? 0x20 : 0));
+    auto pixel = [&](uint32_t abgr) {
+        std::string p{static_cast<char>(abgr >> 16 & 0xFF), static_cast<char>(abgr >> 8 & 0xFF),
+                      static_cast<char>(abgr & 0xFF)};
+        if (bits == 32)
+            p += static_cast<char>(abgr >> 24);
+        return p;
+    };
+    for (int row = 0; row < 2; ++row) {
+        const int y = topDown ? row : 1 - row;
+        const uint32_t* line = kTgaPixels + 3 * y;
+        if (!rle) {
+            for (int x = 0; x < 3; ++x)
+                out += pixel(line[x]);
+        } else if (line[1] == line[2]) {
+            out += '\0'; // one raw pixel, then a run of two
+            out += pixel(line[0]);
+            out += static_cast<char>(0x81);
+            out += pixel(line[1]);
+        } else {
+            out += '\2';
+            for (int x = 0; x < 3; ++x)
+                out += pixel(line[x]);
+        }
+    }
+    if (footer)
+        out += std::string(8, '\0') + "TRUEVISION-XFILE." + '\0';
+    return out;
+}
+
+// Every form of the picture, in an archive under a mixed-case entry name and as a loose file with a mixed-case
+// name, decodes whole however its name is written: exact, lower case, upper case, without its extension.
+TEST_F(Previews, TgaPicturesDecodeWholeUnderAnyCaseOfTheirName) {
+    struct Form {
+        const char* stem;
+        bool rle;
+        int bits;
+        bool topDown, footer;
+    } forms[] = {{"Raw24", false, 24, false, false},
+                 {"Raw32Top", false, 32, true, false},
+                 {"Rle24", true, 24, false, true},
+                 {"Rle32Top", true, 32, true, true}};
+    testkit::ArtGame::Entries entries;
+    for (const Form& f : forms)
+        entries.push_back({std::string("Art/") + f.stem + ".Tga", tga(f.rle, f.bits, f.topDown, f.footer)});
+    testkit::ArtGame images{entries, "tga"};
+    for (const Form& f : forms)
+        testkit::writeFile(images.dir / "Loose" / (std::string(f.stem) + ".TGA"),
+                           tga(f.rle, f.bits, f.topDown, f.footer));
+    ResourceManager& res = images.resources();
+    for (const Form& f : forms)
+        for (const std::string folder : {"Art/", "Loose/"}) {
+            const std::string exact = folder + f.stem + (folder == "Art/" ? ".Tga" : ".TGA");
+            std::string lower = exact, upper = exact;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (const std::string& name : {exact, lower, upper, lower.substr(0, lower.size() - 4)}) {
+                SCOPED_TRACE(name);
+                int w = 0, h = 0;
+                std::vector<uint32_t> px = canvas.read(res.getTexture(canvas.renderer, name, false, 0, false), &w, &h);
+                EXPECT_EQ(w, 3);
+                EXPECT_EQ(h, 2);
+                EXPECT_EQ(px, std::vector<uint32_t>(std::begin(kTgaPixels), std::end(kTgaPixels)));
+            }
+        }
 }
 
 // A PCM WAV of `frames` stereo 16-bit frames of silence.

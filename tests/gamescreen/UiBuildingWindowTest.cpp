@@ -1,6 +1,7 @@
 // The building window's two forms, its price controls and its sale.
 
 #include "UnitWindowsFixture.h"
+#include "foundation/ItemCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,30 @@ TEST(UiBuildingWindow, CommerceFormShowsTakingsPerMonthOpen) {
                                               {4561, "$666"},   {4591, "-$166"},  {4573, "3"}};
     for (auto [id, shown] : expected)
         EXPECT_EQ(w.text(id), shown) << id;
+}
+
+// A map's buildings often carry no name of their own: both forms name them by their type instead.
+TEST(UiBuildingWindow, UnnamedBuildingsShowTheirTypesName) {
+    UnitWindows w = buildings();
+    ItemCatalog& catalog = *ItemCatalog::instance();
+    std::vector<ItemCatalog::Item> saved = catalog.items;
+    ItemCatalog::Item cart;
+    cart.file = "scenery/building/cart.ai";
+    cart.name = "Snack Cart";
+    catalog.items = {cart};
+    struct Case {
+        const char* type;
+        float price;
+        int nameId;
+        const char* shown;
+    } cases[] = {{"cart", 1, 4502, "Snack Cart"}, {"cart", -1, 4602, "Snack Cart"}, {"kiosk", 1, 4502, "kiosk"}};
+    int id = 0;
+    for (const Case& c : cases) {
+        w.addBuilding(++id, c.price, c.type).displayName.clear();
+        w.screen->showBuilding(id);
+        EXPECT_EQ(w.text(c.nameId), c.shown) << c.type << " " << c.price;
+    }
+    catalog.items = saved;
 }
 
 TEST(UiBuildingWindow, GoodsIconsShowTheFirstFive) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -237,6 +239,86 @@ TEST_F(OptionsWindow, RowsCloserThan18PixelsFlowAsOneAndHiddenRowsTakeNoSpace) {
     EXPECT_FALSE(window->hiddenIds.count(14212));
     EXPECT_EQ(ini->getIntOr(button(14214)->name(), "y", -1), 154);
     EXPECT_EQ(ini->getIntOr(button(14214)->name(), "y0", -1), 154);
+}
+
+} // namespace
+
+} // namespace kx1
+
+namespace kx1 {
+
+namespace {
+
+using namespace optionstest;
+
+std::string describe(const SDL_Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " x " +
+           std::to_string(r.h) + ")";
+}
+
+std::string nameOf(const UiElement* e) {
+    auto* text = dynamic_cast<const UiText*>(e);
+    return e->name() + " #" + std::to_string(e->id) + (text ? " \"" + text->getText() + "\"" : std::string());
+}
+
+// Every page of the window, opened from the menu and from a zoo, drawn as the program draws it at three window
+// sizes: no two texts of a page overlap (headings included), no text lies on a button, and the tabs down the
+// left keep apart.
+TEST_F(OptionsWindow, NoTextOverlapsAnotherOrAButtonAndTheTabsKeepApartAtEveryWindowSize) {
+    rendertest::Canvas big(1920, 1080);
+    for (bool fromGame : {false, true}) {
+        window = std::make_unique<UiOptions>(&sample.resources);
+        open(fromGame);
+        for (auto [w, h] : {std::pair{800, 600}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+            const float s = uiScale(w, h);
+            const SDL_Rect parent{0, 0, static_cast<int>(std::ceil(w / s)), static_cast<int>(std::ceil(h / s))};
+            auto drawPage = [&] {
+                big.clear();
+                for (int pass = 0; pass < 2; ++pass)
+                    drawAtUiScale(big.renderer, &sample.resources, s,
+                                  [&](SDL_Renderer* r) { window->draw(r, &parent, 0.0f, 0.0f); });
+            };
+            for (int page : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10}) {
+                if (page == 0 && !fromGame)
+                    continue;
+                SCOPED_TRACE(std::string(fromGame ? "from a zoo" : "from the menu") + " " + std::to_string(w) + "x" +
+                             std::to_string(h) + " page " + std::to_string(page));
+                window->showPage(page);
+                // The longest resolution line: a borderless window, where the row has no slider.
+                if (auto* line = dynamic_cast<UiText*>(element(10209)); line && page == 1 && element(10210)->hidden)
+                    line->setText("Resolution: 1920 x 1080 (the monitor's)");
+                drawPage();
+                std::vector<const UiText*> texts;
+                std::vector<const UiButton*> buttons;
+                for (UiElement* e : window->pageControls()) {
+                    if (auto* t = dynamic_cast<const UiText*>(e); t && t->textBounds.w > 0 && t->textBounds.h > 0)
+                        texts.push_back(t);
+                    if (auto* b = dynamic_cast<const UiButton*>(e); b && b->drawRect.w > 0)
+                        buttons.push_back(b);
+                }
+                for (size_t i = 0; i < texts.size(); ++i) {
+                    for (size_t j = i + 1; j < texts.size(); ++j)
+                        EXPECT_FALSE(SDL_HasIntersection(&texts[i]->textBounds, &texts[j]->textBounds))
+                            << nameOf(texts[i]) << " " << describe(texts[i]->textBounds) << " and " << nameOf(texts[j])
+                            << " " << describe(texts[j]->textBounds) << " overlap";
+                    for (const UiButton* b : buttons)
+                        EXPECT_FALSE(SDL_HasIntersection(&texts[i]->textBounds, &b->drawRect))
+                            << nameOf(texts[i]) << " " << describe(texts[i]->textBounds) << " lies on " << nameOf(b)
+                            << " " << describe(b->drawRect);
+                }
+            }
+            std::vector<SDL_Rect> tabs;
+            for (int id = 9110; id <= 9120; ++id)
+                if (UiButton* tab = button(id); tab && !tab->hidden && tab->drawRect.h > 0)
+                    tabs.push_back(tab->drawRect);
+            tabs.push_back(button(9105)->drawRect);
+            std::sort(tabs.begin(), tabs.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+            EXPECT_EQ(tabs.size(), fromGame ? 11u : 10u);
+            for (size_t i = 1; i < tabs.size(); ++i)
+                EXPECT_GE(tabs[i].y - (tabs[i - 1].y + tabs[i - 1].h), 6)
+                    << describe(tabs[i - 1]) << " and " << describe(tabs[i]) << " sit too close together";
+        }
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "shell/SimulationStep.h"
+#include "shell/ZooBookkeepingShell.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
 #include "ui/UiListBox.h"
@@ -79,10 +80,12 @@ struct SampleZoo {
             return false;
         return true;
     }
-    // Runs the zoo in one-second steps.
+    // Runs the zoo in one-second steps, with the books and counts kept after each as a frame keeps them.
     void play(int seconds) {
-        for (int s = 0; s < seconds; ++s)
+        for (int s = 0; s < seconds; ++s) {
             simulationStep(1.0f, 1.0f);
+            zooBookkeeping(&game.resources, world, *currentHud, static_cast<uint32_t>(s + 1) * 1000);
+        }
     }
     testkit::GameStartGuard guard;
     Economy savedEconomy = economy;
@@ -321,7 +324,13 @@ TEST(SampleGameScreenLayout, EveryWindowReadsAtEveryWindowSize) {
         {"construction", [&] { screen.setPanel(8, true); }},
         {"hire", [&] { screen.setPanel(10, true); }},
         {"menu", [&] { screen.setPanel(5, true); }},
-        {"zoostatus", [&] { screen.setPanel(14, true); }},
+        {"zoostatus",
+         [&] {
+             screen.setPanel(14, true);
+             auto* animals = dynamic_cast<UiText*>(screen.find(4115));
+             ASSERT_NE(animals, nullptr);
+             EXPECT_EQ(animals->text, std::to_string(world.animals.members.size())) << "the zoo's animals";
+         }},
         {"research", [&] { screen.setPanel(15, true); }},
         {"exhibits", [&] { screen.showExhibit(pen); }},
         {"stafflist", [&] { screen.setPanel(31, true); }},
@@ -329,7 +338,14 @@ TEST(SampleGameScreenLayout, EveryWindowReadsAtEveryWindowSize) {
         {"animal", [&] { screen.showAnimal(animal); }},
         {"guest", [&] { screen.showGuest(guest); }},
         {"staff", [&] { screen.showStaff(keeper); }},
-        {"shop", [&] { screen.showBuilding(shop); }},
+        {"shop",
+         [&] {
+             // A price of its own makes it a shop: the commerce form.
+             for (PlacedObjects::Object& o : world.objects.objects)
+                 if (o.id == shop)
+                     o.price = 2.5f;
+             screen.showBuilding(shop);
+         }},
         {"building", [&] { screen.showBuilding(plain); }},
         {"tankfilter", [&] { screen.setPanel(46, true); }},
         {"helicopter", [&] { screen.setPanel(1400, true); }},

@@ -169,19 +169,28 @@ TEST_F(SampleLayouts, ThePickersHaveTheirPictures) {
                 pixels.push_back(static_cast<uint32_t*>(surface->pixels)[y * 800 + x]);
         return pixels;
     };
-    // Both pickers have a picture to show; the scenario picker's picture of a locked scenario shows.
-    UiLayout freeform(resources.getIniReader("ui/mapselec.lyt"), &resources);
-    EXPECT_NE(dynamic_cast<UiImage*>(freeform.findElement(11501)), nullptr);
-    UiLayout layout(resources.getIniReader("ui/scenario.lyt"), &resources);
-    auto* picture = dynamic_cast<UiImage*>(layout.findElement(50001));
-    ASSERT_NE(picture, nullptr);
-    const std::vector<uint32_t> empty = shot(layout);
-    picture->setPreview("ui/scenario/samplelock/N", "ui/scenario/samplelock/samplelock.pal");
-    const std::vector<uint32_t> shown = shot(layout);
-    size_t changed = 0;
-    for (size_t i = 0; i < empty.size(); ++i)
-        changed += empty[i] != shown[i];
-    EXPECT_GT(changed, 2000u) << "the padlock hardly shows";
+    // Each picker's picture shows over its frame: a freeform map's preview, a locked scenario's padlock.
+    struct Case {
+        const char* layout;
+        int id;
+        const char* graphic;
+        const char* palette;
+    } cases[] = {
+        {"ui/mapselec.lyt", 11501, "freeform/samplesmall/N", "freeform/samplesmall/samplesmall.pal"},
+        {"ui/scenario.lyt", 50001, "ui/scenario/samplelock/N", "ui/scenario/samplelock/samplelock.pal"},
+    };
+    for (const Case& c : cases) {
+        UiLayout layout(resources.getIniReader(c.layout), &resources);
+        auto* picture = dynamic_cast<UiImage*>(layout.findElement(c.id));
+        ASSERT_NE(picture, nullptr) << c.layout;
+        const std::vector<uint32_t> empty = shot(layout);
+        picture->setPreview(c.graphic, c.palette);
+        const std::vector<uint32_t> shown = shot(layout);
+        size_t changed = 0;
+        for (size_t i = 0; i < empty.size(); ++i)
+            changed += empty[i] != shown[i];
+        EXPECT_GT(changed, 2000u) << c.layout << ": the picture hardly shows";
+    }
     RenderScale::destroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }

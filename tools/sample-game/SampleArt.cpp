@@ -99,12 +99,12 @@ void addButton(SampleGameBuilder& b, const std::string& name, int glyph, int r, 
                        oneFrame(button(v.face, v.border, v.glyph, v.pressed, glyph), kInterfacePalette));
 }
 
-// The plain text button of the option screens, 112x26, on which a caption is written: normal, selected,
+// The plain text button of the option screens, 108x20, on which a caption is written: normal, selected,
 // highlighted and grey views. Each frame is anchored at its centre, so that the button's box starts at its
-// layout position.
+// layout position. Low enough that the options window's Updates tab, 29 below the Mods tab, stands apart.
 void addTextButton(SampleGameBuilder& b) {
     const std::string folder = "ui/gameopts/textbck";
-    constexpr int kW = 112, kH = 26;
+    constexpr int kW = 108, kH = 20;
     b.addToArchive("ui.kxd", folder + "/textbck.ani",
                    testkit::aniFile({{"ui", "gameopts", "textbck"}, {"N", "S", "H", "G"}, 0, kW, 0, kH}));
     struct View {

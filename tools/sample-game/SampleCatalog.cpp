@@ -139,9 +139,10 @@ void addCatalog(SampleGameBuilder& b) {
          {"structures"},
          5201,
          {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2"},
-         // Its picture, so that the stand can be built, and the night lighting of a burger stand (its sign and
-         // service window).
-         "\r\n[Animations]\r\nidle = idle\r\n\r\n[lighting]\r\nprofile = 107\r\n"},
+         // Its picture, so that the stand can be built, the price it asks (its window sets it), and the night
+         // lighting of a burger stand (its sign and service window).
+         "\r\n[Animations]\r\nidle = idle\r\n\r\n[lighting]\r\nprofile = 107\r\n"
+         "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2.5\r\ncLowCost = 1\r\ncHighCost = 8\r\n"},
         {"scenery.kxd",
          "scenery/other/zoogate.ai",
          "building",

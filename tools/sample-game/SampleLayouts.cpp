@@ -185,7 +185,8 @@ std::string freeformPicker() {
     lyt.element("title", "UIText", title(7135))
         .element("maps", "UIListBox", list(11504, 11505, 30, 140, 330, 250))
         .element("mapbar", "UIScrollBar", {{"id", "11505"}})
-        .element("fmap", "UIImage", join(LytWriter::box(404, 144, 370, 276), Keys{{"id", "11501"}}))
+        // Over its frame, whose section comes after it.
+        .element("fmap", "UIImage", join(LytWriter::box(404, 144, 370, 276), Keys{{"id", "11501"}, {"layer", "2"}}))
         .element("description", "UIText",
                  join(join(LytWriter::box(400, 430, 370, 90), Keys{{"id", "11507"}}), kListFont))
         .element("cashtitle", "UIText", join(Keys{{"textid", "7136"}, {"x", "30"}, {"y", "412"}}, kCaptionFont))

@@ -133,8 +133,8 @@ std::string shopWindow() {
     line(w, u"Income", 4559, 272);
     line(w, u"Costs", 4561, 290);
     line(w, u"Profit", 4591, 308);
-    w.label(u"Months open:", 12, 252, 120, kText);
-    w.value(4573, 12, 272, 80, kText);
+    w.label(u"Months open:", 12, 174, 86, kText);
+    w.value(4573, 100, 174, 40, kText);
     w.button(4516, kW - 98, h - 34, 86, 26, u"Sell", u"Sell this building.");
     return w.text();
 }
