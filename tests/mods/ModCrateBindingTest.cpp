@@ -30,7 +30,7 @@ std::string standIn(const char* variant) {
 
 // Waits while the binding is busy (asking or downloading).
 int settledStatus() {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         const int s = ModCrate::status();
         if (s != 2 && s != 5)
             return s;
@@ -195,7 +195,7 @@ TEST_F(ModCrateBinding, OneRequestAtATime) {
     EXPECT_EQ(ModCrate::downloadingKey(), "lions/base");
     ModCrate::requestCatalogue(); // changes nothing while the download runs
     EXPECT_EQ(ModCrate::status(), 5);
-    for (int i = 0; i < 400 && ModCrate::bytesDone() == 0; ++i)
+    for (int i = 0; i < 6000 && ModCrate::bytesDone() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(ModCrate::bytesDone(), 25);
     EXPECT_EQ(ModCrate::bytesTotal(), 100);

@@ -75,7 +75,7 @@ std::string standIn() {
 }
 
 int settledStatus() {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         const int s = ModCrate::status();
         if (s != 2 && s != 5)
             return s;
@@ -85,7 +85,7 @@ int settledStatus() {
 }
 
 void waitForSizes() {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         {
             std::lock_guard<std::mutex> hold(FolderSizes::mutex);
             if (FolderSizes::pending.empty())

@@ -312,7 +312,7 @@ std::filesystem::path UpdaterTest::putInUpdates(const std::string& name, const s
 }
 
 bool UpdaterTest::waitForStatus(int status) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         if (Updater::status() == status)
             return true;

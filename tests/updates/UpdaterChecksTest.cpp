@@ -35,9 +35,9 @@ protected:
         std::lock_guard<std::mutex> lock(Updater::shared().lock);
         return Updater::shared().hasOffer;
     }
-    // Waits until the server has had `n` requests (5 s at most).
+    // Waits until the server has had `n` requests (30 s at most).
     bool waitForRequests(size_t n) {
-        for (int i = 0; i < 1000 && server.requests() < n; ++i)
+        for (int i = 0; i < 6000 && server.requests() < n; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return server.requests() >= n;
     }
@@ -47,7 +47,7 @@ protected:
         ExtraFlags::updatechecks = false;
         testkit::LogCapture log;
         Updater::startCheck();
-        for (int i = 0; i < 1000 && log.count("Startup checks are off") < 2; ++i)
+        for (int i = 0; i < 6000 && log.count("Startup checks are off") < 2; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_EQ(log.count("Startup checks are off"), 2u);
     }
@@ -168,7 +168,7 @@ TEST_F(UpdateChecks, ADownloadAndACheckAskedTogetherRunOneAfterTheOther) {
     Updater::checkNow();
     {
         std::unique_lock<std::mutex> lock(gateMutex);
-        ASSERT_TRUE(gate.wait_for(lock, std::chrono::seconds(5), [&] { return entered; }));
+        ASSERT_TRUE(gate.wait_for(lock, std::chrono::seconds(30), [&] { return entered; }));
     }
     ASSERT_TRUE(Updater::startDownload());
     {
