@@ -577,13 +577,8 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
                 }
     placeWindows(renderer, screen);
     for (Panel& panel : panels) {
-        if (!panel.open) {
-            // A closed window lets go of its pictures; they are made again when it shows next.
-            if (panel.artHeld)
-                panel.layout->releaseArt();
-            panel.artHeld = false;
+        if (!panel.open)
             continue;
-        }
         if (!panel.window) {
             // With celebrations the status bar draws the own date line too, so the HUD's date stays hidden.
             bool ownDate = (!clockText.empty() || ExtraFlags::fastforward || ExtraFlags::celebrations) && dateText;
@@ -611,7 +606,6 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
             continue;
         }
         panel.layout->draw(renderer, &panel.rect);
-        panel.artHeld = true;
         drawLock(renderer, panel);
     }
     drawStaffPortrait(renderer);

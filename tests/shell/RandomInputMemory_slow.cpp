@@ -41,10 +41,11 @@ const SDL_Keycode kKeys[] = {SDLK_ESCAPE,   SDLK_RETURN, SDLK_TAB, SDLK_BACKSPAC
                              SDLK_e,        SDLK_z,      SDLK_a,   SDLK_n,         SDLK_1,         SDLK_PAGEUP,
                              SDLK_PAGEDOWN, SDLK_F1,     SDLK_F3,  SDLK_F11,       SDLK_BACKQUOTE, SDLK_DELETE};
 
-// Off until the rest of what the mashing leaves held is found: a closed window lets go of its pictures, which took
-// the heap after 8000 events from about 4 times the loaded zoo's (15 MB) to about 2.4 times (37 MB); the text
-// cache holds only about 4 MB of that. Most of the remainder (about 31 MB in some 2700 blocks) is allocated inside
-// SDL, whose callers the sanitizer cannot unwind. Run it with --gtest_also_run_disabled_tests.
+// Off until a closed window's pictures are let go without moving what it shows: releasing them (the elements'
+// releaseArt) took the heap after 8000 events from about 4 times the loaded zoo's (15 MB) to about 2.4 times
+// (37 MB), but the game menu's buttons then come back measured before their art is made again, outside their
+// window. The text cache holds only about 4 MB at the end; most of the rest (about 31 MB in some 2700 blocks) is
+// allocated inside SDL, whose callers the sanitizer cannot unwind. Run it with --gtest_also_run_disabled_tests.
 TEST(RandomInput, DISABLED_MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     testkit::GameStartGuard guard;
     testkit::EngineRun run;
