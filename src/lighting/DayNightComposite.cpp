@@ -150,9 +150,9 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
                     b.hi[2] = std::max(b.hi[2], static_cast<float>(worldMap.maxHeight));
                 }
             }
-            const Light& light = lights[j];
-            const int g = sweeping(light) ? 48 : light.cone > 0 ? 32 : 20;
-            if (points.empty() || points.size() != static_cast<size_t>(g + 1) * (g + 1))
+            // The grid side follows the lamp quality the points were built under.
+            const int g = static_cast<int>(std::lround(std::sqrt(static_cast<double>(points.size())))) - 1;
+            if (g < 1 || points.size() != static_cast<size_t>(g + 1) * (g + 1))
                 continue;
             bool out[4] = {true, true, true, true};
             for (int k = 0; k < 8; ++k) {

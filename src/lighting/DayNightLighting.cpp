@@ -37,6 +37,7 @@ DayNightLighting::DayNightLighting() {
 }
 
 DayNightLighting::~DayNightLighting() {
+    finishSunJobs();
     RenderScale::unwatchRenderers(rendererWatch);
     for (auto& [key, pending] : pendingModels)
         if (pending.model.valid())
@@ -96,18 +97,6 @@ float coneFactor(const DayNightLighting::Light& light, const LightingAssets::Poi
         return std::max(c, 0.0f);
     const float h = std::clamp((c - light.cone) / std::max(1 - light.cone, 1e-4f), 0.0f, 1.0f);
     return smooth(h);
-}
-
-bool DayNightLighting::segmentBlocked(const Point& from, const Point& to, uint64_t skipA, uint64_t skipB) const {
-    for (const auto* list : {&instances, &actorInstances}) {
-        for (const Instance& instance : *list) {
-            if (!instance.model || instance.ownerId == skipA || instance.ownerId == skipB)
-                continue;
-            if (instance.model->intersects(instance.toModel(from), instance.toModel(to)))
-                return true;
-        }
-    }
-    return false;
 }
 
 float DayNightLighting::lightReaching(const Light& light, const Point& p, const Point& normal, uint64_t receiverOwner,

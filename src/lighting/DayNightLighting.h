@@ -5,6 +5,7 @@
 // threads call while the lists do not change.
 
 #include "lighting/LightingModel.h"
+#include "lighting/SunDepth.h"
 #include "lighting/TimeOfDay.h"
 #include "objects/PlacedObjects.h"
 
@@ -320,8 +321,6 @@ public:
     float selectionX = 0, selectionY = 0, selectionZoom = 0;
     int selectionRotation = -1;
     uint64_t selectionHash = 0;
-    std::unordered_map<uint64_t, int> irradianceCache;
-    std::unordered_map<uint64_t, int> surfaceIrradianceCache;
     std::unordered_map<const LightingAssets::Model*, int> modelShadowCache;
     uint64_t lightsKey = 0;
     uint64_t structureKey = 0;
@@ -344,6 +343,175 @@ public:
     std::unordered_map<SDL_Surface*, int> surfaceCache;
     // The animation generation of the game's data the address-keyed caches were filled under.
     uint32_t dataGeneration = 0;
+
+    // Light projection: the spatial index of the instances and lights over cells of 4 x 4 tiles.
+    struct CellHash {
+        size_t operator()(uint64_t key) const; // FNV-1a over the key's bytes, least significant first
+    };
+    using CellMap = std::unordered_map<uint64_t, std::vector<size_t>, CellHash>;
+    static int32_t cellOf(float v);
+    static uint64_t cellKey(int32_t cx, int32_t cy);
+    // Rebuilds both cell maps from the instance and light lists; every change to either list needs it before
+    // the next query. Non-finite positions, reaches and footprints are left out, cell ranges kept to the map.
+    void indexInstances();
+    // The RGB exposure (each in [0, 1)) of the indexed lights of the point's cell, unless skipped, and of the
+    // effect lights; ground-only lights never count, sweeping beams only when asked for.
+    std::array<float, 3> localLightAt(const Point& p, const Point& normal, uint64_t selfId, bool skipIndexed,
+                                      bool includeSweeping) const;
+    // Whether both maps agree with exhaustive tests around every light.
+    bool occlusionIndexMatches() const;
+    CellMap instanceCells, lightCells;
+    int32_t cellLow = -1, cellHigh = 0; // the cell range kept, set by indexInstances
+    uint64_t indexKey = 0;              // the lights key the index was built under
+    bool indexBuilt = false;
+    // The indexed lamps' exposure alone: no effect lights, no sweeping beams, no ground-only lights.
+    std::array<float, 3> lampLightAt(const Point& p, const Point& normal, uint64_t selfId) const;
+
+    // Irradiance: the lamp light on the ground (`irradiance`, one grid per light), on the surface quads of the
+    // budgeted instances (`surfaceLight`, RGB per quad) and the sweeping beams' corner values without their cone
+    // (`projectorSamples`), each kept across builds under content keys.
+    using Rgb = std::array<float, 3>;
+    struct LightFieldEntry {
+        std::vector<IrradiancePoint> samples;
+        uint64_t lastUse = 0;
+    };
+    struct SurfaceLightEntry {
+        std::vector<Rgb> quads;
+        uint64_t lastUse = 0;
+        std::vector<std::vector<std::array<float, 4>>> sweep; // per sweeping beam, per quad
+    };
+    std::vector<std::vector<Rgb>> surfaceLight;
+    std::map<uint64_t, LightFieldEntry> lightFieldCache;
+    std::map<uint64_t, SurfaceLightEntry> surfaceLightCache;
+    uint64_t irradianceGeneration = 0;
+
+    // Model projection: the surface quads of the budgeted instances in the current view, in drawing order,
+    // cached per instance pose. An instance's first flag lights its view-facing surfaces at any time, the
+    // second only in the dark; the on-ground flag keeps it out of the sun maps.
+    struct CornerValues {
+        float value[4] = {0, 0, 0, 0};
+    };
+    struct ProjectedSurface {
+        float screen[4][2] = {}; // relative to the screen point of the world origin
+        Point corners[4];        // world
+        float heights[4] = {};   // model-space z
+        float depth = 0;
+        Point samplingNormal, facingNormal;
+        float lampLight[3] = {0, 0, 0};
+        float clearance[4] = {1, 1, 1, 1};
+        uint64_t instance = 0;
+        uint64_t quad = 0;
+        float bounds[4] = {}; // min x, min y, width, height
+        uint8_t lit = 1;
+    };
+    struct ProjectionEntry {
+        std::vector<ProjectedSurface> surfaces;
+        uint64_t lastUse = 0;
+        std::array<std::vector<CornerValues>, 2> sun;
+        uint64_t sunGeneration[2] = {0, 0};
+    };
+    void projectModels(const WorldRenderer& view);
+    void carryProjectedSun(int slot);
+    void keepProjectedSun();
+    // Drops every cached projection (a model was erased, its address may come back); the next frame projects anew.
+    void forgetProjections();
+    std::vector<ProjectedSurface> projectedSurfaces;
+    std::array<std::vector<CornerValues>, 2> projectedSun;
+    uint64_t projectedSunGeneration[2] = {0, 0};
+    std::vector<uint64_t> projectedInstanceIds;
+    uint64_t projectionGeneration = 0;
+    bool projectedOnce = false;
+    uint64_t projectedSignature = 0, projectedViewKey = 0;
+    int projectedRotation = -1;
+    float projectedHeightScale = 0;
+    std::unordered_map<uint64_t, ProjectionEntry> projectionCache;
+    uint64_t projectionViewKey = 0;
+    uint64_t projectionUse = 0;
+    std::vector<ProjectionEntry*> surfaceEntries;
+    std::vector<uint32_t> surfaceSelection;
+    std::vector<uint64_t> selectionKeys;
+    std::vector<ProjectionEntry*> selectionEntries;
+    std::vector<uint64_t> surfaceOrder, surfaceOrderScratch;
+    std::vector<uint32_t> surfacePositions; // per concatenated position, its selection index
+
+    // The sun: two slots hold the sun maps of the two quantised hours around the lighting hour, over one square
+    // of the map near the view. Background jobs build maps ahead from snapshots of their own; the frame takes
+    // them over when they still fit and builds a map itself only when none does.
+    struct OccluderQuad {
+        Point corners[4];
+        Point normal;
+        uint32_t owner = 0;
+    };
+    struct SunScene {
+        uint64_t structureHash = 0;
+        uint64_t projectionGeneration = 0;
+        std::vector<OccluderQuad> occluders;
+        std::vector<std::array<Point, 4>> corners;
+        std::vector<Point> samplingNormals;
+        std::vector<uint32_t> owners;
+        std::vector<uint8_t> lit;
+        std::vector<uint64_t> selectionKeys;
+        std::vector<uint32_t> surfaceSelection;
+        std::vector<uint32_t> quads;
+    };
+    struct SunGround {
+        uint64_t receiverGeneration = 0;
+        std::vector<Point> positions, normals;
+    };
+    struct SunTerrain {
+        int32_t changeCounter = 0;
+        bool flat = false;
+        float flatHeight = 0;
+        std::vector<std::array<Point, 4>> quads;
+    };
+    struct SunJob {
+        double time = 0;
+        float originX = 0, originY = 0, extent = 0;
+        std::shared_ptr<const SunScene> scene;
+        std::shared_ptr<const SunGround> ground;
+        std::shared_ptr<const SunTerrain> terrain;
+        std::vector<float> opacities;
+        int32_t resolution = 0;
+        float softness = 0;
+        LightingAssets::SunDepth depth;
+        std::vector<CornerValues> surfaceValues;
+        std::vector<float> receiverValues;
+        SunCellIndex surfaceCells, groundCells;
+        void run();
+    };
+    using SunFuture = std::future<std::shared_ptr<SunJob>>;
+
+    SunFuture launchSunJob(const WorldMap& map, double time, float originX, float originY, float extent);
+    bool adoptSunJob(int slot, const std::shared_ptr<SunJob>& job, double time, float originX, float originY,
+                     float extent, const WorldMap& map);
+    void retireSunJobs();
+    // Builds slot s on the calling thread from the live state.
+    void computeSunSlot(int slot, const WorldMap& map, double time, float originX, float originY, float extent);
+    // A finished job's result, or null when it failed: the failure is logged once and the job dropped.
+    std::shared_ptr<SunJob> takeSunJob(SunFuture& future);
+    // Waits for every background sun job; the destructor's first step.
+    void finishSunJobs();
+
+    std::array<LightingAssets::SunDepth, 2> sunSlots;
+    uint64_t sunSlotsSceneKey = 0; // the instance signature the slots were built for
+    float sunOrigin[2] = {0, 0};
+    float sunExtent = 0;
+    float sunBlend = 0;
+    uint64_t structureHashSeen = 0;
+    std::array<SunCellIndex, 2> groundCells, surfaceCells;
+    std::vector<float> sunOpacity;
+    std::array<SunFuture, 3> pendingSunJobs;
+    float pendingSunOrigin[2] = {0, 0};
+    float pendingSunExtent = 0;
+    bool pendingSunValid = false;
+    SunFuture nextSunJob;
+    std::vector<SunFuture> retiredSunJobs;
+    std::shared_ptr<const SunScene> sunScene;
+    std::shared_ptr<const SunGround> sunGround;
+    std::shared_ptr<const SunTerrain> sunTerrain;
+    uint64_t sunVersion = 0;
+    bool gpuSunReady = false, gpuAtlasBuilt = false;
+    bool sunFailureLogged = false;
 };
 
 // The light target's size for a frame: the longer side at most 640, the ratio kept, computed in integers.

@@ -283,45 +283,9 @@ void DayNightLighting::collectActors(const WorldMap& worldMap, const Fences& fen
     statistics.actors = static_cast<uint32_t>(actorInstances.size());
 }
 
-// The sun's shadows are drawn by the projection code; until it stands these steps leave the frame alone.
-void DayNightLighting::updateSun(const WorldMap&, const WorldRenderer&) {}
+// The shadows are drawn by the receiver code; until it stands this step leaves the frame alone.
 void DayNightLighting::drawShadows(SDL_Renderer*, const WorldRenderer&, const WorldMap&,
                                    const std::function<bool(float, float)>&) {}
-
-void DayNightLighting::buildIrradiance(const WorldMap& worldMap) {
-    irradiance.assign(lights.size(), {});
-    projectors.clear();
-    for (size_t i = 0; i < lights.size(); ++i)
-        if (sweeping(lights[i]))
-            projectors.push_back(i);
-    parallelFor(
-        lights.size(),
-        [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) {
-                const Light& light = lights[i];
-                const int g = sweeping(light) ? 48 : light.cone > 0 ? 32 : 20;
-                auto& points = irradiance[i];
-                points.resize(static_cast<size_t>(g + 1) * (g + 1));
-                for (int r = 0; r <= g; ++r) {
-                    for (int c = 0; c <= g; ++c) {
-                        IrradiancePoint& p = points[static_cast<size_t>(r) * (g + 1) + c];
-                        p.x = light.x + (c * 2.0f / g - 1) * light.reach;
-                        p.y = light.y + (r * 2.0f / g - 1) * light.reach;
-                        p.z = groundHeightAt(worldMap, p.x, p.y);
-                        // A sweeping light's cone is applied per frame from the attenuation.
-                        const float k =
-                            lightReaching(light, {p.x, p.y, p.z}, {0, 0, 1}, kNoOwner, !sweeping(light)) * 1.6f;
-                        p.attenuation = k;
-                        const float fill = 1 - std::exp(-k);
-                        for (int ch = 0; ch < 3; ++ch)
-                            p.colour[ch] = static_cast<uint8_t>(light.colour[ch] * fill);
-                        p.colour[3] = 255;
-                    }
-                }
-            }
-        },
-        1);
-}
 
 void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, const PlacedObjects& objects,
                                const WorldMap& worldMap, WorldRenderer& frameView, double worldClock, int width,
@@ -679,6 +643,12 @@ void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, c
     hash.add(worldMap.revision);
     lightsKey = hash.h;
 
+    // The lists are refilled every frame; the same key means the same instances and lights at the same places.
+    if (!indexBuilt || lightsKey != indexKey) {
+        indexKey = lightsKey;
+        indexBuilt = true;
+        indexInstances();
+    }
     if (sky.night > 0 && (lightsKey != irradianceKey || irradiance.size() != lights.size())) {
         irradianceKey = lightsKey;
         buildIrradiance(worldMap);
@@ -686,6 +656,7 @@ void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, c
     }
     cullPatches();
     updateProjectorReach();
+    projectModels(frameView);
 
     statistics.instances = static_cast<uint32_t>(instances.size());
     statistics.lights = night > 0.001f ? static_cast<uint32_t>(lights.size()) : 0;

@@ -195,9 +195,10 @@ bool DayNightLighting::addStructure(const std::string& key, const Point& positio
 }
 
 void DayNightLighting::forgetModelCaches() {
-    irradianceCache.clear();
-    surfaceIrradianceCache.clear();
+    lightFieldCache.clear();
+    surfaceLightCache.clear();
     modelShadowCache.clear();
+    forgetProjections();
 }
 
 void DayNightLighting::pruneStructureModels() {

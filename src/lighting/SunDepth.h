@@ -58,6 +58,8 @@ struct SunDepth {
     void boxRect(const Point& low, const Point& high);
     // Copies the static layer back over the dirty rectangles and forgets the actors.
     void restoreTerrain();
+    // Saves the live layer as the static layer and empties the dirty list.
+    void saveTerrain();
     // Whether an actor may shade the point (false: certainly not).
     bool coarseOccluded(const Point& p) const;
     // The fraction of sunlight blocked at the point, 0 to 1. `spread` widens the bias; texels of the ignored id

@@ -23,6 +23,14 @@
 #include <xmmintrin.h>
 #endif
 
+// ThreadSanitizer builds keep one version of each function: the processor-picking resolver of a cloned
+// function runs while the program is being linked at start, before the sanitizer's runtime is ready.
+#if defined(__SANITIZE_THREAD__)
+#define KX1_AVX2_CLONES
+#else
+#define KX1_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 namespace kx1 {
 
 namespace ArtScaler {
@@ -377,7 +385,7 @@ template <class F> KX1_ROW_LANE bool fromPremultipliedLanes(const float* in, uin
 
 // The pixels of a row from x on in whole groups, eight a group where the processor has 256-bit vectors (the
 // same bits either way), then four; a group the fast rounding does not take goes pixel by pixel.
-__attribute__((target_clones("avx2", "default"))) int fromPremultipliedGroups(const float* in, uint32_t* out, int n) {
+KX1_AVX2_CLONES int fromPremultipliedGroups(const float* in, uint32_t* out, int n) {
     int x = 0;
     for (; x + 8 <= n; x += 8)
         if (!fromPremultipliedLanes<F8>(in + static_cast<size_t>(x) * 4, out + x))

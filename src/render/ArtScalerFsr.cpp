@@ -12,6 +12,14 @@
 #include <xmmintrin.h>
 #endif
 
+// ThreadSanitizer builds keep one version of each function: the processor-picking resolver of a cloned
+// function runs while the program is being linked at start, before the sanitizer's runtime is ready.
+#if defined(__SANITIZE_THREAD__)
+#define KX1_AVX2_CLONES
+#else
+#define KX1_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 namespace kx1 {
 
 namespace {
@@ -382,8 +390,8 @@ KX1_LANE int easuGroups(const EasuImage& image, int x, float scaleX, const float
 }
 
 // Eight pixels a group where the processor has 256-bit vectors (the same bits either way), then four.
-__attribute__((target_clones("avx2", "default"))) int easuRowLanes(const EasuImage& image, float scaleX,
-                                                                   const float* const* rowAt, float fy, float* out) {
+KX1_AVX2_CLONES int easuRowLanes(const EasuImage& image, float scaleX, const float* const* rowAt, float fy,
+                                 float* out) {
     int x = easuGroups<F8>(image, 0, scaleX, rowAt, fy, out);
     return easuGroups<F4>(image, x, scaleX, rowAt, fy, out);
 }
@@ -510,8 +518,8 @@ KX1_LANE void rcasLanes(const float* up, const float* mid, const float* down, in
 
 // The pixels of a row from x on between its ends, eight at a time where the processor has 256-bit vectors
 // (the same bits either way), then four: answers where they end.
-__attribute__((target_clones("avx2", "default"))) int rcasRowLanes(const float* up, const float* mid, const float* down,
-                                                                   int x, int w, float sharpen, float* out) {
+KX1_AVX2_CLONES int rcasRowLanes(const float* up, const float* mid, const float* down, int x, int w, float sharpen,
+                                 float* out) {
     for (; x >= 1 && x + 8 < w; x += 8)
         rcasLanes<F8>(up, mid, down, x, sharpen, out);
     for (; x >= 1 && x + 4 < w; x += 4)

@@ -98,6 +98,7 @@ TEST(LightArrival, PoleHidesTapsOfASweepingLightAndAllOrNothingOfAFixedOne) {
             instance.ownerId = 100 + models.size();
             lighting.instances.push_back(instance);
         }
+        lighting.indexInstances();
         EXPECT_NEAR(lighting.lightReaching(sweeper, p, normal, kNone, true), c.sweepingShare * openSweeping, 1e-6f);
         EXPECT_NEAR(lighting.lightReaching(fixed, p, normal, kNone, true), c.fixedShare * openFixed, 1e-6f);
         // The light's own model never shades it.
@@ -117,6 +118,7 @@ TEST(LightArrival, TurnedInstanceBlocksWhereItsModelStands) {
     instance.cosA = 0;
     instance.sinA = 1;
     lighting.instances.push_back(instance);
+    lighting.indexInstances();
     EXPECT_TRUE(lighting.segmentBlocked({0, 0.5f, 1}, {4, 0.5f, 1}, kNone, kNone));
     EXPECT_FALSE(lighting.segmentBlocked({0, 0.5f, 1}, {0, 4, 1}, kNone, kNone));
     EXPECT_FALSE(lighting.segmentBlocked({0, 0.5f, 1}, {4, 0.5f, 1}, 0, kNone));

@@ -138,14 +138,14 @@ TEST_F(Structures, MoreThan512ShapesPrunesTheUnusedAndEmptiesTheCaches) {
     lighting.collectStructures(map, fences);
     for (int i = 0; i < 512; ++i)
         lighting.structureModels["unused:" + std::to_string(i)];
-    lighting.irradianceCache[1] = 1;
-    lighting.surfaceIrradianceCache[2] = 2;
+    lighting.lightFieldCache[1] = {};
+    lighting.surfaceLightCache[2] = {};
     lighting.modelShadowCache[nullptr] = 3;
     addPiece(wood, 2, 2); // changes the fingerprint
     lighting.collectStructures(map, fences);
     EXPECT_EQ(keys(), (std::vector<std::string>{"fence:Fences/wood:0:2:0"}));
-    EXPECT_TRUE(lighting.irradianceCache.empty());
-    EXPECT_TRUE(lighting.surfaceIrradianceCache.empty());
+    EXPECT_TRUE(lighting.lightFieldCache.empty());
+    EXPECT_TRUE(lighting.surfaceLightCache.empty());
     EXPECT_TRUE(lighting.modelShadowCache.empty());
 }
 

@@ -139,8 +139,9 @@ void addCatalog(SampleGameBuilder& b) {
          {"structures"},
          5201,
          {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2"},
-         // The hut's picture, so that the stand can be built.
-         "\r\n[Animations]\r\nidle = objects/samplehut/samplehut\r\n"},
+         // Its picture, so that the stand can be built, and the night lighting of a burger stand (its sign and
+         // service window).
+         "\r\n[Animations]\r\nidle = idle\r\n\r\n[lighting]\r\nprofile = 107\r\n"},
         {"scenery.kxd",
          "scenery/other/zoogate.ai",
          "building",

@@ -1,14 +1,16 @@
 // Buildings and scenery of the sample game, drawn by code: a restaurant three tiles wide with a background
-// frame, a trash can that shows how full it is, a birch tree and a wooden bench, each seen from four sides,
-// with their definition files and a registry that puts them in the catalogue.
+// frame, a snack stand, a trash can that shows how full it is, a birch tree and a wooden bench, each seen from four
+// sides, with their definition files and a registry that puts them in the catalogue.
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kx1 {
@@ -31,6 +33,22 @@ struct Picture {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
                 set(x, y, index);
+    }
+    // The polygon of the corners, filled by the even-odd rule at pixel centres.
+    void polygon(const std::vector<std::pair<int, int>>& corners, int index) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                bool inside = false;
+                for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+                    const double xi = corners[i].first, yi = corners[i].second;
+                    const double xj = corners[j].first, yj = corners[j].second;
+                    if ((yi > py) != (yj > py) && px < xi + (xj - xi) * (py - yi) / (yj - yi))
+                        inside = !inside;
+                }
+                if (inside)
+                    set(x, y, index);
+            }
     }
     void ellipse(int cx, int cy, int rx, int ry, int index) {
         for (int y = cy - ry; y <= cy + ry; ++y)
@@ -96,6 +114,92 @@ void restaurant(Picture& p, int view) {
     for (int x = 28; x < 168; x += 24)
         p.rect(x, 46, x + 10, 58, kMetal + 7);
     p.rect(90, 52, 102, 70, kWood);
+    // A row of four upper windows and, from the SE and SW, a coffee sign, where the night lighting of a
+    // restaurant finds its window glass and sign (relative to the anchor at (96, 72)).
+    const double panes[4][4][2] = {{{-90, -85}, {-34, -55}, {-34, -33}, {-90, -62}},
+                                   {{-95, -10}, {-31, 20}, {-31, 43}, {-95, 12}},
+                                   {{32, -41}, {78, -65}, {78, -43}, {32, -19}},
+                                   {{4, -55}, {61, -84}, {61, -61}, {4, -32}}};
+    const auto& q = panes[view];
+    auto along = [](const double* a, const double* b, double t) {
+        return std::pair<int, int>{int(std::lround(96 + a[0] + t * (b[0] - a[0]))),
+                                   int(std::lround(72 + a[1] + t * (b[1] - a[1])))};
+    };
+    for (int i = 0; i < 4; ++i) {
+        const double d = (i + 0.12) / 4, e = (i + 0.88) / 4;
+        p.polygon({along(q[0], q[1], d), along(q[0], q[1], e), along(q[3], q[2], e), along(q[3], q[2], d)}, kMetal + 5);
+    }
+    if (view == 1)
+        p.polygon({{129, -27},
+                   {144, -22},
+                   {156, -13},
+                   {159, 2},
+                   {153, 19},
+                   {142, 32},
+                   {128, 34},
+                   {118, 28},
+                   {114, 14},
+                   {119, -6}},
+                  kBark + 7);
+    if (view == 2)
+        p.polygon({{46, -24}, {61, -22}, {76, -6}, {88, 15}, {84, 33}, {71, 39}, {56, 31}, {44, 13}, {41, -8}},
+                  kBark + 7);
+    if (view == 1 || view == 2)
+        p.ellipse(view == 1 ? 138 : 64, 20, 6, 5, kBrick + 7);
+}
+
+// A snack stand, 96x100 with its anchor at (48, 96): a counter box under a striped awning, a white sign board
+// on posts seen from the NE and NW, a round red sign over a service window from the SE and SW, placed where the
+// night lighting of a burger stand finds its sign and window panes.
+void snackStand(Picture& p, int view) {
+    auto at = [](std::vector<std::pair<int, int>> corners) { // from the anchor to the picture
+        for (auto& [x, y] : corners) {
+            x += 48;
+            y += 96;
+        }
+        return corners;
+    };
+    p.ellipse(48, 95, 42, 4, kShadow);
+    const bool leftLit = view % 2 == 0;
+    p.rect(6, 52, 48, 96, kWood + (leftLit ? 6 : 3));
+    p.rect(48, 52, 90, 96, kWood + (leftLit ? 3 : 6));
+    for (int x = 2; x < 94; ++x)
+        p.rect(x, 44, x + 1, 52, (x / 8) % 2 ? kBrick + 6 : kBark + 5);
+    if (view == 0 || view == 3) {
+        p.rect(18, 41, 21, 44, kMetal + 2);
+        p.rect(74, 41, 77, 44, kMetal + 2);
+        p.rect(7, 17, 86, 41, kBrick + 4);
+        p.rect(9, 19, 84, 39, kBark + 7);
+        for (int x = 14; x < 80; x += 10)
+            p.rect(x, 24, x + 6, 34, kBrick + 7);
+        return;
+    }
+    const bool se = view == 1;
+    const std::vector<std::pair<int, int>> sign = se ? at({{8, -58},
+                                                           {20, -64},
+                                                           {31, -62},
+                                                           {39, -54},
+                                                           {40, -46},
+                                                           {35, -36},
+                                                           {22, -30},
+                                                           {9, -31},
+                                                           {3, -39},
+                                                           {3, -49}})
+                                                     : at({{-26, -68},
+                                                           {-14, -66},
+                                                           {-8, -58},
+                                                           {-8, -48},
+                                                           {-15, -40},
+                                                           {-28, -40},
+                                                           {-40, -47},
+                                                           {-42, -57},
+                                                           {-37, -64}});
+    p.polygon(sign, kBrick + 7);
+    const int cx = se ? 48 + 21 : 48 - 25, cy = se ? 96 - 47 : 96 - 54;
+    p.ellipse(cx, cy, 9, 6, kBark + 7);
+    p.rect(cx - 5, cy - 1, cx + 6, cy + 2, kBrick + 7);
+    p.polygon(se ? at({{-15, -25}, {6, -16}, {6, 1}, {-15, -7}}) : at({{-43, -29}, {-22, -38}, {-22, -19}, {-43, -9}}),
+              kMetal + 5);
 }
 
 // The open kitchen yard drawn just behind the hall.
@@ -203,6 +307,7 @@ void addObjects(SampleGameBuilder& b) {
 
     addArt(b, "restrant", "idle", 192, 76, restaurant);
     addArt(b, "restrant", "bg", 192, 76, yard);
+    addArt(b, "snack", "idle", 96, 100, snackStand);
     addArt(b, "trshcan", "idle", 20, 30, [](Picture& p, int v) { trashCan(p, v, 0); });
     addArt(b, "trshcan", "half", 20, 30, [](Picture& p, int v) { trashCan(p, v, 1); });
     addArt(b, "trshcan", "full", 20, 30, [](Picture& p, int v) { trashCan(p, v, 2); });
