@@ -145,6 +145,9 @@ public:
     // The zoomed-in decision: world art in a zoomed-in view with upscaled, high-definition or shader art.
     bool usesHdArt() const;
     void releaseZoomedInTextures();
+    // Drops every texture and unpacked frame the animation made from its packed frames (the next draw makes
+    // them again): for art that is not on screen for a while, such as a closed window's.
+    void releaseTextures();
     static void releaseAllTextures();
     static void setHdPrebuild(bool on) { hdDeferred = on; }
 

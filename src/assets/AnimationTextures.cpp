@@ -341,6 +341,16 @@ void Animation::buildFrameTexture(SDL_Renderer* renderer, TextureList& list, con
     SDL_FreeSurface(litCopy);
 }
 
+void Animation::releaseTextures() {
+    for (auto& [name, list] : normalTextures)
+        destroyTextures(list, false);
+    normalTextures.clear();
+    releaseZoomedInTextures();
+    trimArtCache(this);
+    releaseSources();
+    ++textureGeneration;
+}
+
 void Animation::releaseZoomedInTextures() {
     HdArt::forgetAnimation(serial);
     hdFactors.clear();

@@ -50,6 +50,7 @@ public:
         int layer = 0;
         bool window = false;
         bool open = false;
+        bool artHeld = false; // drawn since it last let go of its pictures
         uint32_t raiseOrder = 0;
         SDL_Rect rect{};
         int titleId = 0;

@@ -31,6 +31,14 @@ CompassDirection directionOf(const WorldRenderer& view, int facing) {
     return static_cast<CompassDirection>(view.facing(float(std::sin(a)), float(-std::cos(a))));
 }
 
+// The direction art is drawn in: single-view art (a lamp, a fountain) has no view for some facings, and is
+// then shown in its one view, direction 4, rather than not at all.
+CompassDirection shownIn(Animation* art, CompassDirection facing) {
+    if (!art || int(facing) > 3 || art->directionInfo(facing))
+        return facing;
+    return CompassDirection::N;
+}
+
 // One painted sprite of a frame.
 struct Sprite {
     float depth = 0;
@@ -200,7 +208,7 @@ int PlacedObjects::pick(double x, double y, const WorldRenderer& view, const Wor
         bool hit = false;
         for (Animation* a : {main, o.backArt, o.underwaterArt})
             if (a && !hit)
-                hit = a->hitTest(float(x), float(y), s.x, s.y, d, o.animFrame(a));
+                hit = a->hitTest(float(x), float(y), s.x, s.y, shownIn(a, d), o.animFrame(a));
         if (hit && s.depth > bestDepth) {
             bestDepth = s.depth;
             best = int(i);
@@ -287,7 +295,7 @@ void PlacedObjects::draw(SDL_Renderer* renderer, const WorldRenderer& view, cons
         base.tint = tint;
         if (o.id == selectedId && selectionArt && chosen) {
             int fw = 0, fh = 0;
-            chosen->frameSize(dir, &fw, &fh);
+            chosen->frameSize(shownIn(chosen, dir), &fw, &fh);
             Sprite mark = base;
             mark.animation = selectionArt;
             mark.y = s.y - float(std::max(fh, 40));
@@ -367,6 +375,8 @@ void PlacedObjects::draw(SDL_Renderer* renderer, const WorldRenderer& view, cons
         }
         sprites.push_back(main);
     }
+    for (Sprite& s : sprites)
+        s.direction = int(shownIn(s.animation, static_cast<CompassDirection>(s.direction)));
 
     for (const Drawable& d : list) {
         Sprite s;
@@ -473,12 +483,12 @@ void PlacedObjects::drawTankContents(SDL_Renderer* renderer, const WorldRenderer
         SDL_Color hover{kHoverTint[0], kHoverTint[1], kHoverTint[2], kHoverTint[3]};
         const SDL_Color* tint = isHovered(int(e.index)) ? &hover : nullptr;
         if (o.backArt)
-            o.backArt->draw(renderer, e.at.x, e.at.y, dir, tint, o.animFrame(o.backArt));
+            o.backArt->draw(renderer, e.at.x, e.at.y, shownIn(o.backArt, dir), tint, o.animFrame(o.backArt));
         Animation* a = o.underwaterArt;
         if (!a)
             a = o.dead && o.deadArt ? o.deadArt : (o.occupied || o.randomUsePlaying) && o.useArt ? o.useArt : o.idleArt;
         if (a)
-            a->draw(renderer, e.at.x, e.at.y, dir, tint, o.animFrame(a));
+            a->draw(renderer, e.at.x, e.at.y, shownIn(a, dir), tint, o.animFrame(a));
     }
 }
 

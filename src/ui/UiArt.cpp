@@ -62,12 +62,19 @@ SDL_Surface* standardFrameSurface(Animation* animation, const std::string& direc
     return animation->frameSurface(direction, frame);
 }
 
+// Only the interface's own art: an animation of the world that a window shows (a list icon) may be drawn on the
+// map at the same time, where its textures stay.
+void standardReleaseArt(Animation* animation) {
+    if (animation->isUi)
+        animation->releaseTextures();
+}
+
 } // namespace
 
 Backend standardBackend() {
     return Backend{standardOwnAnimation, standardDeleteAnimation, standardLoadTexture, standardGraphicPreview,
                    standardHasFrames,    standardHasView,         standardFrameSize,   standardDirectionOffset,
-                   standardDrawFrame,    standardFrameSurface};
+                   standardDrawFrame,    standardFrameSurface,    standardReleaseArt};
 }
 
 Backend backend = standardBackend();
@@ -79,6 +86,11 @@ Animation* ownAnimation(ResourceManager* resources, const std::string& name) {
 void deleteAnimation(Animation* animation) {
     if (animation)
         backend.deleteAnimation(animation);
+}
+
+void releaseArt(Animation* animation) {
+    if (animation && backend.releaseArt)
+        backend.releaseArt(animation);
 }
 
 SDL_Texture* loadTexture(ResourceManager* resources, SDL_Renderer* renderer, const std::string& name) {

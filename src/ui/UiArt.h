@@ -32,6 +32,7 @@ struct Backend {
     void (*directionOffset)(Animation* animation, int view, int* x, int* y);
     void (*drawFrame)(Animation* animation, SDL_Renderer* renderer, const SDL_Rect& rect, int view);
     SDL_Surface* (*frameSurface)(Animation* animation, const std::string& direction, int frame);
+    void (*releaseArt)(Animation* animation);
 };
 
 // The art of the program; tests swap it for fakes and put it back.
@@ -44,6 +45,8 @@ Backend standardBackend();
 Animation* ownAnimation(ResourceManager* resources, const std::string& name);
 // Lets go of an animation that `ownAnimation` answered (the resources keep it for the next element).
 void deleteAnimation(Animation* animation);
+// Lets go of the textures and unpacked frames an animation made for drawing; the next draw makes them again.
+void releaseArt(Animation* animation);
 // A new texture of an image resource, upscaled by the art scaling; the caller's. Null when it cannot load.
 SDL_Texture* loadTexture(ResourceManager* resources, SDL_Renderer* renderer, const std::string& name);
 // A new texture of a base-game graphic drawn with the named palette, and the graphic's origin (either output

@@ -86,6 +86,14 @@ void UiButton::freeImages() {
     }
 }
 
+void UiButton::releaseArt() {
+    freeImages();
+    imagesLoaded = false;
+    UiArt::releaseArt(art);
+    UiArt::releaseArt(icon);
+    UiElement::releaseArt();
+}
+
 void UiButton::setText(const std::string& text) {
     caption = text;
     captionTexture = nullptr;

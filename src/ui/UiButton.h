@@ -31,6 +31,7 @@ public:
 
     int input(const std::vector<Input>& events) override;
     void draw(SDL_Renderer* renderer, const SDL_Rect* parent) override;
+    void releaseArt() override;
 
     void setText(const std::string& text);
     // Takes that entry of the section's animation list when it exists and loads; otherwise nothing changes.

@@ -15,6 +15,12 @@ UiElement::UiElement(IniReader* ini, ResourceManager* resources, const std::stri
 
 UiElement::~UiElement() = default;
 
+void UiElement::releaseArt() {
+    for (const auto& child : children)
+        if (child)
+            child->releaseArt();
+}
+
 SDL_Rect UiElement::rect(SDL_Renderer*, const SDL_Rect& parent) {
     return layoutRect(section(), parent);
 }

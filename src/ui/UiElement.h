@@ -42,6 +42,9 @@ public:
     virtual void draw(SDL_Renderer* renderer, const SDL_Rect* parent) = 0;
     // Where the element lies inside the parent: the layout rule of its own section.
     virtual SDL_Rect rect(SDL_Renderer* renderer, const SDL_Rect& parent);
+    // Lets go of the pictures made for drawing, its own and its children's, while the element is not shown (a
+    // closed window); the next draw makes them again.
+    virtual void releaseArt();
 
     // The section's x, y, dx, dy and justify turned into a rectangle relative to the parent's: numbers, or
     // the words center, left, right, top, bottom, whole and fitfont. With justify center or right the x is

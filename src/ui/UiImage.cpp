@@ -55,6 +55,13 @@ void UiImage::forgetPicture() {
     animation = nullptr;
 }
 
+void UiImage::releaseArt() {
+    UiArt::releaseArt(animation);
+    forgetPicture();
+    dirty = true;
+    UiElement::releaseArt();
+}
+
 void UiImage::setImage(const std::string& name) {
     if (name == imageName && !preview && imageData.empty())
         return;

@@ -25,6 +25,7 @@ public:
 
     int input(const std::vector<Input>& events) override;
     void draw(SDL_Renderer* renderer, const SDL_Rect* parent) override;
+    void releaseArt() override;
     // The layout rule with the picture's own size standing in for a missing (or "whole") size.
     SDL_Rect rect(SDL_Renderer* renderer, const SDL_Rect& parent) override;
 

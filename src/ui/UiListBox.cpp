@@ -111,6 +111,19 @@ void UiListBox::destroyIcons() {
     }
 }
 
+void UiListBox::releaseArt() {
+    for (Row& row : rows) {
+        UiArt::releaseArt(row.icon);
+        if (row.iconTexture) {
+            SDL_DestroyTexture(row.iconTexture);
+            row.iconTexture = nullptr;
+            row.iconResolved = false;
+        }
+    }
+    UiArt::releaseArt(checkbox);
+    UiElement::releaseArt();
+}
+
 void UiListBox::addItem(const std::string& text, const std::string& key, const std::string& iconName) {
     Row row;
     row.text = text;

@@ -44,6 +44,7 @@ public:
 
     int input(const std::vector<Input>& events) override;
     void draw(SDL_Renderer* renderer, const SDL_Rect* parent) override;
+    void releaseArt() override;
 
     void addItem(const std::string& text, const std::string& key = {}, const std::string& iconName = {});
     void addIconItem(const std::string& text, Animation* icon);

@@ -97,6 +97,12 @@ void UiScrollBar::drawSlider(SDL_Renderer* renderer, const SDL_Rect& parent) {
     UiArt::drawFrame(thumb, renderer, thumbRect, UiArt::ViewNormal);
 }
 
+void UiScrollBar::releaseArt() {
+    for (Animation* a : {background, upArrow, downArrow, thumb})
+        UiArt::releaseArt(a);
+    UiElement::releaseArt();
+}
+
 int UiScrollBar::input(const std::vector<Input>& events) {
     if (target)
         linkedInput(events);

@@ -22,6 +22,7 @@ public:
 
     int input(const std::vector<Input>& events) override;
     void draw(SDL_Renderer* renderer, const SDL_Rect* parent) override;
+    void releaseArt() override;
 
     // The slider's value, clamped to 0..100; `onChange` is not called.
     void setValue(int v);

@@ -121,6 +121,13 @@ bool UiScrollingRegion::inBox(int px, int py) const {
     return px >= bounds_.x && px < bounds_.x + bounds_.w && py >= bounds_.y && py < bounds_.y + bounds_.h;
 }
 
+void UiScrollingRegion::releaseArt() {
+    UiArt::releaseArt(frame);
+    for (Animation* a : itemAnimations)
+        UiArt::releaseArt(a);
+    UiElement::releaseArt();
+}
+
 int UiScrollingRegion::input(const std::vector<Input>& events) {
     for (const Input& e : events) {
         if (e.category != InputCategory::Mouse)

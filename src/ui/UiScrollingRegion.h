@@ -29,6 +29,7 @@ public:
 
     int input(const std::vector<Input>& events) override;
     void draw(SDL_Renderer* renderer, const SDL_Rect* parent) override;
+    void releaseArt() override;
 
     // The cell frame's animation (its normal size becomes the cell size) and whether pictures go under it.
     void setTemplate(const std::string& animationName, bool iconFirst);

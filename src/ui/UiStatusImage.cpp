@@ -27,6 +27,15 @@ UiStatusImage::~UiStatusImage() {
             SDL_DestroyTexture(t);
 }
 
+void UiStatusImage::releaseArt() {
+    for (SDL_Texture* t : textures)
+        if (t)
+            SDL_DestroyTexture(t);
+    textures.clear();
+    loaded = false;
+    UiElement::releaseArt();
+}
+
 int UiStatusImage::input(const std::vector<Input>& events) {
     return childrenInput(events);
 }

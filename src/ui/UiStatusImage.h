@@ -16,6 +16,7 @@ public:
 
     int input(const std::vector<Input>& events) override;
     void draw(SDL_Renderer* renderer, const SDL_Rect* parent) override;
+    void releaseArt() override;
 
     // The image shown for the value: how many leading thresholds are not above it, capped to the last image.
     int chosenImage() const;

@@ -3,6 +3,7 @@
 // hook, under the water, rather than in the frame's draw list.
 
 #include "animals/Animals.h"
+#include "assets/Animation.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -14,9 +15,12 @@ namespace {
 const std::array<uint8_t, 4> kFits{0, 255, 0, 255};
 const std::array<uint8_t, 4> kRefused{255, 60, 60, 255};
 
-CompassDirection ghostDirection(const WorldRenderer& view, int facing) {
+// The ghost faces as the placed object will; single-view art without a view for that facing shows its one
+// view, direction 4, as placed objects do.
+CompassDirection ghostDirection(const WorldRenderer& view, int facing, Animation* art) {
     const double a = facing * M_PI / 4;
-    return static_cast<CompassDirection>(view.facing(float(std::sin(a)), float(-std::cos(a))));
+    const auto d = static_cast<CompassDirection>(view.facing(float(std::sin(a)), float(-std::cos(a))));
+    return art && !art->directionInfo(d) ? CompassDirection::N : d;
 }
 
 } // namespace
@@ -45,7 +49,7 @@ void World::collectGhost(const WorldRenderer& view, std::vector<Drawable>& list)
     d.x = at.x;
     d.y = at.y;
     d.animation = art;
-    d.direction = int32_t(ghostDirection(view, ghostFacing));
+    d.direction = int32_t(ghostDirection(view, ghostFacing, art));
     d.tint = ghostFit != 0 || ghostUnaffordable ? kRefused : kFits;
     d.tinted = true;
     list.push_back(std::move(d));
@@ -68,7 +72,7 @@ void World::drawTankGhost(SDL_Renderer* renderer, const WorldRenderer& view, int
     const WorldRenderer::Screen at = view.worldToScreen(ghostX, ghostY, height);
     const std::array<uint8_t, 4>& t = ghostFit != 0 || ghostUnaffordable ? kRefused : kFits;
     const SDL_Color tint{t[0], t[1], t[2], t[3]};
-    art->draw(renderer, at.x, at.y, ghostDirection(view, ghostFacing), &tint, -1);
+    art->draw(renderer, at.x, at.y, ghostDirection(view, ghostFacing, art), &tint, -1);
 }
 
 } // namespace kx1

@@ -34,9 +34,10 @@ std::string palette(int n, uint8_t base) {
     return testkit::palFile(c);
 }
 
-// An animation "<folder>/<name>.ani" in four view directions of `frames` frames w x h of index 2, each anchored
-// at its bottom centre.
-Entries animation(const std::string& folder, int frames, uint32_t frameTime, int w = 4, int h = 4) {
+// An animation "<folder>/<name>.ani" in the view directions (the four diagonal ones unless given) of `frames`
+// frames w x h of index 2, each anchored at its bottom centre.
+Entries animation(const std::string& folder, int frames, uint32_t frameTime, int w = 4, int h = 4,
+                  const std::vector<std::string>& views = {"NE", "SE", "SW", "NW"}) {
     std::vector<std::string> parts;
     for (size_t at = 0, next; at <= folder.size(); at = next + 1) {
         next = folder.find('/', at);
@@ -44,7 +45,6 @@ Entries animation(const std::string& folder, int frames, uint32_t frameTime, int
             next = folder.size();
         parts.push_back(folder.substr(at, next - at));
     }
-    const std::vector<std::string> views = {"NE", "SE", "SW", "NW"};
     Entries out = {{folder + "/" + parts.back() + ".ani", testkit::aniFile({parts, views, -w / 2, w / 2, -h, 0})}};
     for (const std::string& v : views) {
         testkit::ArtFile f;
@@ -90,12 +90,13 @@ Entries game() {
                {"scenery/rocks/rock.ai",
                 "[characteristics/integers]\r\ncRandomUse = 1\r\ncMinUsePeriod = 20\r\ncMaxUsePeriod = 60\r\n"
                 "cUseAnimCount = 2\r\n[animations]\r\nexplode = objects/blast/blast.ani\r\n"},
-               {"scenery/other/box.ai", "[animations]\r\nidle = Objects/Crate/Idle/Idle.ani\r\n"}} +
+               {"scenery/other/box.ai", "[animations]\r\nidle = Objects/Crate/Idle/Idle.ani\r\n"},
+               {"scenery/other/lamp.ai", "[characteristics/integers]\r\ncNameID = 7004\r\n"}} +
            animation("objects/restrant/idle", 1, 100) + animation("objects/trshcan/idle", 1, 100) +
            animation("objects/trshcan/half", 1, 100) + animation("objects/kiosk/idle", 1, 100) +
            animation("objects/hall/idle", 1, 100, 24, 8) + animation("objects/rock/idle", 1, 100) +
            animation("objects/rock/used", 4, 250) + animation("objects/blast", 3, 100) +
-           animation("objects/crate/idle", 1, 100);
+           animation("objects/crate/idle", 1, 100) + animation("objects/lamp/idle", 1, 100, 4, 4, {"N"});
 }
 
 class PlacedObjectsTest : public testkit::StateTest {
@@ -450,6 +451,26 @@ TEST_F(PlacedObjectsTest, DrawShowsFillLevelsStripsBigBuildingsAndPrunes) {
         PlacedObjects::useSpritePruning(true);
         EXPECT_EQ(log.drawn.size(), 1u);
         EXPECT_TRUE(groundCulling());
+    }
+}
+
+// Art with only its "N" view has no view for half the facings a turned view asks; it shows in that one view in
+// every rotation, drawn and picked where it stands.
+TEST_F(PlacedObjectsTest, SingleViewArtShowsInEveryRotation) {
+    animtest::Canvas canvas;
+    ASSERT_TRUE(objects.add("scenery/other/lamp.ai", 2, 2, 0));
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        SCOPED_TRACE(rotation);
+        view.rotation = rotation;
+        // The camera keeps the lamp in the middle of the canvas.
+        const WorldRenderer::Screen off = view.worldToScreen(2, 2, 0);
+        view.camX += 128 - int(off.x);
+        view.camY += 128 - int(off.y);
+        canvas.clear();
+        objects.draw(canvas.renderer, view, map, {}, {});
+        const WorldRenderer::Screen at = view.worldToScreen(2, 2, 0);
+        EXPECT_EQ(canvas.covered(), (std::array<int, 4>{int(at.x) - 2, int(at.y) - 4, 4, 4}));
+        EXPECT_EQ(objects.pick(at.x, at.y - 2, view, map), 0);
     }
 }
 

@@ -4,7 +4,10 @@
 
 #include "GameStartGuard.h"
 #include "PlayerSession.h"
+#include "foundation/ResourceManager.h"
 #include "shell/InGame.h"
+#include "shell/ShellState.h"
+#include "ui/FontManager.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -38,10 +41,11 @@ const SDL_Keycode kKeys[] = {SDLK_ESCAPE,   SDLK_RETURN, SDLK_TAB, SDLK_BACKSPAC
                              SDLK_e,        SDLK_z,      SDLK_a,   SDLK_n,         SDLK_1,         SDLK_PAGEUP,
                              SDLK_PAGEDOWN, SDLK_F1,     SDLK_F3,  SDLK_F11,       SDLK_BACKQUOTE, SDLK_DELETE};
 
-// Off until the pictures of the game screen's windows are let go when a window closes: each window loads its
-// pictures on its first opening and keeps them while the zoo runs (about 24 MB for the sample's windows), so the
-// memory settles near four times the loaded zoo's rather than within half as much again. Run it with
-// --gtest_also_run_disabled_tests.
+// Off until a closed window's pictures are let go without moving what it shows: releasing them (the elements'
+// releaseArt) took the heap after 8000 events from about 4 times the loaded zoo's (15 MB) to about 2.4 times
+// (37 MB), but the game menu's buttons then come back measured before their art is made again, outside their
+// window. The text cache holds only about 4 MB at the end; most of the rest (about 31 MB in some 2700 blocks) is
+// allocated inside SDL, whose callers the sanitizer cannot unwind. Run it with --gtest_also_run_disabled_tests.
 TEST(RandomInput, DISABLED_MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     testkit::GameStartGuard guard;
     testkit::EngineRun run;
@@ -62,6 +66,8 @@ TEST(RandomInput, DISABLED_MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     intoAZoo();
     player.frames(30);
     const size_t loaded = heapInUse();
+    FontManager* fonts = shellResources ? shellResources->fontManager() : nullptr;
+    const size_t loadedTexts = fonts ? fonts->cachedPixels() * 4 : 0;
     const float loadedZoom = programZoom();
 
     std::mt19937 random(20240611);
@@ -121,6 +127,8 @@ TEST(RandomInput, DISABLED_MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     const size_t after = mash(kEvents / 2);
     SDL_Log("[Memory] after loading %zu KB, after %d events %zu KB, after %d %zu KB (peak %zu KB)", loaded / 1024,
             kEvents / 2, warm / 1024, kEvents, after / 1024, peak / 1024);
+    SDL_Log("[Memory] text cache: %zu KB after loading, %zu KB and %zu texts at the end", loadedTexts / 1024,
+            fonts ? fonts->cachedPixels() * 4 / 1024 : 0, fonts ? fonts->cachedTexts() : 0);
     EXPECT_LE(double(warm), 1.5 * double(loaded));
     EXPECT_LE(double(after), 1.5 * double(loaded));
     destroyHud();

@@ -178,6 +178,32 @@ TEST_F(SampleTestZoo, ASaveWhoseMapIsMissingNamesIt) {
     EXPECT_TRUE(SaveGame::save(out("after.kx1save"), *gameWorld, zooSim, *currentHud, kMap));
 }
 
+// A zoo started on a scenario whose map carries a saved zoo, fed by its keeper and saved, loads back from that
+// save with its food pile.
+TEST_F(SampleTestZoo, AScenarioZooLoadsBackFromItsOwnSaveWithItsFood) {
+    delete gameWorld;
+    gameWorld = new World(&game.resources);
+    gameWorld->mapDesignLoader = SaveGame::loadMapDesign;
+    ScenarioManager::Scenario lakeside;
+    lakeside.file = "scenario/sample/lakeside.scn";
+    ASSERT_TRUE(startScenario(&game.resources, lakeside));
+    ASSERT_FALSE(gameWorld->fences.exhibits.empty());
+    const Fences::Exhibit& pen = gameWorld->fences.exhibits.front();
+    ASSERT_FALSE(pen.tiles.empty());
+    const float x = float(pen.tiles.begin()->first) + 0.5f, y = float(pen.tiles.begin()->second) + 0.5f;
+    ASSERT_GE(gameWorld->piles.addFood(pen.id, x, y, 1, "graschow"), 0);
+
+    const std::string path = out("lakeside.kx1save");
+    ASSERT_TRUE(saveRunningZoo(path)) << SaveGame::lastError();
+    ASSERT_TRUE(loadSavedZoo(&game.resources, path)) << SaveGame::lastError();
+    const auto food = std::find_if(gameWorld->piles.piles.begin(), gameWorld->piles.piles.end(),
+                                   [](const Piles::Pile& p) { return p.kind == Piles::Food; });
+    ASSERT_NE(food, gameWorld->piles.piles.end());
+    EXPECT_EQ(food->name, "graschow");
+    EXPECT_FLOAT_EQ(food->x, x);
+    EXPECT_FLOAT_EQ(food->y, y);
+}
+
 } // namespace
 
 } // namespace kx1

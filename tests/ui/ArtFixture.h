@@ -44,6 +44,7 @@ struct FakeArt {
     std::vector<Draw> draws;
     std::vector<std::string> loaded; // every name asked for, in order
     std::vector<std::string> deleted;
+    std::vector<std::string> released; // animations whose drawing art was let go
     UiArt::Backend saved = UiArt::backend;
 
     FakeArt() {
@@ -54,6 +55,7 @@ struct FakeArt {
             return found == current->animations.end() ? nullptr : reinterpret_cast<Animation*>(&found->second);
         };
         UiArt::backend.deleteAnimation = [](Animation* a) { current->deleted.push_back(of(a)->name); };
+        UiArt::backend.releaseArt = [](Animation* a) { current->released.push_back(of(a)->name); };
         UiArt::backend.loadTexture = [](ResourceManager*, SDL_Renderer* r, const std::string& name) {
             current->loaded.push_back(name);
             return current->texture(r, name);

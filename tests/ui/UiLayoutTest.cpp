@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kx1 {
 
 namespace {
@@ -300,6 +302,44 @@ TEST(UiLayoutWiring, StretchedImagesAndScrollBarsAreLinked) {
     EXPECT_EQ(grid->cellHeight, 20);
     EXPECT_FALSE(grid->iconFirst);
     EXPECT_TRUE(layout->findElement(8)->hidden);
+}
+
+// A layout that lets go of its art (a closed window) drops its pictures and the drawing art of its animations,
+// nested elements' too, and makes them again when it is drawn next.
+TEST(UiLayoutArt, ReleasedArtIsLetGoAndComesBackAtTheNextDraw) {
+    Ui ui(800, 600);
+    FakeArt art;
+    art.picture("ui/back.png", 40, 30);
+    art.animation("ui/button", 10, 10);
+    art.animation("ui/inner", 8, 8);
+    LytWriter lyt;
+    lyt.element("a_back", "UIImage", {{"id", "1"}, {"normal", "ui/back.png"}, {"x", "0"}, {"y", "0"}})
+        .element("b_button", "UIButton", LytWriter::box(0, 100, 50, 50), {{"id", "2"}, {"animation", "ui/button"}})
+        .element("c_inner", "UIImage",
+                 {{"id", "3"}, {"anchor", "1"}, {"animation", "ui/inner"}, {"x", "0"}, {"y", "0"}});
+    auto layout = build(ui, lyt);
+    auto* back = dynamic_cast<UiImage*>(layout->findElement(1));
+    ASSERT_NE(back, nullptr);
+    layout->input({});
+    layout->draw(ui.renderer(), &screen);
+    ASSERT_NE(back->texture, nullptr);
+    const auto loads = [&](const std::string& name) { return std::count(art.loaded.begin(), art.loaded.end(), name); };
+    EXPECT_EQ(loads("ui/back.png"), 1);
+
+    layout->releaseArt();
+    EXPECT_EQ(back->texture, nullptr);
+    std::vector<std::string> released = art.released;
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(released, (std::vector<std::string>{"ui/button", "ui/inner"}));
+
+    art.draws.clear();
+    layout->input({});
+    layout->draw(ui.renderer(), &screen);
+    EXPECT_NE(back->texture, nullptr);
+    EXPECT_EQ(loads("ui/back.png"), 2);
+    std::vector<std::string> drawn = art.drawnNames();
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"ui/button", "ui/inner"}));
 }
 
 } // namespace
