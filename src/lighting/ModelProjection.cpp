@@ -18,26 +18,6 @@ namespace kx1 {
 
 namespace {
 
-// The smallest margin above the terrain of the line of sight from p towards the viewer; negative where the
-// terrain hides p.
-float surfaceClearance(const WorldMap& map, int rotation, float scale, const LightingAssets::Point& p) {
-    static constexpr float toward[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
-    const float top = static_cast<float>(map.maxHeight);
-    if (p.z >= top - 0.001f)
-        return p.z - top + 0.02f;
-    const float dx = toward[rotation & 3][0], dy = toward[rotation & 3][1];
-    const float rise = top - p.z + 0.15f;
-    float margin = 1e20f;
-    for (int i = 0; i <= 24; ++i) {
-        const float t = i * rise / 24 + 0.01f;
-        const float x = p.x + dx * scale * t, y = p.y + dy * scale * t;
-        if (!(x >= 0 && y >= 0 && x < static_cast<float>(map.width) && y < static_cast<float>(map.height)))
-            continue;
-        margin = std::min(margin, p.z + t - groundHeightAt(map, x, y));
-    }
-    return margin + 0.01f;
-}
-
 // A float's bits mapped so that unsigned order is numeric order; -0 as +0.
 uint32_t orderOf(float d) {
     if (d == 0)
@@ -155,7 +135,7 @@ void DayNightLighting::projectModels(const WorldRenderer& renderer) {
                         lo[1] = std::min(lo[1], out.screen[k][1]);
                         hi[0] = std::max(hi[0], out.screen[k][0]);
                         hi[1] = std::max(hi[1], out.screen[k][1]);
-                        out.clearance[k] = worldMap ? surfaceClearance(*worldMap, rotation, clearanceScale, w) : 1;
+                        out.clearance[k] = worldMap ? viewClearance(*worldMap, rotation, clearanceScale, w) : 1;
                     }
                     out.depth = depth / 4;
                     auto turn = [&](const Point& v) {

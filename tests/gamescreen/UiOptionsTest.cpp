@@ -252,8 +252,16 @@ namespace {
 using namespace optionstest;
 
 std::string describe(const SDL_Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " x " +
-           std::to_string(r.h) + ")";
+    std::string out = "(";
+    out += std::to_string(r.x);
+    out += ", ";
+    out += std::to_string(r.y);
+    out += ", ";
+    out += std::to_string(r.w);
+    out += " x ";
+    out += std::to_string(r.h);
+    out += ")";
+    return out;
 }
 
 std::string nameOf(const UiElement* e) {
