@@ -253,7 +253,7 @@ LightingAssets::Model quads(size_t n) {
     return m;
 }
 
-struct Projection : ::testing::Test {
+struct FaceProjection : ::testing::Test {
     WorldMap map;
     WorldRenderer view;
     DayNightLighting lighting;
@@ -272,7 +272,7 @@ struct Projection : ::testing::Test {
     }
 };
 
-TEST_F(Projection, GreedySelectionStopsAtSixteenThousandFaces) {
+TEST_F(FaceProjection, GreedySelectionStopsAtSixteenThousandFaces) {
     GraphicsQuality::settings().creatureshadows = 2;
     struct Case {
         std::vector<size_t> sizes;
@@ -289,7 +289,7 @@ TEST_F(Projection, GreedySelectionStopsAtSixteenThousandFaces) {
     }
 }
 
-TEST_F(Projection, WithCreatureShadowsAtOneOnlyGatesAreProjected) {
+TEST_F(FaceProjection, WithCreatureShadowsAtOneOnlyGatesAreProjected) {
     GraphicsQuality::settings().creatureshadows = 1;
     const uint64_t gate = (uint64_t{1} << 56) + (uint64_t{1} << 48);
     for (int i = 0; i < 10; ++i)
@@ -303,7 +303,7 @@ TEST_F(Projection, WithCreatureShadowsAtOneOnlyGatesAreProjected) {
     EXPECT_EQ(lighting.statistics.actors, 13u);
 }
 
-TEST_F(Projection, FacesAreTurnedWithTheirInstanceAndOrderedByDepth) {
+TEST_F(FaceProjection, FacesAreTurnedWithTheirInstanceAndOrderedByDepth) {
     GraphicsQuality::settings().creatureshadows = 2;
     lighting.instances.resize(3); // object instances count before the actors
     models.push_back(std::make_unique<LightingAssets::Model>());
@@ -360,7 +360,7 @@ TEST_F(Projection, FacesAreTurnedWithTheirInstanceAndOrderedByDepth) {
     EXPECT_EQ(litFaces(), 2);
 }
 
-TEST_F(Projection, AtNightEveryFaceCarriesItsInstancesLampLight) {
+TEST_F(FaceProjection, AtNightEveryFaceCarriesItsInstancesLampLight) {
     GraphicsQuality::settings().creatureshadows = 2;
     add(3);
     add(2);
