@@ -514,16 +514,17 @@ int UiGameScreen::input(std::vector<Input>& frame) {
     }
 
     int result = 0;
-    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
-        if (!it->open)
+    const std::vector<Panel*> order = stackOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (!(*it)->open)
             continue;
-        int answer = it->layout->input(frame);
+        int answer = (*it)->layout->input(frame);
         if (answer == 2999999)
-            answer = 2000000 + it->id;
+            answer = 2000000 + (*it)->id;
         if (showsAction(answer))
             answer = 0;
         if (answer == 152 && listBox) {
-            openList(it->id);
+            openList((*it)->id);
             answer = 0;
         }
         if (!result && answer)
@@ -576,7 +577,8 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
                     tool->setDisabled(!(fenceToolHook && fenceToolHook()));
                 }
     placeWindows(renderer, screen);
-    for (Panel& panel : panels) {
+    for (Panel* drawn : stackOrder()) {
+        Panel& panel = *drawn;
         if (!panel.open)
             continue;
         if (!panel.window) {

@@ -160,6 +160,8 @@ public:
     // dragged, the top strip) or press a lock glyph; true when it did.
     bool beginDrag(int x, int y);
     void placeWindows(SDL_Renderer* renderer, const SDL_Rect& screen);
+    // The records bottom to top as they are drawn: by layer, and within a layer the window raised last on top.
+    std::vector<Panel*> stackOrder();
     // A window's own rectangle before any stacking.
     SDL_Rect windowRect(SDL_Renderer* renderer, const Panel& panel, const SDL_Rect& screen) const;
     // Windows of classes 1 and 2 may overlap each other when stacked.

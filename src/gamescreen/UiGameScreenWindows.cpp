@@ -12,6 +12,7 @@
 #include "ui/WindowLock.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -115,6 +116,19 @@ SDL_Rect UiGameScreen::windowRect(SDL_Renderer* renderer, const Panel& panel, co
     if (!y.empty() && y[0] == '-')
         r.y = base.y + base.h + UiElement::leadingNumber(y);
     return r;
+}
+
+std::vector<UiGameScreen::Panel*> UiGameScreen::stackOrder() {
+    std::vector<Panel*> order;
+    order.reserve(panels.size());
+    for (Panel& panel : panels)
+        order.push_back(&panel);
+    // A colour window lies on the building window it belongs to, even after that one was dragged.
+    auto raised = [](const Panel* p) { return attached(p->id) ? UINT32_MAX : p->raiseOrder; };
+    std::stable_sort(order.begin(), order.end(), [&](const Panel* a, const Panel* b) {
+        return a->layer != b->layer ? a->layer < b->layer : raised(a) < raised(b);
+    });
+    return order;
 }
 
 void UiGameScreen::placeWindows(SDL_Renderer* renderer, const SDL_Rect& screen) {

@@ -61,6 +61,20 @@ TEST(SampleBuyPanels, ListTheSampleItemsWithPricesAndIcons) {
         EXPECT_EQ(price, first.cost ? std::string(1, '$').append(std::to_string(first.cost)) : std::string());
     }
 
+    // Every fence on offer says what it is for: the sample's fences and tank walls keep animals in.
+    UiGameScreen::ItemList* fences = list(8);
+    for (UiButton* button : fences->categoryButtons)
+        button->setSelected(button->stringData() == "fence");
+    screen.fillList(*fences);
+    ASSERT_EQ(fences->category, "fence");
+    for (int i = 0; i < static_cast<int>(fences->entries.size()); ++i) {
+        screen.onListSelect(*fences, i);
+        auto* kind = dynamic_cast<UiText*>(screen.find(3299));
+        ASSERT_NE(kind, nullptr);
+        EXPECT_FALSE(kind->hidden) << fences->entries[size_t(i)].file;
+        EXPECT_EQ(kind->text, "An exhibit fence: animals stay in.") << fences->entries[size_t(i)].file;
+    }
+
     for (UiButton* button : screen.toggles)
         button->setSelected(button->target == 8);
     screen.setPanel(8, true);

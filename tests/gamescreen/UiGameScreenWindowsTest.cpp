@@ -37,6 +37,19 @@ std::string window(int id, const LytWriter::Keys& place) {
     return lyt.text();
 }
 
+// A window whose body is a line of text in one colour, with a button over it that closes the window.
+std::string markedWindow(int id, int r, int g, int b) {
+    LytWriter::Keys mark = LytWriter::box(0, 20, 200, 40);
+    for (const auto& key : LytWriter::colour("forecolor", r, g, b))
+        mark.push_back(key);
+    LytWriter lyt;
+    lyt.layoutInfo({{"id", std::to_string(id)}, {"x", "100"}, {"y", "100"}, {"dx", "200"}, {"dy", "150"}})
+        .element("mark", "UIText", mark, {{"id", std::to_string(id * 10)}, {"shadowtext", "0"}})
+        .element("shut", "UIButton", LytWriter::box(20, 80, 40, 20),
+                 {{"id", std::to_string(id * 10 + 2)}, {"action", "2"}, {"target", "-1"}});
+    return lyt.text();
+}
+
 struct Windows : ::testing::Test {
     Windows() {
         LytWriter hud;
@@ -206,6 +219,47 @@ TEST_F(Windows, StackingPutsAnOverlappingWindowBesideTheEarlierOne) {
     // Beside the right-hand window the second takes its alternative height, 200 above the screen's bottom.
     EXPECT_EQ(panel(*other, 31).rect.y, 400);
     EXPECT_EQ(panel(*other, 31).rect.x, 650);
+}
+
+TEST_F(Windows, TheWindowOpenedLastLiesOnTopAndTakesTheClick) {
+    ExtraFlags::dragwindows = false;
+    ExtraFlags::smartstack = false;
+    // Two windows on one place, the red one loaded first.
+    serve("ui/a.lyt", markedWindow(12, 255, 0, 0));
+    serve("ui/b.lyt", markedWindow(31, 0, 0, 255));
+    auto screen = build();
+    for (int mark : {120, 310})
+        dynamic_cast<UiText*>(screen->find(mark))->setText("MMMMMMMMMMMMMMMM");
+    // Which colour the shared place shows most: 1 red, 2 blue.
+    auto shown = [&] {
+        ui.canvas.clear();
+        screen->draw(ui.renderer());
+        long red = 0, blue = 0;
+        for (uint32_t p : ui.canvas.pixels()) {
+            const int r = (p >> 16) & 0xFF, b = p & 0xFF;
+            red += r > b + 64;
+            blue += b > r + 64;
+        }
+        return red > blue ? 1 : blue > red ? 2 : 0;
+    };
+    auto click = [&] {
+        screen->input({press(130, 190)});
+        screen->input({mouse(InputKind::LeftUp, 130, 190)});
+        screen->input({});
+    };
+
+    screen->setPanel(12, true);
+    screen->setPanel(31, true);
+    EXPECT_EQ(shown(), 2);
+    // Opened again after the blue one, the red window comes to the top, over a window loaded after it.
+    screen->setPanel(12, false);
+    screen->setPanel(12, true);
+    EXPECT_EQ(shown(), 1);
+    // A click on the shared place goes to the window on top: its button closes it, and the other stays.
+    click();
+    EXPECT_FALSE(screen->isPanelOpen(12));
+    EXPECT_TRUE(screen->isPanelOpen(31));
+    EXPECT_EQ(shown(), 2);
 }
 
 } // namespace

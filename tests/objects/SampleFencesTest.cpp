@@ -5,6 +5,7 @@
 #include "SampleGame.h"
 #include "SampleMaps.h"
 #include "ZooWriter.h"
+#include "foundation/ItemCatalog.h"
 #include "foundation/Paths.h"
 #include "objects/Fences.h"
 #include "worldcore/WorldMap.h"
@@ -23,8 +24,16 @@ TEST(SampleFences, TypesFromTheCatalogueAndTheFencedExhibitOfTheSmallMap) {
     testkit::LogCapture log;
     Fences fences;
     fences.loadTypes(&resources);
-    // The catalogue's other fence entries have no art of their own and are dropped.
-    EXPECT_TRUE(log.contains("[Fences] 3 fence types"));
+    EXPECT_TRUE(log.contains("[Fences] 5 fence types"));
+    // Every fence the catalogue offers is a type with its pictures, so each can be built.
+    for (const ItemCatalog::Item* item : ItemCatalog::instance()->sorted("fence", false)) {
+        const int type = fences.typeIndex(item->key);
+        ASSERT_GE(type, 0) << item->file;
+        EXPECT_NE(fences.types[size_t(type)].fenceArt[0], nullptr) << item->file;
+    }
+    const int glass = fences.typeIndex("tank");
+    ASSERT_GE(glass, 0);
+    EXPECT_TRUE(fences.types[size_t(glass)].tankWall);
     EXPECT_FLOAT_EQ(fences.minDecayTime, 60.0f);
     EXPECT_FLOAT_EQ(fences.maxDecayTime, 180.0f);
 

@@ -92,10 +92,10 @@ TEST_F(MapChoices, WhatCannotBeBuiltSaysSoAndNothingIsListedTwice) {
     player.clickAt(player.ground(18.5f, 15.5f));
     EXPECT_EQ(zooSim.cash, cash);
 
+    // Every fence the sample offers has its pieces: choosing the wooden fence says nothing of the kind.
+    currentHud->statusText.clear();
     player.choose(kConstruct, kFenceButton, "fence", "fences/wood/wood.ai");
-    EXPECT_EQ(currentHud->statusText, "Wooden Fence can't be built: this game's data has no pictures for it.");
-    player.drag(player.ground(19.0f, 15.0f), player.ground(21.0f, 15.0f));
-    EXPECT_EQ(zooSim.cash, cash);
+    EXPECT_EQ(currentHud->statusText, "");
     // A fence that can be built says nothing of the kind.
     currentHud->statusText.clear();
     player.clickEntry("fence", "fences/samplefence/samplefence.ai");

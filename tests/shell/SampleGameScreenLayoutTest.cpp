@@ -19,6 +19,7 @@
 #include "shell/SimulationStep.h"
 #include "shell/ZooBookkeepingShell.h"
 #include "ui/UiButton.h"
+#include "ui/UiImage.h"
 #include "ui/UiLayout.h"
 #include "ui/UiListBox.h"
 #include "ui/UiScale.h"
@@ -305,6 +306,9 @@ TEST(SampleGameScreenLayout, EveryWindowReadsAtEveryWindowSize) {
         if (o.typeName == "samplefountain")
             plain = o.id;
     }
+    // A snack stand, whose window shows the goods it sells.
+    ASSERT_TRUE(world.objects.add("scenery/building/snack.ai", 15.0f, 16.0f, 0));
+    const int stand = world.objects.objects.back().id;
     const int pen = world.fences.exhibits.front().id;
     const int animal = world.animals.members.front().id;
     const int guest = world.guests.guests.front().id;
@@ -346,6 +350,7 @@ TEST(SampleGameScreenLayout, EveryWindowReadsAtEveryWindowSize) {
                      o.price = 2.5f;
              screen.showBuilding(shop);
          }},
+        {"snackstand", [&] { screen.showBuilding(stand); }},
         {"building", [&] { screen.showBuilding(plain); }},
         {"tankfilter", [&] { screen.setPanel(46, true); }},
         {"helicopter", [&] { screen.setPanel(1400, true); }},
@@ -382,6 +387,11 @@ TEST(SampleGameScreenLayout, EveryWindowReadsAtEveryWindowSize) {
             ASSERT_NE(shown, nullptr) << name << " did not open";
             checkWindow(screen, hud(), area, out.name + " " + name + ": the HUD");
             checkWindow(screen, *shown, area, out.name + " " + name);
+            // A buy window opens on a category, its rows shown.
+            for (const UiGameScreen::ItemList& list : screen.itemLists)
+                if (list.panel == shown->id) {
+                    EXPECT_FALSE(list.entries.empty()) << out.name << " " << name << " opens on no rows";
+                }
             out.save(name, shown->window ? &shown->rect : nullptr);
             if (!shown->window)
                 continue;
@@ -425,6 +435,20 @@ TEST(SampleGameScreenLayout, EveryWindowReadsAtEveryWindowSize) {
             checkDialog(screen, area, out.name + " " + name);
             out.save("dialog-" + name);
             screen.closeDialog();
+        }
+    }
+
+    // The snack stand's window shows a picture of each of the two goods it sells, and no more.
+    screen.showBuilding(stand);
+    Screen(canvas, 1280, 720).draw(screen);
+    ASSERT_TRUE(screen.isPanelOpen(21));
+    for (int i = 0; i < 5; ++i) {
+        auto* good = dynamic_cast<UiImage*>(screen.find(4567 + i));
+        ASSERT_NE(good, nullptr);
+        EXPECT_EQ(good->hidden, i >= 2) << "good " << i;
+        int w = 0, h = 0;
+        if (i < 2) {
+            EXPECT_TRUE(good->naturalSize(&w, &h)) << "good " << i << " " << good->imageName;
         }
     }
 }

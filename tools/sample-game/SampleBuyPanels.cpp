@@ -45,8 +45,8 @@ Layout buyWindow(const Ids& ids, int h, const std::vector<Category>& categories)
     int x = 12;
     for (const Category& c : categories) {
         // The caption of the shown category is the text of the button's help id. The first category shows
-        // when the window first opens, except animals: a chosen animal is placed by every click on the map.
-        const bool first = buttons.empty() && ids.panel != 3;
+        // when the window first opens.
+        const bool first = buttons.empty();
         w.button(c.button, x, 34, bw, 24, c.caption, c.tip,
                  {{"stringdata", c.stringData}, {"state", first ? "4104" : "4096"}});
         say(c.button, c.caption);

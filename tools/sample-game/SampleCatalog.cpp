@@ -64,6 +64,7 @@ const char kObjectRegistry[] = "[building]\r\n"
                                "boulder = scenery/rocks/boulder.ai\r\n"
                                "[fences]\r\n"
                                "wood = fences/wood/wood.ai\r\n"
+                               "[tankwall]\r\n"
                                "tank = fences/tank/tank.ai\r\n"
                                "[paths]\r\n"
                                "gravel = paths/gravel.ai\r\n"
@@ -142,7 +143,8 @@ void addCatalog(SampleGameBuilder& b) {
          // Its picture, so that the stand can be built, the price it asks (its window sets it), and the night
          // lighting of a burger stand (its sign and service window).
          "\r\n[Animations]\r\nidle = idle\r\n\r\n[lighting]\r\nprofile = 107\r\n"
-         "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2.5\r\ncLowCost = 1\r\ncHighCost = 8\r\n"},
+         "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2.5\r\ncLowCost = 1\r\ncHighCost = 8\r\n"
+         "\r\n[sells]\r\nhotdog\r\nlemonade\r\n"},
         {"scenery.kxd",
          "scenery/other/zoogate.ai",
          "building",
@@ -159,20 +161,24 @@ void addCatalog(SampleGameBuilder& b) {
          {"cPurchaseCost = 90", "cHabitat = 9412"},
          ""},
         {"scenery.kxd", "scenery/rocks/boulder.ai", "scenery", {"rocks"}, 5204, {"cPurchaseCost = 40"}, ""},
+        // The fences' pictures on the map are drawn with the other fences' (SampleFences).
         {"items.kxd",
          "fences/wood/wood.ai",
          "fence",
-         {"fence"},
+         {"fence", "habitatfences"},
          5205,
          {"cPurchaseCost = 20", "cHeight = 2"},
-         "\r\n[HabitatFence]\r\ncStrength = 200\r\n"},
+         "\r\n[HabitatFence]\r\ncStrength = 200\r\n"
+         "\r\n[f/Animations]\r\nidle = idle\r\ndet = det\r\nbroke = broke\r\n"},
         {"items.kxd",
          "fences/tank/tank.ai",
          "fence",
-         {"fence"},
+         {"fence", "habitatfences"},
          5206,
          {"cPurchaseCost = 60", "cHeight = 3"},
-         "\r\n[TankFence]\r\ncStrength = 500\r\n"},
+         "\r\n[TankFence]\r\ncStrength = 500\r\n"
+         "\r\n[f/Characteristics/Integers]\r\ncSeeThrough = 1\r\n"
+         "\r\n[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n"},
         {"items.kxd", "paths/gravel.ai", "path", {"paths"}, 5207, {"cPurchaseCost = 10"}, ""},
         {"scenery.kxd", "scenery/toys/ball.ai", "toy", {"toys"}, 5208, {"cPurchaseCost = 50"}, ""},
         {"items.kxd", "food/hay/hay.ai", "food", {}, 5209, {"cPurchaseCost = 5"}, ""},
@@ -189,6 +195,14 @@ void addCatalog(SampleGameBuilder& b) {
     };
     for (const Definition& d : definitions)
         b.addToArchive(d.archive, d.file, text(d));
+
+    // The goods the snack stand sells: what each does for a guest, its name and its picture.
+    b.addToArchive("items.kxd", "items/hotdog.cfg",
+                   "[characteristics]\r\nnameid = 5213\r\nicon = ui/sample/items/hotdog\r\nhungerdelta = -40\r\n"
+                   "adulthappydelta = 5\r\nchildhappydelta = 5\r\ntrashwhenconsumed = 1\r\n");
+    b.addToArchive("items.kxd", "items/lemonade.cfg",
+                   "[characteristics]\r\nnameid = 5214\r\nicon = ui/sample/items/lemonade\r\nthirstdelta = -40\r\n"
+                   "adulthappydelta = 5\r\nchildhappydelta = 5\r\ntrashwhenconsumed = 1\r\n");
 }
 
 } // namespace sample

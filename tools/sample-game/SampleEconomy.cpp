@@ -56,8 +56,12 @@ struct Program {
     int values[3];
 };
 
+// A program's picture is named after its file (SampleUiArt draws it).
 std::string programFile(const Program& p) {
-    return "[research]\r\nname = " + std::to_string(p.name) + "\r\nicon = ui/research/sample" +
+    const std::string file = p.file;
+    const size_t slash = file.rfind('/');
+    const std::string stem = file.substr(slash + 1, file.rfind('.') - slash - 1);
+    return "[research]\r\nname = " + std::to_string(p.name) + "\r\nicon = ui/research/" + stem +
            "\r\nentityicon = ui/research/sampleentity\r\nhelpid = " + std::to_string(p.name + 1) +
            "\r\ncost = " + std::to_string(p.cost) + "\r\norder = " + std::to_string(p.order) +
            "\r\ntarget = " + std::to_string(p.target) + "\r\neffect = " + std::to_string(p.effect) +

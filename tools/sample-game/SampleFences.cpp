@@ -1,5 +1,6 @@
 // The sample game's fences: a habitat fence with its gate, decayed and broken looks, a tank wall, a zoo wall
-// and the decay range of fence pieces, each with pictures drawn by code.
+// and the decay range of fence pieces, each with pictures drawn by code; and the pictures of the catalogue's
+// wooden fence and glass tank wall.
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
@@ -104,7 +105,8 @@ void addFences(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", stone, palette(180, 175, 160));
 
     b.addToArchive("items.kxd", "fences/samplefence/samplefence.ai",
-                   definition("fence\r\n", "Sample Fence", "cNameID = 5212\r\ncPurchaseCost = 50\r\ncHeight = 2\r\n",
+                   definition("fence\r\nhabitatfences\r\n", "Sample Fence",
+                              "cNameID = 5212\r\ncPurchaseCost = 50\r\ncHeight = 2\r\n",
                               "[HabitatFence]\r\n\r\n"
                               "[f/Characteristics/Integers]\r\ncLife = 10\r\ncDecayedLife = 5\r\ncDecayDelta = 25\r\n"
                               "cStrength = 200\r\ncSeeThrough = 1\r\n\r\n"
@@ -119,7 +121,7 @@ void addFences(SampleGameBuilder& b) {
 
     b.addToArchive(
         "items.kxd", "fences/sampletankwall/sampletankwall.ai",
-        definition("fence\r\naqua\r\n", "Sample Tank Wall", "cPurchaseCost = 120\r\ncHeight = 4\r\n",
+        definition("fence\r\naqua\r\nhabitatfences\r\n", "Sample Tank Wall", "cPurchaseCost = 120\r\ncHeight = 4\r\n",
                    "[TankFence]\r\n\r\n"
                    "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\ncSeeThrough = 1\r\n\r\n"
                    "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n",
@@ -131,6 +133,16 @@ void addFences(SampleGameBuilder& b) {
                               "[HabitatFence]\r\n\r\n[f/Animations]\r\nidle = idle\r\n",
                               "fences/samplezoowall/samplezoowall.ai"));
     addFenceArt(b, "samplezoowall", "f", "idle", stone, 0, 0, true);
+
+    // The catalogue's wooden fence and glass tank wall (SampleCatalog) in colours of their own.
+    const std::string darkWood = "fences/wood/wood.pal";
+    const std::string clearGlass = "fences/tank/tank.pal";
+    b.addToArchive("items.kxd", darkWood, palette(130, 80, 40));
+    b.addToArchive("items.kxd", clearGlass, palette(90, 170, 220));
+    addFenceArt(b, "wood", "f", "idle", darkWood, 0, 0, false);
+    addFenceArt(b, "wood", "f", "det", darkWood, 0, 3, false);
+    addFenceArt(b, "wood", "f", "broke", darkWood, 8, 6, false);
+    addFenceArt(b, "tank", "f", "idle", clearGlass, 0, 0, true);
 }
 
 } // namespace sample

@@ -1,6 +1,6 @@
 // The pictures of the buy lists, one per item, drawn by code: each animal's shape in its colours, a stand,
 // trees, rocks, fences, a path and the staff in their work clothes. Each item's definition names its
-// picture ("ui/sample/items/" and the item's file name).
+// picture ("ui/sample/items/" and the item's file name). The goods that the stands sell have theirs too.
 
 #include "SampleArtParts.h"
 #include "SampleGameParts.h"
@@ -249,6 +249,25 @@ const std::vector<std::pair<std::string, std::function<void(Picture&)>>>& pictur
     return table;
 }
 
+// What the stands sell, smaller, to fit the shop window's row.
+const std::vector<std::pair<std::string, std::function<void(Picture&)>>>& goods() {
+    static const std::vector<std::pair<std::string, std::function<void(Picture&)>>> table = {
+        {"ui/sample/items/hotdog",
+         [](Picture& p) {
+             p.ellipse(16, 18, 14, 7, kLightBrown);
+             p.line(4, 15, 28, 15, kDarkRed, 4);
+             p.line(7, 13, 25, 13, kYellow);
+         }},
+        {"ui/sample/items/lemonade",
+         [](Picture& p) {
+             p.polygon({{8, 8}, {24, 8}, {22, 30}, {10, 30}}, kWhiteTone);
+             p.polygon({{9, 13}, {23, 13}, {22, 29}, {10, 29}}, kYellow);
+             p.line(19, 2, 17, 20, kRed, 2);
+         }},
+    };
+    return table;
+}
+
 } // namespace
 
 std::string itemPicture(const std::string& file) {
@@ -262,6 +281,12 @@ std::string itemPicture(const std::string& file) {
 void addItemPictures(SampleGameBuilder& b) {
     for (const auto& [name, draw] : pictures()) {
         Picture p(kSize, kSize);
+        draw(p);
+        p.outline(kInk);
+        addStillAnimation(b, kArchive, name, p, kThemePalette);
+    }
+    for (const auto& [name, draw] : goods()) {
+        Picture p(32, 32);
         draw(p);
         p.outline(kInk);
         addStillAnimation(b, kArchive, name, p, kThemePalette);

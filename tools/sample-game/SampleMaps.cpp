@@ -159,8 +159,8 @@ ZooArchiveSpec smallMap(uint32_t version) {
     s.habitats.push_back(exhibit);
 
     s.entities.push_back(thing("building", "structures", "samplehut", 12.5, 13.5, id++, 4, "Sample Hut"));
-    s.entities.push_back(thing("objects", "scenery", "samplefountain", 17.5, 14.5, id++));
-    s.entities.push_back(thing("objects", "scenery", "samplefountain", 5.5, 5.5, id++, 6));
+    s.entities.push_back(thing("objects", "scenery", "samplefountain", 17.5, 14.5, id++, 0, "Fountain"));
+    s.entities.push_back(thing("objects", "scenery", "samplefountain", 5.5, 5.5, id++, 6, "Fountain"));
     addRoadLamps(s, id, {{3.5, 14.5}, {8.5, 14.5}, {21.5, 14.5}, {26.5, 14.5}, {14.5, 19.5}, {14.5, 25.5}});
     // The units' types are named so that "animals/" or "staff/" + type + ".ai" is the sample's definition file.
     ZooEntitySpec male = thing("animals", "ambler/ambler", "m", 21.5, 21.5, id++, 1, "Rex");
@@ -217,7 +217,7 @@ ZooArchiveSpec largeMap(uint32_t version, uint32_t size) {
     s.entities.push_back(thing("building", "other", "zoogate", 0.5, 8.5, id++, 6, "Sample Gate"));
     for (uint32_t i = 0; i < size; i += 8)
         s.entities.push_back(thing("objects", "scenery", "samplefountain", (i * 7) % size + 0.5, (i * 13) % size + 0.5,
-                                   id++, uint8_t(i % 8)));
+                                   id++, uint8_t(i % 8), "Fountain"));
     std::vector<std::pair<double, double>> lamps;
     for (uint32_t x = 3; x + 4 < size; x += 6)
         lamps.push_back({x + 0.5, 7.5});

@@ -688,12 +688,22 @@ void addExhibitIcons(SampleGameBuilder& b) {
         }
 }
 
-// The research pictures: a flask for a project, an empty one for no project, a star for an improvement.
+// The research pictures: each program's glyph on a disc of its branch's colour, a grey flask for no program,
+// a star for an improvement.
 void addResearchPictures(SampleGameBuilder& b) {
-    Picture project(32, 32);
-    project.ellipse(16, 16, 15, 15, kDarkBlue);
-    glyphs().at("flask")(project, 6, 5, 20, kLightLeaf);
-    addStill(b, "ui/research/sample", project);
+    const struct {
+        const char* program;
+        const char* glyph;
+        int disc, colour;
+    } programs[] = {{"feeding", "flask", kDarkLeaf, kLightLeaf}, {"shelter", "exhibit", kDarkLeaf, kCream},
+                    {"lizard", "eye", kDarkLeaf, kYellow},       {"menu", "menu", kDarkRed, kCream},
+                    {"awning", "star", kDarkRed, kYellow},       {"pumps", "bars", kDarkBlue, kLightBlue}};
+    for (const auto& program : programs) {
+        Picture p(32, 32);
+        p.ellipse(16, 16, 15, 15, program.disc);
+        glyphs().at(program.glyph)(p, 6, 6, 20, program.colour);
+        addStill(b, std::string("ui/research/") + program.program, p);
+    }
     Picture none(32, 32);
     none.ellipse(16, 16, 15, 15, kGreyEdge);
     glyphs().at("flask")(none, 6, 5, 20, kGreyGlyph);

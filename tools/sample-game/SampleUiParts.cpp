@@ -214,7 +214,7 @@ Layout& Layout::list(int id, int x, int y, int w, int h, const Keys& more) {
 }
 
 Layout& Layout::well(int x, int y, int w, int h, const Keys& more) {
-    lyt_.element(nextName("well"), "UIImage",
+    lyt_.element(nextName("backwell"), "UIImage",
                  {{"normal", picture("well", w, h)}, {"x", std::to_string(x)}, {"y", std::to_string(y)}}, more);
     return *this;
 }

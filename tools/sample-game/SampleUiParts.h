@@ -134,7 +134,8 @@ public:
                 const std::vector<std::string>& fills = {"bargood"}, const Keys& more = {});
     // A list box.
     Layout& list(int id, int x, int y, int w, int h, const Keys& more = {});
-    // A recessed box behind texts or a list.
+    // A recessed box behind texts, pictures or a list. Its section's name sorts before every other element's
+    // but the window's back, so that whatever stands in it is drawn over it.
     Layout& well(int x, int y, int w, int h, const Keys& more = {});
     // An image element.
     Layout& image(int id, int x, int y, int w, int h, const Keys& more = {});
