@@ -2,6 +2,7 @@
 // sweeping beams, by which the finished world picture is multiplied.
 
 #include "lighting/DayNightLighting.h"
+#include "lighting/LightResolve.h"
 #include "lighting/SunDepth.h"
 #include "lighting/WorkerPool.h"
 #include "objects/Fences.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace kx1 {
 
@@ -257,13 +259,43 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     drawProjectorBeams(target, frameView, f);
 
     started = std::chrono::steady_clock::now();
+    // A software renderer's light target is read back while it is current, for the multiply on the cores.
+    SDL_RendererInfo info;
+    static std::vector<uint32_t> lightPixels;
+    const bool readable = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && !previous;
+    if (readable) {
+        lightPixels.resize(static_cast<size_t>(tw) * th);
+        const SDL_Rect all{0, 0, tw, th};
+        if (SDL_RenderReadPixels(target, &all, SDL_PIXELFORMAT_ARGB8888, lightPixels.data(), tw * 4) != 0)
+            lightPixels.clear();
+    }
     RenderScale::setRenderTarget(target, previous);
     RenderScale::setViewport(target, nullptr);
     RenderScale::setScale(target, 1, 1);
     RenderScale::setClipRect(target, nullptr);
     const float k = savedScale > 0 ? savedScale : 1.0f;
     const SDL_FRect to{frame.x * k, frame.y * k, frame.w * k, frame.h * k};
-    RenderScale::renderTextureF(target, lightTarget, nullptr, &to);
+    SDL_Surface* output = readable && !lightPixels.empty() ? RenderScale::outputSurface(target) : nullptr;
+    if (output && output->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        static std::vector<uint32_t> converted;
+        converted.resize(lightPixels.size());
+        if (SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_ARGB8888, lightPixels.data(), tw * 4, output->format->format,
+                              converted.data(), tw * 4) == 0)
+            lightPixels.swap(converted);
+        else
+            output = nullptr;
+    }
+    if (output) {
+        // The light target is opaque; its alpha (or unused) byte multiplies by one.
+        const uint32_t keep = ~(output->format->Rmask | output->format->Gmask | output->format->Bmask);
+        for (uint32_t& p : lightPixels)
+            p |= keep;
+        const SDL_Rect rect{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+                            static_cast<int>(to.h)};
+        multiplyByLight(output, rect, lightPixels.data(), tw, th);
+    } else {
+        RenderScale::renderTextureF(target, lightTarget, nullptr, &to);
+    }
     profileAdd("lighting target resolve", msSince(started));
     statistics.targetWidth = static_cast<uint32_t>(tw);
     statistics.targetHeight = static_cast<uint32_t>(th);
