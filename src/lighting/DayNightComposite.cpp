@@ -85,15 +85,6 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
         SDL_SetTextureBlendMode(lightTarget, SDL_BLENDMODE_MOD);
         SDL_SetTextureScaleMode(lightTarget, SDL_ScaleModeLinear);
     }
-    if (!RenderScale::setRenderTarget(target, lightTarget))
-        return;
-    RenderScale::setViewport(target, nullptr);
-    RenderScale::setScale(target, 1, 1);
-    RenderScale::setClipRect(target, nullptr);
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target, sky.ambient[0], sky.ambient[1], sky.ambient[2], 255);
-    SDL_RenderClear(target);
-
     const float f = static_cast<float>(tw) / frame.w * frameView.effectiveZoom();
     auto started = std::chrono::steady_clock::now();
     fieldVertices.clear();
@@ -115,6 +106,27 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
             for (int k : {a, a + 1, a + 18, a, a + 18, a + 17})
                 fieldIndices.push_back(k);
         }
+    const float night = sky.night;
+    // By full day the whole field is white and neither pools nor beams are drawn; anything else the target would
+    // take adds onto white and stays white, so multiplying by it would leave the frame as it is.
+    const bool daylight =
+        night <= 0.001f && std::all_of(fieldVertices.begin(), fieldVertices.end(), [](const SDL_Vertex& v) {
+            return v.color.r == 255 && v.color.g == 255 && v.color.b == 255;
+        });
+    if (daylight) {
+        profileAdd("ambient field", msSince(started));
+        statistics.targetWidth = static_cast<uint32_t>(tw);
+        statistics.targetHeight = static_cast<uint32_t>(th);
+        return;
+    }
+    if (!RenderScale::setRenderTarget(target, lightTarget))
+        return;
+    RenderScale::setViewport(target, nullptr);
+    RenderScale::setScale(target, 1, 1);
+    RenderScale::setClipRect(target, nullptr);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, sky.ambient[0], sky.ambient[1], sky.ambient[2], 255);
+    SDL_RenderClear(target);
     RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
                                 fieldIndices.data(), static_cast<int>(fieldIndices.size()));
     profileAdd("ambient field", msSince(started));
@@ -123,7 +135,6 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_ADD);
     fieldVertices.clear();
     fieldIndices.clear();
-    const float night = sky.night;
     if (night > 0.001f && !irradiance.empty()) {
         lightBounds.resize(lights.size());
         struct Slice {
