@@ -241,7 +241,7 @@ public:
     std::string fenceToBuild() const;
     bool fenceToolOn() const;
     void setFenceTool(bool on);
-    std::string animalToAdopt() const { return chosenAnimal; }
+    std::string animalToAdopt() const { return isPanelOpen(3) ? chosenAnimal : std::string(); }
     bool adoptFemale() const { return chosenFemale; }
     std::string staffToHire() const;
     std::vector<ItemList> itemLists;
