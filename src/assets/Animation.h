@@ -146,7 +146,8 @@ public:
     bool usesHdArt() const;
     void releaseZoomedInTextures();
     // Drops every texture and unpacked frame the animation made from its packed frames (the next draw makes
-    // them again): for art that is not on screen for a while, such as a closed window's.
+    // them again): for art that is not on screen for a while, such as a closed window's. Textures of a
+    // direction that has no packed form left stay.
     void releaseTextures();
     static void releaseAllTextures();
     static void setHdPrebuild(bool on) { hdDeferred = on; }

@@ -342,9 +342,16 @@ void Animation::buildFrameTexture(SDL_Renderer* renderer, TextureList& list, con
 }
 
 void Animation::releaseTextures() {
-    for (auto& [name, list] : normalTextures)
-        destroyTextures(list, false);
-    normalTextures.clear();
+    // Interface art gives its packed frames up once its textures exist: nothing could make those textures
+    // again, so they stay.
+    for (auto it = normalTextures.begin(); it != normalTextures.end();) {
+        if (!packed.count(it->first)) {
+            ++it;
+            continue;
+        }
+        destroyTextures(it->second, false);
+        it = normalTextures.erase(it);
+    }
     releaseZoomedInTextures();
     trimArtCache(this);
     releaseSources();

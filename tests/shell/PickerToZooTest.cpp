@@ -60,6 +60,40 @@ TEST(PickerToZoo, AFreeformMapChosenByClicksRunsAndIsDrawn) {
     EXPECT_EQ(run.engine->shutDown(), 0);
 }
 
+// Escape with a goal message up closes the message, as it closes the topmost thing on the game screen, and
+// nothing more: the zoo the message held runs again, and the game menu opens only once nothing is left open.
+TEST(PickerToZoo, EscapeClosesAGoalMessageBeforeItOpensTheGameMenu) {
+    testkit::GameStartGuard guard;
+    testkit::EngineRun run;
+    testkit::PlayerSession player(run);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.frame());
+    player.clickMenu(7111);
+    ASSERT_TRUE(framesUntil(run, [] { return screenState == ScreenState::Scenarios && scenarioList; }));
+    player.clickMenu(50008);
+    ASSERT_TRUE(framesUntil(run, [] { return screenState == ScreenState::Game && currentHud; }));
+    ASSERT_TRUE(framesUntil(run, [] { return currentHud->dialogOpen(); }));
+    const double day = gameWorld->gameDay;
+    player.key(SDLK_ESCAPE);
+    player.frames(2);
+    EXPECT_FALSE(currentHud->dialogOpen());
+    EXPECT_FALSE(currentHud->optionsOpen());
+    player.frames(20);
+    EXPECT_GT(gameWorld->gameDay, day);
+    // The goal at hand the message leaves open is a window: the next Escape closes it, the one after that
+    // opens the game menu.
+    ASSERT_TRUE(currentHud->isPanelOpen(45400));
+    player.key(SDLK_ESCAPE);
+    player.frames(2);
+    EXPECT_FALSE(currentHud->isPanelOpen(45400));
+    EXPECT_FALSE(currentHud->optionsOpen());
+    player.key(SDLK_ESCAPE);
+    player.frames(2);
+    EXPECT_TRUE(currentHud->optionsOpen());
+    destroyHud();
+    EXPECT_EQ(run.engine->shutDown(), 0);
+}
+
 TEST(PickerToZoo, AScenarioStartsWithItsCashFilterAndGoals) {
     testkit::GameStartGuard guard;
     testkit::LogCapture log;

@@ -4,6 +4,7 @@
 
 #include "GameStartGuard.h"
 #include "PlayerSession.h"
+#include "assets/Animation.h"
 #include "foundation/ResourceManager.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
@@ -43,9 +44,11 @@ const SDL_Keycode kKeys[] = {SDLK_ESCAPE,   SDLK_RETURN, SDLK_TAB, SDLK_BACKSPAC
 
 // Off until a closed window's pictures are let go without moving what it shows: releasing them (the elements'
 // releaseArt) took the heap after 8000 events from about 4 times the loaded zoo's (15 MB) to about 2.4 times
-// (37 MB), but the game menu's buttons then come back measured before their art is made again, outside their
-// window. The text cache holds only about 4 MB at the end; most of the rest (about 31 MB in some 2700 blocks) is
-// allocated inside SDL, whose callers the sanitizer cannot unwind. Run it with --gtest_also_run_disabled_tests.
+// (37 MB), but the game menu's buttons then come back without their frame size and are laid out outside their
+// window. Interface animations give up their packed frames once their textures exist, so those textures are
+// kept through a release; the buttons still come back unmeasured. The text cache holds only about 4 MB at the end; most
+// of the rest (about 31 MB in some 2700 blocks) is allocated inside SDL, whose callers the sanitizer cannot unwind. Run
+// it with --gtest_also_run_disabled_tests.
 TEST(RandomInput, DISABLED_MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     testkit::GameStartGuard guard;
     testkit::EngineRun run;
@@ -69,6 +72,7 @@ TEST(RandomInput, DISABLED_MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     FontManager* fonts = shellResources ? shellResources->fontManager() : nullptr;
     const size_t loadedTexts = fonts ? fonts->cachedPixels() * 4 : 0;
     const float loadedZoom = programZoom();
+    const std::string loadedArt = Animation::statsLine();
 
     std::mt19937 random(20240611);
     int w = 0, h = 0;
@@ -127,6 +131,8 @@ TEST(RandomInput, DISABLED_MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     const size_t after = mash(kEvents / 2);
     SDL_Log("[Memory] after loading %zu KB, after %d events %zu KB, after %d %zu KB (peak %zu KB)", loaded / 1024,
             kEvents / 2, warm / 1024, kEvents, after / 1024, peak / 1024);
+    SDL_Log("[Memory] art after loading: %s", loadedArt.c_str());
+    SDL_Log("[Memory] art at the end: %s", Animation::statsLine().c_str());
     SDL_Log("[Memory] text cache: %zu KB after loading, %zu KB and %zu texts at the end", loadedTexts / 1024,
             fonts ? fonts->cachedPixels() * 4 / 1024 : 0, fonts ? fonts->cachedTexts() : 0);
     EXPECT_LE(double(warm), 1.5 * double(loaded));

@@ -137,6 +137,7 @@ TEST(SampleGameStart, TheLakesideScenarioPutsItsSavedZooBackWhole) {
     for (const Animals::Member& m : world.animals.members) {
         EXPECT_EQ(m.exhibit, pen.id) << m.name;
         EXPECT_EQ(world.animals.types[size_t(m.type)].file, "animals/ambler/ambler.ai");
+        EXPECT_EQ(m.life, 5000) << m.name << ": the life the map saved, a float";
     }
     ASSERT_EQ(world.staff.members.size(), 1u);
     EXPECT_EQ(world.staff.members.front().name, "Kim");
@@ -148,7 +149,11 @@ TEST(SampleGameStart, TheLakesideScenarioPutsItsSavedZooBackWhole) {
     currentHud->closeDialog();
     EXPECT_GT(start.secondsToNextGuest(600), 0) << "no guest came in ten minutes";
     EXPECT_EQ(std::pair(world.guests.entranceX, world.guests.entranceY), std::pair(0, 15));
-    EXPECT_EQ(pen.animalCount, 2); // the animals came back alive and stay so
+    // Young animals live on: two minutes later both are still there.
+    for (int second = 0; second < 120; ++second)
+        simulationStep(1.0f, 1.0f);
+    EXPECT_EQ(world.animals.members.size(), 2u);
+    EXPECT_EQ(pen.animalCount, 2);
 }
 
 TEST(SampleGameStart, EverySampleScenarioImportsItsSavedZoo) {

@@ -178,6 +178,16 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {10324, u"Only dinosaurs need a scientist."},
     {10328, u"A marine specialist only works in tanks."},
     {10329, u"There are no animals in this exhibit."},
+    // What the animals tell the player: an escape, their moods and health, and a death.
+    {10007, u"%s has got out of its exhibit!"},
+    {10010, u"An animal was taken away: no keeper looked after it."},
+    {10028, u"%s is not happy."},
+    {10029, u"%s is sick."},
+    {10030, u"%s is hungry."},
+    {10031, u"%s does not like its exhibit."},
+    {10242, u"%s has died."},
+    {15000, u"%s has fallen ill."},
+    {15001, u"%s caught an illness from another animal."},
 };
 
 // The expansion's library: later in name order, so its texts replace the base ones of the same id, except

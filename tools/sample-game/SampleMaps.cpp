@@ -3,6 +3,7 @@
 #include "SampleGameParts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -167,11 +168,11 @@ ZooArchiveSpec smallMap(uint32_t version) {
     male.sex = "Male";
     ZooEntitySpec female = thing("animals", "ambler/ambler", "f", 24.5, 23.5, id++, 5, "Ria");
     female.sex = "Female";
-    // Both well, fed and young enough to live on: happiness, hunger, health, energy; life left and the timers of
-    // their checks as a running zoo saves them.
+    // Both well, fed and young enough to live on: happiness, hunger, health, energy; the timers of their checks
+    // and the life left (stored as the bits of a float) as a running zoo saves them.
     for (ZooEntitySpec* animal : {&male, &female}) {
         animal->animalHead = {60, 20, 500, 80};
-        animal->animalValues = {0, 0, 0, 12, 9, 15, 20, 0, 11, 0, 0, 7, 14, 5000, 2, 0};
+        animal->animalValues = {0, 0, 0, 12, 9, 15, 20, 0, 11, 0, 0, 7, 14, std::bit_cast<int32_t>(5000.0f), 2, 0};
     }
     ZooEntitySpec keeper = thing("keeper", "keeper/keeper", "f", 15.5, 20.5, id++, 3, "Kim");
     keeper.staffPairs = {{20, 20}}; // she tends the exhibit
