@@ -436,9 +436,7 @@ void DayNightLighting::addGlowSprite(Animation* animation, int frame, const Poin
     const auto direction = static_cast<CompassDirection>(facing);
     bool added = false;
     for (const LightMaterial& part : *findLightMaterial(*animation, renderer, direction, frame, definitionId)) {
-        int mirrored = 0;
-        const SDL_FRect rect = frameLightRect(*animation, part, screen.x, screen.y, direction, &mirrored);
-        Light patch;
+        Light patch = materialPatch(*animation, part, screen.x, screen.y, direction, definitionId);
         patch.x = p.x;
         patch.y = p.y;
         patch.z = p.z;
@@ -446,20 +444,9 @@ void DayNightLighting::addGlowSprite(Animation* animation, int frame, const Poin
         patch.ownerId = owner;
         patch.keyDistance = (screen.x - viewWidth / 2) * (screen.x - viewWidth / 2) +
                             (screen.y - viewHeight / 2) * (screen.y - viewHeight / 2);
-        patch.anchorX = screen.x + (mirrored == 1 ? -part.centreX : part.centreX);
-        patch.anchorY = screen.y + part.centreY;
         patch.power = std::clamp(strength, 0.0f, 1.0f);
         patch.depth = screen.depth;
-        patch.placement[0] = rect.x;
-        patch.placement[1] = rect.y;
-        patch.placement[2] = rect.w;
-        patch.placement[3] = rect.h;
-        patch.texture = part.texture;
-        patch.flip = mirrored;
-        patch.definitionId = definitionId;
         patch.groundLit = 1;
-        patch.haloTexture = part.glow;
-        patch.haloRadius = part.glowRadius;
         patches.push_back(patch);
         added = true;
     }

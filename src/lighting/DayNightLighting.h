@@ -30,6 +30,7 @@ class Ambient;
 class Animals;
 class Fences;
 class Guests;
+struct LightMaterial;
 class Piles;
 class ResourceManager;
 class Staff;
@@ -259,6 +260,10 @@ public:
                                               const LightingAssets::Definition& definition, float footprintX,
                                               float footprintY, int frame, bool underwater);
     void addLightMapPatches(Animation* art, int definitionId);
+    // A glowing patch of one light material of a frame drawn at (screenX, screenY): its screen region, anchor,
+    // textures and definition; the owner, position and depth are the caller's.
+    static Light materialPatch(Animation& art, const LightMaterial& part, float screenX, float screenY,
+                               CompassDirection direction, int definitionId);
     void cullPatches();
     // The water surface of the tank under a world point; -1e9 when there is none.
     float waterSurfaceAt(double x, double y) const;
@@ -508,6 +513,9 @@ public:
         uint64_t sunGeneration[2] = {0, 0};
     };
     void projectModels(const WorldRenderer& view);
+    // The selected instances with a model whose quads fit, in instance order, within the frame's surface
+    // budget (the shadow range, at most 80,000 quads).
+    std::vector<size_t> budgetedInstances() const;
     void carryProjectedSun(int slot);
     void keepProjectedSun();
     // Drops every cached projection (a model was erased, its address may come back); the next frame projects anew.

@@ -242,28 +242,34 @@ void DayNightLighting::addLightMapPatches(Animation* art, int definitionId) {
     const auto direction = static_cast<CompassDirection>(current.facing);
     const int frame = current.object ? current.object->animFrame(art) : current.frame;
     for (const LightMaterial& part : *findLightMaterial(*art, renderer, direction, frame, definitionId)) {
-        int mirrored = 0;
-        const SDL_FRect rect = frameLightRect(*art, part, current.screenX, current.screenY, direction, &mirrored);
-        Light patch;
+        Light patch = materialPatch(*art, part, current.screenX, current.screenY, direction, definitionId);
         patch.x = current.x;
         patch.y = current.y;
         patch.z = current.z;
         patch.ownerId = current.ownerId;
         patch.keyDistance = current.keyDistance;
-        patch.anchorX = current.screenX + (mirrored == 1 ? -part.centreX : part.centreX);
-        patch.anchorY = current.screenY + part.centreY;
         patch.depth = current.depth;
-        patch.placement[0] = rect.x;
-        patch.placement[1] = rect.y;
-        patch.placement[2] = rect.w;
-        patch.placement[3] = rect.h;
-        patch.texture = part.texture;
-        patch.flip = mirrored;
-        patch.definitionId = definitionId;
-        patch.haloTexture = part.glow;
-        patch.haloRadius = part.glowRadius;
         patches.push_back(patch);
     }
+}
+
+DayNightLighting::Light DayNightLighting::materialPatch(Animation& art, const LightMaterial& part, float screenX,
+                                                        float screenY, CompassDirection direction, int definitionId) {
+    int mirrored = 0;
+    const SDL_FRect rect = frameLightRect(art, part, screenX, screenY, direction, &mirrored);
+    Light patch;
+    patch.anchorX = screenX + (mirrored == 1 ? -part.centreX : part.centreX);
+    patch.anchorY = screenY + part.centreY;
+    patch.placement[0] = rect.x;
+    patch.placement[1] = rect.y;
+    patch.placement[2] = rect.w;
+    patch.placement[3] = rect.h;
+    patch.texture = part.texture;
+    patch.flip = mirrored;
+    patch.definitionId = definitionId;
+    patch.haloTexture = part.glow;
+    patch.haloRadius = part.glowRadius;
+    return patch;
 }
 
 void DayNightLighting::cullPatches() {

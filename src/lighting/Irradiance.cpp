@@ -170,15 +170,9 @@ void DayNightLighting::buildIrradiance(const WorldMap& worldMap) {
         uint64_t key;
     };
     std::vector<Queued> surfaces;
-    size_t budget = static_cast<size_t>(std::min(GraphicsQuality::shadowRange(), 80000));
-    for (size_t i = 0; i < instances.size(); ++i) {
+    for (size_t i : budgetedInstances()) {
         const Instance& instance = instances[i];
-        if (!instance.selected || !instance.model)
-            continue;
         const size_t q = instance.model->quads.size();
-        if (q > budget)
-            continue;
-        budget -= q;
         WordKey key;
         key.addPointer(instance.model);
         key.add(q);

@@ -35,6 +35,22 @@ uint32_t floatBits(float v) {
 
 } // namespace
 
+std::vector<size_t> DayNightLighting::budgetedInstances() const {
+    size_t budget = static_cast<size_t>(std::min(GraphicsQuality::shadowRange(), 80000));
+    std::vector<size_t> selection;
+    for (size_t i = 0; i < instances.size(); ++i) {
+        const Instance& instance = instances[i];
+        if (!instance.selected || !instance.model)
+            continue;
+        const size_t q = instance.model->quads.size();
+        if (q > budget)
+            continue;
+        budget -= q;
+        selection.push_back(i);
+    }
+    return selection;
+}
+
 void DayNightLighting::projectModels(const WorldRenderer& renderer) {
     const int rotation = renderer.rotation;
     const float heightScale = renderer.heightScale();
@@ -62,21 +78,12 @@ void DayNightLighting::projectModels(const WorldRenderer& renderer) {
     ++projectionGeneration;
 
     const WorldRenderer::Screen origin = renderer.worldToScreen(0, 0, 0);
-    size_t budget = static_cast<size_t>(std::min(GraphicsQuality::shadowRange(), 80000));
+    const std::vector<size_t> selection = budgetedInstances();
     std::vector<size_t> offset(instances.size() + 1, 0);
-    std::vector<size_t> selection;
-    for (size_t i = 0; i < instances.size(); ++i) {
-        offset[i + 1] = offset[i];
-        const Instance& instance = instances[i];
-        if (!instance.selected || !instance.model)
-            continue;
-        const size_t q = instance.model->quads.size();
-        if (q > budget)
-            continue;
-        budget -= q;
-        offset[i + 1] += q;
-        selection.push_back(i);
-    }
+    for (size_t i : selection)
+        offset[i + 1] = instances[i].model->quads.size();
+    for (size_t i = 0; i < instances.size(); ++i)
+        offset[i + 1] += offset[i];
 
     if (view.h != projectionViewKey) {
         projectionCache.clear();

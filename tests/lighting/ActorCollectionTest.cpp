@@ -144,8 +144,7 @@ TEST_F(SampleActors, EveryKindOfUnitIsACandidateOrderedFromTheCentre) {
         }
     }
     EXPECT_EQ(rects, expected);
-    // Those whose model has surface quads have instances (the sample's pile and keeper; the sample art of the
-    // hens and guests carves into empty models, which give none).
+    // Those whose model has surface quads have instances: every unit on the ground.
     const std::vector<uint64_t> listed = owners();
     std::set<uint64_t> actors(listed.begin(), listed.end());
     std::erase_if(actors, [](uint64_t id) { return (id >> 56) != 0; }); // the gates come last
@@ -155,7 +154,9 @@ TEST_F(SampleActors, EveryKindOfUnitIsACandidateOrderedFromTheCentre) {
             if (key.first == r.animation->folder && !entry.model.quads.empty())
                 built.insert(r.ownerId);
     EXPECT_EQ(actors, built);
-    EXPECT_TRUE(actors.count(pile) && actors.count(keeper));
+    EXPECT_TRUE(actors.count(pile) && actors.count(keeper) && actors.count(first));
+    for (const Guests::Guest& g : world->guests.guests)
+        EXPECT_TRUE(actors.count(uint64_t(g.id) * 8 + kUnits + 2)) << "guest " << g.id;
     EXPECT_EQ(lighting.submergedActors, (std::unordered_set<uint64_t>{swimmer, swimmer + 4}));
 
     // From the centre of the view outwards, then the gates.
@@ -183,6 +184,39 @@ TEST_F(SampleActors, EveryKindOfUnitIsACandidateOrderedFromTheCentre) {
     EXPECT_EQ(lighting.statistics.actorFaceCount, lighting.actorFaces.size());
     for (size_t i = 1; i < lighting.actorFaces.size(); ++i)
         ASSERT_LE(lighting.actorFaces[i - 1].depth, lighting.actorFaces[i].depth);
+}
+
+// The sample's pictures are anchored where they meet the ground, so each carves into a body that rises
+// from its anchor: a hut on its tile, an animal and a guest on their feet.
+TEST_F(SampleActors, TheSampleArtCarvesIntoBodiesAboveTheirAnchors) {
+    Animation* hut = nullptr;
+    for (const PlacedObjects::Object& o : world->objects.objects)
+        if (o.typeName == "samplehut")
+            hut = o.idleArt;
+    Guests::Guest& guest = world->guests.guests.front();
+    const struct {
+        const char* what;
+        Animation* art;
+        float half;
+        bool actor;
+        float minTop; // height units (16 pixels) the body reaches at least
+    } cases[] = {
+        {"hut", hut, 0.5f, false, 2.0f},
+        {"animal", world->animals.animation(world->animals.members[0], "walk", true), 0.25f, true, 0.8f},
+        {"guest", world->guests.animation(guest, guest.animation), 0.25f, true, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.art);
+        const LightingAssets::Model model =
+            LightingAssets::buildModelNow(*c.art, LightingAssets::Definition{}, c.half, c.half, 0, c.actor);
+        ASSERT_FALSE(model.quads.empty());
+        float top = -1e9f;
+        for (const LightingAssets::SurfaceQuad& q : model.quads)
+            for (const LightingAssets::Point& p : q.corners)
+                top = std::max(top, p.z);
+        EXPECT_GE(top, c.minTop);
+    }
 }
 
 TEST_F(SampleActors, UnitsBeyondTheViewMarginsAreDropped) {

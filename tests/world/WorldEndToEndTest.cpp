@@ -70,7 +70,7 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     SDL_RenderPresent(renderer);
     testkit::EngineRun::saveArtifact(target, "world-small-zoo.png");
     const uint64_t first = worldChecksum(target);
-    EXPECT_EQ(first, 0xf12d20e213adfeffull) << std::hex << first;
+    EXPECT_EQ(first, 0xd5109e44784431b8ull) << std::hex << first;
     // The same frame again draws the same picture, and the view's zoom is what it was.
     world.draw(renderer);
     EXPECT_EQ(worldChecksum(target), first);

@@ -84,7 +84,7 @@ void addAnimation(SampleGameBuilder& b, const std::string& species, const std::s
         for (int i = 0; i < frames; ++i) {
             Canvas c(40, 32);
             paint(c, d, i);
-            f.frames.push_back(c.frame(0, 12));
+            f.frames.push_back(c.frame(20, 28)); // anchored where the feet meet the ground
         }
         b.addToArchive("animals.kxd", folder + "/" + kDirections[d], graphicFile(f));
     }

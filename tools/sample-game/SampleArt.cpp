@@ -161,7 +161,7 @@ void addFourViews(SampleGameBuilder& b, const std::string& name, const std::func
     for (int i = 0; i < 4; ++i) {
         ArtFile f;
         f.palette = kInterfacePalette;
-        f.frames = {view(i).frame(0, 20)};
+        f.frames = {view(i).frame(32, 48)}; // anchored at the middle of the ground diamond
         b.addToArchive("objects.kxd", folder + views[i], graphicFile(f));
     }
 }
@@ -266,7 +266,7 @@ void addBeast(SampleGameBuilder& b) {
                 p.set(hx - 2, hy, kEye + 1);
                 p.set(hx + 2, hy, kEye + 1);
             }
-            f.frames.push_back(p.frame(0, 12));
+            f.frames.push_back(p.frame(20, 28)); // anchored where the feet meet the ground
         }
         b.addToArchive("animals.kxd", folder + "/" + names[d], graphicFile(f));
     }

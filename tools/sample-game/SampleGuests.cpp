@@ -138,7 +138,7 @@ testkit::ArtFrame figure(bool child, int frame, bool walking) {
             }
             return -1;
         },
-        0, int16_t(h - 2));
+        int16_t(w / 2), int16_t(h - 2));
 }
 
 void addAnimation(SampleGameBuilder& b, const std::string& type, const std::string& action, const std::string& pal) {
