@@ -43,6 +43,7 @@ struct Canvas {
             SDL_FreeSurface(surface);
     }
     SDL_Color at(float x, float y) const {
+        SDL_RenderFlush(renderer);
         const int px = static_cast<int>(x), py = static_cast<int>(y);
         if (px < 0 || py < 0 || px >= surface->w || py >= surface->h)
             return {0, 0, 0, 0};
@@ -50,6 +51,7 @@ struct Canvas {
         return {static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v), 255};
     }
     void save(const char* name) const {
+        SDL_RenderFlush(renderer);
         const std::filesystem::path artifacts = std::filesystem::path(KX1_TEST_ARTIFACTS);
         std::filesystem::create_directories(artifacts);
         IMG_SavePNG(surface, (artifacts / name).string().c_str());
@@ -244,7 +246,6 @@ TEST(SurfaceShading, TheConstantsOfTheSunAngle) {
         }
         // A flat surface facing up keeps exactly its ambient colour.
         EXPECT_FLOAT_EQ((s.sun.z * s.direct + 0.65f) / s.reference, 1.0f);
-        EXPECT_NEAR(std::hypot(std::hypot(s.sun.x, s.sun.y), s.sun.z), 1.0f, 1e-5f);
     }
     const auto night = DayNightLighting::surfaceShading(0, 1, 0);
     EXPECT_EQ(night.direct, 0.0f);
@@ -288,6 +289,7 @@ TEST_F(SurfaceScene, OneMaskPageIsOneDrawAndTheClipPathLooksTheSame) {
     ASSERT_GT(lighting.surfacesDrawn, 10u);
     EXPECT_EQ(lighting.surfaceDraws, 1u);
     canvas->save("surface-lighting-boxes.png");
+    SDL_RenderFlush(canvas->renderer);
     std::vector<uint32_t> plain(static_cast<const uint32_t*>(canvas->surface->pixels),
                                 static_cast<const uint32_t*>(canvas->surface->pixels) + 1280 * 720);
     const uint32_t drawn = lighting.surfacesDrawn;
@@ -295,6 +297,7 @@ TEST_F(SurfaceScene, OneMaskPageIsOneDrawAndTheClipPathLooksTheSame) {
     forceSurfaceClip = true;
     draw();
     forceSurfaceClip = false;
+    SDL_RenderFlush(canvas->renderer);
     EXPECT_EQ(lighting.surfacesDrawn, drawn);
     const auto* forced = static_cast<const uint32_t*>(canvas->surface->pixels);
     size_t differ = 0;

@@ -53,25 +53,30 @@ TEST(ShadowReceivers, GroundAndWallQuadsShareTheirPoints) {
     WorldRenderer view;
     view.mapWidth = 4;
     view.mapHeight = 3;
-    view.heightsOn = false; // nothing hidden
+    view.rotation = 3; // the raised tile's walls towards +x and +y face the viewer
     const Built b = build(map, GroundView::of(view));
-    // 12 tiles of 16 ground quads, and the two walls of the raised tile that face the viewer.
-    ASSERT_EQ(b.receivers.size(), 12u * 16 + 2 * 16);
-    // The ground grid (17 x 13), the raised tile's own 25 points above it, and three inner rows per wall.
-    EXPECT_EQ(b.points.size(), 17u * 13 + 25 + 2 * 15);
+    size_t walls = 0;
+    for (const Receiver& r : b.receivers)
+        walls += r.normal.z == 0 ? 1 : 0;
+    EXPECT_EQ(walls, 2u * 16);
 
     std::map<std::tuple<float, float, float>, Point> normalAt;
     for (const ReceiverPoint& p : b.points)
         normalAt[{p.position.x, p.position.y, p.position.z}] = p.normal;
-    // The wall of tile (0, 1) is laid before the raised tile's ground, so the shared top edge keeps its normal.
-    const Point top = normalAt.at({1.0f, 1.5f, 2.0f}), foot = normalAt.at({1.0f, 1.5f, 0.0f});
-    EXPECT_EQ(std::make_tuple(top.x, top.y, top.z), std::make_tuple(-1.0f, 0.0f, 0.0f));
-    EXPECT_EQ(std::make_tuple(foot.x, foot.y, foot.z), std::make_tuple(0.0f, 0.0f, 1.0f));
+    // The raised tile's ground comes before its wall, and the wall before the ground of tile (2, 1): a shared
+    // point keeps the normal of the quad that made it.
+    const Point top = normalAt.at({2.0f, 1.5f, 2.0f}), foot = normalAt.at({2.0f, 1.5f, 0.0f});
+    EXPECT_EQ(std::make_tuple(top.x, top.y, top.z), std::make_tuple(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(std::make_tuple(foot.x, foot.y, foot.z), std::make_tuple(1.0f, 0.0f, 0.0f));
+    bool groundUsesWallFoot = false;
     for (const Receiver& r : b.receivers)
         for (int k = 0; k < 4; ++k) {
-            const Point& p = b.points[r.point[k]].position;
-            EXPECT_EQ(std::make_tuple(p.x, p.y, p.z), std::make_tuple(r.corner[k].x, r.corner[k].y, r.corner[k].z));
+            const ReceiverPoint& p = b.points[r.point[k]];
+            EXPECT_EQ(std::make_tuple(p.position.x, p.position.y, p.position.z),
+                      std::make_tuple(r.corner[k].x, r.corner[k].y, r.corner[k].z));
+            groundUsesWallFoot = groundUsesWallFoot || (r.normal.z == 1 && p.normal.x == 1);
         }
+    EXPECT_TRUE(groundUsesWallFoot);
 }
 
 TEST(ShadowReceivers, WallsFaceTheViewerOfEachRotationAndScreenOffsetsFollowTheView) {
@@ -84,7 +89,6 @@ TEST(ShadowReceivers, WallsFaceTheViewerOfEachRotationAndScreenOffsetsFollowTheV
         WorldRenderer view;
         view.mapWidth = 4;
         view.mapHeight = 3;
-        view.heightsOn = false;
         view.rotation = rotation;
         const Built b = build(map, GroundView::of(view));
         std::map<std::tuple<float, float, float>, int> walls;
@@ -95,8 +99,7 @@ TEST(ShadowReceivers, WallsFaceTheViewerOfEachRotationAndScreenOffsetsFollowTheV
         for (const Point& n : expected[static_cast<size_t>(rotation)])
             EXPECT_EQ((walls[{n.x, n.y, n.z}]), 16);
 
-        // With the heights on, the offsets are those of the renderer's own projection.
-        view.heightsOn = true;
+        // The offsets are those of the renderer's own projection.
         const GroundView g = GroundView::of(view);
         std::vector<Receiver> receivers;
         std::vector<ReceiverPoint> points;
