@@ -3,6 +3,7 @@
 
 #include "lighting/DayNightLighting.h"
 #include "lighting/SunDepth.h"
+#include "lighting/TerrainSample.h"
 #include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
 
@@ -14,8 +15,6 @@
 namespace kx1 {
 
 namespace {
-
-constexpr int kViewer[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
 
 bool slowPaths() {
     static const bool on = std::getenv("KX_LIGHTING_SLOW_PATHS") != nullptr;
@@ -29,21 +28,7 @@ float viewScale(const WorldRenderer& view) {
 } // namespace
 
 float viewClearance(const WorldMap& map, int rotation, float scale, const LightingAssets::Point& p) {
-    const float top = static_cast<float>(map.maxHeight);
-    if (p.z >= top - 0.001f)
-        return p.z - top + 0.02f;
-    const int r = rotation & 3;
-    const float dx = static_cast<float>(kViewer[r][0]), dy = static_cast<float>(kViewer[r][1]);
-    const float rise = top - p.z + 0.15f;
-    float smallest = 1e20f;
-    for (int i = 0; i <= 24; ++i) {
-        const float t = static_cast<float>(i) * rise / 24 + 0.01f;
-        const float sx = p.x + dx * scale * t, sy = p.y + dy * scale * t;
-        if (!map.tile(static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy))))
-            continue;
-        smallest = std::min(smallest, p.z + t - groundHeightAt(map, sx, sy));
-    }
-    return smallest + 0.01f;
+    return terrainClearance(map, rotation, scale, p);
 }
 
 float actorViewClearance(const DayNightLighting& lighting, const LightingAssets::Point& p, const WorldRenderer& view) {
@@ -73,7 +58,7 @@ void DayNightLighting::updateGroundHeights(const WorldMap& worldMap, const World
     const float range = static_cast<float>(worldMap.maxHeight - worldMap.minHeight) + 0.16f;
     const int steps = static_cast<int>(std::ceil(range * scale)) + 1;
     const int r = frameView.rotation & 3;
-    const int dx = kViewer[r][0], dy = kViewer[r][1];
+    const int dx = kTowardsViewer[r][0], dy = kTowardsViewer[r][1];
     auto base = [&](int c, int row) {
         const WorldMap::Tile* t = worldMap.tile(c, row);
         if (!t)

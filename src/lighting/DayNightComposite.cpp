@@ -266,6 +266,7 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
         RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
                                     fieldIndices.data(), static_cast<int>(fieldIndices.size()));
     profileAdd("ground field", msSince(started));
+    drawSurfaceLighting(target, frameView, f, static_cast<float>(worldMap.width) * 0.5f);
 
     drawProjectorBeams(target, frameView, f);
 

@@ -45,6 +45,7 @@ DayNightLighting::DayNightLighting() {
 
 DayNightLighting::~DayNightLighting() {
     finishSunJobs();
+    finishReceiverJobs();
     RenderScale::unwatchRenderers(rendererWatch);
     RenderScale::unwatchRenderers(maskWatch);
     for (auto& [key, pending] : pendingModels)

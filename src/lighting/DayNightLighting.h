@@ -617,7 +617,132 @@ public:
     uint64_t sunVersion = 0;
     bool gpuSunReady = false, gpuAtlasBuilt = false;
     bool sunFailureLogged = false;
+
+    // ---- Shadow receivers, shadow drawing and the lit surfaces ----
+    // A lit surface's four corner values against a map's static layer, never shadowed by its own instance.
+    static CornerValues staticSunAt(const LightingAssets::SunDepth& depth, const ProjectedSurface& surface);
+    std::vector<uint8_t> actorSkipScratch; // per actor: stands on the ground, so out of the sun maps
+    // The projection receivers are built for; two views are equal only when all eight fields are.
+    struct GroundView {
+        int32_t rotation = 0;
+        float heightRatio = 0; // height scale over tile height; 0 with the heights off
+        float xAxis[2] = {0, 0}, yAxis[2] = {0, 0}, zAxis[2] = {0, 0};
+        static GroundView of(const WorldRenderer& view);
+        bool operator==(const GroundView& o) const;
+    };
+    struct ReceiverPoint {
+        Point position, normal;
+        float shade = 0, sun0 = 0, sun1 = 0;
+    };
+    // A quarter-tile quad of ground or wall; its screen corners are relative to the screen point of the origin.
+    struct Receiver {
+        Point corner[4];
+        float screen[4][2] = {};
+        Point normal;
+        uint32_t point[4] = {0, 0, 0, 0};
+    };
+    // The corner heights of a block of tiles, copied from the map so that a background build never reads it.
+    struct TerrainCopy {
+        struct Corners {
+            std::array<int32_t, 4> corner{};
+        };
+        int32_t width = 0, height = 0, minHeight = 0, maxHeight = 0; // of the whole map
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;                      // the tiles held
+        std::vector<Corners> tiles;
+        // Copies the rectangle grown by `rim` tiles on every side, clamped to the map.
+        static TerrainCopy of(const WorldMap& map, int x0, int y0, int x1, int y1, int rim);
+        const Corners* tile(int x, int y) const {
+            return x >= x0 && y >= y0 && x < x1 && y < y1 ? &tiles[size_t(y - y0) * size_t(x1 - x0) + size_t(x - x0)]
+                                                          : nullptr;
+        }
+    };
+    // One background build of the receivers of a rectangle.
+    struct ReceiverJob {
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        uint64_t mapVersion = 0;
+        GroundView view;
+        TerrainCopy terrain;
+        std::vector<float> heights;
+        int32_t gridWidth = 0, gridHeight = 0;
+        float minHeight = 0;
+        std::vector<Receiver> receivers;
+        std::vector<ReceiverPoint> points;
+    };
+    using ReceiverFuture = std::future<std::shared_ptr<ReceiverJob>>;
+    // Appends the receivers and points of the tiles x0 <= x < x1, y0 <= y < y1; `heights` is the per-view ground
+    // grid (gridWidth x gridHeight) of updateGroundHeights. Touches no lighting state.
+    static void buildGround(const WorldMap& map, const GroundView& view, const std::vector<float>& heights,
+                            int gridWidth, int gridHeight, float minHeight, int x0, int y0, int x1, int y1,
+                            std::vector<Receiver>& receivers, std::vector<ReceiverPoint>& points);
+    static void buildGround(const TerrainCopy& map, const GroundView& view, const std::vector<float>& heights,
+                            int gridWidth, int gridHeight, float minHeight, int x0, int y0, int x1, int y1,
+                            std::vector<Receiver>& receivers, std::vector<ReceiverPoint>& points);
+    // Keeps the receiver set fitting the view: adopts a finished build, starts one ahead of need or rebuilds.
+    void prepareReceivers(const WorldMap& map, const WorldRenderer& view);
+    // Samples the points of `missedPoints` against slot k's static layer.
+    void sampleMissed(int slot);
+    // Drops the pending receiver build and the receiver set: the map is about to be replaced.
+    void forgetReceivers();
+    // Waits for the receiver builds still running; part of the destructor.
+    void finishReceiverJobs();
+
+    std::vector<Receiver> receivers;
+    std::vector<ReceiverPoint> receiverPoints, previousPoints;
+    std::vector<int32_t> pointMatch, matchGrid, matchNext;
+    std::vector<uint32_t> missedPoints;
+    uint64_t receiverSunGeneration[2] = {0, 0};
+    ReceiverFuture receiverJob;
+    std::vector<ReceiverFuture> retiredReceiverJobs;
+    int32_t builtRect[4] = {0, 0, -1, -1};
+    int32_t builtRotation = -1;
+    uint64_t builtMapVersion = 0;
+    GroundView builtView;
+    uint64_t receiverGeneration = 0;
+    uint64_t receiverBuilds = 0; // synchronous builds and adoptions, for the checks
+
+    // Shadow drawing on the processor: the ground and wall receivers, then the sprite shadows of units.
+    void refreshPointSun();
+    void drawSpriteShadows(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& map,
+                           const std::function<bool(float x, float y)>& filter);
+    std::vector<uint8_t> liveFlags, shadeBytes;
+    std::vector<uint32_t> visibleReceivers;
+    uint64_t shadeFrame = ~uint64_t{0};
+    std::vector<SDL_Vertex> shadowVertices;
+    std::vector<int> shadowIndices;
+    std::unordered_map<const LightingAssets::Model*, float> modelHeights;
+    uint32_t drawnShadowQuads = 0, drawnSpriteShadows = 0;
+
+    // The lit surfaces: every projected surface of a model in view as a mask quad coloured by its light.
+    struct MaskPlacementLit {
+        SDL_Texture* texture = nullptr;
+        float bounds[4] = {0, 0, 0, 0}; // x, y, w, h in screen units
+        float uv[4] = {0, 0, 0, 0};     // mu, mv, mw, mh
+        bool mirrored = false, mapped = false;
+    };
+    // The fixed shading of a frame: the sun vector, the direct strength and the flat reference.
+    struct SurfaceShading {
+        Point sun;
+        float direct = 0, reference = 0.65f;
+    };
+    static SurfaceShading surfaceShading(float elevation, float sunX, float sunY);
+    void drawSurfaceLighting(SDL_Renderer* renderer, WorldRenderer& view, float zoom, float mapMiddleX);
+    float sunShadowAt(const Point& p, const Point& normal, size_t receiverId) const;
+    void flushSurfaceBatch(SDL_Renderer* renderer);
+    std::vector<SDL_Vertex> surfaceVertices;
+    std::vector<int> surfaceIndices;
+    SDL_Texture* surfaceBatchTexture = nullptr;
+    std::vector<uint8_t> nearCorners;
+    std::array<SunCellIndex, 2> nearCells;
+    std::vector<std::array<uint8_t, 4>> instanceSky;
+    std::vector<MaskPlacementLit> instanceMasks;
+    uint32_t surfaceDraws = 0, surfacesDrawn = 0; // draw calls and surfaces of the last call
+    // ---- end of the receivers and shadow drawing ----
 };
+
+// Switches of the lighting checks around their comparison renders: draw no lit surfaces; send every surface
+// through the clip path.
+extern bool skipSurfaceLighting;
+extern bool forceSurfaceClip;
 
 // The smallest margin of the line of sight from p towards the viewer above the terrain (negative when the
 // terrain hides p); `scale` is tile rows per height unit.

@@ -293,10 +293,6 @@ void DayNightLighting::cullPatches() {
         patches.resize(160);
 }
 
-// The shadows are drawn by the receiver code; until it stands this step leaves the frame alone.
-void DayNightLighting::drawShadows(SDL_Renderer*, const WorldRenderer&, const WorldMap&,
-                                   const std::function<bool(float, float)>&) {}
-
 void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, const PlacedObjects& objects,
                                const WorldMap& worldMap, WorldRenderer& frameView, double worldClock, int width,
                                int height, SDL_Renderer* target) {

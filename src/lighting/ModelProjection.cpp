@@ -260,10 +260,7 @@ void DayNightLighting::carryProjectedSun(int slot) {
                     entry->sun[slot].size() == entry->surfaces.size() && surface.quad < entry->sun[slot].size()) {
                     values[a] = entry->sun[slot][surface.quad];
                 } else if (surface.lit) {
-                    const std::array<float, 2> spread{surface.samplingNormal.x, surface.samplingNormal.y};
-                    for (int k = 0; k < 4; ++k)
-                        values[a].value[k] = depth.shadowAt(surface.corners[k], spread,
-                                                            static_cast<uint32_t>(surface.instance + 1), true);
+                    values[a] = staticSunAt(depth, surface);
                 } else {
                     values[a] = CornerValues{};
                 }

@@ -1,5 +1,6 @@
 #include "lighting/SunDepth.h"
 
+#include "lighting/TerrainSample.h"
 #include "worldcore/WorldMap.h"
 
 #include <algorithm>
@@ -364,16 +365,7 @@ void forEachTerrainTriangle(const WorldMap& map, const std::function<void(const 
 }
 
 float groundHeightAt(const WorldMap& map, float x, float y) {
-    if (!(x >= 0 && y >= 0 && x < static_cast<float>(map.width) && y < static_cast<float>(map.height)))
-        return 0;
-    const float fx0 = std::floor(x), fy0 = std::floor(y);
-    const WorldMap::Tile* t = map.tile(static_cast<int>(fx0), static_cast<int>(fy0));
-    if (!t)
-        return 0;
-    const float fx = x - fx0, fy = y - fy0;
-    const float h0 = static_cast<float>(t->corner[0]), h1 = static_cast<float>(t->corner[1]);
-    const float h2 = static_cast<float>(t->corner[2]), h3 = static_cast<float>(t->corner[3]);
-    return (h0 * (1 - fx) + h1 * fx) * (1 - fy) + (h3 * (1 - fx) + h2 * fx) * fy;
+    return terrainHeightAt(map, x, y);
 }
 
 } // namespace kx1

@@ -139,9 +139,18 @@ DayNightLighting::SunFuture DayNightLighting::launchSunJob(const WorldMap& world
         }
         sunScene = std::move(scene);
     }
-    // Shadow receivers on the ground are not kept by this lighting: the ground snapshot stays empty.
-    if (!sunGround)
-        sunGround = std::make_shared<SunGround>();
+    if (!sunGround || sunGround->receiverGeneration != receiverGeneration ||
+        sunGround->positions.size() != receiverPoints.size()) {
+        auto ground = std::make_shared<SunGround>();
+        ground->receiverGeneration = receiverGeneration;
+        ground->positions.reserve(receiverPoints.size());
+        ground->normals.reserve(receiverPoints.size());
+        for (const ReceiverPoint& p : receiverPoints) {
+            ground->positions.push_back(p.position);
+            ground->normals.push_back(p.normal);
+        }
+        sunGround = std::move(ground);
+    }
     if (!sunTerrain || sunTerrain->changeCounter != static_cast<int32_t>(worldMap.revision)) {
         auto terrain = std::make_shared<SunTerrain>();
         terrain->changeCounter = static_cast<int32_t>(worldMap.revision);
@@ -268,6 +277,17 @@ bool DayNightLighting::adoptSunJob(int slot, const std::shared_ptr<SunJob>& job,
                 entry->sun[slot][scene.quads[a]] = job->surfaceValues[a];
         }
         carryProjectedSun(slot);
+    }
+    // The receivers' values come along while the set is the one the job sampled; else the frame samples them.
+    const SunGround& ground = *job->ground;
+    if (ground.receiverGeneration == receiverGeneration && ground.positions.size() == receiverPoints.size() &&
+        job->receiverValues.size() == receiverPoints.size()) {
+        for (size_t i = 0; i < receiverPoints.size(); ++i)
+            (slot == 0 ? receiverPoints[i].sun0 : receiverPoints[i].sun1) = job->receiverValues[i];
+        receiverSunGeneration[slot] = generation;
+        groundCells[slot] = std::move(job->groundCells);
+    } else {
+        receiverSunGeneration[slot] = 0;
     }
     return true;
 }

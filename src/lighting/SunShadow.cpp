@@ -32,12 +32,21 @@ constexpr uint64_t kGroundActor = uint64_t{1} << 54, kOtherActor = uint64_t{1} <
 
 } // namespace
 
+DayNightLighting::CornerValues DayNightLighting::staticSunAt(const LightingAssets::SunDepth& depth,
+                                                             const ProjectedSurface& surface) {
+    CornerValues values;
+    const std::array<float, 2> spread{surface.samplingNormal.x, surface.samplingNormal.y};
+    for (int k = 0; k < 4; ++k)
+        values.value[k] = depth.shadowAt(surface.corners[k], spread, static_cast<uint32_t>(surface.instance + 1), true);
+    return values;
+}
+
 void DayNightLighting::updateSun(const WorldMap& worldMap, const WorldRenderer& renderer) {
     gpuSunReady = gpuAtlasBuilt = false;
     ++sunVersion;
     if (sky.sunElevation <= 0.001f)
         return;
-    if (projectedSurfaces.empty() && worldMap.minHeight == worldMap.maxHeight) {
+    if (projectedSurfaces.empty() && actorFaces.empty() && worldMap.minHeight == worldMap.maxHeight) {
         sunSlots[0].resolution = sunSlots[1].resolution = 0;
         return;
     }
@@ -114,6 +123,9 @@ void DayNightLighting::updateSun(const WorldMap& worldMap, const WorldRenderer& 
             std::swap(sunSlots[0], sunSlots[1]);
             std::swap(projectedSunGeneration[0], projectedSunGeneration[1]);
             std::swap(projectedSun[0], projectedSun[1]);
+            std::swap(receiverSunGeneration[0], receiverSunGeneration[1]);
+            for (ReceiverPoint& p : receiverPoints)
+                std::swap(p.sun0, p.sun1);
             std::swap(groundCells[0], groundCells[1]);
             std::swap(surfaceCells[0], surfaceCells[1]);
         }
@@ -192,27 +204,30 @@ void DayNightLighting::updateSun(const WorldMap& worldMap, const WorldRenderer& 
         parallelFor(
             projectedSurfaces.size(),
             [&](size_t begin, size_t end) {
-                for (size_t a = begin; a < end; ++a) {
-                    const ProjectedSurface& surface = projectedSurfaces[a];
-                    if (!surface.lit)
-                        continue;
-                    for (int k = 0; k < 4; ++k)
-                        values[a].value[k] =
-                            depth.shadowAt(surface.corners[k], {surface.samplingNormal.x, surface.samplingNormal.y},
-                                           static_cast<uint32_t>(surface.instance + 1), true);
-                }
+                for (size_t a = begin; a < end; ++a)
+                    if (projectedSurfaces[a].lit)
+                        values[a] = staticSunAt(depth, projectedSurfaces[a]);
             },
             4096);
     }
 
-    // Actors, every frame: their old rectangles get the terrain back, then their boxes are recorded.
+    // Actors, every frame: their old rectangles get the terrain back, then their boxes are recorded and the faces
+    // of those not standing on the ground are drawn in.
+    auto standsOnGround = [&](const Instance& actor) {
+        return actor.art && (actor.ownerId & kGroundActor) && !(actor.ownerId & kOtherActor) &&
+               groundHeightAt(worldMap, actor.x, actor.y + 0.5f) >= actor.z;
+    };
+    std::vector<uint8_t>& skipped = actorSkipScratch;
+    skipped.assign(actorInstances.size(), 0);
+    for (size_t k = 0; k < actorInstances.size(); ++k)
+        skipped[k] = standsOnGround(actorInstances[k]) ? 1 : 0;
     for (LightingAssets::SunDepth& depth : sunSlots) {
         depth.restoreTerrain();
-        for (const Instance& actor : actorInstances) {
-            if (!actor.model)
-                continue;
-            if (actor.art && (actor.ownerId & kGroundActor) && !(actor.ownerId & kOtherActor) &&
-                groundHeightAt(worldMap, actor.x, actor.y + 0.5f) >= actor.z)
+        if (depth.resolution == 0)
+            continue;
+        for (size_t k = 0; k < actorInstances.size(); ++k) {
+            const Instance& actor = actorInstances[k];
+            if (!actor.model || skipped[k])
                 continue;
             const LightingAssets::Model& m = *actor.model;
             Point lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -225,6 +240,20 @@ void DayNightLighting::updateSun(const WorldMap& worldMap, const WorldRenderer& 
             }
             depth.boxRect(lo, hi);
         }
+        for (const Face& face : actorFaces) {
+            const Point& n = face.faceNormal;
+            if (-n.x * depth.shiftX - n.y * depth.shiftY + n.z * 0.5f <= 0)
+                continue;
+            if (face.instance >= instances.size()) {
+                const size_t k = face.instance - instances.size();
+                if (k >= actorInstances.size() || skipped[k])
+                    continue;
+            }
+            depth.currentId = static_cast<uint32_t>(face.instance + 1);
+            depth.addTriangle(face.world[0], face.world[1], face.world[2]);
+            depth.addTriangle(face.world[0], face.world[2], face.world[3]);
+        }
+        depth.currentId = 0;
     }
 
     if (adoptPending && nextSunJob.valid())

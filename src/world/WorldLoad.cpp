@@ -219,6 +219,7 @@ void World::adoptMap(ZooReader&& newReader, WorldMap&& newMap, const std::string
     reader = std::move(newReader);
     // The revision goes on from the old map's, so that nothing drawn for the old map is taken for the new one.
     newMap.revision += map.revision;
+    lighting.forgetReceivers();
     map = std::move(newMap);
     if (stepObserver)
         stepObserver("map");

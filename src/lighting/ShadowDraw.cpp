@@ -1,0 +1,231 @@
+// The sun's shadow on the ground and the terrain walls, drawn as black receiver quads whose corner alphas follow
+// the shadow at their points, then the cast shadows of units standing on the ground, drawn as their sprites
+// laid flat along the sun. The points' values against the static layers are kept per sun map; only the points
+// an actor may shade are sampled again each frame.
+
+#include "assets/Animation.h"
+#include "lighting/DayNightLighting.h"
+#include "lighting/WorkerPool.h"
+#include "render/RenderScale.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx1 {
+
+namespace {
+
+constexpr uint64_t kGroundActor = uint64_t{1} << 54, kOtherActor = uint64_t{1} << 55;
+
+} // namespace
+
+void DayNightLighting::refreshPointSun() {
+    const size_t count = receiverPoints.size();
+    for (int k = 0; k < 2; ++k) {
+        const LightingAssets::SunDepth& depth = sunSlots[static_cast<size_t>(k)];
+        if (receiverSunGeneration[k] == depth.generation)
+            continue;
+        receiverSunGeneration[k] = depth.generation;
+        parallelFor(
+            count,
+            [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) {
+                    ReceiverPoint& p = receiverPoints[i];
+                    (k == 0 ? p.sun0 : p.sun1) = depth.shadowAt(p.position, {p.normal.x, p.normal.y}, ~0u, true);
+                }
+            },
+            4096);
+    }
+    liveFlags.assign(count, 0);
+    const SunCellIndex::PointOf pointOf = [this](uint32_t i) { return receiverPoints[i].position; };
+    for (int k = 0; k < 2; ++k) {
+        if (sunSlots[static_cast<size_t>(k)].resolution == 0)
+            continue;
+        groundCells[static_cast<size_t>(k)].rebuild(sunSlots[static_cast<size_t>(k)], receiverGeneration, count,
+                                                    pointOf);
+        groundCells[static_cast<size_t>(k)].collect(sunSlots[static_cast<size_t>(k)], pointOf, liveFlags);
+    }
+}
+
+void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& frameView, const WorldMap& worldMap,
+                                   const std::function<bool(float x, float y)>& filter) {
+    if (sky.sunElevation <= 0.001f || (!gpuAtlasBuilt && sunSlots[0].resolution == 0))
+        return;
+    prepareReceivers(worldMap, frameView);
+    // The graphics card holds this frame's sun maps and the processor slots are a frame old: no shadows from them.
+    if (gpuAtlasBuilt)
+        return;
+
+    const auto origin = frameView.worldToScreen(0, 0, 0);
+    const float b = sunBlend;
+    if (shadeFrame != sunVersion) {
+        shadeFrame = sunVersion;
+        refreshPointSun();
+        const LightingAssets::SunDepth &slot0 = sunSlots[0], &slot1 = sunSlots[1];
+        parallelFor(
+            receiverPoints.size(),
+            [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) {
+                    ReceiverPoint& p = receiverPoints[i];
+                    if (liveFlags[i]) {
+                        const std::array<float, 2> spread{p.normal.x, p.normal.y};
+                        p.shade = (1 - b) * slot0.shadowAt(p.position, spread, ~0u, false) +
+                                  b * slot1.shadowAt(p.position, spread, ~0u, false);
+                    } else {
+                        p.shade = (1 - b) * p.sun0 + b * p.sun1;
+                    }
+                }
+            },
+            4096);
+        shadeBytes.resize(receiverPoints.size());
+        for (size_t i = 0; i < receiverPoints.size(); ++i)
+            shadeBytes[i] =
+                static_cast<uint8_t>(std::clamp(sky.sunStrength * 100 * receiverPoints[i].shade, 0.0f, 255.0f));
+        visibleReceivers.clear();
+        for (size_t r = 0; r < receivers.size(); ++r) {
+            const Receiver& q = receivers[r];
+            float lo[2] = {q.screen[0][0], q.screen[0][1]}, hi[2] = {lo[0], lo[1]};
+            for (int k = 1; k < 4; ++k)
+                for (int a = 0; a < 2; ++a) {
+                    lo[a] = std::min(lo[a], q.screen[k][a]);
+                    hi[a] = std::max(hi[a], q.screen[k][a]);
+                }
+            if (hi[0] + origin.x < 0 || lo[0] + origin.x > viewWidth || hi[1] + origin.y < 0 ||
+                lo[1] + origin.y > viewHeight)
+                continue;
+            int sum = 0;
+            for (uint32_t k : q.point)
+                sum += shadeBytes[k];
+            if (sum != 0)
+                visibleReceivers.push_back(static_cast<uint32_t>(r));
+        }
+    }
+
+    if (shadowVertices.capacity() < 8192)
+        shadowVertices.reserve(8192);
+    if (shadowIndices.capacity() < 12288)
+        shadowIndices.reserve(12288);
+    shadowVertices.clear();
+    shadowIndices.clear();
+    for (uint32_t r : visibleReceivers) {
+        const Receiver& q = receivers[r];
+        if (filter && !filter((q.corner[0].x + q.corner[2].x) * 0.5f, (q.corner[0].y + q.corner[2].y) * 0.5f))
+            continue;
+        const int n = static_cast<int>(shadowVertices.size());
+        for (int k = 0; k < 4; ++k) {
+            SDL_Vertex v{};
+            v.position = {origin.x + q.screen[k][0], origin.y + q.screen[k][1]};
+            v.color = {0, 0, 0, shadeBytes[q.point[k]]};
+            shadowVertices.push_back(v);
+        }
+        for (int i : {n, n + 1, n + 2, n, n + 2, n + 3})
+            shadowIndices.push_back(i);
+    }
+    if (target && !shadowVertices.empty()) {
+        SDL_BlendMode saved = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(target, &saved);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        RenderScale::renderGeometry(target, nullptr, shadowVertices.data(), static_cast<int>(shadowVertices.size()),
+                                    shadowIndices.data(), static_cast<int>(shadowIndices.size()));
+        SDL_SetRenderDrawBlendMode(target, saved);
+    }
+    drawnShadowQuads = static_cast<uint32_t>(shadowIndices.size() / 6);
+
+    drawSpriteShadows(target, frameView, worldMap, filter);
+    statistics.bufferTotal +=
+        receivers.capacity() * sizeof(Receiver) + receiverPoints.capacity() * sizeof(ReceiverPoint);
+}
+
+void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRenderer& frameView, const WorldMap& worldMap,
+                                         const std::function<bool(float x, float y)>& filter) {
+    drawnSpriteShadows = 0;
+    const LightingAssets::SunDepth &slot0 = sunSlots[0], &slot1 = sunSlots[1];
+    // Without drawn heights a sprite offset has no ground length: no sprite shadows then.
+    const float hs = frameView.heightScale();
+    if (!target || sky.sunStrength <= 0.001f || slot0.resolution == 0 || !(hs > 0))
+        return;
+    const float b = slot1.resolution != 0 ? sunBlend : 0.0f;
+    const float dx = (1 - b) * slot0.shiftX + b * slot1.shiftX, dy = (1 - b) * slot0.shiftY + b * slot1.shiftY;
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return;
+    const float length = std::hypot(dx, dy);
+    float px = 0, py = 0;
+    if (length >= 0.0001f) {
+        px = -dy / length;
+        py = dx / length;
+    } else {
+        const float l = std::max(std::hypot(sky.sunX, sky.sunY), 0.0001f);
+        px = -sky.sunY / l;
+        py = sky.sunX / l;
+    }
+    const float s = static_cast<float>(frameView.tileWidth) / 1.4142135f;
+    if (!(s > 0))
+        return;
+    const auto o = frameView.worldToScreen(0, 0, 0);
+    const float gx = frameView.worldToScreen(1, 0, 0).x - o.x, gy = frameView.worldToScreen(0, 1, 0).x - o.x;
+    const float along = (px * gx + py * gy) / std::max(std::hypot(gx, gy), 0.0001f);
+    if (along < 0) {
+        px = -px;
+        py = -py;
+    }
+    const float squeeze = std::min(std::fabs(along) + 0.4f, 1.0f);
+    const float spread = (1 - sky.sunStrength) * 0.1f + 0.035f;
+
+    auto cast = [&](const Instance& instance) {
+        if (!instance.model || !instance.art)
+            return;
+        if (filter && !filter(instance.x, instance.y))
+            return;
+        const auto at = frameView.worldToScreen(instance.x, instance.y, instance.z);
+        if (at.x < -400 || at.x > viewWidth + 400 || at.y < -400 || at.y > viewHeight + 500)
+            return;
+        const Point place{instance.x, instance.y, instance.z};
+        const float occlusion =
+            (1 - b) * slot0.shadowAt(place, {0, 0}, ~0u, true) + b * slot1.shadowAt(place, {0, 0}, ~0u, true);
+        const int strength =
+            static_cast<int>(std::clamp(sky.sunStrength * 100 * instance.opacity * (1 - occlusion), 0.0f, 255.0f));
+        if ((strength & 0xff) == 0)
+            return;
+        auto top = modelHeights.find(instance.model);
+        if (top == modelHeights.end()) {
+            float highest = 0;
+            for (const LightingAssets::SurfaceQuad& q : instance.model->quads)
+                for (const Point& c : q.corners)
+                    highest = std::max(highest, c.z);
+            top = modelHeights.emplace(instance.model, highest).first;
+        }
+        if (top->second < 0.4f)
+            return;
+        const int base =
+            static_cast<int>(std::clamp(255 * (1 - std::cbrt(1 - static_cast<float>(strength) / 255)), 0.0f, 255.0f));
+        const int tip = static_cast<int>(0.45f * static_cast<float>(base));
+        const CompassDirection facing = actorFacing(instance, frameView);
+        const int frame = wrapActorFrame(instance.frame, instance.art->maxFrames);
+        for (const float angle : {-spread, 0.0f, spread}) {
+            const float c = std::cos(angle), sn = std::sin(angle);
+            const float rx = dx * c - dy * sn, ry = dx * sn + dy * c;
+            const Animation::Projection projection = [&](float u, float v, SDL_FPoint* out) {
+                const float wx = instance.x + squeeze * u / s * px + v / hs * rx;
+                const float wy = instance.y + squeeze * u / s * py + v / hs * ry;
+                const auto p = frameView.worldToScreen(wx, wy, instance.z);
+                *out = std::isfinite(p.x) && std::isfinite(p.y) ? SDL_FPoint{p.x, p.y} : SDL_FPoint{at.x, at.y};
+            };
+            if (instance.art->drawLit(target, facing, frame, projection, static_cast<uint8_t>(base),
+                                      static_cast<uint8_t>(tip)))
+                ++drawnSpriteShadows;
+        }
+    };
+    for (const Instance& instance : instances)
+        if (instance.onGround)
+            cast(instance);
+    for (const Instance& actor : actorInstances)
+        if ((actor.ownerId & kGroundActor) && !(actor.ownerId & kOtherActor) &&
+            actor.z <= groundHeightAt(worldMap, actor.x, actor.y) + 0.5f)
+            cast(actor);
+}
+
+} // namespace kx1

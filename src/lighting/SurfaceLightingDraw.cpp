@@ -1,0 +1,336 @@
+// The lit surfaces of the models in view, drawn into the light target: every projected surface becomes a quad
+// of its object's mask, coloured with the sky's ambient shaded by the sun's angle, darkened where the sun is
+// shadowed and brightened by lamps. Statics and actors are merged in depth order; surfaces that dip below the
+// terrain or leave their mask's bounds are clipped to polygons. Quads sharing a mask texture go in one draw.
+
+#include "lighting/DayNightLighting.h"
+#include "render/RenderScale.h"
+#include "worldcore/FrameProfile.h"
+#include "worldcore/WorldRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx1 {
+
+bool skipSurfaceLighting = false;
+bool forceSurfaceClip = false;
+
+namespace {
+
+using Point = LightingAssets::Point;
+
+// A polygon vertex of the clip path: the geometry vertex and its terrain distance.
+struct ClipVertex {
+    SDL_Vertex v;
+    float terrain;
+};
+
+ClipVertex crossing(const ClipVertex& a, const ClipVertex& b, float da, float db) {
+    const float t = da / (da - db);
+    ClipVertex c;
+    c.v.position = {a.v.position.x + (b.v.position.x - a.v.position.x) * t,
+                    a.v.position.y + (b.v.position.y - a.v.position.y) * t};
+    c.v.tex_coord = {a.v.tex_coord.x + (b.v.tex_coord.x - a.v.tex_coord.x) * t,
+                     a.v.tex_coord.y + (b.v.tex_coord.y - a.v.tex_coord.y) * t};
+    auto mix = [t](uint8_t x, uint8_t y) {
+        return static_cast<uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t);
+    };
+    c.v.color = {mix(a.v.color.r, b.v.color.r), mix(a.v.color.g, b.v.color.g), mix(a.v.color.b, b.v.color.b), 255};
+    c.terrain = a.terrain + (b.terrain - a.terrain) * t;
+    return c;
+}
+
+// Sutherland-Hodgman against one plane given by the distance of a vertex.
+template <class Distance> void clipAgainst(std::vector<ClipVertex>& poly, std::vector<ClipVertex>& out, Distance d) {
+    out.clear();
+    if (poly.empty())
+        return;
+    const ClipVertex* prev = &poly.back();
+    float dp = d(*prev);
+    for (const ClipVertex& cur : poly) {
+        const float dc = d(cur);
+        if ((dp >= 0) != (dc >= 0))
+            out.push_back(crossing(*prev, cur, dp, dc));
+        if (dc >= 0)
+            out.push_back(cur);
+        prev = &cur;
+        dp = dc;
+    }
+    poly.swap(out);
+}
+
+// What the draw needs of one surface, whether a model's or an actor's.
+struct SurfaceView {
+    const float (*screen)[2];
+    const Point* corners;
+    const float* clearance;
+    const float* bounds;
+    const float* ownLight;
+    Point normal;
+    uint64_t instance;
+    uint64_t quad;
+    bool lit;
+};
+
+SurfaceView viewOf(const DayNightLighting::ProjectedSurface& s) {
+    return {s.screen, s.corners, s.clearance, s.bounds, s.lampLight, s.samplingNormal, s.instance, s.quad, s.lit != 0};
+}
+
+SurfaceView viewOf(const DayNightLighting::Face& f) {
+    return {f.screen, f.world, f.clearance, f.box, f.localLight, f.normal, f.instance, 0, f.sun};
+}
+
+} // namespace
+
+DayNightLighting::SurfaceShading DayNightLighting::surfaceShading(float e, float sunX, float sunY) {
+    SurfaceShading out;
+    const float a = e * 1.13f, length = std::hypot(sunX, sunY);
+    out.sun = {length > 0 ? std::cos(a) * (-sunX / length) : 0.0f, length > 0 ? std::cos(a) * (-sunY / length) : 0.0f,
+               std::sin(a)};
+    out.direct = std::clamp(e / 0.06f, 0.0f, 1.0f) * 0.35f;
+    out.reference = std::sin(a) * out.direct + 0.65f;
+    return out;
+}
+
+float DayNightLighting::sunShadowAt(const Point& p, const Point& normal, size_t receiverId) const {
+    if (sky.sunElevation <= 0.001f)
+        return 0;
+    const uint32_t id = static_cast<uint32_t>(receiverId);
+    return (1 - sunBlend) * sunSlots[0].shadowAt(p, {normal.x, normal.y}, id, false) +
+           sunBlend * sunSlots[1].shadowAt(p, {normal.x, normal.y}, id, false);
+}
+
+void DayNightLighting::flushSurfaceBatch(SDL_Renderer* target) {
+    if (!surfaceVertices.empty()) {
+        RenderScale::renderGeometry(target, surfaceBatchTexture, surfaceVertices.data(),
+                                    static_cast<int>(surfaceVertices.size()), surfaceIndices.data(),
+                                    static_cast<int>(surfaceIndices.size()));
+        ++surfaceDraws;
+    }
+    surfaceVertices.clear();
+    surfaceIndices.clear();
+}
+
+void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& frameView, float zoom,
+                                           float mapMiddleX) {
+    surfaceDraws = surfacesDrawn = 0;
+    if (skipSurfaceLighting)
+        return;
+    const bool timing = frameProfileState().recording;
+    uint64_t stamp = timing ? frameProfileState().stamp() : 0;
+    auto label = [&](const char* name) {
+        if (!timing)
+            return;
+        profileAdd(name, profileElapsedMs(stamp));
+        stamp = frameProfileState().stamp();
+    };
+
+    const float e = sky.sunElevation;
+    const SurfaceShading shading = surfaceShading(e, sky.sunX, sky.sunY);
+    const size_t statics = instances.size(), total = statics + actorInstances.size();
+    auto instanceAt = [&](size_t n) -> const Instance& {
+        return n < statics ? instances[n] : actorInstances[n - statics];
+    };
+
+    instanceSky.resize(total);
+    for (size_t n = 0; n < total; ++n) {
+        const float dx = instanceAt(n).x - mapMiddleX;
+        const SkyState at = skyAtHour(hour + static_cast<double>(dx) * 0.008);
+        instanceSky[n] = at.ambient;
+    }
+
+    const auto originPoint = frameView.worldToScreen(0, 0, 0);
+    const float ox = originPoint.x, oy = originPoint.y;
+    const float viewMin[2] = {-ox, -oy}, viewMax[2] = {viewWidth - ox, viewHeight - oy};
+    surfaceVertices.clear();
+    surfaceIndices.clear();
+    surfaceBatchTexture = nullptr;
+    const size_t surfaces = projectedSurfaces.size() + actorFaces.size();
+    surfaceVertices.reserve(4 * surfaces);
+    surfaceIndices.reserve(6 * surfaces);
+
+    instanceMasks.assign(total, MaskPlacementLit{});
+    for (size_t n = 0; n < total; ++n) {
+        const Instance& instance = instanceAt(n);
+        if (!instance.selected)
+            continue;
+        const MaskRef m = actorMask(instance, frameView);
+        MaskPlacementLit& out = instanceMasks[n];
+        out.texture = m.texture;
+        out.bounds[0] = m.left;
+        out.bounds[1] = m.top;
+        out.bounds[2] = m.width;
+        out.bounds[3] = m.height;
+        out.uv[0] = m.u;
+        out.uv[1] = m.v;
+        out.uv[2] = m.du;
+        out.uv[3] = m.dv;
+        out.mirrored = m.mirrored;
+        out.mapped = m.hasArt;
+    }
+    label("surface masks");
+
+    const size_t staticCount = projectedSurfaces.size();
+    if (e > 0.001f) {
+        nearCorners.assign(4 * staticCount, 0);
+        const SunCellIndex::PointOf pointOf = [this](uint32_t i) { return projectedSurfaces[i / 4].corners[i % 4]; };
+        for (size_t s = 0; s < 2; ++s) {
+            if (sunSlots[s].resolution == 0)
+                continue;
+            nearCells[s].rebuild(sunSlots[s], projectionGeneration, 4 * staticCount, pointOf);
+            nearCells[s].collect(sunSlots[s], pointOf, nearCorners);
+        }
+    }
+    label("surface near");
+
+    const float lampStrength = sky.night;
+    const bool lampsOn = lampStrength > 0.001f && !projectors.empty();
+    const float b = sunBlend;
+    const bool staticSun = projectedSun[0].size() == staticCount && projectedSun[1].size() == staticCount;
+    std::vector<ClipVertex> poly, scratch;
+
+    auto shade = [&](const SurfaceView& p, bool moving, size_t index) {
+        if (!p.lit)
+            return;
+        if (viewMin[0] > p.bounds[0] + p.bounds[2] || p.bounds[0] > viewMax[0] ||
+            viewMin[1] > p.bounds[1] + p.bounds[3] || p.bounds[1] > viewMax[1])
+            return;
+        const size_t n = static_cast<size_t>(p.instance);
+        if (n >= total)
+            return;
+        const MaskPlacementLit& mask = instanceMasks[n];
+        if (!mask.texture)
+            return;
+        // A mapped mask without area would give coordinates that are not finite: nothing to draw.
+        if (mask.mapped && !(mask.bounds[2] > 0 && mask.bounds[3] > 0))
+            return;
+        int below = 0;
+        for (int k = 0; k < 4; ++k)
+            below += p.clearance[k] < 0 ? 1 : 0;
+        if (below == 4)
+            return;
+        const bool terrainClip = below > 0;
+        const bool boundsClip =
+            mask.mapped && (mask.bounds[0] > p.bounds[0] + ox || mask.bounds[1] > p.bounds[1] + oy ||
+                            p.bounds[0] + ox + p.bounds[2] > mask.bounds[0] + mask.bounds[2] ||
+                            p.bounds[1] + oy + p.bounds[3] > mask.bounds[1] + mask.bounds[3]);
+        const bool clipPath = terrainClip || boundsClip || forceSurfaceClip;
+        if (!clipPath && mask.texture != surfaceBatchTexture) {
+            flushSurfaceBatch(target);
+            surfaceBatchTexture = mask.texture;
+        }
+
+        std::array<float, 3> local{0, 0, 0};
+        if (moving) {
+            local = {p.ownLight[0], p.ownLight[1], p.ownLight[2]};
+        } else {
+            if (n < surfaceLight.size() && p.quad < surfaceLight[n].size())
+                local = surfaceLight[n][p.quad];
+            if (!effectLights.empty()) {
+                Point mid{0, 0, 0};
+                for (int k = 0; k < 4; ++k)
+                    mid = {mid.x + p.corners[k].x * 0.25f, mid.y + p.corners[k].y * 0.25f,
+                           mid.z + p.corners[k].z * 0.25f};
+                const auto l = localLightAt(mid, p.normal, instanceAt(n).ownerId, true, true);
+                for (int c = 0; c < 3; ++c)
+                    local[c] = 1 - (1 - local[c]) * (1 - l[c]);
+            }
+        }
+
+        const Point& nrm = p.normal;
+        const float lit = std::max(nrm.x * shading.sun.x + nrm.y * shading.sun.y + nrm.z * shading.sun.z, 0.0f);
+        const float factor = (lit * shading.direct + 0.65f) / shading.reference;
+        const auto& skyColour = instanceSky[n];
+        const float base[3] = {skyColour[0] * factor, skyColour[1] * factor, skyColour[2] * factor};
+
+        ClipVertex quad[4];
+        for (int i = 0; i < 4; ++i) {
+            std::array<float, 3> l = local;
+            if (lampsOn && !moving)
+                l = accumulateLights(n, p.quad, i, p.corners[i], local[0], local[1], local[2]);
+            float shadow = 0;
+            if (e > 0.001f) {
+                if (!moving && staticSun && !nearCorners[4 * index + static_cast<size_t>(i)])
+                    shadow = (1 - b) * projectedSun[0][index].value[i] + b * projectedSun[1][index].value[i];
+                else
+                    shadow = sunShadowAt(p.corners[i], nrm, n + 1);
+            }
+            uint8_t rgb[3];
+            for (int c = 0; c < 3; ++c)
+                rgb[c] = static_cast<uint8_t>(std::clamp(
+                    l[c] * 255 * lampStrength + base[c] * (1 - sky.sunStrength * 0.39f * shadow), 0.0f, 255.0f));
+            const float sx = p.screen[i][0], sy = p.screen[i][1];
+            SDL_Vertex& v = quad[i].v;
+            v.position = {(ox + sx) * zoom, (oy + sy) * zoom};
+            v.color = {rgb[0], rgb[1], rgb[2], 255};
+            if (mask.mapped) {
+                float u = (ox + sx - mask.bounds[0]) / mask.bounds[2];
+                const float w = (oy + sy - mask.bounds[1]) / mask.bounds[3];
+                if (mask.mirrored)
+                    u = 1 - u;
+                v.tex_coord = {mask.uv[0] + u * mask.uv[2], mask.uv[1] + w * mask.uv[3]};
+            } else {
+                v.tex_coord = {mask.uv[0], mask.uv[1]};
+            }
+            quad[i].terrain = p.clearance[i];
+        }
+
+        if (!clipPath) {
+            const int first = static_cast<int>(surfaceVertices.size());
+            for (const ClipVertex& c : quad)
+                surfaceVertices.push_back(c.v);
+            for (int i : {first, first + 1, first + 2, first, first + 2, first + 3})
+                surfaceIndices.push_back(i);
+            ++surfacesDrawn;
+            return;
+        }
+        poly.assign(quad, quad + 4);
+        if (terrainClip || forceSurfaceClip)
+            clipAgainst(poly, scratch, [](const ClipVertex& c) { return c.terrain; });
+        if (boundsClip || (mask.mapped && forceSurfaceClip)) {
+            const float x0 = mask.bounds[0] * zoom, x1 = (mask.bounds[0] + mask.bounds[2]) * zoom;
+            const float y0 = mask.bounds[1] * zoom, y1 = (mask.bounds[1] + mask.bounds[3]) * zoom;
+            clipAgainst(poly, scratch, [x0](const ClipVertex& c) { return c.v.position.x - x0; });
+            clipAgainst(poly, scratch, [x1](const ClipVertex& c) { return x1 - c.v.position.x; });
+            clipAgainst(poly, scratch, [y0](const ClipVertex& c) { return c.v.position.y - y0; });
+            clipAgainst(poly, scratch, [y1](const ClipVertex& c) { return y1 - c.v.position.y; });
+        }
+        if (poly.size() < 3)
+            return;
+        if (mask.texture != surfaceBatchTexture) {
+            flushSurfaceBatch(target);
+            surfaceBatchTexture = mask.texture;
+        }
+        const int first = static_cast<int>(surfaceVertices.size());
+        for (const ClipVertex& c : poly)
+            surfaceVertices.push_back(c.v);
+        for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k)
+            for (int i : {first, first + k, first + k + 1})
+                surfaceIndices.push_back(i);
+        ++surfacesDrawn;
+    };
+
+    // Statics and actors in depth order; on equal depth the actor goes first.
+    size_t j = 0, k = 0;
+    while (j < staticCount) {
+        if (k < actorFaces.size() && actorFaces[k].depth <= projectedSurfaces[j].depth) {
+            shade(viewOf(actorFaces[k]), true, k);
+            ++k;
+        } else {
+            shade(viewOf(projectedSurfaces[j]), false, j);
+            ++j;
+        }
+    }
+    for (; k < actorFaces.size(); ++k)
+        shade(viewOf(actorFaces[k]), true, k);
+    label("surface project");
+
+    flushSurfaceBatch(target);
+    surfaceBatchTexture = nullptr;
+    label("surface geometry queue");
+}
+
+} // namespace kx1
