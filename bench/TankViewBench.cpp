@@ -3,6 +3,7 @@
 
 #include "../tests/assets/AnimationFixtures.h"
 #include "objects/Fences.h"
+#include "render/OffscreenLayers.h"
 #include "render/RenderScale.h"
 #include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
@@ -94,7 +95,7 @@ BENCHMARK(TankView)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void TankViewPaint(benchmark::State& state) {
     TankZoo& z = tankZoo();
     animtest::Canvas canvas(1280, 720);
-    GpuTankLayer::refuseAll() = state.range(0) == 0;
+    drawnZoom = state.range(0) == 0 ? 2.0f : 1.0f; // zoomed in, the layer refuses
     std::vector<Drawable> list;
     for (auto _ : state) {
         list.clear();
@@ -105,7 +106,7 @@ void TankViewPaint(benchmark::State& state) {
                     d.paint(canvas.renderer);
             });
     }
-    GpuTankLayer::refuseAll() = false;
+    drawnZoom = 1.0f;
     state.SetLabel(state.range(0) ? "layer" : "strips");
 }
 BENCHMARK(TankViewPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -126,7 +127,7 @@ void TankViewPaintGl(benchmark::State& state) {
         state.SkipWithError("no OpenGL renderer (run under Xvfb)");
     } else {
         TankZoo& z = tankZoo();
-        GpuTankLayer::refuseAll() = state.range(0) == 0;
+        drawnZoom = state.range(0) == 0 ? 2.0f : 1.0f; // zoomed in, the layer refuses
         std::vector<Drawable> list;
         const TankViewStats before = tankViewStats();
         for (auto _ : state) {
@@ -141,7 +142,7 @@ void TankViewPaintGl(benchmark::State& state) {
                 });
             SDL_RenderPresent(renderer);
         }
-        GpuTankLayer::refuseAll() = false;
+        drawnZoom = 1.0f;
         state.counters["layer strips"] = double(tankViewStats().layerDrawn - before.layerDrawn);
         // Kept views hold layers of this renderer: drop them before it goes.
         z.fences.releaseTankViews();

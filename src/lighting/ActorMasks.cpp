@@ -2,6 +2,7 @@
 // 2-pixel gap, at most four pages, the least recently used page (never the first) recycled whole.
 
 #include "lighting/DayNightLighting.h"
+#include "render/OffscreenLayers.h"
 #include "worldcore/WorldRenderer.h"
 
 #include <SDL.h>
@@ -16,8 +17,8 @@ namespace {
 constexpr int kPageSide = 2048;
 constexpr int kMaxPages = 4;
 
-bool upload(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
-    return SDL_UpdateTexture(texture, rect, pixels, pitch) == 0;
+bool upload(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
+    return uploadTexture(renderer, texture, rect, pixels, pitch);
 }
 
 // A cleared static texture of the atlas; the first pixel set when `whiteTexel`.
@@ -34,7 +35,7 @@ SDL_Texture* makePage(SDL_Renderer* renderer, int side, bool whiteTexel) {
         if (whiteTexel && y == 0)
             zeros[0] = 0xffffffffu;
         const SDL_Rect rect{0, y, side, std::min(band, side - y)};
-        if (!upload(texture, &rect, zeros.data(), side * 4)) {
+        if (!upload(renderer, texture, &rect, zeros.data(), side * 4)) {
             SDL_DestroyTexture(texture);
             return nullptr;
         }
@@ -170,7 +171,7 @@ DayNightLighting::MaskRef DayNightLighting::actorMask(const Instance& instance, 
             }
         }
         const SDL_Rect rect{offsetX + p.cursorX, offsetY + p.shelfY, cellW, cellH};
-        if (!upload(p.texture, &rect, cell.data(), cellW * 4)) {
+        if (!upload(maskRenderer, p.texture, &rect, cell.data(), cellW * 4)) {
             out.texture = nullptr;
             return out;
         }

@@ -7,6 +7,7 @@
 #include "foundation/ResourceManager.h"
 #include "objects/Fences.h"
 #include "objects/TankTerrain.h"
+#include "render/OffscreenLayers.h"
 #include "render/RenderScale.h"
 #include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
@@ -402,7 +403,13 @@ struct Painter {
     void operator()(SDL_Renderer* r) const {
         bool layered = false;
         if (gpu && gpu->layer) {
-            layered = gpu->layer->render(r, [this, r] { composite(r, nullptr, -1); });
+            // The whole tank is composed once into the layer; each strip then shows its part through its clip.
+            layered = gpu->layer->render(r, LayerDrawable{[this](SDL_Renderer* target) {
+                                             const bool inLayer = Animation::layerDrawing;
+                                             Animation::layerDrawing = true;
+                                             composite(target, nullptr, -1);
+                                             Animation::layerDrawing = inLayer;
+                                         }});
             ++(layered ? tankViewStats().layerDrawn : tankViewStats().layerFallbacks);
         }
         if (!layered)
@@ -455,101 +462,6 @@ struct Painter {
 TankViewStats& tankViewStats() {
     static TankViewStats stats;
     return stats;
-}
-
-bool& GpuTankLayer::refuseAll() {
-    static bool refuse = false;
-    return refuse;
-}
-
-namespace {
-
-// The pooled textures of the GPU layers: one per renderer and size, reused frame after frame.
-struct LayerPool {
-    SDL_Renderer* owner = nullptr;
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    int watch = 0;
-};
-
-LayerPool& pool() {
-    static LayerPool p;
-    return p;
-}
-
-SDL_Texture* pooledTexture(SDL_Renderer* renderer, int w, int h) {
-    LayerPool& p = pool();
-    if (!p.watch)
-        p.watch = RenderScale::watchRenderers([](SDL_Renderer* r) {
-            if (pool().owner == r)
-                pool() = LayerPool{nullptr, nullptr, 0, 0, pool().watch};
-        });
-    if (p.texture && p.owner == renderer && p.w == w && p.h == h)
-        return p.texture;
-    if (p.texture && p.owner == renderer)
-        SDL_DestroyTexture(p.texture);
-    p.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    p.owner = p.texture ? renderer : nullptr;
-    p.w = p.texture ? w : 0;
-    p.h = p.texture ? h : 0;
-    if (p.texture) {
-        const SDL_BlendMode over = SDL_ComposeCustomBlendMode(
-            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-            SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-        if (SDL_SetTextureBlendMode(p.texture, over) != 0) {
-            SDL_DestroyTexture(p.texture);
-            p = LayerPool{nullptr, nullptr, 0, 0, p.watch};
-        }
-    }
-    SDL_ClearError();
-    return p.texture;
-}
-
-} // namespace
-
-bool GpuTankLayer::render(SDL_Renderer* renderer, const std::function<void()>& draw) {
-    if (refuseAll() || !renderer)
-        return false;
-    RenderScale::State& st = RenderScale::state(renderer);
-    if (std::fabs(st.current.scaleX - 1) > 1e-6f || std::fabs(st.current.scaleY - 1) > 1e-6f)
-        return false;
-    if (!tried_) {
-        tried_ = true;
-        SDL_Rect viewport{};
-        RenderScale::getViewport(renderer, &viewport);
-        if (viewport.w < 1 || viewport.h < 1 || uint64_t(viewport.w) * uint64_t(viewport.h) * 4 > layerBudget)
-            return false;
-        SDL_Texture* previous = RenderScale::getRenderTarget(renderer);
-        if (previous)
-            return false; // already drawing into a layer
-        SDL_Texture* t = pooledTexture(renderer, viewport.w, viewport.h);
-        const RenderScale::View saved = st.current;
-        if (!t || !RenderScale::setRenderTarget(renderer, t))
-            return false;
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetRenderDrawBlendMode(renderer, &mode);
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-        SDL_RenderClear(renderer);
-        SDL_SetRenderDrawBlendMode(renderer, mode);
-        SDL_SetRenderDrawColor(renderer, r, g, b, a);
-        const bool inLayer = Animation::layerDrawing;
-        Animation::layerDrawing = true;
-        draw();
-        Animation::layerDrawing = inLayer;
-        RenderScale::setRenderTarget(renderer, previous);
-        st.current = saved;
-        RenderScale::reapply(renderer);
-        texture_ = t;
-        w_ = viewport.w;
-        h_ = viewport.h;
-    }
-    if (!texture_)
-        return false;
-    const SDL_Rect dst{0, 0, w_, h_};
-    return RenderScale::renderTexture(renderer, texture_, nullptr, &dst) == 0;
 }
 
 Animation* Fences::namedArt(const std::string& name) const {

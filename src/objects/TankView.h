@@ -67,27 +67,8 @@ struct TankStripParts {
     std::vector<std::pair<int, int>> tiles;
 };
 
-// An offscreen layer into which a large tank's whole composite is rendered once a frame; every strip then
-// shows its part of it through its own clip.
-class GpuTankLayer {
-public:
-    GpuTankLayer() = default;
-    GpuTankLayer(const GpuTankLayer&) = delete;
-    GpuTankLayer& operator=(const GpuTankLayer&) = delete;
-
-    // Renders `draw` on the first call, then draws the layer through the current clip. False when it cannot
-    // (a render scale other than 1, a size beyond the budget, a texture or target the renderer refuses).
-    bool render(SDL_Renderer* renderer, const std::function<void()>& draw);
-
-    static constexpr uint64_t layerBudget = 32ull << 20; // bytes of one layer
-    // Makes every layer refuse, as a renderer without render targets does.
-    static bool& refuseAll();
-
-private:
-    bool tried_ = false;
-    SDL_Texture* texture_ = nullptr; // pooled, not owned
-    int w_ = 0, h_ = 0;
-};
+// The offscreen layer of a large tank's composite (render/OffscreenLayers.h).
+class GpuTankLayer;
 
 struct TankGpuHolder {
     std::shared_ptr<GpuTankLayer> layer;

@@ -85,9 +85,10 @@ bool drawWithModShader(SDL_Renderer* renderer, int program, SDL_Texture* colour,
 // "uSize", "uTime" and one float uniform per parameter, on the program in use.
 void setShaderParams(unsigned program, float width, float height, const std::vector<Param>& params);
 
-} // namespace GpuFsr
+// Gives back the upscaler's layers and copies of the frame of that renderer (part of
+// `releaseOffscreenLayers`).
+void releaseLayers(SDL_Renderer* renderer);
 
-// Destroys the renderer's offscreen layers and copies of the frame.
-void releaseOffscreenLayers(SDL_Renderer* renderer);
+} // namespace GpuFsr
 
 } // namespace kx1

@@ -202,12 +202,12 @@ void resetGlState() {
     state = GlState{};
 }
 
-} // namespace GpuFsr
-
-void releaseOffscreenLayers(SDL_Renderer* renderer) {
+void releaseLayers(SDL_Renderer* renderer) {
     // The programs stay: the watch forgets them when the renderer itself goes.
-    if (renderer && renderer == GpuFsr::glState().renderer)
-        GpuFsr::giveBackTextures();
+    if (renderer && renderer == glState().renderer)
+        giveBackTextures();
 }
+
+} // namespace GpuFsr
 
 } // namespace kx1

@@ -13,6 +13,7 @@
 #include "render/Display.h"
 #include "render/Embed.h"
 #include "render/GpuFsr.h"
+#include "render/OffscreenLayers.h"
 #include "render/RenderScale.h"
 #include "render/Shaders.h"
 

@@ -8,6 +8,7 @@
 #include "render/Display.h"
 #include "render/GpuFsr.h"
 #include "render/HdArt.h"
+#include "render/OffscreenLayers.h"
 #include "render/RenderScale.h"
 #include "render/Shaders.h"
 #include "world/World.h"
@@ -58,6 +59,7 @@ void World::draw(SDL_Renderer* target) {
     const float savedZoom = renderer.effectiveZoom();
     const float z = savedZoom * viewportScale;
     renderer.zoom = z;
+    drawnZoom = z;
     renderer.refreshExtents();
     profileCameraSample(renderer.camX, renderer.camY, paused);
 

@@ -4,6 +4,7 @@
 
 #include "../assets/AnimationFixtures.h"
 #include "objects/Fences.h"
+#include "render/OffscreenLayers.h"
 #include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
 
@@ -38,9 +39,9 @@ struct TankView : ::testing::Test {
         fences.artCache["water/salt/front/front"] = front = art(31);
         fences.artCache["water/salt/right/right"] = right = art(32);
         fences.artCache["objects/edgrip/idle/idle"] = ripple = art(33, 19);
-        GpuTankLayer::refuseAll() = false;
+        drawnZoom = 1.0f;
     }
-    void TearDown() override { GpuTankLayer::refuseAll() = false; }
+    void TearDown() override { drawnZoom = 1.0f; }
 
     Animation* art(int index, int frames = 1, int w = 32, int h = 24) {
         std::vector<std::pair<std::string, AniFile::Direction*>> list;
@@ -243,7 +244,7 @@ TEST_F(TankView, AFailingOffscreenLayerFallsBackToTheSamePicture) {
 
     canvas.clear();
     contents = 0;
-    GpuTankLayer::refuseAll() = true;
+    drawnZoom = 2.0f; // the world drawn zoomed in: the layer refuses
     const TankViewStats mid = tankViewStats();
     paint(collect());
     EXPECT_EQ(tankViewStats().layerFallbacks, mid.layerFallbacks + stripCount);

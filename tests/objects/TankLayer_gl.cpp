@@ -5,6 +5,7 @@
 #include "StateFixture.h"
 #include "TestFiles.h"
 #include "objects/Fences.h"
+#include "render/OffscreenLayers.h"
 #include "render/RenderScale.h"
 #include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
@@ -84,10 +85,10 @@ protected:
             if (!upper)
                 fish->draw(r, 256, 150, CompassDirection::N);
         };
-        GpuTankLayer::refuseAll() = false;
+        drawnZoom = 1.0f;
     }
     void TearDown() override {
-        GpuTankLayer::refuseAll() = false;
+        drawnZoom = 1.0f;
         fences.tankContents = nullptr;
         owned.clear();
         if (renderer)
@@ -145,7 +146,7 @@ TEST_F(TankLayerGl, TheLayerComposesOnceAndMatchesTheStripByStripPicture) {
     EXPECT_EQ(contents, 2); // both content passes, once for the whole tank
 
     contents = 0;
-    GpuTankLayer::refuseAll() = true;
+    drawnZoom = 2.0f; // the world drawn zoomed in: the layer refuses
     const std::vector<uint32_t> direct = frame();
     EXPECT_EQ(contents, 2 * strips);
     size_t differing = 0, drawn = 0;

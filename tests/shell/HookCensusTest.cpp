@@ -93,6 +93,7 @@ const Reason kOptional[] = {
 // Callbacks of single elements and records, and stand-ins for tests: no join of the running program.
 const Reason kNotJoins[] = {
     {"Drawable.paint", "one entry of a frame's draw list paints itself"},
+    {"LayerDrawable.draw", "the picture one offscreen layer renders, given with each call"},
     {"Animation.releaseCallback", "one animation's own release callback"},
     {"UiGameScreen::DialogState.onText", "the answer of the dialog on show"},
     {"platform::FileDialog.defaultExtension", "the extension one file dialog's request gives a typed name"},
