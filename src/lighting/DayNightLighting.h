@@ -4,6 +4,7 @@
 // structures with the models they share. Main thread, except the light arrival functions, which worker
 // threads call while the lists do not change.
 
+#include "lighting/GpuLighting.h"
 #include "lighting/LightingModel.h"
 #include "lighting/SunDepth.h"
 #include "lighting/TimeOfDay.h"
@@ -609,6 +610,19 @@ public:
     uint64_t sunVersion = 0;
     bool gpuSunReady = false, gpuAtlasBuilt = false;
     bool sunFailureLogged = false;
+
+    // ---- The OpenGL lighting and the sun atlas it builds ----
+    // The caster list holds the terrain, the projected surfaces and the model quads of the instances outside the
+    // projection budget; it is remade when the scene, the projection or the view's rotation changes. The actor
+    // list is remade on every call.
+    GpuLighting gpuLighting;
+    std::vector<GpuLighting::Triangle> casterTriangles, actorTriangles;
+    uint64_t casterGeneration = 0, casterSceneHash = 0, casterProjection = 0;
+    int32_t casterRotation = -1;
+    // The sun step's card branch (KX_LIGHTING_GPU "atlas"): true when the card built both atlases for t0.
+    bool buildGpuSunAtlas(const WorldMap& map, const WorldRenderer& view, double t0);
+    // Hands the processor slots to the card when its lighting is in use; sets gpuSunReady.
+    void uploadSunSlots();
 };
 
 // The smallest margin of the line of sight from p towards the viewer above the terrain (negative when the
