@@ -105,15 +105,16 @@ void drawOnProcessor(SunDepth& map, const std::vector<GpuLighting::Triangle>& li
     }
 }
 
-SunDepth header(double hour, float shiftX, float shiftY) {
+// A slot header whose sun offsets follow its time, as the sun's do.
+SunDepth header(double hour) {
     SunDepth h;
     h.resolution = 96;
     h.originX = -8;
     h.originY = -6;
     h.extent = 24;
     h.hour = hour;
-    h.shiftX = shiftX;
-    h.shiftY = shiftY;
+    h.shiftX = static_cast<float>(0.6 - (hour - 12) * 50);
+    h.shiftY = static_cast<float>(0.2 + (hour - 12) * 15);
     return h;
 }
 
@@ -198,7 +199,7 @@ TEST(GpuLightingSwitch, AnotherRendererFailsForGood) {
 TEST_F(GpuLightingGl, AtlasMatchesTheProcessorMap) {
     ASSERT_TRUE(gpu().ready(r)) << gpu().backendName();
     const std::vector<GpuLighting::Triangle> statics = staticScene(), dynamics = dynamicScene(1);
-    const SunDepth views[2] = {header(12.0, 0.6f, 0.2f), header(12.02, -0.4f, 0.5f)};
+    const SunDepth views[2] = {header(12.0), header(12.02)};
     for (float base : {0.0f, -std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(base);
         ASSERT_TRUE(gpu().buildSunAtlas(r, views[0], views[1], 0.25f, 1, statics, dynamics, base == 0 ? 1 : 2, base));
@@ -222,8 +223,10 @@ TEST_F(GpuLightingGl, AtlasMatchesTheProcessorMap) {
             }
             EXPECT_EQ(heightMisses, 0) << "slot " << s;
             EXPECT_EQ(ownerMisses, 0) << "slot " << s;
-            // The box, the roof and the moving caster own texels; the buried slab and the face turned away none.
-            EXPECT_EQ(seen, (std::set<uint32_t>{0, 5, 6, 9})) << "slot " << s;
+            // The box, the roof and the moving caster own texels, the face turned away none; the slab below the
+            // ground only where no ground lies under it.
+            const std::set<uint32_t> owners0 = {0, 5, 6, 9}, owners1 = {0, 5, 6, 7, 9};
+            EXPECT_EQ(seen, base == 0 ? owners0 : owners1) << "slot " << s;
         }
     }
 }
@@ -234,8 +237,7 @@ TEST_F(GpuLightingGl, SlotsRotateAndStaticAtlasesAreReused) {
     auto dispatches = [&] { return gpu().stats().atlasDispatches; };
     auto build = [&](double t0, uint64_t generation) {
         const uint64_t before = dispatches();
-        EXPECT_TRUE(gpu().buildSunAtlas(r, header(t0, 0.6f, 0.2f), header(t0 + 0.02, -0.4f, 0.5f), 0, 1, statics,
-                                        dynamics, generation, 0));
+        EXPECT_TRUE(gpu().buildSunAtlas(r, header(t0), header(t0 + 0.02), 0, 1, statics, dynamics, generation, 0));
         return dispatches() - before;
     };
     // Per pass: the clear and the resolve, and with casters the raise and the ownership phases.
@@ -253,18 +255,18 @@ TEST_F(GpuLightingGl, SlotsRotateAndStaticAtlasesAreReused) {
 
     // Equal stamps: no swap, and both slots are rebuilt for their new stamp.
     const uint64_t before = dispatches();
-    EXPECT_TRUE(gpu().buildSunAtlas(r, header(13, 0.6f, 0.2f), header(13, 0.6f, 0.2f), 0, 1, statics, {}, 2, 0));
+    EXPECT_TRUE(gpu().buildSunAtlas(r, header(13), header(13), 0, 1, statics, {}, 2, 0));
     EXPECT_EQ(dispatches() - before, 12u); // two static passes with casters, two dynamic passes without
 
     // Too many casters: refused before any GL work.
     const uint64_t uploaded = gpu().stats().uploadBytes;
-    EXPECT_FALSE(gpu().buildSunAtlas(r, header(13, 0, 0), header(13, 0, 0), 0, 1, statics,
-                                     std::vector<GpuLighting::Triangle>(32769), 3, 0));
-    EXPECT_FALSE(gpu().buildSunAtlas(r, header(13, 0, 0), header(13, 0, 0), 0, 1,
-                                     std::vector<GpuLighting::Triangle>(1048577), {}, 3, 0));
+    EXPECT_FALSE(
+        gpu().buildSunAtlas(r, header(13), header(13), 0, 1, statics, std::vector<GpuLighting::Triangle>(32769), 3, 0));
+    EXPECT_FALSE(
+        gpu().buildSunAtlas(r, header(13), header(13), 0, 1, std::vector<GpuLighting::Triangle>(1048577), {}, 3, 0));
     EXPECT_EQ(gpu().stats().uploadBytes, uploaded);
-    EXPECT_TRUE(gpu().buildSunAtlas(r, header(13, 0, 0), header(13, 0, 0), 0, 1, statics,
-                                    std::vector<GpuLighting::Triangle>(32768), 3, 0));
+    EXPECT_TRUE(
+        gpu().buildSunAtlas(r, header(13), header(13), 0, 1, statics, std::vector<GpuLighting::Triangle>(32768), 3, 0));
 }
 
 // The sun step's card branch on a scene of boxes, one of them outside the projection budget: the atlas of slot 0
