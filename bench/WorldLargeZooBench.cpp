@@ -7,9 +7,14 @@
 #include "lighting/DayNightLighting.h"
 #include "render/RenderScale.h"
 #include "world/World.h"
+#include "worldcore/FrameProfile.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kx1 {
 
@@ -74,11 +79,29 @@ void BM_LargeZooDraw(benchmark::State& state) {
     ExtraFlags::daynight = state.range(2) != 0;
     w.lightingHour() = ExtraFlags::daynight ? 0 : -1;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    // The fourth argument hides the frame's pixels from the lighting, which then multiplies through SDL.
+    SDL_Renderer* renderer =
+        state.range(3) != 0 ? SDL_CreateSoftwareRenderer(target) : RenderScale::createSoftwareRenderer(target);
     w.draw(renderer);
     w.centerOn(40.0f, 40.0f);
+    w.draw(renderer); // the ground picture of the new view is made here, not in the first measured frame
+    // The frame profile's scopes, averaged over the measured frames.
+    FrameProfileState& profile = frameProfileState();
+    profile.reset();
+    profile.recording = true;
     for (auto _ : state)
         w.draw(renderer);
+    profile.recording = false;
+    if (ExtraFlags::daynight)
+        for (const char* scope : {"lighting composite", "lighting target resolve"})
+            state.counters[scope] = profile.runTotals[scope] / double(std::max<int64_t>(1, state.iterations()));
+    if (std::getenv("KX1_BENCH_SCOPES"))
+        std::fprintf(stderr, "%dx%d lighting %d, %lld frames:\n", width, height, int(ExtraFlags::daynight),
+                     static_cast<long long>(state.iterations()));
+    if (std::getenv("KX1_BENCH_SCOPES"))
+        for (const auto& [name, ms] : profile.runTotals)
+            std::fprintf(stderr, "%8.3f ms  %s\n", ms / double(std::max<int64_t>(1, state.iterations())), name.c_str());
+    profile.reset();
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     counts(state, w);
     RenderScale::destroyRenderer(renderer);
@@ -86,10 +109,11 @@ void BM_LargeZooDraw(benchmark::State& state) {
     ExtraFlags::daynight = savedLighting;
 }
 BENCHMARK(BM_LargeZooDraw)
-    ->Args({1280, 720, 0})
-    ->Args({1920, 1080, 0})
-    ->Args({1280, 720, 1})
-    ->Args({1920, 1080, 1})
+    ->Args({1280, 720, 0, 0})
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1280, 720, 1, 0})
+    ->Args({1920, 1080, 1, 0})
+    ->Args({1920, 1080, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The lighting's actor step of one frame at midnight in the large zoo: the candidates of every unit near the

@@ -2,6 +2,7 @@
 // sweeping beams, by which the finished world picture is multiplied.
 
 #include "lighting/DayNightLighting.h"
+#include "lighting/LightResolve.h"
 #include "lighting/SunDepth.h"
 #include "lighting/WorkerPool.h"
 #include "objects/Fences.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace kx1 {
 
@@ -83,15 +85,6 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
         SDL_SetTextureBlendMode(lightTarget, SDL_BLENDMODE_MOD);
         SDL_SetTextureScaleMode(lightTarget, SDL_ScaleModeLinear);
     }
-    if (!RenderScale::setRenderTarget(target, lightTarget))
-        return;
-    RenderScale::setViewport(target, nullptr);
-    RenderScale::setScale(target, 1, 1);
-    RenderScale::setClipRect(target, nullptr);
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target, sky.ambient[0], sky.ambient[1], sky.ambient[2], 255);
-    SDL_RenderClear(target);
-
     const float f = static_cast<float>(tw) / frame.w * frameView.effectiveZoom();
     auto started = std::chrono::steady_clock::now();
     fieldVertices.clear();
@@ -113,6 +106,27 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
             for (int k : {a, a + 1, a + 18, a, a + 18, a + 17})
                 fieldIndices.push_back(k);
         }
+    const float night = sky.night;
+    // By full day the whole field is white and neither pools nor beams are drawn; anything else the target would
+    // take adds onto white and stays white, so multiplying by it would leave the frame as it is.
+    const bool daylight =
+        night <= 0.001f && std::all_of(fieldVertices.begin(), fieldVertices.end(), [](const SDL_Vertex& v) {
+            return v.color.r == 255 && v.color.g == 255 && v.color.b == 255;
+        });
+    if (daylight) {
+        profileAdd("ambient field", msSince(started));
+        statistics.targetWidth = static_cast<uint32_t>(tw);
+        statistics.targetHeight = static_cast<uint32_t>(th);
+        return;
+    }
+    if (!RenderScale::setRenderTarget(target, lightTarget))
+        return;
+    RenderScale::setViewport(target, nullptr);
+    RenderScale::setScale(target, 1, 1);
+    RenderScale::setClipRect(target, nullptr);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, sky.ambient[0], sky.ambient[1], sky.ambient[2], 255);
+    SDL_RenderClear(target);
     RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
                                 fieldIndices.data(), static_cast<int>(fieldIndices.size()));
     profileAdd("ambient field", msSince(started));
@@ -121,7 +135,6 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_ADD);
     fieldVertices.clear();
     fieldIndices.clear();
-    const float night = sky.night;
     if (night > 0.001f && !irradiance.empty()) {
         lightBounds.resize(lights.size());
         struct Slice {
@@ -257,13 +270,43 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     drawProjectorBeams(target, frameView, f);
 
     started = std::chrono::steady_clock::now();
+    // A software renderer's light target is read back while it is current, for the multiply on the cores.
+    SDL_RendererInfo info;
+    static std::vector<uint32_t> lightPixels;
+    const bool readable = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && !previous;
+    if (readable) {
+        lightPixels.resize(static_cast<size_t>(tw) * th);
+        const SDL_Rect all{0, 0, tw, th};
+        if (SDL_RenderReadPixels(target, &all, SDL_PIXELFORMAT_ARGB8888, lightPixels.data(), tw * 4) != 0)
+            lightPixels.clear();
+    }
     RenderScale::setRenderTarget(target, previous);
     RenderScale::setViewport(target, nullptr);
     RenderScale::setScale(target, 1, 1);
     RenderScale::setClipRect(target, nullptr);
     const float k = savedScale > 0 ? savedScale : 1.0f;
     const SDL_FRect to{frame.x * k, frame.y * k, frame.w * k, frame.h * k};
-    RenderScale::renderTextureF(target, lightTarget, nullptr, &to);
+    SDL_Surface* output = readable && !lightPixels.empty() ? RenderScale::outputSurface(target) : nullptr;
+    if (output && output->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        static std::vector<uint32_t> converted;
+        converted.resize(lightPixels.size());
+        if (SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_ARGB8888, lightPixels.data(), tw * 4, output->format->format,
+                              converted.data(), tw * 4) == 0)
+            lightPixels.swap(converted);
+        else
+            output = nullptr;
+    }
+    if (output) {
+        // The light target is opaque; its alpha (or unused) byte multiplies by one.
+        const uint32_t keep = ~(output->format->Rmask | output->format->Gmask | output->format->Bmask);
+        for (uint32_t& p : lightPixels)
+            p |= keep;
+        const SDL_Rect rect{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+                            static_cast<int>(to.h)};
+        multiplyByLight(output, rect, lightPixels.data(), tw, th);
+    } else {
+        RenderScale::renderTextureF(target, lightTarget, nullptr, &to);
+    }
     profileAdd("lighting target resolve", msSince(started));
     statistics.targetWidth = static_cast<uint32_t>(tw);
     statistics.targetHeight = static_cast<uint32_t>(th);

@@ -278,6 +278,31 @@ bool destroyRenderer(SDL_Renderer* renderer) {
     return true;
 }
 
+SDL_Renderer* createSoftwareRenderer(SDL_Surface* surface) {
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer)
+        state(renderer).surface = surface;
+    return renderer;
+}
+
+SDL_Surface* outputSurface(SDL_Renderer* renderer) {
+    if (!renderer || SDL_GetRenderTarget(renderer))
+        return nullptr;
+    SDL_Surface* surface = state(renderer).surface;
+    if (!surface) {
+        // Asking for a window's surface is safe only for a software renderer, which draws into it anyway.
+        SDL_RendererInfo info;
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        if (!window || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+            return nullptr;
+        surface = SDL_GetWindowSurface(window);
+    }
+    if (!surface || surface->format->BytesPerPixel != 4)
+        return nullptr;
+    SDL_RenderFlush(renderer);
+    return surface;
+}
+
 int readPixels(SDL_Renderer* renderer, const SDL_Rect* rect, uint32_t format, void* pixels, int pitch) {
     if (readBackHook && renderer == frameRenderer)
         readBackHook();

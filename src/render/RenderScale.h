@@ -26,9 +26,10 @@ struct View {
 };
 
 struct State {
-    View current;          // the view used for drawing now
-    View savedWindow;      // the window's view while a texture is the render target
-    SDL_Texture* target{}; // the texture the caller last made the target; null = the window
+    View current;           // the view used for drawing now
+    View savedWindow;       // the window's view while a texture is the render target
+    SDL_Texture* target{};  // the texture the caller last made the target; null = the window
+    SDL_Surface* surface{}; // the surface a software renderer made by createSoftwareRenderer draws into
 };
 
 // The renderer whose window may be stood in for by `frameTexture`, and the hooks that apply to it: a
@@ -72,6 +73,12 @@ SDL_Rect gpuClipRect(SDL_Renderer* renderer, const State& st, SDL_Rect rect);
 SDL_Rect gpuClipRectIn(int outputW, int outputH, const View& view, SDL_Rect rect);
 // Puts the layer's state back into SDL after code that changed SDL's state directly.
 void reapply(SDL_Renderer* renderer);
+// A software renderer drawing into `surface`, made so that outputSurface can answer it.
+SDL_Renderer* createSoftwareRenderer(SDL_Surface* surface);
+// The surface whose pixels are the current output of a software renderer (its window's surface, or the one
+// given to createSoftwareRenderer) while no texture is the target; null otherwise, and always for renderers
+// whose output cannot be reached from the processor. Pending draws are flushed first.
+SDL_Surface* outputSurface(SDL_Renderer* renderer);
 // Forgets the renderer's State and destroys it; renderers are destroyed only through this.
 bool destroyRenderer(SDL_Renderer* renderer);
 // Code that keeps textures of a renderer (the font cache) is told here when the renderer is destroyed, just

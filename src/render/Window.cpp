@@ -33,6 +33,15 @@ namespace {
 
 SDL_Window* statusWindow = nullptr;
 
+// Mesa's processor OpenGL (llvmpipe, the OpenGL of a machine without a graphics driver) wakes one thread per
+// core for every frame it draws. Up to 1280 x 800 the calling thread draws the whole frame in time on its own,
+// for about a third less processor time at the same frame rate and never more than one core; larger windows
+// keep llvmpipe's threads. Other OpenGL drivers ignore the variable, and one the user has set stays.
+void chooseProcessorGlThreads(int width, int height) {
+    if (!SDL_getenv("LP_NUM_THREADS") && int64_t{width} * height <= int64_t{1280} * 800)
+        SDL_setenv("LP_NUM_THREADS", "0", 0);
+}
+
 constexpr const char* kSilentHint =
     "it can play silently: start it with the environment variable SDL_AUDIODRIVER=dummy.";
 
@@ -110,6 +119,8 @@ uint32_t Window::pacingStep(double& mark, uint32_t now, float interval) {
 
 Window::Window(const std::string& title, int width, int height, const std::function<void()>& videoUp) {
     cursor = nullptr;
+    // Before SDL's video starts: the OpenGL library may open its screens as soon as a window is made.
+    chooseProcessorGlThreads(width > 0 ? width : 800, height > 0 ? height : 600);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         const std::string why = SDL_GetError();
         SDL_LogCritical(SDL_LOG_CATEGORY_APPLICATION, "couldn't init SDL: %s", why.c_str());
