@@ -4,6 +4,7 @@
 // structures with the models they share. Main thread, except the light arrival functions, which worker
 // threads call while the lists do not change.
 
+#include "lighting/GpuLighting.h"
 #include "lighting/LightingModel.h"
 #include "lighting/SunDepth.h"
 #include "lighting/TimeOfDay.h"
@@ -737,6 +738,19 @@ public:
     std::vector<MaskPlacementLit> instanceMasks;
     uint32_t surfaceDraws = 0, surfacesDrawn = 0; // draw calls and surfaces of the last call
     // ---- end of the receivers and shadow drawing ----
+
+    // ---- The OpenGL lighting and the sun atlas it builds ----
+    // The caster list holds the terrain, the projected surfaces and the model quads of the instances outside the
+    // projection budget; it is remade when the scene, the projection or the view's rotation changes. The actor
+    // list is remade on every call.
+    GpuLighting gpuLighting;
+    std::vector<GpuLighting::Triangle> casterTriangles, actorTriangles;
+    uint64_t casterGeneration = 0, casterSceneHash = 0, casterProjection = 0;
+    int32_t casterRotation = -1;
+    // The sun step's card branch (KX_LIGHTING_GPU "atlas"): true when the card built both atlases for t0.
+    bool buildGpuSunAtlas(const WorldMap& map, const WorldRenderer& view, double t0);
+    // Hands the processor slots to the card when its lighting is in use; sets gpuSunReady.
+    void uploadSunSlots();
 };
 
 // Switches of the lighting checks around their comparison renders: draw no lit surfaces; send every surface

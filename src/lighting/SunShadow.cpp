@@ -105,6 +105,8 @@ void DayNightLighting::updateSun(const WorldMap& worldMap, const WorldRenderer& 
     sunOrigin[1] = chosen[1];
     sunExtent = extent;
     sunBlend = static_cast<float>((hour - t0) / 0.02);
+    if (buildGpuSunAtlas(worldMap, renderer, t0))
+        return;
 
     const uint64_t previousHash = structureHashSeen;
     structureHashSeen = sceneKey;
@@ -266,6 +268,7 @@ void DayNightLighting::updateSun(const WorldMap& worldMap, const WorldRenderer& 
         retireSunJobs();
     if (!pendingSunValid && !structureChanged && !within(tol / 2, sunOrigin) && snappedMoved)
         launchPending(snapped);
+    uploadSunSlots();
 }
 
 } // namespace kx1
