@@ -108,11 +108,12 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
         }
     const float night = sky.night;
     // By full day the whole field is white and neither pools nor beams are drawn; anything else the target would
-    // take adds onto white and stays white, so multiplying by it would leave the frame as it is.
-    const bool daylight =
-        night <= 0.001f && std::all_of(fieldVertices.begin(), fieldVertices.end(), [](const SDL_Vertex& v) {
-            return v.color.r == 255 && v.color.g == 255 && v.color.b == 255;
-        });
+    // take adds onto white and stays white, so multiplying by it would leave the frame as it is. Lit surfaces
+    // shade the target below white, so a frame with any keeps the target.
+    const bool daylight = night <= 0.001f && projectedSurfaces.empty() && actorFaces.empty() &&
+                          std::all_of(fieldVertices.begin(), fieldVertices.end(), [](const SDL_Vertex& v) {
+                              return v.color.r == 255 && v.color.g == 255 && v.color.b == 255;
+                          });
     if (daylight) {
         profileAdd("ambient field", msSince(started));
         statistics.targetWidth = static_cast<uint32_t>(tw);

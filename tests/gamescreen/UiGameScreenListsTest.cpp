@@ -100,13 +100,15 @@ TEST_F(BuyLists, TheCategoryButtonChoosesAndTheChoiceIsRemembered) {
     EXPECT_EQ(list().region->selected, 0);
     EXPECT_EQ(text(2043), "lion");
     EXPECT_EQ(text(2014), "$700");
-    EXPECT_EQ(screen->animalToAdopt(), "objects/lion.ai");
     EXPECT_TRUE(screen->find(2009)->hidden);
+    // The choice is adopted by a map click only while its window is open.
+    EXPECT_EQ(screen->animalToAdopt(), "");
+    screen->setPanel(3, true);
+    EXPECT_EQ(screen->animalToAdopt(), "objects/lion.ai");
     screen->onListSelect(list(), 1);
     EXPECT_EQ(screen->animalToAdopt(), "objects/zebra.ai");
 
     // Locked items stay out; animals are no item to place, toys are while the panel is open.
-    screen->setPanel(3, true);
     show("toys");
     ASSERT_EQ(list().entries.size(), 1u);
     int cost = -1, facing = -1;
