@@ -283,6 +283,16 @@ void drawBuildModeStatus(SDL_Renderer* renderer) {
                     box.x = mx - gapX - box.w;
             }
         }
+        // Nor does it cover the tooltip shown at the mouse (a map hint says how to use the tool).
+        if (currentHud && currentHud->tooltipBox.w > 0 && currentHud->tooltipBox.h > 0) {
+            const SDL_Rect& b = currentHud->tooltipBox;
+            const SDL_Rect tip{static_cast<int>(b.x * t.scale + t.offsetX), static_cast<int>(b.y * t.scale + t.offsetY),
+                               static_cast<int>(b.w * t.scale), static_cast<int>(b.h * t.scale)};
+            if (overlaps(box, tip))
+                box.y = tip.y >= my ? my - gapY - box.h : tip.y + tip.h + gapY / 2;
+            if (overlaps(box, tip))
+                box.x = mx - gapX - box.w;
+        }
         int outW = 0, outH = 0;
         uiOutputSize(renderer, outW, outH);
         box.x = std::max(0, std::min(box.x, outW - box.w));
