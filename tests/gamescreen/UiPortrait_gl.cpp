@@ -1,12 +1,12 @@
 // The portrait oval on OpenGL (Mesa under Xvfb): the picture is cut to the inset ellipse, and the textures
 // are kept for one size and remade for another.
 
+#include "DisplayLibraries.h"
 #include "TestFiles.h"
 #include "gamescreen/UiGameScreen.h"
 #include "render/RenderScale.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,20 +15,12 @@ namespace kx1 {
 
 namespace {
 
-void keepDisplayLibrariesLoaded() {
-    for (const char* name : {"libX11.so.6", "libX11-xcb.so.1", "libxcb.so.1", "libXext.so.6", "libXcursor.so.1",
-                             "libXi.so.6", "libXrandr.so.2", "libXss.so.1", "libXfixes.so.3", "libXinerama.so.1",
-                             "libXrender.so.1", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
-                             "libglapi.so.0", "libdrm.so.2", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(name, RTLD_LAZY | RTLD_NODELETE);
-}
-
 class UiPortraitGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display";
-        keepDisplayLibrariesLoaded();
+        testkit::keepDisplayLibrariesLoaded();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window = SDL_CreateWindow("portrait", 0, 0, 128, 128, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         ASSERT_TRUE(window) << SDL_GetError();

@@ -1,13 +1,13 @@
 // The pool of offscreen layers on OpenGL (Mesa under Xvfb), where layers can be made: reuse and its counters,
 // the size limits, a layer drawn again without its picture, and a release of the pool under a live layer.
 
+#include "DisplayLibraries.h"
 #include "StateFixture.h"
 #include "TestFiles.h"
 #include "render/OffscreenLayers.h"
 #include "render/RenderScale.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,14 +17,6 @@
 
 namespace kx1 {
 namespace {
-
-void keepDisplayLibrariesLoaded() {
-    for (const char* name : {"libX11.so.6", "libX11-xcb.so.1", "libxcb.so.1", "libXext.so.6", "libXcursor.so.1",
-                             "libXi.so.6", "libXrandr.so.2", "libXss.so.1", "libXfixes.so.3", "libXinerama.so.1",
-                             "libXrender.so.1", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
-                             "libglapi.so.0", "libdrm.so.2", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(name, RTLD_LAZY | RTLD_NODELETE);
-}
 
 constexpr int kWidth = 160, kHeight = 120;
 
@@ -45,7 +37,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display";
-        keepDisplayLibrariesLoaded();
+        testkit::keepDisplayLibrariesLoaded();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window = SDL_CreateWindow("layers", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         ASSERT_TRUE(window) << SDL_GetError();
