@@ -712,6 +712,11 @@ public:
     std::vector<int> shadowIndices;
     std::unordered_map<const LightingAssets::Model*, float> modelHeights;
     uint32_t drawnShadowQuads = 0, drawnSpriteShadows = 0;
+    // The card's ground pass: one vertex per receiver point (made again after a receiver rebuild), six indices
+    // per receiver drawn.
+    std::vector<GpuLighting::GroundVertex> groundVertices;
+    std::vector<uint32_t> groundIndices;
+    uint64_t groundVertexGeneration = ~uint64_t{0};
 
     // The lit surfaces: every projected surface of a model in view as a mask quad coloured by its light.
     struct MaskPlacementLit {

@@ -456,7 +456,7 @@ bool GpuLighting::uploadDepth(SDL_Renderer* renderer, const LightingAssets::SunD
 }
 
 bool GpuLighting::drawGround(SDL_Renderer* renderer, const std::vector<GroundVertex>& vertices,
-                             const std::vector<uint32_t>& indices, const void* key, float originX, float originY) {
+                             const std::vector<uint32_t>& indices, uint64_t key, float originX, float originY) {
     if (!ready(renderer))
         return false;
     if (indices.empty())

@@ -90,7 +90,7 @@ public:
     // The ground's sun shadow as indexed triangles into the current target; the vertices are uploaded again only
     // when the key or their count changes. True also for an empty index list.
     bool drawGround(SDL_Renderer* renderer, const std::vector<GroundVertex>& vertices,
-                    const std::vector<uint32_t>& indices, const void* key, float originX, float originY);
+                    const std::vector<uint32_t>& indices, uint64_t key, float originX, float originY);
     // Every batch's faces with its mask texture into the current target. False when a mask cannot be bound (a
     // null texture, one whose GL target is not a 2D texture, a fifth distinct mask).
     bool drawSurfaces(SDL_Renderer* renderer, const std::vector<Face>& faces, const std::vector<SurfaceBatch>& batches,

@@ -118,7 +118,7 @@ struct GpuLighting::Impl {
     AtlasView built[2], current[2];
     float sunBlend = 0, sunStrength = 0;
     std::array<IndexCacheEntry, 8> indexCache;
-    const void* vertexKey = nullptr;
+    uint64_t vertexKey = 0;
     size_t vertexCount = 0;
     uint64_t useTick = 0, atlasBytes = 0;
     std::array<TimerSlot, 8> timers;

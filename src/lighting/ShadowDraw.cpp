@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kx1 {
 
@@ -61,6 +62,40 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
         return;
 
     const auto origin = frameView.worldToScreen(0, 0, 0);
+    // The card draws the receivers from its own copy of the sun maps; the sprite shadows follow it as they
+    // follow the processor's ground.
+    const char* gpuSwitch = GpuLighting::switchValue();
+    if (gpuSunReady && !(gpuSwitch && std::strcmp(gpuSwitch, "surface") == 0)) {
+        if (groundVertexGeneration != receiverGeneration || groundVertices.size() != receiverPoints.size()) {
+            groundVertexGeneration = receiverGeneration;
+            groundVertices.resize(receiverPoints.size());
+            for (size_t i = 0; i < receiverPoints.size(); ++i) {
+                const ReceiverPoint& p = receiverPoints[i];
+                GpuLighting::GroundVertex& v = groundVertices[i];
+                v.world[0] = p.position.x;
+                v.world[1] = p.position.y;
+                v.world[2] = p.position.z;
+                v.normal[0] = p.normal.x;
+                v.normal[1] = p.normal.y;
+                v.normal[2] = p.normal.z;
+                const auto s = frameView.worldToScreen(p.position.x, p.position.y, p.position.z);
+                v.screen[0] = s.x - origin.x;
+                v.screen[1] = s.y - origin.y;
+            }
+        }
+        groundIndices.clear();
+        for (const Receiver& q : receivers) {
+            if (filter && !filter((q.corner[0].x + q.corner[2].x) * 0.5f, (q.corner[0].y + q.corner[2].y) * 0.5f))
+                continue;
+            for (int k : {0, 1, 2, 0, 2, 3})
+                groundIndices.push_back(q.point[k]);
+        }
+        if (gpuLighting.drawGround(target, groundVertices, groundIndices, receiverGeneration, origin.x, origin.y)) {
+            drawnShadowQuads = static_cast<uint32_t>(groundIndices.size() / 6);
+            drawSpriteShadows(target, frameView, worldMap, filter);
+            return;
+        }
+    }
     const float b = sunBlend;
     if (shadeFrame != sunVersion) {
         shadeFrame = sunVersion;

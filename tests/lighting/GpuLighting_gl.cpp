@@ -177,7 +177,7 @@ TEST(GpuLightingSwitch, OnlyTheFourValuesCreateAnything) {
         SunDepth empty;
         EXPECT_FALSE(gpu.ready(nullptr));
         EXPECT_FALSE(gpu.uploadDepth(nullptr, empty, empty, 0, 1));
-        EXPECT_FALSE(gpu.drawGround(nullptr, {}, {0, 1, 2}, nullptr, 0, 0));
+        EXPECT_FALSE(gpu.drawGround(nullptr, {}, {0, 1, 2}, 0, 0, 0));
         EXPECT_EQ(gpu.backendName(), "CPU reference");
         EXPECT_EQ(gpu.stats().uploadBytes + gpu.stats().groundDraws, 0u);
     }
@@ -437,7 +437,7 @@ TEST_F(GpuLightingGl, GroundShadowMatchesTheProcessorAndLeavesStateAlone) {
         ASSERT_TRUE(gpu().uploadDepth(r, maps[0], maps[1], 0.25f, 1));
         SDL_RenderFlush(r);
         const GlSnapshot before = snapshot();
-        ASSERT_TRUE(gpu().drawGround(r, grid, indices, &grid, 0, 0));
+        ASSERT_TRUE(gpu().drawGround(r, grid, indices, 1, 0, 0));
         EXPECT_TRUE(before == snapshot()) << "the GL state changed";
         const std::vector<uint32_t> card = readTarget(r, 128, 128);
         EXPECT_LE(difference(processor, card), 2);
@@ -448,10 +448,10 @@ TEST_F(GpuLightingGl, GroundShadowMatchesTheProcessorAndLeavesStateAlone) {
     }
     // The same vertices and indices again upload nothing.
     const uint64_t uploaded = gpu().stats().uploadBytes;
-    ASSERT_TRUE(gpu().drawGround(r, grid, indices, &grid, 0, 0));
+    ASSERT_TRUE(gpu().drawGround(r, grid, indices, 1, 0, 0));
     EXPECT_EQ(gpu().stats().uploadBytes, uploaded);
     EXPECT_EQ(gpu().stats().groundDraws, 3u);
-    EXPECT_TRUE(gpu().drawGround(r, grid, {}, &grid, 0, 0)); // nothing to draw
+    EXPECT_TRUE(gpu().drawGround(r, grid, {}, 1, 0, 0)); // nothing to draw
     EXPECT_EQ(gpu().stats().groundDraws, 3u);
 
     // SDL draws on as before.
@@ -464,6 +464,62 @@ TEST_F(GpuLightingGl, GroundShadowMatchesTheProcessorAndLeavesStateAlone) {
     ASSERT_EQ(after.size(), 16384u);
     EXPECT_EQ(after[4 * 128 + 3], 0xFF17BE42u);
     RenderScale::setRenderTarget(r, nullptr);
+    SDL_DestroyTexture(target);
+}
+
+// The frame's shadow step: with the switch on, drawShadows hands the receivers to the card, which draws the
+// ground and wall shadow of a raised block as the processor's path does.
+TEST_F(GpuLightingGl, TheFramesShadowStepDrawsOnTheCardAsOnTheProcessor) {
+    GraphicsQuality::useRunPreset(GraphicsQuality::High);
+    GraphicsQuality::settings().shadowquality = 0;
+    WorldMap map;
+    map.makeBlank(64, 64, 0);
+    for (int y = 30; y < 34; ++y)
+        for (int x = 30; x < 34; ++x) {
+            map.rows[size_t(y)][size_t(x)].corner = {3, 3, 3, 3};
+            map.rows[size_t(y)][size_t(x)].height = 3;
+        }
+    map.touch();
+    WorldRenderer view;
+    view.mapWidth = view.mapHeight = 64;
+    view.centerOn(32, 32, 0);
+    constexpr int kW = 800, kH = 600;
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+    ASSERT_TRUE(target);
+    auto draw = [&](const char* mode, uint64_t& cardDraws) {
+        GpuLighting::overrideSwitch(std::string(mode));
+        DayNightLighting l;
+        l.map = &map;
+        l.renderer = r;
+        l.viewWidth = kW;
+        l.viewHeight = kH;
+        l.hour = 16;
+        l.sky = skyAtHour(16);
+        l.sceneKey = 5;
+        l.projectModels(view);
+        l.updateSun(map, view);
+        RenderScale::setRenderTarget(r, target);
+        SDL_SetRenderDrawColor(r, 200, 189, 178, 255);
+        SDL_RenderClear(r);
+        l.drawShadows(r, view, map, nullptr);
+        cardDraws = l.gpuLighting.stats().groundDraws;
+        std::vector<uint32_t> pixels = readTarget(r, kW, kH);
+        RenderScale::setRenderTarget(r, nullptr);
+        return pixels;
+    };
+    uint64_t processorDraws = 0, cardDraws = 0;
+    const std::vector<uint32_t> processor = draw("", processorDraws);
+    const std::vector<uint32_t> card = draw("1", cardDraws);
+    GpuLighting::overrideSwitch(std::nullopt);
+    EXPECT_EQ(processorDraws, 0u);
+    EXPECT_EQ(cardDraws, 1u);
+    int darkened = 0, apart = 0;
+    for (size_t i = 0; i < processor.size() && i < card.size(); ++i) {
+        darkened += processor[i] != 0xFFC8BDB2u;
+        apart += difference({processor[i]}, {card[i]}) > 2;
+    }
+    EXPECT_GT(darkened, 200); // the block's shadow shows
+    EXPECT_LE(apart, darkened / 50) << "of " << darkened << " shadowed pixels";
     SDL_DestroyTexture(target);
 }
 
