@@ -75,10 +75,13 @@ public:
         return true;
     }
 
-    // Runs one frame and reads the finished frame back, just before it is presented.
+    // Runs frames until one is presented and reads it back, just before it is presented. A still start screen
+    // in a real window skips drawing between redraws, so the next frame alone may present nothing.
     SDL_Surface* frameShot() {
         SDL_Surface* shot = nullptr;
+        bool presented = false;
         Window::overlay = [&](SDL_Renderer* renderer) {
+            presented = true;
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(renderer, &w, &h);
             shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -88,7 +91,9 @@ public:
                 shot = nullptr;
             }
         };
-        frame();
+        for (int i = 0; i < 2000 && !presented; ++i)
+            if (!frame())
+                break;
         Window::overlay = nullptr;
         return shot;
     }
