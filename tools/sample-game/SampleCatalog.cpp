@@ -139,10 +139,13 @@ void addCatalog(SampleGameBuilder& b) {
          "building",
          {"structures"},
          5201,
-         {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2"},
-         // Its picture, so that the stand can be built, the price it asks (its window sets it), and the night
-         // lighting of a burger stand (its sign and service window).
+         {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2", "cCommerce = 1",
+          "cUserStaysOutside = 1"},
+         // Its picture, so that the stand can be built, the price it asks (its window sets it), the night
+         // lighting of a burger stand (its sign and service window), and the needs it meets: hungry and
+         // thirsty guests walk up to its counter and pay.
          "\r\n[Animations]\r\nidle = idle\r\n\r\n[lighting]\r\nprofile = 107\r\n"
+         "\r\n[satisfies]\r\nfood\r\ndrink\r\n"
          "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2.5\r\ncLowCost = 1\r\ncHighCost = 8\r\n"
          "\r\n[sells]\r\nhotdog\r\nlemonade\r\n"},
         {"scenery.kxd",
@@ -150,8 +153,9 @@ void addCatalog(SampleGameBuilder& b) {
          "building",
          {"zoogate", "structures"},
          5202,
-         {"cPurchaseCost = 0"},
-         // Its picture, so that the maps' gate is placed and guests find the zoo's entrance by it.
+         {"cPurchaseCost = 400"},
+         // Its picture, so that the maps' gate is placed and guests find the zoo's entrance by it. The maps
+         // place theirs for nothing; a second entrance bought from the buildings window has its price.
          "\r\n[Animations]\r\nidle = objects/samplegate/samplegate\r\n"},
         {"scenery.kxd",
          "scenery/foliage/oak.ai",
