@@ -160,7 +160,10 @@ std::string hireWindow() {
     const int w = 320, h = 360;
     Layout win = Layout::window(10, overDockLeft(h), w, h, u"Hire Staff");
     win.well(10, 36, w - 20, 168);
-    win.element("list", "UIScrollingRegion", at(3640, 12, 38, w - 24, 164));
+    win.element("list", "UIScrollingRegion", join(at(3640, 12, 38, w - 24, 164), {{"template", "3641"}}));
+    // The cells' frame, as in the buy windows: a hidden button whose art the list takes; the chosen cell is lit.
+    win.element("listcell", "UIButton",
+                {{"id", "3641"}, {"animation", kCellArt}, {"iconfirst", "0"}, {"x", "0"}, {"y", "0"}});
     win.value(3620, 12, 214, 180, kBold);
     win.value(3611, w - 112, 214, 100, kBold, "right");
     win.value(3613, 12, 240, w - 24, 70, kText, "");
