@@ -75,25 +75,26 @@ const char kObjectRegistry[] = "[building]\r\n"
 
 // The freeform game's unlock goals: most items (the sample fence and all three kinds of staff among them) from
 // the start, the lizard from level 3.
-const char kUnlockGoals[] = "[goals]\r\n"
-                            "goal = start\r\n"
-                            "goal = later\r\n"
-                            "\r\n"
-                            "[start]\r\n"
-                            "value = 0\r\n"
-                            "targa = startItems\r\n"
-                            "\r\n"
-                            "[startItems]\r\n"
-                            "id = 5001\r\nid = 5002\r\nid = 5004\r\nid = 5101\r\nid = 5102\r\nid = 5103\r\nid = 5201\r\n"
-                            "id = 5202\r\nid = 5203\r\nid = 5204\r\nid = 5205\r\nid = 5206\r\nid = 5207\r\n"
-                            "id = 5208\r\nid = 5209\r\nid = 5212\r\n"
-                            "\r\n"
-                            "[later]\r\n"
-                            "value = 3\r\n"
-                            "targa = laterItems\r\n"
-                            "\r\n"
-                            "[laterItems]\r\n"
-                            "id = 5003\r\n";
+const char kUnlockGoals[] =
+    "[goals]\r\n"
+    "goal = start\r\n"
+    "goal = later\r\n"
+    "\r\n"
+    "[start]\r\n"
+    "value = 0\r\n"
+    "targa = startItems\r\n"
+    "\r\n"
+    "[startItems]\r\n"
+    "id = 5001\r\nid = 5002\r\nid = 5004\r\nid = 5101\r\nid = 5102\r\nid = 5103\r\nid = 5201\r\n"
+    "id = 5202\r\nid = 5203\r\nid = 5204\r\nid = 5205\r\nid = 5206\r\nid = 5207\r\n"
+    "id = 5208\r\nid = 5209\r\nid = 5212\r\n"
+    "\r\n"
+    "[later]\r\n"
+    "value = 3\r\n"
+    "targa = laterItems\r\n"
+    "\r\n"
+    "[laterItems]\r\n"
+    "id = 5003\r\n";
 
 } // namespace
 
