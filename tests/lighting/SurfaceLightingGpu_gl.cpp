@@ -196,8 +196,8 @@ TEST_F(SurfaceLightingGl, TheCardDrawsTheProcessorsPictureByDayAndByNight) {
         }
         const Comparison d = compare(processor, gpu);
         EXPECT_GT(d.drawn, 3000);
-        // Equal within 2 per channel, but for a few pixels along edges where the two rasterise apart.
-        EXPECT_LE(d.apart, d.drawn / 100) << "of " << d.drawn << " drawn pixels";
+        // Equal within 2 per channel, but for the odd pixel along an edge where the two might rasterise apart.
+        EXPECT_LE(d.apart, d.drawn / 1000) << "of " << d.drawn << " drawn pixels";
 
         // The running frame's draws count on: a second frame is a second draw.
         frame(*card);
