@@ -5,6 +5,7 @@
 // threads call while the lists do not change.
 
 #include "lighting/GpuLighting.h"
+#include "lighting/GpuSurfaces.h"
 #include "lighting/LightingModel.h"
 #include "lighting/SunDepth.h"
 #include "lighting/TimeOfDay.h"
@@ -717,6 +718,22 @@ public:
     std::vector<GpuLighting::GroundVertex> groundVertices;
     std::vector<uint32_t> groundIndices;
     uint64_t groundVertexGeneration = ~uint64_t{0};
+    // The shadow-surface module's ground pass: refreshed once per sun frame (or after a receiver rebuild), it keeps
+    // the card's points, quads and point sun values keyed by this lighting's identity, and the order of the
+    // receivers to draw: those in static shadow on screen, and the unlit ones that live points touch.
+    bool drawCardGround(SDL_Renderer* renderer, const WorldRenderer& view,
+                        const std::function<bool(float x, float y)>& filter);
+    void refreshCardGround(float originX, float originY);
+    bool receiverOnScreen(const Receiver& q, float originX, float originY) const;
+    GpuSurfaces::Identity groundIdentity;
+    uint64_t gpuFrame = ~uint64_t{0}, gpuFrameGeneration = ~uint64_t{0};
+    bool gpuReady = false;
+    uint64_t gpuGroundKey = GpuSurfaces::kNone, gpuSunKey = GpuSurfaces::kNone; // of the last refresh
+    std::vector<uint32_t> gpuOrder, gpuDrawList, liveBits, litReceivers;
+    uint64_t litSunKey = GpuSurfaces::kNone, adjacencyKey = GpuSurfaces::kNone;
+    std::vector<uint8_t> litFlags;
+    std::vector<uint32_t> pointReceiverStart, pointReceivers, receiverStamp;
+    uint32_t stamp = 0;
 
     // The lit surfaces: every projected surface of a model in view as a mask quad coloured by its light.
     struct MaskPlacementLit {

@@ -96,6 +96,12 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
             return;
         }
     }
+    if (drawCardGround(target, frameView, filter)) {
+        drawSpriteShadows(target, frameView, worldMap, filter);
+        statistics.bufferTotal +=
+            receivers.capacity() * sizeof(Receiver) + receiverPoints.capacity() * sizeof(ReceiverPoint);
+        return;
+    }
     const float b = sunBlend;
     if (shadeFrame != sunVersion) {
         shadeFrame = sunVersion;

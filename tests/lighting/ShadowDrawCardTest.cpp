@@ -1,0 +1,321 @@
+// The ground's sun shadow handed to the shadow-surface module over a recording back end: the order of receivers
+// the card draws (those in static shadow on screen, then the unlit ones that live points touch), what travels
+// again and what does not, the lit receivers after the sun values change, and the frames the processor draws.
+
+#include "lighting/DayNightLighting.h"
+#include "lighting/GpuSurfaces.h"
+#include "render/GraphicsQuality.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace kx1 {
+namespace {
+
+using namespace GpuSurfaces;
+using LightingAssets::Model;
+
+constexpr uint64_t kAlwaysInSunMaps = uint64_t{1} << 55;
+
+struct GroundLog {
+    std::map<Array, int> uploads;
+    std::set<Array> failing;
+    std::vector<std::pair<std::vector<uint32_t>, GroundBlock>> draws;
+    bool failDraw = false;
+};
+
+class Recorder : public Backend {
+public:
+    explicit Recorder(std::shared_ptr<GroundLog> log) : log_(std::move(log)) {}
+    bool upload(Array which, const void*, size_t, size_t) override {
+        ++log_->uploads[which];
+        return !log_->failing.count(which);
+    }
+    bool makeSunSlot(int, int) override { return true; }
+    void releaseSunSlot(int) override {}
+    bool uploadSunRects(std::span<const SunRect>, const LightingAssets::SunDepth* const[2]) override { return true; }
+    bool setSunMaps(const SunMaps&, const std::array<int, 2>&) override { return true; }
+    bool drawSurfaces(SDL_Renderer*, SDL_Texture*, std::span<const OrderEntry>, std::span<const Face>,
+                      std::span<const Shape>, const SurfaceBlock&) override {
+        return false;
+    }
+    bool drawGround(SDL_Renderer*, std::span<const uint32_t> order, const GroundBlock& block) override {
+        if (log_->failDraw)
+            return false;
+        log_->draws.push_back({{order.begin(), order.end()}, block});
+        return true;
+    }
+
+private:
+    std::shared_ptr<GroundLog> log_;
+};
+
+// A tall box on flat ground at 15:00 and a unit standing in the box's shadow, on a white software canvas.
+class CardGround : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GraphicsQuality::useRunPreset(GraphicsQuality::High);
+        saved = GraphicsQuality::settings();
+        map.makeBlank(64, 64, 0);
+        view.mapWidth = view.mapHeight = 64;
+        view.centerOn(32, 32, 0);
+        box.addBox(-0.8f, -0.8f, 0.8f, 0.8f, 0, 4);
+        unit.addBox(-0.3f, -0.3f, 0.3f, 0.3f, 0, 1.5f);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        canvas = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(canvas);
+        log = std::make_shared<GroundLog>();
+        useBackend(std::make_unique<Recorder>(log));
+        lighting = make();
+    }
+    void TearDown() override {
+        GpuSurfaces::reset();
+        GraphicsQuality::settings() = saved;
+        lighting.reset();
+        if (canvas)
+            SDL_DestroyRenderer(canvas);
+        SDL_FreeSurface(surface);
+    }
+    std::unique_ptr<DayNightLighting> make() {
+        auto l = std::make_unique<DayNightLighting>();
+        l->renderer = canvas;
+        l->map = &map;
+        l->viewWidth = kW;
+        l->viewHeight = kH;
+        l->hour = 15;
+        l->sky = skyAtHour(15);
+        DayNightLighting::Instance b;
+        b.model = &box;
+        b.x = b.y = 32;
+        b.ownerId = 1;
+        l->instances.push_back(b);
+        // The unit stands halfway along the box's shadow, found from a first sun map.
+        frame(*l);
+        const float sx = l->sunSlots[0].shiftX, sy = l->sunSlots[0].shiftY;
+        DayNightLighting::Instance u;
+        u.model = &unit;
+        u.x = 32 + 2 * sx;
+        u.y = 32 + 2 * sy;
+        u.ownerId = kAlwaysInSunMaps | 3;
+        l->actorInstances.push_back(u);
+        frame(*l);
+        return l;
+    }
+    void frame(DayNightLighting& l) {
+        l.projectActorFaces(map, view);
+        ++l.sunSceneKey;
+        ++l.sceneKey;
+        l.projectModels(view);
+        l.updateSun(map, view);
+    }
+    void draw(DayNightLighting& l, const std::function<bool(float, float)>& filter = {}) {
+        SDL_SetRenderDrawColor(canvas, 255, 255, 255, 255);
+        SDL_RenderClear(canvas);
+        l.drawShadows(canvas, view, map, filter);
+        SDL_RenderFlush(canvas);
+    }
+    int darkened() const {
+        int n = 0;
+        const auto* px = static_cast<const uint32_t*>(surface->pixels);
+        for (int i = 0; i < kW * kH; ++i)
+            n += (px[i] & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+        return n;
+    }
+    static bool lit(const DayNightLighting& l, uint32_t r) {
+        for (uint32_t k : l.receivers[r].point)
+            if (l.receiverPoints[k].sun0 > 0 || l.receiverPoints[k].sun1 > 0)
+                return true;
+        return false;
+    }
+    static bool live(const DayNightLighting& l, uint32_t r) {
+        for (uint32_t k : l.receivers[r].point)
+            if (l.liveFlags[k])
+                return true;
+        return false;
+    }
+    // The receivers in static shadow or touched by a live point, on screen, ascending.
+    std::vector<uint32_t> expectedOrder(const DayNightLighting& l) const {
+        const auto o = view.worldToScreen(0, 0, 0);
+        std::vector<uint32_t> out;
+        for (uint32_t r = 0; r < l.receivers.size(); ++r) {
+            const auto& q = l.receivers[r];
+            float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+            for (int k = 0; k < 4; ++k)
+                for (int a = 0; a < 2; ++a) {
+                    lo[a] = std::min(lo[a], q.screen[k][a] + (a ? o.y : o.x));
+                    hi[a] = std::max(hi[a], q.screen[k][a] + (a ? o.y : o.x));
+                }
+            const bool onScreen = !(hi[0] < 0 || lo[0] > kW || hi[1] < 0 || lo[1] > kH);
+            if (onScreen && (lit(l, r) || live(l, r)))
+                out.push_back(r);
+        }
+        return out;
+    }
+
+    static constexpr int kW = 640, kH = 400;
+    GraphicsQuality::Settings saved;
+    WorldMap map;
+    WorldRenderer view;
+    Model box, unit;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* canvas = nullptr;
+    std::shared_ptr<GroundLog> log;
+    std::unique_ptr<DayNightLighting> lighting;
+};
+
+TEST_F(CardGround, TheCardDrawsTheLitAndLiveReceiversOnScreenInOrder) {
+    DayNightLighting& l = *lighting;
+    // The unit steps out to the sunward side of the box: its shadow falls on ground the box leaves in the sun.
+    DayNightLighting::Instance& u = l.actorInstances[0];
+    u.x = 32 - (u.x - 32) * 1.5f;
+    u.y = 32 - (u.y - 32) * 1.5f;
+    frame(l);
+    draw(l);
+    ASSERT_EQ(log->draws.size(), 1u);
+    const std::vector<uint32_t> order = log->draws[0].first;
+    EXPECT_EQ(order, expectedOrder(l));
+    size_t litCount = 0, liveOnly = 0;
+    for (uint32_t r : order) {
+        litCount += lit(l, r) ? 1 : 0;
+        liveOnly += !lit(l, r) && live(l, r) ? 1 : 0;
+    }
+    EXPECT_GT(litCount, 0u);
+    EXPECT_GT(liveOnly, 0u); // the unit's shadow reaches beyond the box's
+    EXPECT_LT(order.size(), l.receivers.size());
+
+    const auto o = view.worldToScreen(0, 0, 0);
+    const GroundBlock block = log->draws[0].second;
+    EXPECT_EQ(block.originX, o.x);
+    EXPECT_EQ(block.originY, o.y);
+    EXPECT_FLOAT_EQ(block.strength, l.sky.sunStrength * 100);
+    EXPECT_EQ(block.sunBlend, l.sunBlend);
+    EXPECT_EQ(l.drawnShadowQuads, order.size());
+    EXPECT_EQ(l.shadeFrame, ~uint64_t{0}); // the processor path never ran
+
+    // A tank's call in the same frame draws the receivers its filter accepts at their corner-0/corner-2
+    // midpoints, from the same order, with nothing sent again.
+    const auto uploads = log->uploads;
+    auto west = [](float x, float) { return x < 32; };
+    draw(l, west);
+    ASSERT_EQ(log->draws.size(), 2u);
+    std::vector<uint32_t> filtered;
+    for (uint32_t r : order) {
+        const auto& q = l.receivers[r];
+        if (west((q.corner[0].x + q.corner[2].x) * 0.5f, 0))
+            filtered.push_back(r);
+    }
+    ASSERT_FALSE(filtered.empty());
+    ASSERT_LT(filtered.size(), order.size());
+    EXPECT_EQ(log->draws[1].first, filtered);
+    EXPECT_EQ(log->uploads, uploads);
+}
+
+TEST_F(CardGround, UnchangedKeysTravelOnceAndEachLightingSendsItsOwn) {
+    DayNightLighting& l = *lighting;
+    draw(l);
+    ASSERT_EQ(log->draws.size(), 1u);
+    EXPECT_EQ(log->uploads[Array::GroundPoints], 1);
+    EXPECT_EQ(log->uploads[Array::Quads], 1);
+    EXPECT_EQ(log->uploads[Array::PointSun], 1);
+    EXPECT_EQ(log->uploads[Array::LiveWords], 1);
+
+    // A new sun frame over the same maps and receivers sends only the live words.
+    const uint64_t generations[2] = {l.sunSlots[0].generation, l.sunSlots[1].generation};
+    const uint64_t receiverGeneration = l.receiverGeneration;
+    l.updateSun(map, view);
+    ASSERT_EQ(l.sunSlots[0].generation, generations[0]);
+    ASSERT_EQ(l.sunSlots[1].generation, generations[1]);
+    draw(l);
+    ASSERT_EQ(l.receiverGeneration, receiverGeneration);
+    ASSERT_EQ(log->draws.size(), 2u);
+    EXPECT_EQ(log->uploads[Array::GroundPoints], 1);
+    EXPECT_EQ(log->uploads[Array::PointSun], 1);
+    EXPECT_EQ(log->uploads[Array::LiveWords], 2);
+
+    // A second lighting built the same way has the same counters but its own keys: it sends everything.
+    auto other = make();
+    draw(*other);
+    ASSERT_EQ(other->receiverGeneration, l.receiverGeneration);
+    EXPECT_EQ(log->uploads[Array::GroundPoints], 2);
+    EXPECT_EQ(log->uploads[Array::PointSun], 2);
+    ASSERT_EQ(log->draws.size(), 3u);
+
+    // The first lighting's order no longer names what the card holds: its next call in the same sun frame is
+    // drawn on the processor, and its next sun frame sends its ground again.
+    draw(l);
+    EXPECT_EQ(log->draws.size(), 3u);
+    EXPECT_EQ(l.shadeFrame, l.sunVersion);
+    EXPECT_GT(darkened(), 100);
+    l.updateSun(map, view);
+    draw(l);
+    EXPECT_EQ(log->uploads[Array::GroundPoints], 3);
+    ASSERT_EQ(log->draws.size(), 4u);
+    EXPECT_EQ(log->draws[3].first, expectedOrder(l));
+}
+
+TEST_F(CardGround, ReceiversLitBeforeTheSunValuesChangeAreDrawnForTheLivePointsOnThem) {
+    DayNightLighting& l = *lighting;
+    draw(l);
+    std::vector<uint8_t> litBefore(l.receivers.size());
+    for (uint32_t r = 0; r < l.receivers.size(); ++r)
+        litBefore[r] = lit(l, r) ? 1 : 0;
+
+    // The box goes: the sun maps are made again without it, and the ground it shaded is in the sun, while the
+    // unit standing there still shades it.
+    const uint64_t generation = l.sunSlots[0].generation, receiverGeneration = l.receiverGeneration;
+    l.instances.clear();
+    frame(l);
+    ASSERT_NE(l.sunSlots[0].generation, generation);
+    draw(l);
+    ASSERT_EQ(l.receiverGeneration, receiverGeneration);
+    const std::vector<uint32_t> expected = expectedOrder(l);
+    size_t formerlyLit = 0;
+    for (uint32_t r : expected)
+        formerlyLit += litBefore[r] && !lit(l, r) ? 1 : 0;
+    ASSERT_GT(formerlyLit, 0u);
+    // The card answers an empty order without drawing, so no second draw is an empty order.
+    ASSERT_LE(log->draws.size(), 2u);
+    EXPECT_EQ(log->draws.size() == 2 ? log->draws[1].first : std::vector<uint32_t>{}, expected);
+    EXPECT_EQ(l.drawnShadowQuads, expected.size());
+}
+
+TEST_F(CardGround, TheseFramesLeaveTheGroundToTheProcessor) {
+    struct Case {
+        const char* what;
+        void (*set)(GroundLog&);
+    } cases[] = {
+        {"the card's draw fails", [](GroundLog& g) { g.failDraw = true; }},
+        {"the ground upload fails", [](GroundLog& g) { g.failing.insert(Array::Quads); }},
+        {"the point sun upload fails", [](GroundLog& g) { g.failing.insert(Array::PointSun); }},
+        {"the live words upload fails", [](GroundLog& g) { g.failing.insert(Array::LiveWords); }},
+        {"no back end", [](GroundLog&) { GpuSurfaces::reset(); }},
+        {"the lighting device setting keeps lighting off the card",
+         [](GroundLog&) { GraphicsQuality::settings().lightingdevice = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto l = make();
+        c.set(*log);
+        draw(*l);
+        EXPECT_TRUE(log->draws.empty());
+        EXPECT_EQ(l->shadeFrame, l->sunVersion);
+        EXPECT_GT(l->drawnShadowQuads, 0u);
+        EXPECT_EQ(l->drawnShadowQuads, l->shadowIndices.size() / 6);
+        EXPECT_GT(darkened(), 100);
+        GraphicsQuality::settings() = saved;
+        *log = GroundLog{};
+        useBackend(std::make_unique<Recorder>(log));
+    }
+}
+
+} // namespace
+} // namespace kx1
