@@ -60,7 +60,7 @@ private:
 };
 
 // A tall box on flat ground at 15:00 and a unit standing in the box's shadow, on a white software canvas.
-class CardGround : public ::testing::Test {
+class ShadowDrawCard : public ::testing::Test {
 protected:
     void SetUp() override {
         GraphicsQuality::useRunPreset(GraphicsQuality::High);
@@ -172,7 +172,7 @@ protected:
     std::unique_ptr<DayNightLighting> lighting;
 };
 
-TEST_F(CardGround, TheCardDrawsTheLitAndLiveReceiversOnScreenInOrder) {
+TEST_F(ShadowDrawCard, TheCardDrawsTheLitAndLiveReceiversOnScreenInOrder) {
     DayNightLighting& l = *lighting;
     // The unit steps out to the sunward side of the box: its shadow falls on ground the box leaves in the sun.
     DayNightLighting::Instance& u = l.actorInstances[0];
@@ -219,7 +219,7 @@ TEST_F(CardGround, TheCardDrawsTheLitAndLiveReceiversOnScreenInOrder) {
     EXPECT_EQ(log->uploads, uploads);
 }
 
-TEST_F(CardGround, UnchangedKeysTravelOnceAndEachLightingSendsItsOwn) {
+TEST_F(ShadowDrawCard, UnchangedKeysTravelOnceAndEachLightingSendsItsOwn) {
     DayNightLighting& l = *lighting;
     draw(l);
     ASSERT_EQ(log->draws.size(), 1u);
@@ -262,7 +262,7 @@ TEST_F(CardGround, UnchangedKeysTravelOnceAndEachLightingSendsItsOwn) {
     EXPECT_EQ(log->draws[3].first, expectedOrder(l));
 }
 
-TEST_F(CardGround, ReceiversLitBeforeTheSunValuesChangeAreDrawnForTheLivePointsOnThem) {
+TEST_F(ShadowDrawCard, ReceiversLitBeforeTheSunValuesChangeAreDrawnForTheLivePointsOnThem) {
     DayNightLighting& l = *lighting;
     draw(l);
     std::vector<uint8_t> litBefore(l.receivers.size());
@@ -288,7 +288,7 @@ TEST_F(CardGround, ReceiversLitBeforeTheSunValuesChangeAreDrawnForTheLivePointsO
     EXPECT_EQ(l.drawnShadowQuads, expected.size());
 }
 
-TEST_F(CardGround, TheseFramesLeaveTheGroundToTheProcessor) {
+TEST_F(ShadowDrawCard, TheseFramesLeaveTheGroundToTheProcessor) {
     struct Case {
         const char* what;
         void (*set)(GroundLog&);
