@@ -1,7 +1,7 @@
 // The readers of the game's art, which mods may replace with anything: the palette reader, the direction
-// reader, the picture decoder (with the limits of ResourceManager::getGraphic) and the tolerant preview
-// decoder. Every input is fed whole and cut short, each copy in a buffer of its own size so that a read
-// past its end shows.
+// reader, the picture decoder (with the limits of ResourceManager::getGraphic), the tolerant preview
+// decoder and the completeness check of TGA pictures. Every input is fed whole and cut short, each copy in a buffer of
+// its own size so that a read past its end shows.
 //
 // Seeds (corpus/fuzz_art_formats): small palettes, pictures and direction files of both header forms,
 // written with the test kit's ArtWriter (a shape-only frame, an extra frame, a preview with 32-bit sizes).
@@ -9,6 +9,7 @@
 #include "foundation/AniFile.h"
 #include "foundation/GraphicFile.h"
 #include "foundation/Pallet.h"
+#include "foundation/TgaCheck.h"
 
 #include <SDL.h>
 
@@ -40,6 +41,8 @@ void feed(const char* data, size_t size) {
     int x = 0, y = 0;
     if (size >= 4 && std::memcmp(data, "FAXK", 4) == 0)
         SDL_FreeSurface(GraphicFile::decodePreview(data, size, pallet, &x, &y));
+
+    tgaPixelsComplete(reinterpret_cast<const unsigned char*>(data), size);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/GraphicFile.h"
 #include "foundation/KxdFile.h"
 #include "foundation/ResourceManager.h"
+#include "foundation/TgaCheck.h"
 #include "render/ArtScaler.h"
 #include "render/Audio.h"
 #include "render/TextureCreation.h"
@@ -171,7 +172,10 @@ SDL_Surface* ResourceManager::imageSurface(const std::string& fixed) {
         if (bytes.data) {
             // The extension names the formats without a signature (TGA); the others are known by content.
             const std::string type = upperExtension(location);
-            if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, bytes.size))
+            if (type == "TGA" &&
+                !tgaPixelsComplete(reinterpret_cast<const unsigned char*>(bytes.data), static_cast<size_t>(bytes.size)))
+                SDL_SetError("the picture ends before its last pixel");
+            else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, bytes.size))
                 surface = IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : type.c_str());
         } else {
             SDL_SetError("the file cannot be read");

@@ -1,6 +1,7 @@
 #include "foundation/KxdFile.h"
 
 #include "foundation/IniReader.h"
+#include "foundation/TgaCheck.h"
 #include "platform/CaseLookup.h"
 
 #include <SDL.h>
@@ -322,6 +323,11 @@ SDL_Surface* KxdFile::loadSurface(const std::string& name) const {
         if (debugResources())
             SDL_Log("Could not load content of file %s in %s", name.c_str(),
                     ext.empty() && path_.empty() ? "unknown kxd file" : path_.c_str());
+        return nullptr;
+    }
+    if (ext == "TGA" && !tgaPixelsComplete(reinterpret_cast<const unsigned char*>(bytes), static_cast<size_t>(size))) {
+        SDL_Log("KxdFile: %s in %s: the picture ends before its last pixel", name.c_str(), path_.c_str());
+        std::free(bytes);
         return nullptr;
     }
     return decode(bytes, size, ext.empty() ? nullptr : ext.c_str());

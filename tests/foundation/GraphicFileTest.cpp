@@ -5,6 +5,7 @@
 
 #include "ArtFixtures.h"
 #include "foundation/KxdFile.h"
+#include "foundation/TgaCheck.h"
 #include "render/ArtScaler.h"
 #include "render/Audio.h"
 
@@ -438,6 +439,53 @@ TEST_F(Previews, TgaPicturesDecodeWholeUnderAnyCaseOfTheirName) {
                 EXPECT_EQ(px, std::vector<uint32_t>(std::begin(kTgaPixels), std::end(kTgaPixels)));
             }
         }
+}
+
+// A picture cut short by even one byte is refused with a log line, in an archive and loose, under any case of
+// its name: the image library would fill the missing pixel with the one before it.
+TEST_F(Previews, TgaPicturesCutShortAreRefused) {
+    const std::string raw = tga(false, 24, false, false), rle = tga(true, 32, true, false);
+    testkit::ArtGame images{
+        {{"Art/Raw.Tga", raw.substr(0, raw.size() - 1)}, {"Art/Rle.Tga", rle.substr(0, rle.size() - 2)}}, "tgacut"};
+    testkit::writeFile(images.dir / "Loose" / "Raw.TGA", raw.substr(0, raw.size() - 1));
+    ResourceManager& res = images.resources();
+    for (const char* name : {"art/raw.tga", "ART/RLE.TGA", "loose/raw.tga", "Loose/RAW"}) {
+        SCOPED_TRACE(name);
+        testkit::LogCapture log;
+        EXPECT_FALSE(res.getTexture(canvas.renderer, name, true, 0, false));
+        EXPECT_TRUE(log.contains("the picture ends before its last pixel"));
+    }
+}
+
+// What the completeness check counts: the header, the picture's id field and colour map, raw pixels, and
+// run-length packets, whose last one may reach past the picture's end.
+TEST(TgaCheck, CountsTheHeaderTheFieldsBeforeThePixelsAndThePackets) {
+    auto bytes = [](std::string s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    std::string withId = tga(false, 24, false, false);
+    withId[0] = 4;
+    withId.insert(18, "abcd");
+    std::string mapped = tga(false, 24, false, false);
+    mapped[1] = 1;
+    mapped[5] = 2; // two colour-map entries of 24 bits
+    mapped[7] = 24;
+    std::string runPastEnd = tga(true, 32, true, false);
+    runPastEnd[runPastEnd.size() - 5] = static_cast<char>(0x85); // the last run claims six pixels
+    const struct {
+        std::string data;
+        bool complete;
+    } cases[] = {{tga(false, 24, false, false), true},
+                 {tga(false, 24, false, false).substr(0, 17), false},
+                 {withId, true},
+                 {withId.substr(0, withId.size() - 1), false},
+                 {mapped, false},
+                 {mapped + "123456", true},
+                 {tga(true, 32, true, true), true},
+                 {runPastEnd, true},
+                 {tga(true, 24, false, false).substr(0, 22), false}};
+    for (const auto& c : cases) {
+        std::vector<unsigned char> b = bytes(c.data);
+        EXPECT_EQ(tgaPixelsComplete(b.data(), b.size()), c.complete) << c.data.size();
+    }
 }
 
 // A PCM WAV of `frames` stereo 16-bit frames of silence.

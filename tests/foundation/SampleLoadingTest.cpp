@@ -271,7 +271,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "[CATALOG] paths: paths/gravel.ai",
                           "[CATALOG] foliage: scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
-                          "[CATALOG] staff: staff/guide/guide.ai staff/keeper/keeper.ai",
+                          "[CATALOG] staff: staff/guide/guide.ai staff/keeper/keeper.ai staff/handyman/handyman.ai",
                       }));
 
     const ItemCatalog& catalog = *ItemCatalog::instance();
@@ -287,7 +287,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     EXPECT_EQ(lizard->unlockAt, 3);
     EXPECT_EQ(lizard->group, 1);
     EXPECT_EQ(catalog.find("food/hay/hay.ai")->members, std::set<std::string>{"food"});
-    EXPECT_EQ(catalog.find("staff/handyman/handyman.ai")->unlockAt, -1);
+    EXPECT_EQ(catalog.find("staff/handyman/handyman.ai")->unlockAt, 0);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // drawn once for all strips, and the picture matches the strip-by-strip path.
 
 #include "../assets/AnimationFixtures.h"
-#include "DisplayLibraries.h"
+#include "../render/GlWindow.h"
 #include "StateFixture.h"
 #include "TestFiles.h"
 #include "objects/Fences.h"
@@ -29,13 +29,9 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display";
-        testkit::keepDisplayLibrariesLoaded();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("tank", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        ASSERT_TRUE(window) << SDL_GetError();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        ASSERT_TRUE(renderer) << SDL_GetError();
+        gl = std::make_unique<rendertest::GlWindow>(kWidth, kHeight);
+        ASSERT_TRUE(gl->renderer) << SDL_GetError();
+        renderer = gl->renderer;
 
         ASSERT_TRUE(map.makeBlank(16, 16, 0));
         view.rotation = 3;
@@ -81,11 +77,7 @@ protected:
         drawnZoom = 1.0f;
         fences.tankContents = nullptr;
         owned.clear();
-        if (renderer)
-            RenderScale::destroyRenderer(renderer);
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gl.reset();
     }
     Animation* art(int index, int w, int h) {
         std::vector<std::pair<std::string, AniFile::Direction*>> list;
@@ -115,8 +107,7 @@ protected:
         return out;
     }
 
-    testkit::ScopedEnv video{"SDL_VIDEODRIVER", "x11"};
-    SDL_Window* window = nullptr;
+    std::unique_ptr<rendertest::GlWindow> gl;
     SDL_Renderer* renderer = nullptr;
     Pallet palette = animtest::ramp();
     std::vector<std::unique_ptr<Animation>> owned;

@@ -1,7 +1,7 @@
 // The pool of offscreen layers on OpenGL (Mesa under Xvfb), where layers can be made: reuse and its counters,
 // the size limits, a layer drawn again without its picture, and a release of the pool under a live layer.
 
-#include "DisplayLibraries.h"
+#include "GlWindow.h"
 #include "StateFixture.h"
 #include "TestFiles.h"
 #include "render/OffscreenLayers.h"
@@ -37,23 +37,13 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display";
-        testkit::keepDisplayLibrariesLoaded();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("layers", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        ASSERT_TRUE(window) << SDL_GetError();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        ASSERT_TRUE(renderer) << SDL_GetError();
+        gl = std::make_unique<rendertest::GlWindow>(kWidth, kHeight);
+        ASSERT_TRUE(gl->renderer) << SDL_GetError();
+        renderer = gl->renderer;
         drawnZoom = 1.0f;
         resetOffscreenLayerStats();
     }
-    void TearDown() override {
-        if (renderer)
-            RenderScale::destroyRenderer(renderer);
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    void TearDown() override { gl.reset(); }
     std::vector<uint32_t> read() {
         std::vector<uint32_t> out(size_t(kWidth) * kHeight);
         RenderScale::readPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out.data(), kWidth * 4);
@@ -77,8 +67,7 @@ protected:
         }};
     }
 
-    testkit::ScopedEnv video{"SDL_VIDEODRIVER", "x11"};
-    SDL_Window* window = nullptr;
+    std::unique_ptr<rendertest::GlWindow> gl;
     SDL_Renderer* renderer = nullptr;
 };
 

@@ -453,6 +453,38 @@ TEST(SampleGameScreenLayout, EveryWindowReadsAtEveryWindowSize) {
     }
 }
 
+// With the game speed control on, the widened date box pushes the cash box and the rating 20 pixels to the
+// right: the rating stays clear of the zoo status button and its bar shows through its frame.
+TEST(SampleGameScreenLayout, TheGameSpeedControlKeepsTheRatingReadable) {
+    SampleZoo zoo;
+    ASSERT_TRUE(zoo.game.ok) << zoo.game.error;
+    ASSERT_TRUE(zoo.start());
+    UiGameScreen& screen = *currentHud;
+    const bool fastforward = ExtraFlags::fastforward;
+    ExtraFlags::fastforward = true;
+    updateDateText(); // the date and the clock, as every frame sets them
+    rendertest::Canvas canvas(1280, 720);
+    Screen(canvas, 1280, 720).draw(screen);
+    const SDL_Rect speed = screen.speedControlBox();
+    ExtraFlags::fastforward = fastforward;
+    UiElement* frame = screen.hudLayout->findElement(1014);
+    UiElement* bar = screen.hudLayout->findElement(1015);
+    UiElement* status = screen.hudLayout->findElement(1046);
+    ASSERT_TRUE(frame && bar && status);
+    const SDL_Rect f = frame->bounds(), b = bar->bounds(), s = status->bounds();
+    EXPECT_GT(speed.w, 0);
+    EXPECT_LE(f.x + f.w, s.x) << "the rating covers the zoo status button";
+    EXPECT_GE(b.x, f.x);
+    EXPECT_LE(b.x + b.w, f.x + f.w);
+    // The bar's first pixel is the bar's own colour, not the frame's.
+    const std::vector<uint32_t> shown = canvas.pixels();
+    const float scale = uiScale(1280, 720);
+    auto at = [&](int x, int y) {
+        return shown[static_cast<size_t>(std::lround(y * scale)) * 1280 + static_cast<size_t>(std::lround(x * scale))];
+    };
+    EXPECT_NE(at(b.x + 1, b.y + b.h / 2), at(f.x + 2, f.y + 2));
+}
+
 TEST(SampleGameScreenLayout, TheHudsDateFollowsTheZoosDays) {
     SampleZoo zoo;
     ASSERT_TRUE(zoo.game.ok) << zoo.game.error;

@@ -140,6 +140,7 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     const size_t objectsBefore = world.objects.objects.size();
     player.clickAt(player.ground(15.0f, 16.0f));
     ASSERT_EQ(world.objects.objects.size(), objectsBefore + 1);
+    const size_t stand = objectsBefore;
     player.clickHud(42); // the buildings window's X
     EXPECT_FALSE(currentHud->isPanelOpen(4));
     player.clickAt(player.ground(18.5f, 16.5f));
@@ -167,6 +168,10 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     EXPECT_GT(admissions, 0);
     EXPECT_GT(ran.day, before.day);
     EXPECT_FALSE(world.piles.idsOf(Piles::Food, exhibit).empty());
+    int sold = 0;
+    for (const auto& [item, count] : world.objects.objects[stand].sold)
+        sold += count;
+    EXPECT_GT(sold, 0) << "hungry and thirsty guests buy at the snack stand";
     player.picture("journey-05-thirty-days.png");
 
     // Game menu, Save: the dialog's answer gets the engine's extension and becomes the last file.

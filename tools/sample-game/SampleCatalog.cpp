@@ -73,27 +73,28 @@ const char kObjectRegistry[] = "[building]\r\n"
                                "[food]\r\n"
                                "hay = food/hay/hay.ai\r\n";
 
-// The freeform game's unlock goals: most items (the sample fence among them) from the start, the lizard from
-// level 3. The handyman is in no goal, so no level ever unlocks him.
-const char kUnlockGoals[] = "[goals]\r\n"
-                            "goal = start\r\n"
-                            "goal = later\r\n"
-                            "\r\n"
-                            "[start]\r\n"
-                            "value = 0\r\n"
-                            "targa = startItems\r\n"
-                            "\r\n"
-                            "[startItems]\r\n"
-                            "id = 5001\r\nid = 5002\r\nid = 5004\r\nid = 5101\r\nid = 5103\r\nid = 5201\r\n"
-                            "id = 5202\r\nid = 5203\r\nid = 5204\r\nid = 5205\r\nid = 5206\r\nid = 5207\r\n"
-                            "id = 5208\r\nid = 5209\r\nid = 5212\r\n"
-                            "\r\n"
-                            "[later]\r\n"
-                            "value = 3\r\n"
-                            "targa = laterItems\r\n"
-                            "\r\n"
-                            "[laterItems]\r\n"
-                            "id = 5003\r\n";
+// The freeform game's unlock goals: most items (the sample fence and all three kinds of staff among them) from
+// the start, the lizard from level 3.
+const char kUnlockGoals[] =
+    "[goals]\r\n"
+    "goal = start\r\n"
+    "goal = later\r\n"
+    "\r\n"
+    "[start]\r\n"
+    "value = 0\r\n"
+    "targa = startItems\r\n"
+    "\r\n"
+    "[startItems]\r\n"
+    "id = 5001\r\nid = 5002\r\nid = 5004\r\nid = 5101\r\nid = 5102\r\nid = 5103\r\nid = 5201\r\n"
+    "id = 5202\r\nid = 5203\r\nid = 5204\r\nid = 5205\r\nid = 5206\r\nid = 5207\r\n"
+    "id = 5208\r\nid = 5209\r\nid = 5212\r\n"
+    "\r\n"
+    "[later]\r\n"
+    "value = 3\r\n"
+    "targa = laterItems\r\n"
+    "\r\n"
+    "[laterItems]\r\n"
+    "id = 5003\r\n";
 
 } // namespace
 
@@ -139,10 +140,13 @@ void addCatalog(SampleGameBuilder& b) {
          "building",
          {"structures"},
          5201,
-         {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2"},
-         // Its picture, so that the stand can be built, the price it asks (its window sets it), and the night
-         // lighting of a burger stand (its sign and service window).
+         {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2", "cCommerce = 1",
+          "cUserStaysOutside = 1"},
+         // Its picture, so that the stand can be built, the price it asks (its window sets it), the night
+         // lighting of a burger stand (its sign and service window), and the needs it meets: hungry and
+         // thirsty guests walk up to its counter and pay.
          "\r\n[Animations]\r\nidle = idle\r\n\r\n[lighting]\r\nprofile = 107\r\n"
+         "\r\n[satisfies]\r\nfood\r\ndrink\r\n"
          "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2.5\r\ncLowCost = 1\r\ncHighCost = 8\r\n"
          "\r\n[sells]\r\nhotdog\r\nlemonade\r\n"},
         {"scenery.kxd",
@@ -150,8 +154,9 @@ void addCatalog(SampleGameBuilder& b) {
          "building",
          {"zoogate", "structures"},
          5202,
-         {"cPurchaseCost = 0"},
-         // Its picture, so that the maps' gate is placed and guests find the zoo's entrance by it.
+         {"cPurchaseCost = 400"},
+         // Its picture, so that the maps' gate is placed and guests find the zoo's entrance by it. The maps
+         // place theirs for nothing; a second entrance bought from the buildings window has its price.
          "\r\n[Animations]\r\nidle = objects/samplegate/samplegate\r\n"},
         {"scenery.kxd",
          "scenery/foliage/oak.ai",

@@ -83,14 +83,21 @@ std::string hud() {
                             {"y", "4"},
                             {"helpid", std::to_string(tooltip(1037, u"Your zoo's cash."))}}));
     hud.value(1016, 20, 12, 92, kBold, "center", {{"anchor", "1037"}, {"layer", "3"}});
-    // The rating: its frame, the slot of its bar and the bar.
+    // The rating: its frame, the slot of its bar and the bar. The frame sits beside the cash panel, placed
+    // against it, and leaves 20 pixels before the next button: the game speed control's wider date box
+    // pushes the cash box and the rating that far to the right.
     hud.element("ratingframe", "UIImage",
-                join(dock, {{"id", "1014"}, {"normal", "ui/sample/rating/rating"}, {"x", "512"}, {"y", "4"}}));
+                {{"anchor", "1037"},
+                 {"layer", "2"},
+                 {"id", "1014"},
+                 {"normal", "ui/sample/rating/rating"},
+                 {"x", "124"},
+                 {"y", "0"}});
     const Keys frame{{"anchor", "1014"}, {"layer", "3"}};
-    hud.label(u"Zoo rating", 8, 5, 66, kSmall, "", frame);
+    hud.label(u"Zoo rating", 4, 5, 66, kSmall, "", frame);
     hud.element("ratingslot", "UIImage",
-                join(frame, {{"id", "1080"}, {"x", "8"}, {"y", "24"}, {"dx", "66"}, {"dy", "10"}}));
-    hud.bar(1015, 8, 24, 66, u"Zoo rating: %d of 100. Happy animals and guests raise it.",
+                join(frame, {{"id", "1080"}, {"x", "4"}, {"y", "24"}, {"dx", "66"}, {"dy", "10"}}));
+    hud.bar(1015, 4, 24, 66, u"Zoo rating: %d of 100. Happy animals and guests raise it.",
             {"barbad", "barmiddle", "bargood"}, join(frame, {{"transition", "34"}, {"transition", "67"}}));
 
     hudToggle(hud, 1046, 14, 600, "chart", u"Zoo status: your finances, the admission price and marketing.");
@@ -153,7 +160,10 @@ std::string hireWindow() {
     const int w = 320, h = 360;
     Layout win = Layout::window(10, overDockLeft(h), w, h, u"Hire Staff");
     win.well(10, 36, w - 20, 168);
-    win.element("list", "UIScrollingRegion", at(3640, 12, 38, w - 24, 164));
+    win.element("list", "UIScrollingRegion", join(at(3640, 12, 38, w - 24, 164), {{"template", "3641"}}));
+    // The cells' frame, as in the buy windows: a hidden button whose art the list takes; the chosen cell is lit.
+    win.element("listcell", "UIButton",
+                {{"id", "3641"}, {"animation", kCellArt}, {"iconfirst", "0"}, {"x", "0"}, {"y", "0"}});
     win.value(3620, 12, 214, 180, kBold);
     win.value(3611, w - 112, 214, 100, kBold, "right");
     win.value(3613, 12, 240, w - 24, 70, kText, "");

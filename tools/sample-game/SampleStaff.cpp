@@ -91,12 +91,13 @@ std::string definition(const std::string& who, const std::string& type, int name
 
 void addStaff(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "staff/keeper/keeper.ai",
-                   definition("keeper", "keeper", 5101, "cPurchaseCost = 500\r\ncWorkCheck = 2\r\n",
+                   definition("keeper", "keeper", 5101,
+                              "cPurchaseCost = 500\r\ncWorkCheck = 2\r\ncDutiesTextID = 5111\r\n",
                               "cPurchaseCost = 500\r\ncMonthlyCost = 45\r\ncSlowRate = 44\r\ncChaseCheck = 5\r\n",
                               "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n"
                               "\r\n[f/Icon]\r\nIcon = staff/keeper/icon/f\r\nIcon = staff/keeper/icon/f2\r\n"));
     b.addToArchive("items.kxd", "staff/handyman/handyman.ai",
-                   definition("handyman", "maint", 5102, "cPurchaseCost = 300\r\n",
+                   definition("handyman", "maint", 5102, "cPurchaseCost = 300\r\ncDutiesTextID = 5112\r\n",
                               "cPurchaseCost = 300\r\ncClearInvalidListInterval = 5000\r\ncFixFenceModifier = 1\r\n",
                               "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\nfix = fix\r\n"
                               "sweep = Staff/Maint/M/Fix/Fix.ani\r\n"
@@ -104,7 +105,8 @@ void addStaff(SampleGameBuilder& b) {
                               "\r\n[BehaviorSet\\bFix]\r\nf = fPlay(fix)\r\nf = fPlayWithSound(fix, hammer)\r\n"
                               "\r\n[BehaviorSet\\bJumpy]\r\nf = fPlay(idle)\r\nf = fJump(x)\r\n"));
     b.addToArchive("items.kxd", "staff/guide/guide.ai",
-                   definition("guide", "Tour", 5103, "cPurchaseCost = 400\r\ncWorkCheck = 1\r\n",
+                   definition("guide", "Tour", 5103,
+                              "cPurchaseCost = 400\r\ncWorkCheck = 1\r\ncDutiesTextID = 5113\r\n",
                               "cMonthlyCost = 35\r\n", "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n"));
 
     const struct {

@@ -742,7 +742,11 @@ void addInterfaceArt(SampleGameBuilder& b) {
     Picture backing(66, 10);
     backing.rect(0, 0, 66, 10, kNearBlack);
     addStill(b, "ui/main/progbck/progbck", backing);
-    addStill(b, "ui/sample/rating/rating", hudPanel(82, 40));
+    // The rating's frame is open where its bar lies: the game speed control draws the frame again over a
+    // narrowed bar, which must show through.
+    Picture ratingFrame = hudPanel(74, 40);
+    ratingFrame.rect(4, 24, 70, 34, -1);
+    addStill(b, "ui/sample/rating/rating", ratingFrame);
     addStill(b, "ui/sharedui/exclaim/exclaim", exclaimPicture());
     addStill(b, "ui/sharedui/question/question", questionPicture());
     addSexIcons(b);
