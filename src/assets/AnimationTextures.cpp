@@ -344,16 +344,25 @@ void Animation::buildFrameTexture(SDL_Renderer* renderer, TextureList& list, con
 void Animation::releaseTextures() {
     // Interface art gives its packed frames up once its textures exist: nothing could make those textures
     // again, so they stay.
-    for (auto it = normalTextures.begin(); it != normalTextures.end();) {
-        if (!packed.count(it->first)) {
-            ++it;
-            continue;
+    for (TextureSet* set : {&normalTextures, &litTextures})
+        for (auto it = set->begin(); it != set->end();) {
+            if (!packed.count(it->first)) {
+                ++it;
+                continue;
+            }
+            destroyTextures(it->second, false);
+            it = set->erase(it);
         }
-        destroyTextures(it->second, false);
-        it = normalTextures.erase(it);
-    }
+    // World art only, which keeps its packed frames.
     releaseZoomedInTextures();
-    trimArtCache(this);
+    for (auto& [key, materials] : lightMaterials)
+        for (LightMaterial& m : materials) {
+            if (m.texture)
+                SDL_DestroyTexture(m.texture);
+            if (m.glow)
+                SDL_DestroyTexture(m.glow);
+        }
+    lightMaterials.clear();
     releaseSources();
     ++textureGeneration;
 }

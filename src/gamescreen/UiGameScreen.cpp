@@ -577,6 +577,12 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
                     tool->setDisabled(!(fenceToolHook && fenceToolHook()));
                 }
     placeWindows(renderer, screen);
+    // A closed window lets go of its pictures; they are made again when it shows next.
+    for (Panel& panel : panels)
+        if (!panel.open && panel.artHeld) {
+            panel.layout->releaseArt();
+            panel.artHeld = false;
+        }
     for (Panel* drawn : stackOrder()) {
         Panel& panel = *drawn;
         if (!panel.open)
@@ -608,6 +614,7 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
             continue;
         }
         panel.layout->draw(renderer, &panel.rect);
+        panel.artHeld = true;
         drawLock(renderer, panel);
     }
     drawStaffPortrait(renderer);

@@ -742,6 +742,22 @@ public:
     std::vector<std::array<uint8_t, 4>> instanceSky;
     std::vector<MaskPlacementLit> instanceMasks;
     uint32_t surfaceDraws = 0, surfacesDrawn = 0; // draw calls and surfaces of the last call
+
+    // ---- The lit surfaces on the graphics card ----
+    // The OpenGL path: one record per surface drawn, in drawing order, and the runs sharing a mask texture;
+    // refilled by every call that takes it. A failed draw latches the fallback for the life of this object.
+    std::vector<GpuLighting::Face> gpuFaces;
+    std::vector<GpuLighting::SurfaceBatch> gpuBatches;
+    bool gpuSurfaceFailed = false;
+    // The shadow-surface module's path (one mask page, no lit sweeping or effect lights): its buffers, made on
+    // first use. True when the module drew every surface; `prepared` runs once the buffers are built.
+    struct CardSurfaces;
+    struct CardSurfacesDeleter {
+        void operator()(CardSurfaces* p) const;
+    };
+    std::unique_ptr<CardSurfaces, CardSurfacesDeleter> cardSurfaces;
+    bool drawCardSurfaces(SDL_Renderer* renderer, const SurfaceShading& shading, float zoom, float originX,
+                          float originY, const std::function<void()>& prepared);
     // ---- end of the receivers and shadow drawing ----
 
     // ---- The OpenGL lighting and the sun atlas it builds ----

@@ -28,7 +28,8 @@ bool switchIs(const char* value) {
 } // namespace
 
 bool DayNightLighting::buildGpuSunAtlas(const WorldMap& worldMap, const WorldRenderer& frameView, double t0) {
-    if (!switchIs("atlas") || !gpuLighting.ready(renderer))
+    // Once the card's surfaces have failed, the surfaces sample the processor's maps: they are built here.
+    if (!switchIs("atlas") || gpuSurfaceFailed || !gpuLighting.ready(renderer))
         return false;
 
     if (casterSceneHash != sceneKey || casterProjection != projectionGeneration ||

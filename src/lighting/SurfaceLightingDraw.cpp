@@ -2,6 +2,9 @@
 // of its object's mask, coloured with the sky's ambient shaded by the sun's angle, darkened where the sun is
 // shadowed and brightened by lamps. Statics and actors are merged in depth order; surfaces that dip below the
 // terrain or leave their mask's bounds are clipped to polygons. Quads sharing a mask texture go in one draw.
+// The graphics card is tried first: the OpenGL lighting takes one record per surface and shades, clips and masks
+// them itself (a failure falls back for good); the shadow-surface module takes the frame's buffers when every
+// mask lies on one page (a failure falls back for that frame). The processor path is the reference of both.
 
 #include "lighting/DayNightLighting.h"
 #include "render/RenderScale.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kx1 {
 
@@ -170,6 +174,9 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         out.uv[3] = m.dv;
         out.mirrored = m.mirrored;
         out.mapped = m.hasArt;
+        // A mapped mask without area would give coordinates that are not finite: its surfaces draw nothing.
+        if (out.mapped && !(out.bounds[2] > 0 && out.bounds[3] > 0))
+            out.texture = nullptr;
     }
     label("surface masks");
 
@@ -185,6 +192,24 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         }
     }
     label("surface near");
+
+    // The OpenGL path while it has not failed and the card holds this frame's sun maps (or the sun is down);
+    // else the shadow-surface module's path, which ends the call when it drew everything; else the processor.
+    const char* gpuSwitch = GpuLighting::switchValue();
+    const bool onCard = gpuLighting.ready(target) && !(gpuSwitch && std::strcmp(gpuSwitch, "ground") == 0) &&
+                        !gpuSurfaceFailed && (e <= 0.001f || gpuSunReady);
+    if (onCard) {
+        gpuFaces.clear();
+        gpuBatches.clear();
+        gpuFaces.reserve(surfaces);
+    } else if (drawCardSurfaces(target, shading, zoom, ox, oy, [&] {
+                   if (timing)
+                       stamp = frameProfileState().stamp();
+               })) {
+        label("surface project");
+        label("surface geometry queue");
+        return;
+    }
 
     const float lampStrength = sky.night;
     const bool lampsOn = lampStrength > 0.001f && !projectors.empty();
@@ -204,9 +229,6 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         const MaskPlacementLit& mask = instanceMasks[n];
         if (!mask.texture)
             return;
-        // A mapped mask without area would give coordinates that are not finite: nothing to draw.
-        if (mask.mapped && !(mask.bounds[2] > 0 && mask.bounds[3] > 0))
-            return;
         int below = 0;
         for (int k = 0; k < 4; ++k)
             below += p.clearance[k] < 0 ? 1 : 0;
@@ -218,7 +240,7 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
                             p.bounds[0] + ox + p.bounds[2] > mask.bounds[0] + mask.bounds[2] ||
                             p.bounds[1] + oy + p.bounds[3] > mask.bounds[1] + mask.bounds[3]);
         const bool clipPath = terrainClip || boundsClip || forceSurfaceClip;
-        if (!clipPath && mask.texture != surfaceBatchTexture) {
+        if (!onCard && !clipPath && mask.texture != surfaceBatchTexture) {
             flushSurfaceBatch(target);
             surfaceBatchTexture = mask.texture;
         }
@@ -240,6 +262,58 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
             }
         }
 
+        auto maskAt = [&](float sx, float sy) -> SDL_FPoint {
+            if (!mask.mapped)
+                return {mask.uv[0], mask.uv[1]};
+            float u = (ox + sx - mask.bounds[0]) / mask.bounds[2];
+            const float w = (oy + sy - mask.bounds[1]) / mask.bounds[3];
+            if (mask.mirrored)
+                u = 1 - u;
+            return {mask.uv[0] + u * mask.uv[2], mask.uv[1] + w * mask.uv[3]};
+        };
+        auto cornerLight = [&](int i) {
+            return lampsOn && !moving ? accumulateLights(n, p.quad, i, p.corners[i], local[0], local[1], local[2])
+                                      : local;
+        };
+
+        if (onCard) {
+            GpuLighting::Face& f = gpuFaces.emplace_back();
+            for (int i = 0; i < 4; ++i) {
+                const std::array<float, 3> l = cornerLight(i);
+                const SDL_FPoint uv = maskAt(p.screen[i][0], p.screen[i][1]);
+                f.world[i][0] = p.corners[i].x;
+                f.world[i][1] = p.corners[i].y;
+                f.world[i][2] = p.corners[i].z;
+                f.world[i][3] = uv.x;
+                f.screen[i][0] = p.screen[i][0];
+                f.screen[i][1] = p.screen[i][1];
+                f.screen[i][2] = p.clearance[i];
+                f.illumination[i][0] = l[0];
+                f.illumination[i][1] = l[1];
+                f.illumination[i][2] = l[2];
+                f.illumination[i][3] = uv.y;
+            }
+            f.normal[0] = p.normal.x;
+            f.normal[1] = p.normal.y;
+            f.normal[2] = p.normal.z;
+            for (int c = 0; c < 3; ++c)
+                f.ambient[c] = instanceSky[n][c];
+            for (int c = 0; c < 4; ++c) {
+                f.bounds[c] = mask.bounds[c];
+                f.maskUv[c] = mask.uv[c];
+            }
+            f.flags[0] = static_cast<uint32_t>(n + 1);
+            f.flags[1] = mask.mapped ? 1 : 0;
+            f.flags[2] = mask.mirrored ? 1 : 0;
+            f.flags[3] = (terrainClip || forceSurfaceClip ? 1u : 0u) |
+                         (boundsClip || (mask.mapped && forceSurfaceClip) ? 2u : 0u);
+            if (gpuBatches.empty() || gpuBatches.back().mask != mask.texture)
+                gpuBatches.push_back({mask.texture, static_cast<uint32_t>(gpuFaces.size() - 1), 0});
+            ++gpuBatches.back().faceCount;
+            ++surfacesDrawn;
+            return;
+        }
+
         const Point& nrm = p.normal;
         const float lit = std::max(nrm.x * shading.sun.x + nrm.y * shading.sun.y + nrm.z * shading.sun.z, 0.0f);
         const float factor = (lit * shading.direct + 0.65f) / shading.reference;
@@ -248,9 +322,7 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
 
         ClipVertex quad[4];
         for (int i = 0; i < 4; ++i) {
-            std::array<float, 3> l = local;
-            if (lampsOn && !moving)
-                l = accumulateLights(n, p.quad, i, p.corners[i], local[0], local[1], local[2]);
+            const std::array<float, 3> l = cornerLight(i);
             float shadow = 0;
             if (e > 0.001f) {
                 if (!moving && staticSun && !nearCorners[4 * index + static_cast<size_t>(i)])
@@ -266,15 +338,7 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
             SDL_Vertex& v = quad[i].v;
             v.position = {(ox + sx) * zoom, (oy + sy) * zoom};
             v.color = {rgb[0], rgb[1], rgb[2], 255};
-            if (mask.mapped) {
-                float u = (ox + sx - mask.bounds[0]) / mask.bounds[2];
-                const float w = (oy + sy - mask.bounds[1]) / mask.bounds[3];
-                if (mask.mirrored)
-                    u = 1 - u;
-                v.tex_coord = {mask.uv[0] + u * mask.uv[2], mask.uv[1] + w * mask.uv[3]};
-            } else {
-                v.tex_coord = {mask.uv[0], mask.uv[1]};
-            }
+            v.tex_coord = maskAt(sx, sy);
             quad[i].terrain = p.clearance[i];
         }
 
@@ -327,6 +391,21 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
     for (; k < actorFaces.size(); ++k)
         shade(viewOf(actorFaces[k]), true, k);
     label("surface project");
+
+    if (onCard) {
+        const float sunStrength = e > 0.001f ? sky.sunStrength : 0.0f;
+        if (!gpuLighting.drawSurfaces(target, gpuFaces, gpuBatches, zoom, ox, oy, shading.sun.x, shading.sun.y,
+                                      shading.sun.z, shading.direct, shading.reference, lampStrength, sunStrength)) {
+            // Drawn on the processor from now on; an atlas frame first gets the processor's sun maps.
+            gpuSurfaceFailed = true;
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "[GpuLighting] surface fallback: mask bind failed");
+            if (gpuAtlasBuilt && map)
+                updateSun(*map, frameView);
+            drawSurfaceLighting(target, frameView, zoom, mapMiddleX);
+            return;
+        }
+        surfaceDraws = static_cast<uint32_t>(gpuBatches.size());
+    }
 
     flushSurfaceBatch(target);
     surfaceBatchTexture = nullptr;

@@ -48,8 +48,9 @@ std::string oneDecimal(double v) {
 
 DiagOverlay::DiagOverlay() {
     SDL_Log("--- [DIAG] Upgrading Diagnostic Utility ---");
-    if (!TTF_WasInit())
-        TTF_Init();
+    // Its own hold on the font library, which counts its users: the font stays valid when the window's and the
+    // font manager's holds go (an engine shut down and started again in one process).
+    ttfHeld = TTF_Init() == 0;
     for (const std::string& path : fontCandidates())
         if ((font = TTF_OpenFont(path.c_str(), 14)))
             break;
@@ -61,6 +62,8 @@ DiagOverlay::DiagOverlay() {
 DiagOverlay::~DiagOverlay() {
     if (font && TTF_WasInit())
         TTF_CloseFont(font);
+    if (ttfHeld)
+        TTF_Quit();
 }
 
 void DiagOverlay::tick() {

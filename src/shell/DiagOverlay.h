@@ -34,6 +34,7 @@ public:
     std::string gpuName = "Unknown";
     std::string resolution = "Unknown";
     TTF_Font* font = nullptr;
+    bool ttfHeld = false;
     uint64_t lastWallTime = 0;
     uint64_t lastCpuTime = 0;
     int processorCount = 0;

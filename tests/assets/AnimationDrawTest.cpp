@@ -227,6 +227,38 @@ TEST(AnimationTextures, InterfaceArtKeepsOnlyItsTextures) {
     EXPECT_EQ(a->unpackedBytes, 0u);
 }
 
+// A closed window lets its interface art go: a direction drawn before has given its packed frames up, so its
+// textures stay (its size with them, which buttons are laid out by); one never drawn is made from its packed
+// frames when it is first drawn.
+TEST(AnimationTextures, AReleaseKeepsTheInterfaceTexturesNothingCouldMakeAgain) {
+    std::unique_ptr<Animation> a = animation({{"N", numbered(2)}, {"S", direction({solid(6, 3, 20)}, &colours, 6, 3)}});
+    a->isUi = true;
+    Canvas canvas;
+    SDL_Rect box{0, 0, 4, 4};
+    a->drawFrame(canvas.renderer, &box, D::N);
+    ASSERT_FALSE(a->packed.count("N"));
+    ASSERT_TRUE(a->packed.count("S"));
+
+    a->releaseTextures();
+    ASSERT_EQ(a->normalTextures["N"].size(), 2u);
+    EXPECT_TRUE(a->normalTextures["N"][0]);
+    EXPECT_FALSE(a->normalTextures.count("S"));
+    int w = 0, h = 0;
+    a->frameSize(D::N, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(4, 4));
+
+    canvas.clear();
+    a->drawFrame(canvas.renderer, &box, D::N);
+    EXPECT_EQ(canvas.at(1, 1), shown(colours, 10));
+    SDL_Rect wide{10, 0, 6, 3};
+    a->drawFrame(canvas.renderer, &wide, D::S);
+    EXPECT_EQ(canvas.at(12, 1), shown(colours, 20));
+    a->releaseTextures();
+    EXPECT_TRUE(a->normalTextures["S"][0]);
+    a->frameSize(D::S, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(6, 3));
+}
+
 TEST(AnimationTextures, LitSetsDrawWorldArtWithoutItsPaintedShadows) {
     DrawValues restore;
     Pallet shadowed = animtest::pallet({rgb(9, 9, 9), rgb(0, 0, 0), rgb(50, 60, 70)});

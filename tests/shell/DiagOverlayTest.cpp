@@ -38,6 +38,30 @@ TEST(DiagOverlay, OutlineRedBelow30AndTheFiguresOfTheRenderer) {
     EXPECT_GT(bright, 50);
 }
 
+// The panel lives as long as the program, past the window and font manager that started the font library:
+// its font stays usable when they let the library go (an engine shut down and started again in one process).
+TEST(DiagOverlay, ItsFontOutlivesTheOtherHoldsOnTheFontLibrary) {
+    ASSERT_EQ(TTF_Init(), 0); // the window's hold
+    const int held = TTF_WasInit();
+    rendertest::Canvas canvas(320, 160);
+    {
+        DiagOverlay overlay;
+        ASSERT_NE(overlay.font, nullptr);
+        EXPECT_EQ(TTF_WasInit(), held + 1);
+        TTF_Quit();
+        EXPECT_GE(TTF_WasInit(), 1);
+        overlay.fps = 30;
+        overlay.draw(canvas.renderer);
+        std::vector<uint32_t> p = canvas.pixels();
+        int bright = 0;
+        for (int y = 12; y < 118; ++y)
+            for (int x = 12; x < 268; ++x)
+                bright += (p[static_cast<size_t>(y) * 320 + x] & 0xFF) > 150 ? 1 : 0;
+        EXPECT_GT(bright, 50);
+    }
+    EXPECT_EQ(TTF_WasInit(), held - 1);
+}
+
 TEST(DiagOverlay, MeasurementsEveryHalfSecondAndNoNotANumber) {
     DiagOverlay overlay;
     overlay.lastTicks = SDL_GetTicks();

@@ -1,0 +1,283 @@
+// The frame's lit surfaces handed to the shadow-surface module over a recording back end: what travels (the
+// order of the processor's depth merge, the actors' faces, the shapes, the keys of each lighting apart), which
+// frames stay on the processor, and a failed card frame drawn on the processor in the same call.
+
+#include "lighting/DayNightLighting.h"
+#include "lighting/GpuSurfaces.h"
+#include "render/GraphicsQuality.h"
+#include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kx1 {
+namespace {
+
+using namespace GpuSurfaces;
+using LightingAssets::Model;
+
+constexpr uint64_t kAlwaysInSunMaps = uint64_t{1} << 55;
+
+struct CardLog {
+    std::map<Array, int> uploads;
+    int sunUploads = 0;
+    struct Draw {
+        std::vector<OrderEntry> order;
+        std::vector<Face> moving;
+        std::vector<Shape> shapes;
+        SurfaceBlock block;
+    };
+    std::vector<Draw> draws;
+    bool failDraw = false;
+};
+
+class Recorder : public Backend {
+public:
+    explicit Recorder(std::shared_ptr<CardLog> log) : log_(std::move(log)) {}
+    bool upload(Array which, const void*, size_t, size_t) override {
+        ++log_->uploads[which];
+        return true;
+    }
+    bool makeSunSlot(int, int) override { return true; }
+    void releaseSunSlot(int) override {}
+    bool uploadSunRects(std::span<const SunRect>, const LightingAssets::SunDepth* const[2]) override {
+        ++log_->sunUploads;
+        return true;
+    }
+    bool setSunMaps(const SunMaps&, const std::array<int, 2>&) override { return true; }
+    bool drawSurfaces(SDL_Renderer*, SDL_Texture*, std::span<const OrderEntry> order, std::span<const Face> moving,
+                      std::span<const Shape> shapes, const SurfaceBlock& block) override {
+        if (log_->failDraw) {
+            log_->failDraw = false;
+            return false;
+        }
+        log_->draws.push_back(
+            {{order.begin(), order.end()}, {moving.begin(), moving.end()}, {shapes.begin(), shapes.end()}, block});
+        return true;
+    }
+    bool drawGround(SDL_Renderer*, std::span<const uint32_t>, const GroundBlock&) override { return false; }
+
+private:
+    std::shared_ptr<CardLog> log_;
+};
+
+// Two boxes and a unit between them on a software canvas; every mask is the first atlas page's white texel.
+class CardFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GraphicsQuality::useRunPreset(GraphicsQuality::High);
+        saved = GraphicsQuality::settings();
+        map.makeBlank(64, 64, 0);
+        view.mapWidth = view.mapHeight = 64;
+        view.centerOn(32, 32, 0);
+        box.addBox(-0.8f, -0.8f, 0.8f, 0.8f, 0, 2);
+        unit.addBox(-0.3f, -0.3f, 0.3f, 0.3f, 0, 1.5f);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        canvas = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(canvas);
+        log = std::make_shared<CardLog>();
+        useBackend(std::make_unique<Recorder>(log));
+        lighting = make();
+    }
+    void TearDown() override {
+        GpuSurfaces::reset();
+        GraphicsQuality::settings() = saved;
+        lighting.reset();
+        if (canvas)
+            SDL_DestroyRenderer(canvas);
+        SDL_FreeSurface(surface);
+    }
+    std::unique_ptr<DayNightLighting> make(double hour = 15) {
+        auto l = std::make_unique<DayNightLighting>();
+        l->renderer = canvas;
+        l->map = &map;
+        l->viewWidth = kW;
+        l->viewHeight = kH;
+        l->hour = hour;
+        l->sky = skyAtHour(hour);
+        for (float x : {29.0f, 35.0f}) {
+            DayNightLighting::Instance b;
+            b.model = &box;
+            b.x = x;
+            b.y = 32;
+            b.ownerId = l->instances.size() + 1;
+            l->instances.push_back(b);
+        }
+        DayNightLighting::Instance u;
+        u.model = &unit;
+        u.x = 32;
+        u.y = 32.5f;
+        u.ownerId = kAlwaysInSunMaps | 3;
+        l->actorInstances.push_back(u);
+        return l;
+    }
+    void frame(DayNightLighting& l) {
+        l.projectActorFaces(map, view);
+        ++l.sunSceneKey;
+        ++l.sceneKey;
+        l.projectModels(view);
+        l.updateSun(map, view);
+    }
+    // Draws the frame; answers how many canvas pixels the processor coloured.
+    int draw(DayNightLighting& l) {
+        SDL_SetRenderDrawColor(canvas, 0, 0, 0, 255);
+        SDL_RenderClear(canvas);
+        l.drawSurfaceLighting(canvas, view, 1, 32);
+        SDL_RenderFlush(canvas);
+        int coloured = 0;
+        const auto* px = static_cast<const uint32_t*>(surface->pixels);
+        for (int i = 0; i < kW * kH; ++i)
+            coloured += (px[i] & 0xFFFFFFu) != 0 ? 1 : 0;
+        return coloured;
+    }
+
+    static constexpr int kW = 640, kH = 400;
+    GraphicsQuality::Settings saved;
+    WorldMap map;
+    WorldRenderer view;
+    Model box, unit;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* canvas = nullptr;
+    std::shared_ptr<CardLog> log;
+    std::unique_ptr<DayNightLighting> lighting;
+};
+
+TEST_F(CardFrame, TheCardGetsTheProcessorsMergeAndTheCallEndsThere) {
+    DayNightLighting& l = *lighting;
+    frame(l);
+    ASSERT_FALSE(l.actorFaces.empty());
+    EXPECT_EQ(draw(l), 0); // nothing drawn on the processor
+    ASSERT_EQ(log->draws.size(), 1u);
+    const CardLog::Draw& d = log->draws[0];
+
+    // The processor's visit: statics and actor faces merged by depth, an actor face first on equal keys, each
+    // kept when it is visible and its box meets the view.
+    const auto o = view.worldToScreen(0, 0, 0);
+    auto shown = [&](bool visible, const float* b) {
+        return visible && !(-o.x > b[0] + b[2] || b[0] > kW - o.x || -o.y > b[1] + b[3] || b[1] > kH - o.y);
+    };
+    std::vector<OrderEntry> expected;
+    std::vector<size_t> movingSource;
+    size_t j = 0, k = 0;
+    const auto& statics = l.projectedSurfaces;
+    const auto& faces = l.actorFaces;
+    while (j < statics.size() || k < faces.size()) {
+        if (k < faces.size() && (j == statics.size() || faces[k].depth <= statics[j].depth)) {
+            if (shown(faces[k].sun, faces[k].box)) {
+                expected.push_back({uint32_t(movingSource.size()) | kMovingFace, 15u});
+                movingSource.push_back(k);
+            }
+            ++k;
+        } else {
+            if (shown(statics[j].lit, statics[j].bounds)) {
+                uint32_t near = 0;
+                for (uint32_t c = 0; c < 4; ++c)
+                    near |= l.nearCorners[4 * j + c] ? 1u << c : 0u;
+                expected.push_back({uint32_t(j), near});
+            }
+            ++j;
+        }
+    }
+    ASSERT_FALSE(movingSource.empty());
+    ASSERT_EQ(d.order.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(d.order[i].face, expected[i].face) << i;
+        EXPECT_EQ(d.order[i].live, expected[i].live) << i;
+    }
+    ASSERT_EQ(d.moving.size(), movingSource.size());
+    for (size_t i = 0; i < movingSource.size(); ++i) {
+        const DayNightLighting::Face& a = faces[movingSource[i]];
+        EXPECT_EQ(d.moving[i].world[2].z, a.world[2].z);
+        EXPECT_EQ(d.moving[i].info.x, a.instance);
+        EXPECT_EQ(d.moving[i].local.x, a.localLight[0]);
+    }
+    // One shape per instance, statics then actors, with its sky colour.
+    ASSERT_EQ(d.shapes.size(), 3u);
+    for (size_t n = 0; n < 3; ++n) {
+        EXPECT_EQ(d.shapes[n].ambient.x, l.instanceSky[n][0]);
+        EXPECT_EQ(d.shapes[n].flags.x, 1u);
+    }
+    EXPECT_EQ(d.block.shadowK, l.sky.sunStrength);
+    EXPECT_EQ(d.block.scale, 1.0f);
+    EXPECT_GT(log->sunUploads, 0);
+
+    // An unchanged frame sends no static faces or face lights again; another lighting with the same counters
+    // keys its contents apart and sends them.
+    const int statuses = log->uploads[Array::StaticFaces], lights = log->uploads[Array::FaceLights];
+    ASSERT_EQ(statuses, 1);
+    draw(l);
+    EXPECT_EQ(log->uploads[Array::StaticFaces], statuses);
+    EXPECT_EQ(log->uploads[Array::FaceLights], lights);
+    auto other = make();
+    frame(*other);
+    other->projectionGeneration = l.projectionGeneration;
+    draw(*other);
+    EXPECT_EQ(log->uploads[Array::StaticFaces], statuses + 1);
+    EXPECT_EQ(log->draws.size(), 3u);
+}
+
+TEST_F(CardFrame, AtNightNothingSamplesTheSunAndNoSunMapTravels) {
+    auto l = make(1);
+    frame(*l);
+    EXPECT_EQ(draw(*l), 0);
+    ASSERT_EQ(log->draws.size(), 1u);
+    ASSERT_FALSE(log->draws[0].order.empty());
+    for (const OrderEntry& e : log->draws[0].order)
+        EXPECT_EQ(e.live, 0u);
+    EXPECT_EQ(log->draws[0].block.shadowK, 0.0f);
+    EXPECT_EQ(log->sunUploads, 0);
+}
+
+TEST_F(CardFrame, AFailedCardFrameIsDrawnOnTheProcessorAndTheNextTriesTheCardAgain) {
+    DayNightLighting& l = *lighting;
+    frame(l);
+    log->failDraw = true;
+    EXPECT_GT(draw(l), 1000);
+    EXPECT_TRUE(log->draws.empty());
+    EXPECT_GT(l.surfacesDrawn, 0u);
+    EXPECT_EQ(draw(l), 0);
+    EXPECT_EQ(log->draws.size(), 1u);
+}
+
+TEST_F(CardFrame, TheseFramesStayOnTheProcessor) {
+    struct Case {
+        const char* what;
+        double hour;
+        void (*set)(DayNightLighting&);
+    } cases[] = {
+        {"every surface forced through the clip path", 15, [](DayNightLighting&) { forceSurfaceClip = true; }},
+        {"the lighting device setting keeps lighting off the card", 15,
+         [](DayNightLighting&) { GraphicsQuality::settings().lightingdevice = 1; }},
+        {"a sweeping beam while the lamps are lit", 1, [](DayNightLighting& l) { l.projectors.push_back(0); }},
+        {"an effect light while the lamps are lit", 1,
+         [](DayNightLighting& l) {
+             DayNightLighting::Light flash;
+             flash.x = 40;
+             flash.y = 40;
+             flash.reach = 1;
+             l.effectLights.push_back(flash);
+         }},
+        {"no back end", 15, [](DayNightLighting&) { GpuSurfaces::reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto l = make(c.hour);
+        frame(*l);
+        c.set(*l);
+        EXPECT_GT(draw(*l), 1000);
+        forceSurfaceClip = false;
+        GraphicsQuality::settings() = saved;
+        EXPECT_TRUE(log->draws.empty());
+        log->uploads.clear();
+        useBackend(std::make_unique<Recorder>(log));
+    }
+}
+
+} // namespace
+} // namespace kx1
