@@ -1,6 +1,7 @@
 // A lit frame of the large zoo at noon on SDL's OpenGL renderer (Mesa's llvmpipe under Xvfb): the sun maps built
-// on the processor and handed to the card (KX_LIGHTING_GPU "1"), against the sun atlases built on the card
-// ("atlas"). Each frame ends with a one-pixel read-back, so that the card's work is inside the figure.
+// on the processor and handed to the card (KX_LIGHTING_GPU "1"), the sun atlases built on the card ("atlas"), and
+// the whole lighting on the processor (the switch off). Each frame ends with a one-pixel read-back, so that the
+// card's work is inside the figure.
 
 #include "LargeZoo.h"
 #include "foundation/Extras.h"
@@ -21,7 +22,7 @@ namespace {
 
 using benchzoo::LargeZoo;
 
-// Range 0: 0 the processor's sun maps uploaded, 1 the card's atlases.
+// Range 0: 0 the processor's sun maps uploaded, 1 the card's atlases, 2 no card at all.
 void BM_LargeZooLitFrameGl(benchmark::State& state) {
     SDL_LogSetOutputFunction(benchzoo::quiet, nullptr);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -39,7 +40,8 @@ void BM_LargeZooLitFrameGl(benchmark::State& state) {
         if (!zoo.ok) {
             state.SkipWithError("the large zoo could not be made");
         } else {
-            GpuLighting::overrideSwitch(state.range(0) ? "atlas" : "1");
+            const char* const modes[] = {"1", "atlas", "0"};
+            GpuLighting::overrideSwitch(std::string(modes[state.range(0)]));
             World& w = *zoo.world;
             const bool saved = ExtraFlags::daynight;
             ExtraFlags::daynight = true;
@@ -63,6 +65,7 @@ void BM_LargeZooLitFrameGl(benchmark::State& state) {
             state.counters["card_atlas"] = w.lighting.gpuAtlasBuilt ? 1 : 0;
             state.counters["card_sun"] = w.lighting.gpuSunReady ? 1 : 0;
             state.counters["dispatches"] = double(stats.atlasDispatches);
+            state.counters["ground_draws"] = double(stats.groundDraws);
             state.counters["casters"] = double(w.lighting.casterTriangles.size());
             state.counters["surfaces"] = double(w.lighting.projectedSurfaces.size());
             ExtraFlags::daynight = saved;
@@ -75,7 +78,7 @@ void BM_LargeZooLitFrameGl(benchmark::State& state) {
         SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_LargeZooLitFrameGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeZooLitFrameGl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // drawn with the program's renderer and checked against the page layout rules the window depends on, and a
 // picture of every page. One "PASS " or "FAIL " line per check in "options-checks.txt".
 
+#include "foundation/CheckLog.h"
 #include "foundation/Extras.h"
 #include "foundation/IniReader.h"
 #include "foundation/Settings.h"
@@ -26,16 +27,9 @@ namespace kx1 {
 
 namespace {
 
-struct CheckLog {
-    std::ofstream out;
-    int failures = 0;
-    void check(bool passed, const std::string& text) {
-        out << (passed ? "PASS " : "FAIL ") << text << "\n";
-        if (!passed)
-            ++failures;
-    }
-    void line(const std::string& text) { out << text << "\n"; }
-};
+void check(CheckLog& log, bool passed, const std::string& text) {
+    writeCheckLine(log, text, passed);
+}
 
 bool positive(const SDL_Rect& r) {
     return r.w > 0 && r.h > 0;
@@ -82,7 +76,7 @@ public:
         const std::string prefix = fromGame ? "zoo-" : "menu-";
         UiOptions w(resources);
         w.open(fromGame, 8);
-        log.check(w.layout != nullptr, "options opens");
+        check(log, w.layout != nullptr, "options opens");
         if (!w.layout)
             return;
         for (int page : {8, 10, 7, 2, 1, 3, 4, 5, 6}) {
@@ -124,7 +118,7 @@ private:
                 written = IMG_SavePNG(surface, path.c_str()) == 0;
             SDL_FreeSurface(surface);
         }
-        log.check(written, "capture " + path);
+        check(log, written, "capture " + path);
     }
 
     static bool hiddenOrMissing(UiLayout* l, int id) {
@@ -138,29 +132,30 @@ private:
         auto* updates = dynamic_cast<UiButton*>(l->findElement(9120));
         UiElement* done = l->findElement(9105);
         auto* title = dynamic_cast<UiText*>(l->findElement(9103));
-        log.check(mods && updates && done && title, "separate Mods, Updates and Done controls");
+        check(log, mods && updates && done && title, "separate Mods, Updates and Done controls");
         // The radio set of the tabs is not a tab: only a button for page 9 would be one.
-        log.check(!dynamic_cast<UiButton*>(l->findElement(9119)), "Mod settings has no public tab");
+        check(log, !dynamic_cast<UiButton*>(l->findElement(9119)), "Mod settings has no public tab");
         if (mods && updates && done) {
             auto y = [&](UiElement* e) { return w.pageScroll.layoutIni->getIntOr(e->name(), "y", -1); };
             int gap = y(done) >= 0 && y(updates) >= 0 ? y(done) - y(updates) : -1;
-            log.check(updates->bounds().y >= bottom(mods->bounds()) && done->bounds().y >= bottom(updates->bounds()) &&
-                          gap == 34,
-                      "Updates directly above Done, below Mods");
-            log.check(y(mods) == (fromGame ? 312 : 278), "Mods keeps its existing slot");
+            check(log,
+                  updates->bounds().y >= bottom(mods->bounds()) && done->bounds().y >= bottom(updates->bounds()) &&
+                      gap == 34,
+                  "Updates directly above Done, below Mods");
+            check(log, y(mods) == (fromGame ? 312 : 278), "Mods keeps its existing slot");
         }
-        log.check(title && title->getText() == optionsPageName(page), "page title");
+        check(log, title && title->getText() == optionsPageName(page), "page title");
         if (page == 1) {
             auto help = w.helpTexts.find(10230);
             std::string text = help == w.helpTexts.end() ? std::string() : help->second;
-            log.line("HDR row: " + text);
+            log.report << "HDR row: " << text << "\n";
             std::string now = Window::hdrStatusText();
-            log.check(!now.empty() && text.find(now) != std::string::npos, "HDR output row says what it does now");
+            check(log, !now.empty() && text.find(now) != std::string::npos, "HDR output row says what it does now");
         }
         UiElement* status = l->findElement(19213);
-        log.check(status && status->hidden == (page != 10), "update status only on Updates");
+        check(log, status && status->hidden == (page != 10), "update status only on Updates");
         UiElement* startup = l->findElement(19600 + updateChecksSlot());
-        log.check(startup && startup->hidden == (page != 10), "startup toggle only on Updates");
+        check(log, startup && startup->hidden == (page != 10), "startup toggle only on Updates");
 
         const int top = w.windowRect.y + 52;
         if (page == 7) {
@@ -178,7 +173,7 @@ private:
                            tr.x + tr.w <= right && lr.x + lr.w <= right &&
                            std::max(bottom(tr), bottom(lr)) <= top + 286 + 10 * checkMaxScroll(w);
                 }
-                log.check(fits, std::string(e.name) + " Gameplay row fits without clipping");
+                check(log, fits, std::string(e.name) + " Gameplay row fits without clipping");
                 ++n;
             }
             if (n > 0) {
@@ -187,7 +182,7 @@ private:
                 UiElement* last = l->findElement(16799 + n);
                 bool ok = w.contentHeight >= 331 && checkMaxScroll(w) >= 1 && last && positive(last->bounds()) &&
                           last->bounds().y >= top && bottom(last->bounds()) <= top + 286;
-                log.check(ok, "Gameplay scrolls to its last switch");
+                check(log, ok, "Gameplay scrolls to its last switch");
                 w.scrollY = 0;
                 frame(w);
             }
@@ -202,19 +197,20 @@ private:
         const int p = extraPage(name), n = extraPosition(name, p);
         UiElement* t = l->findElement(9600 + 1000 * p + n);
         UiElement* lab = l->findElement(9800 + 1000 * p + n);
-        log.check(extra && t && lab && t->hidden == (page != p) && lab->hidden == (page != p),
-                  name + " switch appears only on its own page");
+        check(log, extra && t && lab && t->hidden == (page != p) && lab->hidden == (page != p),
+              name + " switch appears only on its own page");
         if (page != p || !extra || !t || !lab)
             return;
         auto* label = dynamic_cast<UiText*>(lab);
-        log.check(label && label->getText() == (name == "daynight" ? "Day/night cycle" : "Game speed"),
-                  name + " has its player-facing label");
+        check(log, label && label->getText() == (name == "daynight" ? "Day/night cycle" : "Game speed"),
+              name + " has its player-facing label");
         if (name == "fastforward")
-            log.check(p == 7, "fastforward belongs on Gameplay");
+            check(log, p == 7, "fastforward belongs on Gameplay");
         const int top = w.windowRect.y + 52;
-        log.check(positive(t->bounds()) && !overlapX(t->bounds(), lab->bounds()) && l->findElement(9104) &&
-                      bottom(lab->bounds()) <= top + 286 + 10 * checkMaxScroll(w),
-                  name + " label and switch fit in the page (or its scroll)");
+        check(log,
+              positive(t->bounds()) && !overlapX(t->bounds(), lab->bounds()) && l->findElement(9104) &&
+                  bottom(lab->bounds()) <= top + 286 + 10 * checkMaxScroll(w),
+              name + " label and switch fit in the page (or its scroll)");
 
         // Clicking the switch changes the settings file: only on a private one.
         if (!(std::getenv("KX_HUD_CLOCK_CHECKS") || std::getenv("KX_FAST_FORWARD_CHECKS")) ||
@@ -236,13 +232,13 @@ private:
             press.y = press.y2 = t->bounds().y + t->bounds().h / 2;
             std::vector<Input> events{press};
             w.input(events);
-            log.check(*extra->flag == (expected != 0) && (!other || *other->flag == otherBefore),
-                      name + " toggle is independent");
-            log.check(readSettingInt("Extras", name, -1) == expected, name + " choice is saved");
+            check(log, *extra->flag == (expected != 0) && (!other || *other->flag == otherBefore),
+                  name + " toggle is independent");
+            check(log, readSettingInt("Extras", name, -1) == expected, name + " choice is saved");
             *extra->flag = expected == 0;
             loadExtras();
             ExtraFlags::dragwindows = false;
-            log.check(*extra->flag == (expected != 0), name + " choice survives settings reload");
+            check(log, *extra->flag == (expected != 0), name + " choice survives settings reload");
             box->setSelected(*extra->flag);
         }
         *extra->flag = remembered;
@@ -261,12 +257,12 @@ private:
 int runOptionsChecks(SDL_Renderer* renderer, ResourceManager* resources, const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    CheckLog log;
-    log.out.open(folder + "/options-checks.txt", std::ios::trunc);
-    if (!log.out) {
+    std::ofstream out(folder + "/options-checks.txt", std::ios::trunc);
+    if (!out) {
         SDL_Log("[Options] the checks cannot write their report into %s", folder.c_str());
         return 1;
     }
+    CheckLog log;
     // The checks leave the player's settings file alone: a first start's graphics preset holds for this run.
     if (!std::getenv("KX1_CONFIG_PATH") && !GraphicsQuality::isLoaded())
         GraphicsQuality::useRunPreset(GraphicsQuality::identifyAdapter(nullptr));
@@ -276,7 +272,8 @@ int runOptionsChecks(SDL_Renderer* renderer, ResourceManager* resources, const s
     run.context(false);
     run.context(true);
     ExtraFlags::dragwindows = dragWindows;
-    log.out.close();
+    out << log.report.str();
+    out.close();
     return log.failures != 0 ? 1 : 0;
 }
 

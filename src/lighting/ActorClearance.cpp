@@ -2,6 +2,7 @@
 // per-view ground grid that answers the same question with one lookup.
 
 #include "lighting/DayNightLighting.h"
+#include "lighting/SlowPaths.h"
 #include "lighting/SunDepth.h"
 #include "lighting/TerrainSample.h"
 #include "worldcore/WorldMap.h"
@@ -15,11 +16,6 @@
 namespace kx1 {
 
 namespace {
-
-bool slowPaths() {
-    static const bool on = std::getenv("KX_LIGHTING_SLOW_PATHS") != nullptr;
-    return on;
-}
 
 float viewScale(const WorldRenderer& view) {
     return view.heightScale() / static_cast<float>(std::max(view.tileHeight, 1));
@@ -86,7 +82,7 @@ void DayNightLighting::updateGroundHeights(const WorldMap& worldMap, const World
 }
 
 float DayNightLighting::heightAboveGround(const Point& p) const {
-    if (slowPaths() || viewGround.empty() || !(p.z >= viewGroundFloor))
+    if (lightingSlowPaths() || viewGround.empty() || !(p.z >= viewGroundFloor))
         return -1;
     const float fx = std::floor(p.x), fy = std::floor(p.y);
     // An index equal to the grid's width or height already lies outside it.

@@ -3,6 +3,7 @@
 // the worker pool and ordered by depth with a radix sort.
 
 #include "lighting/DayNightLighting.h"
+#include "lighting/SlowPaths.h"
 #include "lighting/WorkerPool.h"
 #include "render/GraphicsQuality.h"
 #include "worldcore/WorldMap.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr size_t kFaceBudget = 16000;
 constexpr uint64_t kGateBits = (uint64_t{1} << 48) | (uint64_t{1} << 56);
-
-bool slowPaths() {
-    static const bool on = std::getenv("KX_LIGHTING_SLOW_PATHS") != nullptr;
-    return on;
-}
 
 constexpr float kViewer[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
 
@@ -69,7 +65,7 @@ void DayNightLighting::projectActorFaces(const WorldMap& worldMap, const WorldRe
     }
     actorFaces.assign(total, Face{});
     updateGroundHeights(worldMap, frameView);
-    const bool slow = slowPaths();
+    const bool slow = lightingSlowPaths();
 
     actorLight.assign(actorSelection.size() * 3, 0.0f);
     if (sky.night > 0 || slow) {

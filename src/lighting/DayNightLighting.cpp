@@ -1,6 +1,7 @@
 #include "lighting/DayNightLighting.h"
 
 #include "lighting/LightMaterial.h"
+#include "lighting/SlowPaths.h"
 #include "lighting/SunDepth.h"
 #include "render/RenderScale.h"
 #include "worldcore/WorldMap.h"
@@ -26,6 +27,8 @@ bool sweeping(const DayNightLighting::Light& light) {
 } // namespace
 
 DayNightLighting::DayNightLighting() {
+    // The environment is read here, on the thread that makes the lighting, before any of its tasks exist.
+    lightingSlowPaths();
     rendererWatch = RenderScale::watchRenderers([this](SDL_Renderer* gone) {
         if (gone != lightTargetRenderer)
             return;

@@ -320,6 +320,10 @@ void GpuLighting::overrideSwitch(const std::optional<std::string>& value) {
     switchOverride = value;
 }
 
+const std::optional<std::string>& GpuLighting::overriddenSwitch() {
+    return switchOverride;
+}
+
 GpuLighting::GpuLighting() = default;
 GpuLighting::~GpuLighting() = default;
 

@@ -107,9 +107,10 @@ public:
 
     // The text of the KX_LIGHTING_GPU switch: the main thread's override when one is set, else the environment's
     // value; null when neither. The checks switch through the override, so that the environment is never
-    // written while background tasks read it.
+    // written while background tasks read it; they put back what `overriddenSwitch` answered before.
     static const char* switchValue();
     static void overrideSwitch(const std::optional<std::string>& value);
+    static const std::optional<std::string>& overriddenSwitch();
 
     // The triangle list's two records of a quad: (P0, P1, P2) and (P0, P2, P3), the normal in the w parts.
     static void addQuadTriangles(std::vector<Triangle>& list, const LightingAssets::Point (&corners)[4],

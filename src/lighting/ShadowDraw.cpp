@@ -57,9 +57,6 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
     if (sky.sunElevation <= 0.001f || (!gpuAtlasBuilt && sunSlots[0].resolution == 0))
         return;
     prepareReceivers(worldMap, frameView);
-    // The graphics card holds this frame's sun maps and the processor slots are a frame old: no shadows from them.
-    if (gpuAtlasBuilt)
-        return;
 
     const auto origin = frameView.worldToScreen(0, 0, 0);
     // The card draws the receivers from its own copy of the sun maps; the sprite shadows follow it as they
@@ -78,10 +75,15 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
                 v.normal[0] = p.normal.x;
                 v.normal[1] = p.normal.y;
                 v.normal[2] = p.normal.z;
-                const auto s = frameView.worldToScreen(p.position.x, p.position.y, p.position.z);
-                v.screen[0] = s.x - origin.x;
-                v.screen[1] = s.y - origin.y;
             }
+            // The screen corners the processor draws: relative to the origin at zoom 1, so that a change of zoom
+            // leaves the uploaded vertices valid.
+            for (const Receiver& q : receivers)
+                for (int k = 0; k < 4; ++k) {
+                    GpuLighting::GroundVertex& v = groundVertices[q.point[k]];
+                    v.screen[0] = q.screen[k][0];
+                    v.screen[1] = q.screen[k][1];
+                }
         }
         groundIndices.clear();
         for (const Receiver& q : receivers) {
@@ -96,6 +98,9 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
             return;
         }
     }
+    // The graphics card holds this frame's sun maps and the processor slots are a frame old: no shadows from them.
+    if (gpuAtlasBuilt)
+        return;
     if (drawCardGround(target, frameView, filter)) {
         drawSpriteShadows(target, frameView, worldMap, filter);
         statistics.bufferTotal +=

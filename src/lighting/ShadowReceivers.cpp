@@ -5,6 +5,7 @@
 // point of the same place and normal exists again.
 
 #include "lighting/DayNightLighting.h"
+#include "lighting/SlowPaths.h"
 #include "lighting/TerrainSample.h"
 #include "lighting/WorkerPool.h"
 #include "worldcore/WorldMap.h"
@@ -26,11 +27,6 @@ using Point = LightingAssets::Point;
 using Receiver = DayNightLighting::Receiver;
 using ReceiverPoint = DayNightLighting::ReceiverPoint;
 using GroundView = DayNightLighting::GroundView;
-
-bool slowPaths() {
-    static const bool on = std::getenv("KX_LIGHTING_SLOW_PATHS") != nullptr;
-    return on;
-}
 
 bool finished(const DayNightLighting::ReceiverFuture& future) {
     return future.valid() && future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -147,7 +143,7 @@ void buildReceivers(const Terrain& map, const GroundView& view, const std::vecto
 
     // Visibility of every new point: the ground grid where it answers, else the view ray.
     const bool gridUsable =
-        !slowPaths() && !heights.empty() &&
+        !lightingSlowPaths() && !heights.empty() &&
         heights.size() == static_cast<size_t>(std::max(gridWidth, 0)) * static_cast<size_t>(std::max(gridHeight, 0));
     const size_t count = points.size() - firstPoint;
     std::vector<float> clearance(count);

@@ -1,5 +1,6 @@
 #include "lighting/SunDepth.h"
 
+#include "lighting/SlowPaths.h"
 #include "lighting/TerrainSample.h"
 #include "worldcore/WorldMap.h"
 
@@ -19,11 +20,6 @@ std::atomic<uint64_t> generations{0};
 
 bool variableSet(const char* name) {
     return std::getenv(name) != nullptr;
-}
-
-bool slowPaths() {
-    static const bool set = variableSet("KX_LIGHTING_SLOW_PATHS");
-    return set;
 }
 
 // v held to lo..hi in floating point before it is converted, so that far-off points (and values that are not
@@ -268,7 +264,7 @@ void SunCellIndex::rebuild(const SunDepth& map, uint64_t key, uint64_t count, co
         if (cells[i] >= 0)
             items[static_cast<size_t>(fill[static_cast<size_t>(cells[i])]++)] = static_cast<uint32_t>(i);
     footprints.clear();
-    if (slowPaths() || map.resolution <= 0)
+    if (lightingSlowPaths() || map.resolution <= 0)
         return;
     footprints.resize(items.size());
     const int last = map.resolution - 1;
@@ -290,7 +286,7 @@ void SunCellIndex::rebuild(const SunDepth& map, uint64_t key, uint64_t count, co
 void SunCellIndex::collect(const SunDepth& map, const PointOf& pointOf, std::vector<uint8_t>& flags) const {
     if (offsets.size() != 4097)
         return;
-    const bool slow = slowPaths() || footprints.size() != items.size();
+    const bool slow = lightingSlowPaths() || footprints.size() != items.size();
     for (int c = 0; c < 4096; ++c) {
         const int32_t begin = offsets[static_cast<size_t>(c)], end = offsets[static_cast<size_t>(c) + 1];
         const float top = map.coarse[static_cast<size_t>(c)];

@@ -1,8 +1,10 @@
-// The console's fixtures: the guards of the check suites, and the diagnostic saves of the Lab's Test Zoo, which
-// crowd guests beside buildings or grandstands and write the zoo to a file that must not exist yet.
+// The console's fixtures: the guards of the check suites, the marine show fixture of the Lab's Test Zoo, and the
+// diagnostic saves of the Test Zoo, which crowd guests beside buildings or grandstands and write the zoo to a file
+// that must not exist yet.
 
 #include "shell/ConsoleFixtures.h"
 
+#include "checks/ShowFixtures.h"
 #include "gamescreen/UiGameScreen.h"
 #include "platform/FileReplace.h"
 #include "save/SaveGame.h"
@@ -39,8 +41,6 @@ std::optional<std::string> suiteGuard(const std::vector<std::string>& words) {
     std::string refusal;
     if (suites.count(w))
         refusal = kPlayerZoo;
-    else if (w == "marinesoaksetup")
-        refusal = "Test Zoo only; load flat ff01 first.";
     else if (w == "saveimportcheck")
         refusal = "Use the Lab Test Zoo, not a player's zoo.";
     else if (w == "originalwrite" || w == "originalexport") {
@@ -222,6 +222,9 @@ std::optional<std::string> fixtureCommand(const std::vector<std::string>& words,
         return labZooSave(words, resources);
     if (w == "showcrowdsave")
         return showCrowdSave(words, resources);
+    if (w == "marinesoaksetup")
+        return currentHud ? std::string("Test Zoo only; load flat ff01 first.")
+                          : dolphinShowFixture(*gameWorld, resources);
     if (w == "zoofiles")
         return zooFilesReply(zooFileEntries(resources), words.size() > 1 ? words[1] : std::string());
     return suiteGuard(words);

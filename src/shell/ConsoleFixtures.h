@@ -1,7 +1,7 @@
 #pragma once
 // The console's fixtures and save checks: the diagnostic saves of the Lab's Test Zoo ("labzoosave",
-// "showcrowdsave"), the read of every saved zoo of the base game ("zoofiles") and the guards of the check
-// suites that this build does not carry.
+// "showcrowdsave"), the marine show fixture ("marinesoaksetup"), the read of every saved zoo of the base game
+// ("zoofiles") and the guards of the check suites that this build does not carry.
 
 #include <cstdint>
 #include <functional>

@@ -82,9 +82,8 @@ TEST_F(TestZoo, SuitesAnswerTheirGuardFirst) {
         {{"paritycheck"}, "'paritycheck' is not available in this build.", player},
         {{"showpolishdemo"}, "'showpolishdemo' is not available in this build.", player},
         {{"showstartcheck"}, "'showstartcheck' is not available in this build.", player},
-        {{"marinesoaksetup"},
-         "'marinesoaksetup' is not available in this build.",
-         "Test Zoo only; load flat ff01 first."},
+        // The Test Zoo already holds an exhibit: the marine fixture refuses it and changes nothing.
+        {{"marinesoaksetup"}, "Load flat ff01 first.", "Test Zoo only; load flat ff01 first."},
         {{"saveimportcheck"},
          "'saveimportcheck' is not available in this build.",
          "Use the Lab Test Zoo, not a player's zoo."},

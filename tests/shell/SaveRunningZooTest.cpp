@@ -16,6 +16,13 @@
 #include "zoo/Research.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
 
 namespace kx1 {
 
@@ -74,6 +81,55 @@ TEST_F(RunningZoo, SavingNeedsAGameAndAPath) {
     std::filesystem::permissions(shelf, std::filesystem::perms::owner_all);
     EXPECT_EQ(game.hud().statusText, "The zoo could not be written.");
     EXPECT_EQ(testkit::readFile(kept), before);
+}
+
+// A save killed at any moment leaves the zoo saved before or the new one, whole: never a torn file. A child
+// process saves the changed zoo over the old file again and again and is killed with SIGKILL at random moments.
+TEST_F(RunningZoo, ASaveKilledMidwayLeavesTheOldOrTheNewFileWhole) {
+    hudtest::RunningGame game;
+    const std::string path = (dir / "zoo.kx1save").string();
+    ASSERT_TRUE(saveRunningZoo(path));
+    const std::string before = testkit::readFile(path);
+    zooSim.cash += 1000;
+    const std::string other = (dir / "other.kx1save").string();
+    ASSERT_TRUE(saveRunningZoo(other));
+    const std::string after = testkit::readFile(other);
+    ASSERT_TRUE(saveRunningZoo(other));
+    ASSERT_EQ(testkit::readFile(other), after) << "saving the same zoo twice gives other bytes";
+    ASSERT_NE(before, after);
+
+    std::mt19937 random(61);
+    for (int round = 0; round < 8; ++round) {
+        testkit::writeFile(path, before);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            for (;;) {
+                if (!saveRunningZoo(path))
+                    _exit(3);
+                if (write(ready[1], "s", 1) != 1)
+                    _exit(4);
+            }
+        }
+        close(ready[1]);
+        char mark = 0;
+        ASSERT_EQ(read(ready[0], &mark, 1), 1) << "the child saved nothing";
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(ready[0]);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        const std::string left = testkit::readFile(path);
+        EXPECT_TRUE(left == before || left == after)
+            << "round " << round << ": a torn file of " << left.size() << " bytes";
+    }
+    // What a killed save left behind does not stand in the way of the next one.
+    EXPECT_TRUE(saveRunningZoo(path));
+    EXPECT_EQ(testkit::readFile(path), after);
 }
 
 TEST_F(RunningZoo, LoadingNeedsAWorldAndAPath) {

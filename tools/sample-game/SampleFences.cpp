@@ -1,6 +1,6 @@
-// The sample game's fences: a habitat fence with its gate, decayed and broken looks, a tank wall, a zoo wall
-// and the decay range of fence pieces, each with pictures drawn by code; and the pictures of the catalogue's
-// wooden fence and glass tank wall.
+// The sample game's fences: a habitat fence with its gate, decayed and broken looks, tank walls (the marine show's
+// home and show walls among them), a zoo wall and the decay range of fence pieces, each with pictures drawn by code;
+// and the pictures of the catalogue's wooden fence and glass tank wall.
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
@@ -89,7 +89,9 @@ const char kRegistry[] = "; Fences of the sample game\r\n"
                          "samplefence = fences/samplefence/samplefence.ai\r\n"
                          "samplezoowall = fences/samplezoowall/samplezoowall.ai\r\n"
                          "[tankwall]\r\n"
-                         "sampletankwall = fences/sampletankwall/sampletankwall.ai\r\n";
+                         "sampletankwall = fences/sampletankwall/sampletankwall.ai\r\n"
+                         "tankwal2 = fences/tankwal2/tankwal2.ai\r\n"
+                         "tankwal3 = fences/tankwal3/tankwal3.ai\r\n";
 
 } // namespace
 
@@ -127,6 +129,29 @@ void addFences(SampleGameBuilder& b) {
                    "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n",
                    "fences/sampletankwall/sampletankwall.ai"));
     addFenceArt(b, "sampletankwall", "f", "idle", glass, 0, 0, true);
+
+    // The marine show's two walls: a deep home tank's and a show tank's, whose shared wall links the two.
+    const struct {
+        const char* name;
+        const char* title;
+        bool show;
+        int r, g, b;
+    } marine[] = {{"tankwal2", "Deep Tank Wall", false, 100, 180, 210},
+                  {"tankwal3", "Show Tank Wall", true, 150, 210, 240}};
+    for (const auto& m : marine) {
+        const std::string file = std::string("fences/") + m.name + "/" + m.name + ".ai";
+        const std::string pal = std::string("fences/") + m.name + "/" + m.name + ".pal";
+        b.addToArchive("items.kxd", pal, palette(m.r, m.g, m.b));
+        b.addToArchive(
+            "items.kxd", file,
+            definition("fence\r\naqua\r\nhabitatfences\r\n", m.title,
+                       std::string("cPurchaseCost = 150\r\ncHeight = 4\r\n") + (m.show ? "cIsShowFence = 1\r\n" : ""),
+                       "[TankFence]\r\n\r\n"
+                       "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\ncSeeThrough = 1\r\n\r\n"
+                       "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n",
+                       file));
+        addFenceArt(b, m.name, "f", "idle", pal, 0, 0, true);
+    }
 
     b.addToArchive("items.kxd", "fences/samplezoowall/samplezoowall.ai",
                    definition("fence\r\nzoowall\r\n", "Sample Zoo Wall", "cPurchaseCost = 200\r\ncHeight = 6\r\n",

@@ -93,6 +93,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addPiles(builder);
     addMapObjects(builder);
     addLamps(builder);
+    addLitScenery(builder);
     addStaff(builder);
     addGuests(builder);
     addScenarioMaps(builder);

@@ -65,6 +65,8 @@ void addPiles(SampleGameBuilder& builder);
 void addMapObjects(SampleGameBuilder& builder);
 // The street lamp's art and definition file.
 void addLamps(SampleGameBuilder& builder);
+// The street light, the lighthouse and the carousel that the night lighting lights.
+void addLitScenery(SampleGameBuilder& builder);
 // The staff types' definition files, behaviour sets and art.
 void addStaff(SampleGameBuilder& builder);
 // guests/guests.ai with the four guest types and their art, and kxunit.ai.

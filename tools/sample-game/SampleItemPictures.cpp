@@ -233,6 +233,8 @@ const std::vector<std::pair<std::string, std::function<void(Picture&)>>>& pictur
         {"ui/sample/items/samplefence", [](Picture& p) { fence(p, kLightBrown, kSand, false, false); }},
         {"ui/sample/items/tank", [](Picture& p) { fence(p, kDarkBlue, kLightBlue, true, false); }},
         {"ui/sample/items/sampletankwall", [](Picture& p) { fence(p, kBlue, kLightBlue, true, false); }},
+        {"ui/sample/items/tankwal2", [](Picture& p) { fence(p, kDarkBlue, kTeal, true, false); }},
+        {"ui/sample/items/tankwal3", [](Picture& p) { fence(p, kTeal, kLightBlue, true, false); }},
         {"ui/sample/items/samplezoowall", [](Picture& p) { fence(p, kStone, kLightStone, false, true); }},
         {"ui/sample/items/gravel",
          [](Picture& p) {

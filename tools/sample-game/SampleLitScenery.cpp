@@ -1,0 +1,125 @@
+// Lit scenery of the sample game, drawn by code in the four views: a street light whose head hangs from an arm at
+// the height and reach of its lamp, a lighthouse with its lantern room at the top of the tower, and a carousel
+// under a striped canopy ringed with bulbs. The night lighting finds each by its object name.
+
+#include "ArtWriter.h"
+#include "SampleArtParts.h"
+#include "SampleGameParts.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace kx1::sample {
+
+namespace {
+
+const char* const kViews[] = {"NE", "SE", "SW", "NW"};
+
+// The animation "objects/<name>/idle" in the four views, its anchor `footY` pixels down the picture's middle.
+void addViews(SampleGameBuilder& b, const std::string& name, int w, int h, int footY,
+              const std::function<void(Picture&, int view)>& paint) {
+    const std::string folder = "objects/" + name + "/idle";
+    b.addToArchive(
+        "objects.kxd", folder + "/idle.ani",
+        testkit::aniFile(
+            {{"objects", name, "idle"}, {std::begin(kViews), std::end(kViews)}, -w / 2, w - w / 2, -footY, h - footY}));
+    for (int v = 0; v < 4; ++v) {
+        Picture p(w, h);
+        paint(p, v);
+        testkit::ArtFile f;
+        f.form = testkit::ArtFile::Form::B;
+        f.palette = kInterfacePalette;
+        f.frames = {p.frame(int16_t(w / 2), int16_t(footY))};
+        b.addToArchive("objects.kxd", folder + "/" + kViews[v], testkit::graphicFile(f));
+    }
+}
+
+std::string definition(const std::string& type, const std::string& name, const std::string& footprint,
+                       const std::string& title) {
+    return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
+           "\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\n" + footprint + "\r\n[Animations]\r\nidle = objects/" +
+           name + "/idle/idle\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title + "\r\n";
+}
+
+// A grey pole 100 pixels tall with an arm reaching to the side the view puts the head on, and a warm lamp under a
+// dark hood at the arm's end.
+void streetLight(Picture& p, int view) {
+    const int foot = 114, pole = 60;
+    const int side = view == 1 || view == 2 ? 1 : -1;
+    p.ellipse(pole, foot, 10, 3, kShadow);
+    p.rect(pole - 5, foot - 6, pole + 6, foot + 1, grey(8));
+    p.rect(pole - 2, foot - 104, pole + 2, foot - 5, grey(12));
+    const int tip = pole + side * 50;
+    p.line(pole, foot - 102, tip, foot - 102, grey(10), 3);
+    p.line(pole, foot - 90, pole + side * 14, foot - 101, grey(10), 2);
+    p.rect(std::min(tip, tip - side * 12) - 2, foot - 100, std::max(tip, tip - side * 12) + 3, foot - 96, grey(5));
+    p.ellipse(tip - side * 6, foot - 93, 7, 4, cube(5, 5, 3));
+    p.ellipse(tip - side * 6, foot - 93, 3, 2, kWhite);
+}
+
+// A white tower with red bands narrowing upwards, a gallery, and a glazed lantern room with its lamp under a red
+// cap at the top.
+void lighthouse(Picture& p, int view) {
+    const int cx = 40, foot = 196;
+    p.ellipse(cx, foot, 28, 6, kShadow);
+    p.rect(cx - 24, foot - 10, cx + 25, foot + 1, grey(14));
+    for (int y = foot - 150; y < foot - 10; ++y) {
+        const int half = 18 - (foot - 10 - y) * 8 / 140;
+        const bool band = ((foot - 10 - y) / 24) % 2 == 1;
+        const bool lit = view % 2 == 0;
+        for (int x = cx - half; x <= cx + half; ++x)
+            p.set(x, y, band ? cube(lit ? 5 : 4, 1, 1) : grey((x < cx) == lit ? 30 : 24));
+    }
+    p.rect(cx - 10, foot - 40, cx - 4, foot - 28, cube(1, 1, 2));
+    p.rect(cx - 16, foot - 156, cx + 17, foot - 150, grey(6));
+    p.rect(cx - 9, foot - 172, cx + 10, foot - 156, cube(5, 5, 3));
+    for (int x = cx - 9; x <= cx + 9; x += 6)
+        p.rect(x, foot - 172, x + 1, foot - 156, grey(4));
+    p.ellipse(cx, foot - 164, 4, 4, kWhite);
+    p.polygon({{cx - 12.0, foot - 172.0}, {cx + 13.0, foot - 172.0}, {cx + 0.5, foot - 186.0}}, cube(4, 0, 0));
+}
+
+// A round platform with painted horses on poles under a striped cone, bulbs along the canopy's rim.
+void carousel(Picture& p, int view) {
+    const int cx = 96, foot = 110;
+    p.ellipse(cx, foot - 4, 90, 18, kShadow);
+    p.ellipse(cx, foot - 10, 86, 16, cube(3, 2, 1));
+    p.ellipse(cx, foot - 14, 84, 14, cube(4, 3, 2));
+    for (int i = 0; i < 7; ++i) {
+        const double a = (i + 0.5 * (view % 2)) * 3.14159 / 7;
+        const int x = cx - int(std::lround(70 * std::cos(a)));
+        const int y = foot - 14 + int(std::lround(8 * std::sin(a)));
+        p.rect(x - 1, y - 50, x + 1, y, grey(20));
+        p.ellipse(x, y - 22, 8, 4, i % 2 ? kWhite : cube(5, 4, 1));
+        p.ellipse(x + 6, y - 27, 3, 3, i % 2 ? kWhite : cube(5, 4, 1));
+    }
+    p.rect(cx - 3, foot - 76, cx + 3, foot - 14, cube(4, 4, 1));
+    std::vector<std::pair<double, double>> cone = {
+        {cx - 92.0, foot - 66.0}, {cx + 92.0, foot - 66.0}, {cx + 0.0, foot - 104.0}};
+    p.polygon(cone, cube(5, 1, 1));
+    for (int k = -3; k <= 3; k += 2)
+        p.polygon({{cx + k * 23.0, foot - 66.0}, {cx + (k + 1) * 23.0, foot - 66.0}, {cx + 0.0, foot - 104.0}}, kWhite);
+    for (int l = 0; l <= 24; ++l) {
+        const double t = l * 3.14159 / 24;
+        p.ellipse(cx - int(std::lround(88 * std::cos(t))), foot - 66 + int(std::lround(6 * std::sin(t))), 2, 2,
+                  cube(5, 5, 2));
+    }
+}
+
+} // namespace
+
+void addLitScenery(SampleGameBuilder& b) {
+    b.addToArchive("scenery.kxd", "scenery/other/streetlt.ai",
+                   definition("scenery", "streetlt", "cFootprintX = 1\r\ncFootprintY = 1\r\n", "Street Light"));
+    b.addToArchive("scenery.kxd", "scenery/other/lightho.ai",
+                   definition("scenery", "lightho", "cFootprintX = 2\r\ncFootprintY = 2\r\n", "Lighthouse"));
+    b.addToArchive(
+        "scenery.kxd", "scenery/building/carousal.ai",
+        definition("building", "carousal", "cFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 12\r\n", "Carousel"));
+    addViews(b, "streetlt", 120, 118, 114, streetLight);
+    addViews(b, "lightho", 80, 200, 196, lighthouse);
+    addViews(b, "carousal", 192, 124, 110, carousel);
+}
+
+} // namespace kx1::sample
