@@ -138,6 +138,8 @@ TEST(GpuLightingChecksGl, TheSampleGameRunsEveryCheck) {
         EXPECT_EQ(featureFlags().daynight, dayNight);
         SpriteManager::instance().clearCache();
         SpriteDatabase::instance().clearCache();
+        // The art's textures belong to this window's renderer: let them go while it lives.
+        loaded.resources.clearAnimations();
     }
 
     const std::vector<std::string> got = lines(report);
