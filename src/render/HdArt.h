@@ -68,6 +68,9 @@ bool hasFrame(uint64_t animation, const std::string& direction, int level);
 // Once per drawn frame: requests not asked for again in 120 frames and results not taken in 600 go.
 void trim();
 void forgetAnimation(uint64_t animation);
+// While held, the loaders take no new request (a request being loaded finishes); for checks of the queue's
+// own rules. `clear` lets them go again.
+void holdLoaders(bool hold);
 // Empties the queue and every map, freeing loaded pictures.
 void clear();
 // Program exit: stops and joins the workers and frees every picture; no HD work starts afterwards.

@@ -59,6 +59,7 @@ struct Registry {
     std::map<Key, Loaded> loaded;
     std::vector<std::thread> workers;
     bool stop = false;
+    bool held = false; // loaders take no request while set (holdLoaders)
     uint32_t frameCounter = 0;
     bool stopped = false;
 
@@ -110,7 +111,7 @@ struct Registry {
             Request request;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [&] { return stop || !queue.empty(); });
+                wake.wait(lock, [&] { return stop || (!held && !queue.empty()); });
                 if (stop)
                     return;
                 request = std::move(queue.back());
@@ -265,11 +266,22 @@ void forgetAnimation(uint64_t animation) {
     }
 }
 
+void holdLoaders(bool hold) {
+    Registry& r = registry();
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.held = hold;
+    }
+    if (!hold)
+        r.wake.notify_all();
+}
+
 void clear() {
     if (!registryOpen())
         return;
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
+    r.held = false;
     r.queue.clear();
     r.queued.clear();
     r.wanted.clear();

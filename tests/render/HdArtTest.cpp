@@ -58,6 +58,7 @@ protected:
     void TearDown() override {
         cwd.reset(); // the working folder's "hd" is left before the last scan
         ModLink::hooks() = saved;
+        HdArt::holdLoaders(false);
         HdArt::rescan();
     }
     void put(const std::string& path, const std::string& bytes) {
@@ -145,16 +146,6 @@ template <class F> bool waitFor(F done, int seconds = 10) {
 
 TEST_F(HdArtFolders, LoadedPicturesAreKeptSixHundredFramesAndStaleRequestsGoAfterOneHundredTwenty) {
     put("mods/First/hd/animals/x/m/walk/N_0.png", png(256, 256, 40, 90, 200));
-    // A large noisy picture: slow to decode and to block-compress, so the loaders stay busy.
-    {
-        std::vector<uint8_t> noise(512u * 512u * 4u);
-        uint32_t seed = 12345;
-        for (size_t i = 0; i < noise.size(); ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            noise[i] = (i % 4 == 3) ? 255 : static_cast<uint8_t>(seed >> 24);
-        }
-        put("mods/First/hd/animals/x/m/walk/S_0.png", testkit::pngFile(512, 512, noise));
-    }
     HdArt::rescan();
     const std::vector<std::string> frames(4, "animals/x/m/walk/N_0");
     const uint64_t base = 0x7EA0000000ull;
@@ -169,26 +160,16 @@ TEST_F(HdArtFolders, LoadedPicturesAreKeptSixHundredFramesAndStaleRequestsGoAfte
     std::vector<SDL_Surface*> taken;
     EXPECT_FALSE(HdArt::takeLoaded(base, "N", 1, taken));
 
-    // The loaders are kept busy with long requests, the stale request waits at the front (the newest is
-    // taken first) and is dropped once 120 frames pass without it being asked for again. The long
-    // requests (large noisy pictures, block-compressed) before and after it make sure no loader is free in
-    // the moment between the stale request and the next one; a new long request on every frame keeps a
-    // loader that comes free from working down the queue to it while the frames pass.
-    const std::vector<std::string> slow(4, "animals/x/m/walk/S_0");
-    for (uint64_t i = 1; i <= 12; ++i)
-        HdArt::lookFor(base + i, "N", 1, slow, 1);
+    // With the loaders held, the stale request waits in the queue and is dropped once 120 frames pass without
+    // it being asked for again, while the request asked for on every frame stays and loads once they go on.
+    HdArt::holdLoaders(true);
     const uint64_t stale = base + 100;
     HdArt::lookFor(stale, "N", 1, frames, 0);
-    for (uint64_t i = 101; i < 140; ++i)
-        HdArt::lookFor(base + i, "N", 1, slow, 1);
-    HdArt::lookFor(base + 140, "N", 1, frames, 0);
-    for (uint64_t i = 0; i < 121; ++i) {
-        HdArt::lookFor(base + 200 + i, "N", 1, slow, 1);
-        HdArt::lookFor(base + 140, "N", 1, frames, 0); // asked for on every frame: kept
+    for (int i = 0; i < 121; ++i) {
+        HdArt::lookFor(base + 140, "N", 1, frames, 0);
         HdArt::trim();
     }
-    // It waits for a loader to finish one long request, which under a sanitizer on a loaded machine takes
-    // many seconds.
+    HdArt::holdLoaders(false);
     ASSERT_TRUE(waitFor([&] { return HdArt::hasFrame(base + 140, "N", 1); }, 120));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(HdArt::hasFrame(stale, "N", 1));
