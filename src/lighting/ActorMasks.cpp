@@ -183,8 +183,10 @@ DayNightLighting::MaskRef DayNightLighting::actorMask(const Instance& instance, 
     p.lastUsed = frameCounter;
     out.texture = p.texture;
     const float size = static_cast<float>(maskAtlasSize);
-    out.u = static_cast<float>(placed->second.x) / size;
-    out.v = static_cast<float>(placed->second.y) / size;
+    // A 1/256-texel nudge: at zoom 0.5 every pixel centre would otherwise fall on a texel corner, where a nearest
+    // lookup may go either way between two draws of the same surface.
+    out.u = (static_cast<float>(placed->second.x) + 1.0f / 256) / size;
+    out.v = (static_cast<float>(placed->second.y) + 1.0f / 256) / size;
     out.du = static_cast<float>(placed->second.width) / size;
     out.dv = static_cast<float>(placed->second.height) / size;
     return out;

@@ -787,6 +787,9 @@ public:
     int32_t casterRotation = -1;
     // The sun step's card branch (KX_LIGHTING_GPU "atlas"): true when the card built both atlases for t0.
     bool buildGpuSunAtlas(const WorldMap& map, const WorldRenderer& view, double t0);
+    // The tap offset of the sun maps' five-tap lookup at a time of day: wider as the sun weakens, 0 (hard edges)
+    // with sun shadows off.
+    static float sunSoftnessAt(double time);
     // Hands the processor slots to the card when its lighting is in use; sets gpuSunReady.
     void uploadSunSlots();
 };

@@ -72,19 +72,10 @@ GpuLighting::Impl::~Impl() {
     gl.DeleteProgram(surfaceProgram);
     if (atlasProgram)
         gl.DeleteProgram(atlasProgram);
-    const GLuint buffers[] = {groundVertices,
-                              facesBuffer,
-                              finalHeights[0],
-                              finalHeights[1],
-                              finalOwners[0],
-                              finalOwners[1],
-                              staticHeights[0],
-                              staticHeights[1],
-                              staticOwners[0],
-                              staticOwners[1],
-                              staticCasters,
-                              dynamicCasters,
-                              ranks};
+    const GLuint buffers[] = {groundVertices,  facesBuffer,     finalHeights[0],  finalHeights[1],
+                              finalOwners[0],  finalOwners[1],  staticHeights[0], staticHeights[1],
+                              staticOwners[0], staticOwners[1], staticCasters,    dynamicCasters,
+                              ranks,           opacityBuffer};
     for (GLuint b : buffers)
         if (b)
             gl.DeleteBuffers(1, &b);
@@ -240,6 +231,14 @@ void GpuLighting::Impl::setTargetUniforms(GLuint program) {
     uniform2f(program, "viewSize", static_cast<float>(view.w), static_cast<float>(view.h));
     uniform2f(program, "renderScale", scaleX, scaleY);
     uniform1f(program, "targetSign", target ? 1.0f : -1.0f);
+    // The orthographic projection SDL's renderer loads for this viewport (glOrtho of 0..w by 0..h, upside down for
+    // the window), in the same single-precision terms, so that the surfaces land on the pixels and mask texels its
+    // own draws of the same vertices reach.
+    const float w = static_cast<float>(std::max(view.w, 1)), h = static_cast<float>(std::max(view.h, 1));
+    uniform4f(program, "projection[0]", 2.0f / w, 0, 0, 0);
+    uniform4f(program, "projection[1]", 0, target ? 2.0f / h : 2.0f / -h, 0, 0);
+    uniform4f(program, "projection[2]", 0, 0, -2, 0);
+    uniform4f(program, "projection[3]", -1, target ? -1.0f : 1.0f, -1, 1);
     gl.Viewport(view.x, target ? view.y : outH - view.y - view.h, view.w, view.h);
     if (clipping) {
         gl.Enable(GL_SCISSOR_TEST);
@@ -249,6 +248,17 @@ void GpuLighting::Impl::setTargetUniforms(GLuint program) {
     }
 }
 
+void GpuLighting::Impl::uploadOpacity(const std::vector<float>* table) {
+    static const std::vector<float> none;
+    const std::vector<float>& wanted = table ? *table : none;
+    if (opacityCount == static_cast<int32_t>(wanted.size()) && opacityUploaded == wanted)
+        return;
+    opacityUploaded = wanted;
+    opacityCount = static_cast<int32_t>(wanted.size());
+    bufferData(GL_SHADER_STORAGE_BUFFER, opacityBuffer, wanted.size() * sizeof(float), wanted.data(), GL_STREAM_DRAW);
+    stats.uploadBytes += wanted.size() * sizeof(float);
+}
+
 void GpuLighting::Impl::bindShadowInputs(GLuint program, float strength) {
     const char* atlasNames[2] = {"atlas[0]", "atlas[1]"};
     const char* directionNames[2] = {"direction[0]", "direction[1]"};
@@ -256,9 +266,12 @@ void GpuLighting::Impl::bindShadowInputs(GLuint program, float strength) {
         const AtlasView& v = current[k];
         uniform4f(program, atlasNames[k], v.originX, v.originY, v.span, static_cast<float>(v.resolution));
         uniform2f(program, directionNames[k], v.offsetX, v.offsetY);
+        uniform1f(program, k == 0 ? "softness[0]" : "softness[1]", v.softness);
         gl.BindBufferBase(GL_SHADER_STORAGE_BUFFER, 2 * k, finalHeights[k]);
         gl.BindBufferBase(GL_SHADER_STORAGE_BUFFER, 2 * k + 1, finalOwners[k]);
     }
+    gl.BindBufferBase(GL_SHADER_STORAGE_BUFFER, 6, opacityBuffer);
+    uniform1i(program, "opacityCount", opacityCount);
     uniform1f(program, "sunBlend", sunBlend);
     uniform1f(program, "sunStrength", strength);
 }
@@ -268,7 +281,7 @@ GpuLighting::Impl::GlStateGuard::GlStateGuard(const Gl& g) : gl(g) {
     gl.GetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
     gl.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
     gl.GetIntegerv(GL_SHADER_STORAGE_BUFFER_BINDING, &storageBuffer);
-    for (GLuint i = 0; i < 6; ++i)
+    for (GLuint i = 0; i < 7; ++i)
         gl.GetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, i, &storage[i]);
     gl.GetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
     gl.ActiveTexture(GL_TEXTURE0);
@@ -294,7 +307,7 @@ GpuLighting::Impl::GlStateGuard::~GlStateGuard() {
     gl.UseProgram(static_cast<GLuint>(program));
     gl.BindVertexArray(static_cast<GLuint>(vertexArray));
     gl.BindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
-    for (GLuint i = 0; i < 6; ++i)
+    for (GLuint i = 0; i < 7; ++i)
         gl.BindBufferBase(GL_SHADER_STORAGE_BUFFER, i, static_cast<GLuint>(storage[i]));
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, textureTouched ? 0 : static_cast<GLuint>(texture2d));
@@ -357,7 +370,7 @@ bool GpuLighting::ready(SDL_Renderer* renderer) {
     m.gl.GetIntegerv(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS, &vertexBlocks);
     m.gl.GetIntegerv(GL_MAX_GEOMETRY_SHADER_STORAGE_BLOCKS, &geometryBlocks);
     m.gl.GetIntegerv(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS, &bindings);
-    if (vertexBlocks < 4 || geometryBlocks < 5 || bindings < 6) {
+    if (vertexBlocks < 5 || geometryBlocks < 6 || bindings < 7) {
         m.status = "insufficient shader storage bindings";
         return false;
     }
@@ -411,6 +424,8 @@ bool GpuLighting::ready(SDL_Renderer* renderer) {
         m.bufferData(GL_SHADER_STORAGE_BUFFER, m.finalOwners[k], 0, nullptr, GL_STREAM_DRAW);
     }
     m.gl.GenBuffers(1, &m.facesBuffer);
+    m.gl.GenBuffers(1, &m.opacityBuffer);
+    m.bufferData(GL_SHADER_STORAGE_BUFFER, m.opacityBuffer, 0, nullptr, GL_STREAM_DRAW);
     for (Impl::TimerSlot& t : m.timers) {
         m.gl.GenQueries(1, &t.start);
         m.gl.GenQueries(1, &t.end);
@@ -448,14 +463,15 @@ bool GpuLighting::uploadDepth(SDL_Renderer* renderer, const LightingAssets::SunD
         // Checked before the slot changes: a view may never claim more texels than its buffers hold.
         if (map.heights.size() != n || map.ids.size() != n)
             return false;
-        m.current[k] =
-            AtlasView{map.resolution, map.originX, map.originY, map.extent, map.shiftX, map.shiftY, map.hour};
+        m.current[k] = AtlasView{map.resolution, map.originX, map.originY, map.extent,
+                                 map.shiftX,     map.shiftY,  map.hour,    map.softness};
         m.finalResolution[k] = map.resolution;
         m.bufferData(GL_SHADER_STORAGE_BUFFER, m.finalHeights[k], n * 4, map.heights.data(), GL_STREAM_DRAW);
         m.bufferData(GL_SHADER_STORAGE_BUFFER, m.finalOwners[k], n * 4, map.ids.data(), GL_STREAM_DRAW);
         m.stats.uploadBytes += 8 * n;
         m.atlasBytes += 8 * n;
     }
+    m.uploadOpacity(map0.opacity);
     return true;
 }
 

@@ -61,6 +61,7 @@ public:
         int32_t resolution = 0;
         float originX = 0, originY = 0, span = 0, offsetX = 0, offsetY = 0;
         double stamp = 0;
+        float softness = 0; // tap offset of the five-tap lookup in texels, as the map's; 0: one tap
     };
     struct Stats {
         uint64_t groundDraws = 0, surfaceDraws = 0, atlasDispatches = 0, uploadBytes = 0;
@@ -78,13 +79,15 @@ public:
     bool ready(SDL_Renderer* renderer);
     // Builds both final atlases on the card from the terrain base (or terrain triangles among the static casters
     // when it is -infinity), the static casters (rebuilt only when their generation or the slot's header
-    // changes) and the dynamic casters. Only the header fields and stamps of the two views are read.
+    // changes) and the dynamic casters. Only the header fields, stamps, softness and opacity tables of the two
+    // views are read.
     bool buildSunAtlas(SDL_Renderer* renderer, const LightingAssets::SunDepth& view0,
                        const LightingAssets::SunDepth& view1, float sunBlend, float sunStrength,
                        const std::vector<Triangle>& staticCasters, const std::vector<Triangle>& dynamicCasters,
                        uint64_t staticGeneration, float terrainBase);
-    // Copies two processor-built maps (the live layers) into the final atlases. A map of the wrong size fails
-    // before its slot changes: that slot keeps its earlier view and buffers.
+    // Copies two processor-built maps (the live layers) into the final atlases, with their softness and the
+    // first map's opacity table. A map of the wrong size fails before its slot changes: that slot keeps its
+    // earlier view and buffers.
     bool uploadDepth(SDL_Renderer* renderer, const LightingAssets::SunDepth& map0, const LightingAssets::SunDepth& map1,
                      float sunBlend, float sunStrength);
     // The ground's sun shadow as indexed triangles into the current target; the vertices are uploaded again only

@@ -89,7 +89,7 @@ bool GpuLighting::buildSunAtlas(SDL_Renderer* renderer, const LightingAssets::Su
         const int32_t resolution = std::max(v.resolution, 0);
         const size_t n = static_cast<size_t>(resolution) * resolution;
         const size_t bytes = std::max<size_t>(4, 4 * n);
-        m.current[s] = AtlasView{resolution, v.originX, v.originY, v.extent, v.shiftX, v.shiftY, v.hour};
+        m.current[s] = AtlasView{resolution, v.originX, v.originY, v.extent, v.shiftX, v.shiftY, v.hour, v.softness};
         if (m.ranksResolution < resolution) {
             m.bufferData(GL_SHADER_STORAGE_BUFFER, m.ranks, bytes, nullptr, GL_DYNAMIC_COPY);
             m.ranksResolution = resolution;
@@ -147,6 +147,7 @@ bool GpuLighting::buildSunAtlas(SDL_Renderer* renderer, const LightingAssets::Su
         pass(true, dynamicCasters.size());
         m.atlasBytes += 16 * n;
     }
+    m.uploadOpacity(view0.opacity);
     m.status = "hybrid-development: GPU sun atlases and receivers, CPU local lights";
     return true;
 }

@@ -98,6 +98,8 @@ bool DayNightLighting::buildGpuSunAtlas(const WorldMap& worldMap, const WorldRen
         h.hour = ts;
         h.shiftX = at.sunX / d * at.shadowLength * 0.5f;
         h.shiftY = at.sunY / d * at.shadowLength * 0.5f;
+        h.softness = sunSoftnessAt(ts);
+        h.opacity = &sunOpacity;
     }
     const float flat = worldMap.minHeight == worldMap.maxHeight ? static_cast<float>(worldMap.minHeight)
                                                                 : -std::numeric_limits<float>::infinity();

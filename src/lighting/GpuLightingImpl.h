@@ -87,7 +87,7 @@ struct GpuLighting::Impl {
 
         const Gl& gl;
         bool textureTouched = false;
-        GLint program = 0, vertexArray = 0, arrayBuffer = 0, storageBuffer = 0, storage[6] = {};
+        GLint program = 0, vertexArray = 0, arrayBuffer = 0, storageBuffer = 0, storage[7] = {};
         GLint activeTexture = GL_TEXTURE0, texture2d = 0;
         bool texture2dEnabled = false;
         GLint viewport[4] = {}, scissorBox[4] = {}, blend[4] = {}, equation[2] = {};
@@ -116,6 +116,10 @@ struct GpuLighting::Impl {
     int32_t finalResolution[2] = {0, 0}, staticResolution[2] = {0, 0}, ranksResolution = 0;
     uint64_t staticBuiltGeneration[2] = {0, 0}, staticUploadedGeneration = 0;
     AtlasView built[2], current[2];
+    // The casters' opacity by owner id, as the processor maps weigh their texels; owners past it count as 1.
+    GLuint opacityBuffer = 0;
+    std::vector<float> opacityUploaded;
+    int32_t opacityCount = 0;
     float sunBlend = 0, sunStrength = 0;
     std::array<IndexCacheEntry, 8> indexCache;
     uint64_t vertexKey = 0;
@@ -137,6 +141,8 @@ struct GpuLighting::Impl {
     void setTargetUniforms(GLuint program);
     // The current views, the final atlases on bindings 0 to 3 and the blend of the program's shadow code.
     void bindShadowInputs(GLuint program, float strength);
+    // Puts the opacity table on the card when it differs from the one there (null: every owner opaque).
+    void uploadOpacity(const std::vector<float>* table);
     void uniform1i(GLuint program, const char* name, int value);
     void uniform1f(GLuint program, const char* name, float value);
     void uniform2f(GLuint program, const char* name, float x, float y);

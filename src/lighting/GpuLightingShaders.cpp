@@ -6,27 +6,26 @@ namespace kx1 {
 
 namespace gpulighting {
 
-// The sun lookup of a receiver point against both atlases: the card's twin of the processor map's lookup with a
-// single tap (texels owned by the receiver itself are skipped).
+// The sun lookup of a receiver point against both atlases: the card's twin of the processor map's lookup, with
+// its five taps when the map is soft and each texel weighed by its owner's opacity (texels owned by the receiver
+// itself are skipped).
 const char* const shadowSource = R"(
 layout(std430, binding = 0) readonly buffer Height0 { float height0[]; };
 layout(std430, binding = 1) readonly buffer Owner0 { uint owner0[]; };
 layout(std430, binding = 2) readonly buffer Height1 { float height1[]; };
 layout(std430, binding = 3) readonly buffer Owner1 { uint owner1[]; };
+layout(std430, binding = 6) readonly buffer Opacity { float opacity[]; };
 uniform vec4 atlas[2];
 uniform vec2 direction[2];
+uniform float softness[2];
+uniform int opacityCount;
 uniform float sunBlend;
 uniform float sunStrength;
 
-float shadowAt(int k, vec3 p, vec3 n, uint receiver) {
-    int size = int(atlas[k].w);
-    if (size <= 0)
-        return 0.0;
-    vec2 q = (p.xy + direction[k] * p.z - atlas[k].xy) * (float(size) / atlas[k].z) - 0.5;
+// One bilinear tap at texel position q (texel centres at whole numbers).
+float shadowTap(int k, int size, vec2 q, float z, float bias, float inv, uint receiver) {
     vec2 base = floor(q);
     vec2 f = q - base;
-    float bias = 0.10 + (atlas[k].z / float(size)) * (0.35 + length(n.xy)) * 2.0;
-    float inv = 1.0 / max(0.08, bias * 0.5);
     float sum = 0.0;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) {
@@ -39,9 +38,27 @@ float shadowAt(int k, vec3 p, vec3 n, uint receiver) {
                 continue;
             float h = k == 0 ? height0[i] : height1[i];
             float w = (x == 0 ? 1.0 - f.x : f.x) * (y == 0 ? 1.0 - f.y : f.y);
-            sum += w * clamp((h - p.z - bias) * inv, 0.0, 1.0);
+            float seen = owner < uint(opacityCount) ? opacity[owner] : 1.0;
+            sum += w * (clamp((h - z - bias) * inv, 0.0, 1.0) * seen);
         }
     return sum;
+}
+
+float shadowAt(int k, vec3 p, vec3 n, uint receiver) {
+    int size = int(atlas[k].w);
+    if (size <= 0)
+        return 0.0;
+    vec2 q = (p.xy + direction[k] * p.z - atlas[k].xy) * (float(size) / atlas[k].z) - 0.5;
+    float bias = 0.10 + (atlas[k].z / float(size)) * (0.35 + length(n.xy)) * 2.0;
+    float inv = 1.0 / max(0.08, bias * 0.5);
+    float s = softness[k];
+    if (s <= 0.0)
+        return shadowTap(k, size, q, p.z, bias, inv, receiver);
+    return 0.15 * (shadowTap(k, size, q + vec2(-s, -s), p.z, bias, inv, receiver) +
+                   shadowTap(k, size, q + vec2(s, -s), p.z, bias, inv, receiver) +
+                   shadowTap(k, size, q + vec2(-s, s), p.z, bias, inv, receiver) +
+                   shadowTap(k, size, q + vec2(s, s), p.z, bias, inv, receiver)) +
+           0.4 * shadowTap(k, size, q, p.z, bias, inv, receiver);
 }
 
 float shadowPair(vec3 p, vec3 n, uint receiver) {
@@ -102,6 +119,7 @@ uniform vec2 origin;
 uniform vec2 viewSize;
 uniform vec2 renderScale;
 uniform float targetSign;
+uniform vec4 projection[4];
 uniform float surfaceScale;
 uniform float lamps;
 uniform float reference;
@@ -130,23 +148,29 @@ float planeDistance(int c, int i, vec4 rect) {
     return rect.w - pos[i].y;
 }
 
+// Sutherland-Hodgman in the processor's order: each edge from the previous vertex to the current one gives its
+// crossing first, then the current vertex when it is inside; crossings interpolate as a + (b - a) t without fused
+// operations, so that the polygon and its fan are the processor's to the last bit.
 void clipAgainst(int c, vec4 rect) {
     int n = 0;
+    int prev = count - 1;
+    precise float dp = planeDistance(c, prev, rect);
     for (int i = 0; i < count; ++i) {
-        int j = (i + 1) % count;
-        float da = planeDistance(c, i, rect);
-        float db = planeDistance(c, j, rect);
-        if (da >= 0.0 && n < MAXV) {
-            npos[n] = pos[i]; ntex[n] = tex[i]; ndist[n] = dist[i]; ncol[n] = col[i]; ++n;
-        }
-        if ((da >= 0.0) != (db >= 0.0) && n < MAXV) {
-            float t = da / (da - db);
-            npos[n] = mix(pos[i], pos[j], t);
-            ntex[n] = mix(tex[i], tex[j], t);
-            ndist[n] = mix(dist[i], dist[j], t);
-            ncol[n] = floor(mix(col[i], col[j], t));
+        precise float dc = planeDistance(c, i, rect);
+        if ((dp >= 0.0) != (dc >= 0.0) && n < MAXV) {
+            precise float t = dp / (dp - dc);
+            precise vec2 p = pos[prev] + (pos[i] - pos[prev]) * t;
+            precise vec2 q = tex[prev] + (tex[i] - tex[prev]) * t;
+            precise vec3 k = col[prev] + (col[i] - col[prev]) * t;
+            precise float d = dist[prev] + (dist[i] - dist[prev]) * t;
+            npos[n] = p; ntex[n] = q; ncol[n] = floor(k); ndist[n] = d;
             ++n;
         }
+        if (dc >= 0.0 && n < MAXV) {
+            npos[n] = pos[i]; ntex[n] = tex[i]; ndist[n] = dist[i]; ncol[n] = col[i]; ++n;
+        }
+        prev = i;
+        dp = dc;
     }
     count = n;
     for (int i = 0; i < n; ++i) {
@@ -155,8 +179,7 @@ void clipAgainst(int c, vec4 rect) {
 }
 
 void emit(int i) {
-    vec2 p = pos[i] * renderScale / viewSize;
-    gl_Position = vec4(2.0 * p.x - 1.0, (2.0 * p.y - 1.0) * targetSign, 0.0, 1.0);
+    gl_Position = mat4(projection[0], projection[1], projection[2], projection[3]) * vec4(pos[i] * renderScale, 0.0, 1.0);
     uv = tex[i];
     shade = vec4(col[i] / 255.0, 1.0);
     EmitVertex();
@@ -168,13 +191,14 @@ void main() {
     for (int k = 0; k < 4; ++k) {
         float occlusion = sunStrength > 0.0 ? shadowPair(f.world[k].xyz, f.normal.xyz, f.flags.x) : 0.0;
         float visibility = 1.0 - 0.39 * sunStrength * occlusion;
-        pos[k] = (f.screen[k].xy + origin) * surfaceScale;
+        precise vec2 at = (f.screen[k].xy + origin) * surfaceScale;
+        pos[k] = at;
         tex[k] = vec2(f.world[k].w, f.illumination[k].w);
         dist[k] = f.screen[k].z;
         col[k] = floor(clamp(f.ambient.rgb * ratio * visibility + 255.0 * f.illumination[k].rgb * lamps, 0.0, 255.0));
     }
     count = 4;
-    vec4 rect = vec4(f.bounds.x, f.bounds.y, f.bounds.x + f.bounds.z, f.bounds.y + f.bounds.w) * surfaceScale;
+    precise vec4 rect = vec4(f.bounds.x, f.bounds.y, f.bounds.x + f.bounds.z, f.bounds.y + f.bounds.w) * surfaceScale;
     if ((f.flags.w & 1u) != 0u)
         clipAgainst(0, rect);
     if ((f.flags.w & 2u) != 0u)

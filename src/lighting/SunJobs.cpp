@@ -41,10 +41,6 @@ bool facesSun(const Point& n, const std::array<float, 2>& offset) {
     return -n.x * offset[0] - n.y * offset[1] + n.z * 0.5f > 0;
 }
 
-float softnessAt(double time) {
-    return GraphicsQuality::sunShadows() ? (1 - skyAtHour(time).sunStrength) * 2.5f + 1 : 0.0f;
-}
-
 int resolutionFor(float extent) {
     return std::min(static_cast<int>(GraphicsQuality::sunTexelsPerTile() * extent), GraphicsQuality::sunMapSize());
 }
@@ -174,7 +170,7 @@ DayNightLighting::SunFuture DayNightLighting::launchSunJob(const WorldMap& world
     job->opacities.assign(sunOpacity.begin(), sunOpacity.begin() + static_cast<std::ptrdiff_t>(std::min(
                                                                        instances.size() + 1, sunOpacity.size())));
     job->resolution = resolutionFor(extent);
-    job->softness = softnessAt(time);
+    job->softness = sunSoftnessAt(time);
     return std::async(std::launch::async, [job] {
         job->run();
         return job;
@@ -332,7 +328,7 @@ void DayNightLighting::computeSunSlot(int slot, const WorldMap& worldMap, double
     LightingAssets::SunDepth& depth = sunSlots[slot];
     const std::array<float, 2> offset = sunOffset(skyAtHour(time));
     depth.reset(resolutionFor(extent), originX, originY, extent, time, offset[0], offset[1]);
-    depth.softness = softnessAt(time);
+    depth.softness = sunSoftnessAt(time);
     depth.currentId = 0;
     depth.terrain(worldMap);
     for (const ProjectedSurface& s : projectedSurfaces) {
@@ -360,6 +356,10 @@ void DayNightLighting::computeSunSlot(int slot, const WorldMap& worldMap, double
     }
     depth.saveTerrain();
     depth.opacity = &sunOpacity;
+}
+
+float DayNightLighting::sunSoftnessAt(double time) {
+    return GraphicsQuality::sunShadows() ? (1 - skyAtHour(time).sunStrength) * 2.5f + 1 : 0.0f;
 }
 
 } // namespace kx1

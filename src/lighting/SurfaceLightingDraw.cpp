@@ -393,6 +393,9 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
     label("surface project");
 
     if (onCard) {
+        // The masks are sampled with the scale mode the processor's draw gives them.
+        for (const GpuLighting::SurfaceBatch& batch : gpuBatches)
+            RenderScale::filterForSprites(target, batch.mask);
         const float sunStrength = e > 0.001f ? sky.sunStrength : 0.0f;
         if (!gpuLighting.drawSurfaces(target, gpuFaces, gpuBatches, zoom, ox, oy, shading.sun.x, shading.sun.y,
                                       shading.sun.z, shading.direct, shading.reference, lampStrength, sunStrength)) {

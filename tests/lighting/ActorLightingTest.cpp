@@ -212,7 +212,8 @@ TEST_F(Masks, AFrameIsPlacedOnceAndWrappedFramesUseTheirOwnImage) {
     ASSERT_NE(first.texture, nullptr);
     EXPECT_TRUE(first.hasArt);
     EXPECT_FLOAT_EQ(first.width, 10);
-    EXPECT_FLOAT_EQ(first.u * lighting.maskAtlasSize, 6); // cursor 4 plus the border of 2
+    // Cursor 4 plus the border of 2, nudged off the texel corner by 1/256.
+    EXPECT_FLOAT_EQ(first.u * lighting.maskAtlasSize, 6 + 1.0f / 256);
     const int cursor = lighting.maskPages[0].cursorX;
     EXPECT_EQ(cursor, 4 + 14);
     lighting.actorMask(at(art.get(), 0), view);
@@ -232,7 +233,7 @@ TEST_F(Masks, AFrameTooWideForAPageIsNeverPlacedAndTheWidestFillsAShelf) {
     EXPECT_EQ(lighting.maskPages[0].cursorX, 2048);
     const DayNightLighting::MaskRef next = lighting.actorMask(at(wide.get(), 2), view);
     ASSERT_NE(next.texture, nullptr);
-    EXPECT_FLOAT_EQ(next.v * lighting.maskAtlasSize, 4 + 24 + 2); // on the next shelf
+    EXPECT_FLOAT_EQ(next.v * lighting.maskAtlasSize, 4 + 24 + 2 + 1.0f / 256); // on the next shelf
 }
 
 TEST_F(Masks, AFrameOffTheViewGetsNoMask) {

@@ -94,7 +94,7 @@ TEST(GpuLightingChecks, AnotherRendererGivesTheShortReport) {
 
 // The whole run on the sample game: the paired target, the marine fixture with the four lit objects, 24 world
 // configurations frame against frame for every switch value, and daylight after the lighting goes off. Every check
-// passes but the paired world frames (see below).
+// passes: the card draws what the processor draws, see-through tank walls and soft shadow edges included.
 TEST(GpuLightingChecksGl, TheSampleGameRunsEveryCheck) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
@@ -143,6 +143,8 @@ TEST(GpuLightingChecksGl, TheSampleGameRunsEveryCheck) {
     }
 
     const std::vector<std::string> got = lines(report);
+    if (result != 0)
+        std::cout << report; // the deltas of every configuration
     size_t at = 0;
     auto next = [&](const std::string& prefix) {
         ASSERT_LT(at, got.size()) << "missing " << prefix;
@@ -164,7 +166,7 @@ TEST(GpuLightingChecksGl, TheSampleGameRunsEveryCheck) {
     while (at < got.size() && !startsWith(got[at], "PASS marine fixture") && !startsWith(got[at], "FAIL "))
         ++at; // the fixture's animals and shows
     next("PASS marine fixture has two tanks");
-    int n = 0, failedPairs = 0;
+    int n = 0;
     for (int rotation = 0; rotation < 4; ++rotation)
         for (const char* zoom : {"0.5", "1", "1.5"})
             for (const char* hour : {"12", "17.5"}) {
@@ -174,28 +176,25 @@ TEST(GpuLightingChecksGl, TheSampleGameRunsEveryCheck) {
                 next("atlas_delta=");
                 next("reference_delta=");
                 next("rotation=" + std::to_string(rotation) + " zoom=" + zoom + " hour=" + hour + " delta=");
-                // Open: in a world frame the card's ground shadow still leaves out shadows that the processor draws
-                // (up to 36 of 255 at noon), so the paired check is read but not yet required to pass.
-                ASSERT_LT(at, got.size());
-                const std::string paired = "paired world " + std::to_string(n);
-                EXPECT_TRUE(got[at] == "PASS " + paired || got[at] == "FAIL " + paired) << got[at];
-                failedPairs += got[at] != "PASS " + paired;
-                ++at;
+                next("PASS paired world " + std::to_string(n));
             }
     next("PASS real world exercised GPU ground draws");
     next("PASS off restores exact daylight");
     next("backend=hybrid-development:");
-    for (const char* key : {"ground_draws=", "atlas_dispatches=", "upload_bytes=", "ground_gpu_ms=", "max_delta="})
+    for (const char* key : {"ground_draws=", "atlas_dispatches=", "upload_bytes=", "ground_gpu_ms="})
         next(key);
-    next("failures=" + std::to_string(failedPairs));
+    ASSERT_LT(at, got.size());
+    ASSERT_TRUE(startsWith(got[at], "max_delta=")) << got[at];
+    EXPECT_LE(std::stoi(got[at].substr(10)), 2);
+    ++at;
+    next("failures=0");
     EXPECT_EQ(at, got.size());
-    EXPECT_EQ(result, failedPairs ? 1 : 0);
-    std::cout << "[ checks  ] " << failedPairs << " of 24 world configurations apart\n";
-    // Each failed configuration leaves its two pictures, and nothing else is written.
+    EXPECT_EQ(result, 0);
+    // Only failed configurations leave pictures.
     int shots = 0;
     for (const auto& entry : std::filesystem::directory_iterator(out.path()))
         shots += entry.path().extension() == ".png";
-    EXPECT_EQ(shots, 2 * failedPairs);
+    EXPECT_EQ(shots, 0);
 }
 
 } // namespace

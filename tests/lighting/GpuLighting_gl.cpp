@@ -33,7 +33,7 @@ using LightingAssets::SunDepth;
 // The GL state SDL's renderer relies on, read straight from the context.
 struct GlSnapshot {
     GLint ints[16] = {};
-    GLint storage[6] = {};
+    GLint storage[7] = {};
     GLboolean enables[5] = {};
     bool operator==(const GlSnapshot& o) const {
         return std::equal(std::begin(ints), std::end(ints), std::begin(o.ints)) &&
@@ -61,7 +61,7 @@ GlSnapshot snapshot() {
     GLint viewport[4];
     getInt(GL_VIEWPORT, viewport);
     std::copy(viewport, viewport + 4, s.ints + 12);
-    for (GLuint i = 0; i < 6; ++i)
+    for (GLuint i = 0; i < 7; ++i)
         getIntI(0x90D3, i, &s.storage[i]);
     const GLenum caps[] = {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_TEXTURE_2D};
     for (size_t i = 0; i < std::size(caps); ++i)
@@ -378,42 +378,67 @@ TEST_F(GpuLightingGl, UploadChecksSizesBeforeTheSlotChanges) {
     EXPECT_EQ(owners, b.ids);
 }
 
+// A 17 x 17 grid of ground points at height -1 under the roof maps: the card's vertices and indices, and the
+// processor's drawing of the same shade (blend 0.25, strength 1) as SDL geometry.
+struct GroundGrid {
+    std::vector<GpuLighting::GroundVertex> grid;
+    std::vector<SDL_Vertex> reference;
+    std::vector<uint32_t> indices;
+    std::vector<int> sdlIndices;
+
+    explicit GroundGrid(const SunDepth (&maps)[2]) {
+        for (int row = 0; row <= 16; ++row)
+            for (int c = 0; c <= 16; ++c) {
+                GpuLighting::GroundVertex v;
+                v.world[0] = 0.5f * c;
+                v.world[1] = 0.5f * row;
+                v.world[2] = -1;
+                v.screen[0] = 4 + 7.0f * c;
+                v.screen[1] = 4 + 7.0f * row;
+                grid.push_back(v);
+                const Point p{v.world[0], v.world[1], -1};
+                const float shade =
+                    0.75f * maps[0].shadowAt(p, {0, 0}, ~0u, false) + 0.25f * maps[1].shadowAt(p, {0, 0}, ~0u, false);
+                reference.push_back({{v.screen[0], v.screen[1]}, {0, 0, 0, static_cast<Uint8>(shade * 100)}, {0, 0}});
+            }
+        for (int row = 0; row < 16; ++row)
+            for (int c = 0; c < 16; ++c) {
+                const uint32_t v = 17 * row + c;
+                for (uint32_t i : {v, v + 1, v + 18, v, v + 18, v + 17}) {
+                    indices.push_back(i);
+                    sdlIndices.push_back(static_cast<int>(i));
+                }
+            }
+    }
+    int shaded() const {
+        int n = 0;
+        for (const SDL_Vertex& v : reference)
+            n += v.color.a > 0;
+        return n;
+    }
+    // The processor's picture on a cleared 128 x 128 target.
+    std::vector<uint32_t> drawOnProcessor(SDL_Renderer* r) const {
+        SDL_SetRenderDrawColor(r, 178, 189, 200, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        RenderScale::renderGeometry(r, nullptr, reference.data(), static_cast<int>(reference.size()), sdlIndices.data(),
+                                    static_cast<int>(sdlIndices.size()));
+        return readTarget(r, 128, 128);
+    }
+};
+
 TEST_F(GpuLightingGl, GroundShadowMatchesTheProcessorAndLeavesStateAlone) {
     testkit::ScopedEnv env("KX_LIGHTING_GPU", "1");
     ASSERT_TRUE(gpu().ready(r));
     SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 128, 128);
     ASSERT_TRUE(target);
     SunDepth maps[2] = {roofMap(), roofMap()};
-    std::vector<GpuLighting::GroundVertex> grid;
-    std::vector<SDL_Vertex> reference;
-    for (int row = 0; row <= 16; ++row)
-        for (int c = 0; c <= 16; ++c) {
-            GpuLighting::GroundVertex v;
-            v.world[0] = 0.5f * c;
-            v.world[1] = 0.5f * row;
-            v.world[2] = -1;
-            v.screen[0] = 4 + 7.0f * c;
-            v.screen[1] = 4 + 7.0f * row;
-            grid.push_back(v);
-            const Point p{v.world[0], v.world[1], -1};
-            const float shade =
-                0.75f * maps[0].shadowAt(p, {0, 0}, ~0u, false) + 0.25f * maps[1].shadowAt(p, {0, 0}, ~0u, false);
-            reference.push_back({{v.screen[0], v.screen[1]}, {0, 0, 0, static_cast<Uint8>(shade * 100)}, {0, 0}});
-        }
-    std::vector<uint32_t> indices;
-    std::vector<int> sdlIndices;
-    for (int row = 0; row < 16; ++row)
-        for (int c = 0; c < 16; ++c) {
-            const uint32_t v = 17 * row + c;
-            for (uint32_t i : {v, v + 1, v + 18, v, v + 18, v + 17}) {
-                indices.push_back(i);
-                sdlIndices.push_back(static_cast<int>(i));
-            }
-        }
-    int shaded = 0;
-    for (const SDL_Vertex& v : reference)
-        shaded += v.color.a > 0;
-    ASSERT_GT(shaded, 4); // the roof's shadow falls on the grid
+    const GroundGrid ground(maps);
+    const std::vector<GpuLighting::GroundVertex>& grid = ground.grid;
+    const std::vector<SDL_Vertex>& reference = ground.reference;
+    const std::vector<uint32_t>& indices = ground.indices;
+    const std::vector<int>& sdlIndices = ground.sdlIndices;
+    ASSERT_GT(ground.shaded(), 4); // the roof's shadow falls on the grid
 
     RenderScale::setRenderTarget(r, target);
     const SDL_Rect clip{12, 9, 100, 100};
@@ -463,6 +488,52 @@ TEST_F(GpuLightingGl, GroundShadowMatchesTheProcessorAndLeavesStateAlone) {
     const std::vector<uint32_t> after = readTarget(r, 128, 128);
     ASSERT_EQ(after.size(), 16384u);
     EXPECT_EQ(after[4 * 128 + 3], 0xFF17BE42u);
+    RenderScale::setRenderTarget(r, nullptr);
+    SDL_DestroyTexture(target);
+}
+
+// The card weighs a see-through caster's texels by its opacity and spreads a soft map over five taps, as the
+// processor's lookup does: a half-opaque or wholly see-through roof and soft edges draw the processor's picture.
+TEST_F(GpuLightingGl, GroundShadowWeighsOpacityAndSoftnessAsTheProcessor) {
+    testkit::ScopedEnv env("KX_LIGHTING_GPU", "1");
+    ASSERT_TRUE(gpu().ready(r));
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 128, 128);
+    ASSERT_TRUE(target);
+    RenderScale::setRenderTarget(r, target);
+    SunDepth plain[2] = {roofMap(), roofMap()};
+    const std::vector<uint32_t> hard = GroundGrid(plain).drawOnProcessor(r);
+
+    struct Case {
+        const char* name;
+        float roofOpacity; // below 0: no opacity table
+        float softness;
+        int shadedAtLeast;
+    };
+    const Case cases[] = {
+        {"half-opaque roof", 0.5f, 0, 5},
+        {"see-through roof", 0.0f, 0, 0},
+        {"soft edges", -1, 1.5f, 5},
+        {"half-opaque and soft", 0.5f, 2.5f, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Owner 3 is the roof; the table is shorter than some owners, which then count as opaque.
+        const std::vector<float> opacity = {1, 1, 1, c.roofOpacity};
+        SunDepth maps[2] = {roofMap(), roofMap()};
+        for (SunDepth& m : maps) {
+            m.softness = c.softness;
+            m.opacity = c.roofOpacity < 0 ? nullptr : &opacity;
+        }
+        const GroundGrid ground(maps);
+        EXPECT_GE(ground.shaded(), c.shadedAtLeast);
+        const std::vector<uint32_t> processor = ground.drawOnProcessor(r);
+        EXPECT_GT(difference(processor, hard), 2); // the case changes the picture
+        SDL_SetRenderDrawColor(r, 178, 189, 200, 255);
+        SDL_RenderClear(r);
+        ASSERT_TRUE(gpu().uploadDepth(r, maps[0], maps[1], 0.25f, 1));
+        ASSERT_TRUE(gpu().drawGround(r, ground.grid, ground.indices, 1, 0, 0));
+        EXPECT_LE(difference(processor, readTarget(r, 128, 128)), 2);
+    }
     RenderScale::setRenderTarget(r, nullptr);
     SDL_DestroyTexture(target);
 }

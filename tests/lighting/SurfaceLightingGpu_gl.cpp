@@ -40,7 +40,8 @@ protected:
         r = gl->renderer;
         GraphicsQuality::useRunPreset(GraphicsQuality::High);
         saved = GraphicsQuality::settings();
-        // The card's shadow lookup is the processor's single tap; a soft edge would spread the processor's.
+        // The unit stands where the hard-edged maps of shadow quality 0 let it shade the house's corners live; soft
+        // maps on the card are held against the processor by the lighting checks on the sample game.
         GraphicsQuality::settings().shadowquality = 0;
         map.makeBlank(64, 64, 0);
         view.mapWidth = view.mapHeight = 64;
