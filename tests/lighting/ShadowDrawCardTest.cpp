@@ -2,14 +2,7 @@
 // the card draws (those in static shadow on screen, then the unlit ones that live points touch), what travels
 // again and what does not, the lit receivers after the sun values change, and the frames the processor draws.
 
-#include "lighting/DayNightLighting.h"
-#include "lighting/GpuSurfaces.h"
-#include "render/GraphicsQuality.h"
-#include "worldcore/WorldMap.h"
-#include "worldcore/WorldRenderer.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
+#include "CardRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,77 +15,19 @@ namespace kx1 {
 namespace {
 
 using namespace GpuSurfaces;
-using LightingAssets::Model;
-
-constexpr uint64_t kAlwaysInSunMaps = uint64_t{1} << 55;
-
-struct GroundLog {
-    std::map<Array, int> uploads;
-    std::set<Array> failing;
-    std::vector<std::pair<std::vector<uint32_t>, GroundBlock>> draws;
-    bool failDraw = false;
-};
-
-class Recorder : public Backend {
-public:
-    explicit Recorder(std::shared_ptr<GroundLog> log) : log_(std::move(log)) {}
-    bool upload(Array which, const void*, size_t, size_t) override {
-        ++log_->uploads[which];
-        return !log_->failing.count(which);
-    }
-    bool makeSunSlot(int, int) override { return true; }
-    void releaseSunSlot(int) override {}
-    bool uploadSunRects(std::span<const SunRect>, const LightingAssets::SunDepth* const[2]) override { return true; }
-    bool setSunMaps(const SunMaps&, const std::array<int, 2>&) override { return true; }
-    bool drawSurfaces(SDL_Renderer*, SDL_Texture*, std::span<const OrderEntry>, std::span<const Face>,
-                      std::span<const Shape>, const SurfaceBlock&) override {
-        return false;
-    }
-    bool drawGround(SDL_Renderer*, std::span<const uint32_t> order, const GroundBlock& block) override {
-        if (log_->failDraw)
-            return false;
-        log_->draws.push_back({{order.begin(), order.end()}, block});
-        return true;
-    }
-
-private:
-    std::shared_ptr<GroundLog> log_;
-};
+using namespace cardtest;
 
 // A tall box on flat ground at 15:00 and a unit standing in the box's shadow, on a white software canvas.
-class ShadowDrawCard : public ::testing::Test {
+class ShadowDrawCard : public CardCanvas {
 protected:
     void SetUp() override {
-        GraphicsQuality::useRunPreset(GraphicsQuality::High);
-        saved = GraphicsQuality::settings();
-        map.makeBlank(64, 64, 0);
-        view.mapWidth = view.mapHeight = 64;
-        view.centerOn(32, 32, 0);
+        open(Recorder::Ground);
         box.addBox(-0.8f, -0.8f, 0.8f, 0.8f, 0, 4);
         unit.addBox(-0.3f, -0.3f, 0.3f, 0.3f, 0, 1.5f);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        canvas = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_TRUE(canvas);
-        log = std::make_shared<GroundLog>();
-        useBackend(std::make_unique<Recorder>(log));
         lighting = make();
     }
-    void TearDown() override {
-        GpuSurfaces::reset();
-        GraphicsQuality::settings() = saved;
-        lighting.reset();
-        if (canvas)
-            SDL_DestroyRenderer(canvas);
-        SDL_FreeSurface(surface);
-    }
     std::unique_ptr<DayNightLighting> make() {
-        auto l = std::make_unique<DayNightLighting>();
-        l->renderer = canvas;
-        l->map = &map;
-        l->viewWidth = kW;
-        l->viewHeight = kH;
-        l->hour = 15;
-        l->sky = skyAtHour(15);
+        auto l = blank(15);
         DayNightLighting::Instance b;
         b.model = &box;
         b.x = b.y = 32;
@@ -109,13 +44,6 @@ protected:
         l->actorInstances.push_back(u);
         frame(*l);
         return l;
-    }
-    void frame(DayNightLighting& l) {
-        l.projectActorFaces(map, view);
-        ++l.sunSceneKey;
-        ++l.sceneKey;
-        l.projectModels(view);
-        l.updateSun(map, view);
     }
     void draw(DayNightLighting& l, const std::function<bool(float, float)>& filter = {}) {
         SDL_SetRenderDrawColor(canvas, 255, 255, 255, 255);
@@ -160,16 +88,6 @@ protected:
         }
         return out;
     }
-
-    static constexpr int kW = 640, kH = 400;
-    GraphicsQuality::Settings saved;
-    WorldMap map;
-    WorldRenderer view;
-    Model box, unit;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* canvas = nullptr;
-    std::shared_ptr<GroundLog> log;
-    std::unique_ptr<DayNightLighting> lighting;
 };
 
 TEST_F(ShadowDrawCard, TheCardDrawsTheLitAndLiveReceiversOnScreenInOrder) {
@@ -180,8 +98,8 @@ TEST_F(ShadowDrawCard, TheCardDrawsTheLitAndLiveReceiversOnScreenInOrder) {
     u.y = 32 - (u.y - 32) * 1.5f;
     frame(l);
     draw(l);
-    ASSERT_EQ(log->draws.size(), 1u);
-    const std::vector<uint32_t> order = log->draws[0].first;
+    ASSERT_EQ(log->groundDraws.size(), 1u);
+    const std::vector<uint32_t> order = log->groundDraws[0].first;
     EXPECT_EQ(order, expectedOrder(l));
     size_t litCount = 0, liveOnly = 0;
     for (uint32_t r : order) {
@@ -193,7 +111,7 @@ TEST_F(ShadowDrawCard, TheCardDrawsTheLitAndLiveReceiversOnScreenInOrder) {
     EXPECT_LT(order.size(), l.receivers.size());
 
     const auto o = view.worldToScreen(0, 0, 0);
-    const GroundBlock block = log->draws[0].second;
+    const GroundBlock block = log->groundDraws[0].second;
     EXPECT_EQ(block.originX, o.x);
     EXPECT_EQ(block.originY, o.y);
     EXPECT_FLOAT_EQ(block.strength, l.sky.sunStrength * 100);
@@ -206,7 +124,7 @@ TEST_F(ShadowDrawCard, TheCardDrawsTheLitAndLiveReceiversOnScreenInOrder) {
     const auto uploads = log->uploads;
     auto west = [](float x, float) { return x < 32; };
     draw(l, west);
-    ASSERT_EQ(log->draws.size(), 2u);
+    ASSERT_EQ(log->groundDraws.size(), 2u);
     std::vector<uint32_t> filtered;
     for (uint32_t r : order) {
         const auto& q = l.receivers[r];
@@ -215,14 +133,14 @@ TEST_F(ShadowDrawCard, TheCardDrawsTheLitAndLiveReceiversOnScreenInOrder) {
     }
     ASSERT_FALSE(filtered.empty());
     ASSERT_LT(filtered.size(), order.size());
-    EXPECT_EQ(log->draws[1].first, filtered);
+    EXPECT_EQ(log->groundDraws[1].first, filtered);
     EXPECT_EQ(log->uploads, uploads);
 }
 
 TEST_F(ShadowDrawCard, UnchangedKeysTravelOnceAndEachLightingSendsItsOwn) {
     DayNightLighting& l = *lighting;
     draw(l);
-    ASSERT_EQ(log->draws.size(), 1u);
+    ASSERT_EQ(log->groundDraws.size(), 1u);
     EXPECT_EQ(log->uploads[Array::GroundPoints], 1);
     EXPECT_EQ(log->uploads[Array::Quads], 1);
     EXPECT_EQ(log->uploads[Array::PointSun], 1);
@@ -236,7 +154,7 @@ TEST_F(ShadowDrawCard, UnchangedKeysTravelOnceAndEachLightingSendsItsOwn) {
     ASSERT_EQ(l.sunSlots[1].generation, generations[1]);
     draw(l);
     ASSERT_EQ(l.receiverGeneration, receiverGeneration);
-    ASSERT_EQ(log->draws.size(), 2u);
+    ASSERT_EQ(log->groundDraws.size(), 2u);
     EXPECT_EQ(log->uploads[Array::GroundPoints], 1);
     EXPECT_EQ(log->uploads[Array::PointSun], 1);
     EXPECT_EQ(log->uploads[Array::LiveWords], 2);
@@ -247,19 +165,19 @@ TEST_F(ShadowDrawCard, UnchangedKeysTravelOnceAndEachLightingSendsItsOwn) {
     ASSERT_EQ(other->receiverGeneration, l.receiverGeneration);
     EXPECT_EQ(log->uploads[Array::GroundPoints], 2);
     EXPECT_EQ(log->uploads[Array::PointSun], 2);
-    ASSERT_EQ(log->draws.size(), 3u);
+    ASSERT_EQ(log->groundDraws.size(), 3u);
 
     // The first lighting's order no longer names what the card holds: its next call in the same sun frame is
     // drawn on the processor, and its next sun frame sends its ground again.
     draw(l);
-    EXPECT_EQ(log->draws.size(), 3u);
+    EXPECT_EQ(log->groundDraws.size(), 3u);
     EXPECT_EQ(l.shadeFrame, l.sunVersion);
     EXPECT_GT(darkened(), 100);
     l.updateSun(map, view);
     draw(l);
     EXPECT_EQ(log->uploads[Array::GroundPoints], 3);
-    ASSERT_EQ(log->draws.size(), 4u);
-    EXPECT_EQ(log->draws[3].first, expectedOrder(l));
+    ASSERT_EQ(log->groundDraws.size(), 4u);
+    EXPECT_EQ(log->groundDraws[3].first, expectedOrder(l));
 }
 
 TEST_F(ShadowDrawCard, ReceiversLitBeforeTheSunValuesChangeAreDrawnForTheLivePointsOnThem) {
@@ -283,37 +201,37 @@ TEST_F(ShadowDrawCard, ReceiversLitBeforeTheSunValuesChangeAreDrawnForTheLivePoi
         formerlyLit += litBefore[r] && !lit(l, r) ? 1 : 0;
     ASSERT_GT(formerlyLit, 0u);
     // The card answers an empty order without drawing, so no second draw is an empty order.
-    ASSERT_LE(log->draws.size(), 2u);
-    EXPECT_EQ(log->draws.size() == 2 ? log->draws[1].first : std::vector<uint32_t>{}, expected);
+    ASSERT_LE(log->groundDraws.size(), 2u);
+    EXPECT_EQ(log->groundDraws.size() == 2 ? log->groundDraws[1].first : std::vector<uint32_t>{}, expected);
     EXPECT_EQ(l.drawnShadowQuads, expected.size());
 }
 
 TEST_F(ShadowDrawCard, TheseFramesLeaveTheGroundToTheProcessor) {
     struct Case {
         const char* what;
-        void (*set)(GroundLog&);
+        void (*set)(CardLog&);
     } cases[] = {
-        {"the card's draw fails", [](GroundLog& g) { g.failDraw = true; }},
-        {"the ground upload fails", [](GroundLog& g) { g.failing.insert(Array::Quads); }},
-        {"the point sun upload fails", [](GroundLog& g) { g.failing.insert(Array::PointSun); }},
-        {"the live words upload fails", [](GroundLog& g) { g.failing.insert(Array::LiveWords); }},
-        {"no back end", [](GroundLog&) { GpuSurfaces::reset(); }},
+        {"the card's draw fails", [](CardLog& g) { g.failGround = true; }},
+        {"the ground upload fails", [](CardLog& g) { g.failing.insert(Array::Quads); }},
+        {"the point sun upload fails", [](CardLog& g) { g.failing.insert(Array::PointSun); }},
+        {"the live words upload fails", [](CardLog& g) { g.failing.insert(Array::LiveWords); }},
+        {"no back end", [](CardLog&) { GpuSurfaces::reset(); }},
         {"the lighting device setting keeps lighting off the card",
-         [](GroundLog&) { GraphicsQuality::settings().lightingdevice = 1; }},
+         [](CardLog&) { GraphicsQuality::settings().lightingdevice = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto l = make();
         c.set(*log);
         draw(*l);
-        EXPECT_TRUE(log->draws.empty());
+        EXPECT_TRUE(log->groundDraws.empty());
         EXPECT_EQ(l->shadeFrame, l->sunVersion);
         EXPECT_GT(l->drawnShadowQuads, 0u);
         EXPECT_EQ(l->drawnShadowQuads, l->shadowIndices.size() / 6);
         EXPECT_GT(darkened(), 100);
         GraphicsQuality::settings() = saved;
-        *log = GroundLog{};
-        useBackend(std::make_unique<Recorder>(log));
+        *log = CardLog{};
+        useBackend(std::make_unique<Recorder>(log, Recorder::Ground));
     }
 }
 

@@ -2,14 +2,7 @@
 // order of the processor's depth merge, the actors' faces, the shapes, the keys of each lighting apart), which
 // frames stay on the processor, and a failed card frame drawn on the processor in the same call.
 
-#include "lighting/DayNightLighting.h"
-#include "lighting/GpuSurfaces.h"
-#include "render/GraphicsQuality.h"
-#include "worldcore/WorldMap.h"
-#include "worldcore/WorldRenderer.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
+#include "CardRecorder.h"
 
 #include <cmath>
 #include <map>
@@ -20,87 +13,19 @@ namespace kx1 {
 namespace {
 
 using namespace GpuSurfaces;
-using LightingAssets::Model;
-
-constexpr uint64_t kAlwaysInSunMaps = uint64_t{1} << 55;
-
-struct CardLog {
-    std::map<Array, int> uploads;
-    int sunUploads = 0;
-    struct Draw {
-        std::vector<OrderEntry> order;
-        std::vector<Face> moving;
-        std::vector<Shape> shapes;
-        SurfaceBlock block;
-    };
-    std::vector<Draw> draws;
-    bool failDraw = false;
-};
-
-class Recorder : public Backend {
-public:
-    explicit Recorder(std::shared_ptr<CardLog> log) : log_(std::move(log)) {}
-    bool upload(Array which, const void*, size_t, size_t) override {
-        ++log_->uploads[which];
-        return true;
-    }
-    bool makeSunSlot(int, int) override { return true; }
-    void releaseSunSlot(int) override {}
-    bool uploadSunRects(std::span<const SunRect>, const LightingAssets::SunDepth* const[2]) override {
-        ++log_->sunUploads;
-        return true;
-    }
-    bool setSunMaps(const SunMaps&, const std::array<int, 2>&) override { return true; }
-    bool drawSurfaces(SDL_Renderer*, SDL_Texture*, std::span<const OrderEntry> order, std::span<const Face> moving,
-                      std::span<const Shape> shapes, const SurfaceBlock& block) override {
-        if (log_->failDraw) {
-            log_->failDraw = false;
-            return false;
-        }
-        log_->draws.push_back(
-            {{order.begin(), order.end()}, {moving.begin(), moving.end()}, {shapes.begin(), shapes.end()}, block});
-        return true;
-    }
-    bool drawGround(SDL_Renderer*, std::span<const uint32_t>, const GroundBlock&) override { return false; }
-
-private:
-    std::shared_ptr<CardLog> log_;
-};
+using namespace cardtest;
 
 // Two boxes and a unit between them on a software canvas; every mask is the first atlas page's white texel.
-class CardFrame : public ::testing::Test {
+class CardFrame : public CardCanvas {
 protected:
     void SetUp() override {
-        GraphicsQuality::useRunPreset(GraphicsQuality::High);
-        saved = GraphicsQuality::settings();
-        map.makeBlank(64, 64, 0);
-        view.mapWidth = view.mapHeight = 64;
-        view.centerOn(32, 32, 0);
+        open(Recorder::Surfaces);
         box.addBox(-0.8f, -0.8f, 0.8f, 0.8f, 0, 2);
         unit.addBox(-0.3f, -0.3f, 0.3f, 0.3f, 0, 1.5f);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        canvas = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_TRUE(canvas);
-        log = std::make_shared<CardLog>();
-        useBackend(std::make_unique<Recorder>(log));
         lighting = make();
     }
-    void TearDown() override {
-        GpuSurfaces::reset();
-        GraphicsQuality::settings() = saved;
-        lighting.reset();
-        if (canvas)
-            SDL_DestroyRenderer(canvas);
-        SDL_FreeSurface(surface);
-    }
     std::unique_ptr<DayNightLighting> make(double hour = 15) {
-        auto l = std::make_unique<DayNightLighting>();
-        l->renderer = canvas;
-        l->map = &map;
-        l->viewWidth = kW;
-        l->viewHeight = kH;
-        l->hour = hour;
-        l->sky = skyAtHour(hour);
+        auto l = blank(hour);
         for (float x : {29.0f, 35.0f}) {
             DayNightLighting::Instance b;
             b.model = &box;
@@ -117,13 +42,6 @@ protected:
         l->actorInstances.push_back(u);
         return l;
     }
-    void frame(DayNightLighting& l) {
-        l.projectActorFaces(map, view);
-        ++l.sunSceneKey;
-        ++l.sceneKey;
-        l.projectModels(view);
-        l.updateSun(map, view);
-    }
     // Draws the frame; answers how many canvas pixels the processor coloured.
     int draw(DayNightLighting& l) {
         SDL_SetRenderDrawColor(canvas, 0, 0, 0, 255);
@@ -136,16 +54,6 @@ protected:
             coloured += (px[i] & 0xFFFFFFu) != 0 ? 1 : 0;
         return coloured;
     }
-
-    static constexpr int kW = 640, kH = 400;
-    GraphicsQuality::Settings saved;
-    WorldMap map;
-    WorldRenderer view;
-    Model box, unit;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* canvas = nullptr;
-    std::shared_ptr<CardLog> log;
-    std::unique_ptr<DayNightLighting> lighting;
 };
 
 TEST_F(CardFrame, TheCardGetsTheProcessorsMergeAndTheCallEndsThere) {
@@ -153,8 +61,8 @@ TEST_F(CardFrame, TheCardGetsTheProcessorsMergeAndTheCallEndsThere) {
     frame(l);
     ASSERT_FALSE(l.actorFaces.empty());
     EXPECT_EQ(draw(l), 0); // nothing drawn on the processor
-    ASSERT_EQ(log->draws.size(), 1u);
-    const CardLog::Draw& d = log->draws[0];
+    ASSERT_EQ(log->surfaceDraws.size(), 1u);
+    const CardLog::SurfaceDraw& d = log->surfaceDraws[0];
 
     // The processor's visit: statics and actor faces merged by depth, an actor face first on equal keys, each
     // kept when it is visible and its box meets the view.
@@ -219,30 +127,30 @@ TEST_F(CardFrame, TheCardGetsTheProcessorsMergeAndTheCallEndsThere) {
     other->projectionGeneration = l.projectionGeneration;
     draw(*other);
     EXPECT_EQ(log->uploads[Array::StaticFaces], statuses + 1);
-    EXPECT_EQ(log->draws.size(), 3u);
+    EXPECT_EQ(log->surfaceDraws.size(), 3u);
 }
 
 TEST_F(CardFrame, AtNightNothingSamplesTheSunAndNoSunMapTravels) {
     auto l = make(1);
     frame(*l);
     EXPECT_EQ(draw(*l), 0);
-    ASSERT_EQ(log->draws.size(), 1u);
-    ASSERT_FALSE(log->draws[0].order.empty());
-    for (const OrderEntry& e : log->draws[0].order)
+    ASSERT_EQ(log->surfaceDraws.size(), 1u);
+    ASSERT_FALSE(log->surfaceDraws[0].order.empty());
+    for (const OrderEntry& e : log->surfaceDraws[0].order)
         EXPECT_EQ(e.live, 0u);
-    EXPECT_EQ(log->draws[0].block.shadowK, 0.0f);
+    EXPECT_EQ(log->surfaceDraws[0].block.shadowK, 0.0f);
     EXPECT_EQ(log->sunUploads, 0);
 }
 
 TEST_F(CardFrame, AFailedCardFrameIsDrawnOnTheProcessorAndTheNextTriesTheCardAgain) {
     DayNightLighting& l = *lighting;
     frame(l);
-    log->failDraw = true;
+    log->failNextSurfaces = true;
     EXPECT_GT(draw(l), 1000);
-    EXPECT_TRUE(log->draws.empty());
+    EXPECT_TRUE(log->surfaceDraws.empty());
     EXPECT_GT(l.surfacesDrawn, 0u);
     EXPECT_EQ(draw(l), 0);
-    EXPECT_EQ(log->draws.size(), 1u);
+    EXPECT_EQ(log->surfaceDraws.size(), 1u);
 }
 
 TEST_F(CardFrame, TheseFramesStayOnTheProcessor) {
@@ -273,9 +181,9 @@ TEST_F(CardFrame, TheseFramesStayOnTheProcessor) {
         EXPECT_GT(draw(*l), 1000);
         forceSurfaceClip = false;
         GraphicsQuality::settings() = saved;
-        EXPECT_TRUE(log->draws.empty());
+        EXPECT_TRUE(log->surfaceDraws.empty());
         log->uploads.clear();
-        useBackend(std::make_unique<Recorder>(log));
+        useBackend(std::make_unique<Recorder>(log, Recorder::Surfaces));
     }
 }
 
