@@ -37,11 +37,23 @@ int imageDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
     return worst;
 }
 
+LightingAssets::SunDepth roofMap() {
+    LightingAssets::SunDepth map;
+    map.reset(64, -4, -4, 16, 12.0, 0.6f, 0.2f);
+    std::fill(map.heights.begin(), map.heights.end(), -1.0f);
+    map.currentId = 3;
+    map.addTriangle({1, 1, 4}, {3, 1, 4}, {3, 3, 4});
+    map.addTriangle({1, 1, 4}, {3, 3, 4}, {1, 3, 4});
+    map.saveTerrain();
+    return map;
+}
+
 } // namespace GpuLightingChecks
 
 namespace {
 
 using GpuLightingChecks::imageDifference;
+using GpuLightingChecks::roofMap;
 using LightingAssets::SunDepth;
 
 // The size of what the renderer draws into now: its target texture, else the window's output.
@@ -73,18 +85,6 @@ void saveShot(SDL_Renderer* renderer, const std::string& folder, const std::stri
     if (RenderScale::readPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0)
         IMG_SavePNG(shot, (folder + "/" + name + ".png").c_str());
     SDL_FreeSurface(shot);
-}
-
-// Two equal sun maps of a 2 x 2 roof at height 4 over ground at height -1.
-SunDepth roofMap() {
-    SunDepth map;
-    map.reset(64, -4, -4, 16, 12.0, 0.6f, 0.2f);
-    std::fill(map.heights.begin(), map.heights.end(), -1.0f);
-    map.currentId = 3;
-    map.addTriangle({1, 1, 4}, {3, 1, 4}, {3, 3, 4});
-    map.addTriangle({1, 1, 4}, {3, 3, 4}, {1, 3, 4});
-    map.saveTerrain();
-    return map;
 }
 
 // The synthetic scene twice into one 128 x 128 target, SDL's geometry with processor shading against the card's

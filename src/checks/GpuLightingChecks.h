@@ -4,6 +4,8 @@
 // value of the GPU lighting switch over 24 views. The report "gpu-checks.txt" and, for a failed world
 // configuration, its two pictures go into the output folder.
 
+#include "lighting/SunDepth.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -29,6 +31,8 @@ namespace GpuLightingChecks {
 // The largest difference of one 8-bit channel between two ARGB8888 reads: 0 for equal pictures, 255 when either
 // is empty or their sizes differ.
 int imageDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b);
+// A sun map of the paired target: a 2 x 2 roof at height 4 (owner 3) over ground at height -1.
+LightingAssets::SunDepth roofMap();
 
 } // namespace GpuLightingChecks
 

@@ -4,6 +4,7 @@
 
 #include "../render/GlWindow.h"
 #include "TestFiles.h"
+#include "checks/GpuLightingChecks.h"
 #include "lighting/DayNightLighting.h"
 #include "lighting/GpuLighting.h"
 #include "render/GraphicsQuality.h"
@@ -27,6 +28,7 @@ namespace kx1 {
 
 namespace {
 
+using GpuLightingChecks::roofMap;
 using LightingAssets::Point;
 using LightingAssets::SunDepth;
 
@@ -345,18 +347,6 @@ TEST_F(GpuLightingGl, TheSunStepBuildsTheProcessorsMapOnTheCard) {
     }
     lighting.finishSunJobs();
     GraphicsQuality::settings().shadowquality = 2;
-}
-
-// Two equal maps: a 2 x 2 roof at height 4, owner 3, over ground at height -1.
-SunDepth roofMap() {
-    SunDepth map;
-    map.reset(64, -4, -4, 16, 12.0, 0.6f, 0.2f);
-    std::fill(map.heights.begin(), map.heights.end(), -1.0f);
-    map.currentId = 3;
-    map.addTriangle({1, 1, 4}, {3, 1, 4}, {3, 3, 4});
-    map.addTriangle({1, 1, 4}, {3, 3, 4}, {1, 3, 4});
-    map.saveTerrain();
-    return map;
 }
 
 TEST_F(GpuLightingGl, UploadChecksSizesBeforeTheSlotChanges) {
