@@ -274,6 +274,13 @@ void UiGameScreen::drawStatusBar(SDL_Renderer* renderer) {
                 frame->draw(renderer, &parent);
             ini.set(barSection, "dx", d);
         }
+        // The frame's children on the bar's layer or above (its caption) were under the filler too: they follow
+        // it. The track under the bar was drawn as the slot's backing.
+        if (frame && bar)
+            for (int l = bar->layer; l <= 8; ++l)
+                for (const auto& child : frame->children)
+                    if (child && child->id != 1015 && child->id != 1080 && child->layer == l && !child->hidden)
+                        child->draw(renderer, &F);
     }
 }
 

@@ -483,6 +483,20 @@ TEST(SampleGameScreenLayout, TheGameSpeedControlKeepsTheRatingReadable) {
         return shown[static_cast<size_t>(std::lround(y * scale)) * 1280 + static_cast<size_t>(std::lround(x * scale))];
     };
     EXPECT_NE(at(b.x + 1, b.y + b.h / 2), at(f.x + 2, f.y + 2));
+    // The caption moved with its frame and shows: light text pixels inside the frame, above the bar.
+    UiElement* caption = nullptr;
+    for (const auto& child : frame->children)
+        if (dynamic_cast<UiText*>(child.get()))
+            caption = child.get();
+    ASSERT_NE(caption, nullptr);
+    const SDL_Rect c = caption->bounds();
+    EXPECT_GE(c.x, f.x);
+    EXPECT_LE(c.y + c.h, b.y);
+    int light = 0;
+    for (int y = c.y; y < c.y + c.h; ++y)
+        for (int x = c.x; x < c.x + c.w; ++x)
+            light += ((at(x, y) >> 8) & 0xFF) > 160 ? 1 : 0;
+    EXPECT_GT(light, 10) << "the rating's caption is covered";
 }
 
 TEST(SampleGameScreenLayout, TheHudsDateFollowsTheZoosDays) {

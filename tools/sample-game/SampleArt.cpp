@@ -300,10 +300,9 @@ void addOptionsArt(SampleGameBuilder& b) {
         return p;
     });
     addViews(b, {"ui", "sharedui", "zoobck"}, 160, 120, {"N"}, [](const std::string&) {
+        // A dark, even green: the options window's pages are read over it.
         Picture p(160, 120);
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 160; ++x)
-                p.set(x, y, ((x / 8 + y / 8) % 2) ? cube(1, 2, 1) : cube(0, 2, 1));
+        p.rect(0, 0, 160, 120, cube(0, 1, 0));
         return p;
     });
     addViews(b, {"ui", "sharedui", "horzslid"}, 64, 26, {"N"}, [](const std::string&) {
