@@ -251,7 +251,7 @@ void GpuLighting::Impl::setTargetUniforms(GLuint program) {
 void GpuLighting::Impl::uploadOpacity(const std::vector<float>* table) {
     static const std::vector<float> none;
     const std::vector<float>& wanted = table ? *table : none;
-    if (opacityCount == static_cast<int32_t>(wanted.size()) && opacityUploaded == wanted)
+    if (opacityUploaded == wanted)
         return;
     opacityUploaded = wanted;
     opacityCount = static_cast<int32_t>(wanted.size());

@@ -116,9 +116,7 @@ struct Face {
 };
 layout(std430, binding = 4) readonly buffer SurfaceFaces { Face faces[]; };
 uniform vec2 origin;
-uniform vec2 viewSize;
 uniform vec2 renderScale;
-uniform float targetSign;
 uniform vec4 projection[4];
 uniform float surfaceScale;
 uniform float lamps;

@@ -134,14 +134,7 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
         visibleReceivers.clear();
         for (size_t r = 0; r < receivers.size(); ++r) {
             const Receiver& q = receivers[r];
-            float lo[2] = {q.screen[0][0], q.screen[0][1]}, hi[2] = {lo[0], lo[1]};
-            for (int k = 1; k < 4; ++k)
-                for (int a = 0; a < 2; ++a) {
-                    lo[a] = std::min(lo[a], q.screen[k][a]);
-                    hi[a] = std::max(hi[a], q.screen[k][a]);
-                }
-            if (hi[0] + origin.x < 0 || lo[0] + origin.x > viewWidth || hi[1] + origin.y < 0 ||
-                lo[1] + origin.y > viewHeight)
+            if (!receiverOnScreen(q, origin.x, origin.y))
                 continue;
             int sum = 0;
             for (uint32_t k : q.point)
