@@ -3,6 +3,7 @@
 // tick decided.
 
 #include "animals/Animals.h"
+#include "foundation/IdCounter.h"
 #include "foundation/LabTrace.h"
 #include "worldcore/WorldRenderer.h"
 #include "zoo/RenameCheats.h"
@@ -108,7 +109,7 @@ int Animals::adopt(int typeIndex, bool female, float x, float y, WorldMap* map, 
         return -1;
 
     Member m;
-    m.id = nextId++;
+    m.id = takeNextId(nextId, members);
     m.type = typeIndex;
     m.female = female;
     m.x = x;

@@ -132,6 +132,14 @@ int IniReader::getIntOr(const std::string& section, const std::string& key, int 
     }
 }
 
+unsigned IniReader::getUnsignedOr(const std::string& section, const std::string& key, unsigned def) const {
+    try {
+        return getUnsigned(section, key, def);
+    } catch (const std::logic_error&) {
+        return def;
+    }
+}
+
 std::vector<std::string> splitIniList(const std::string& value) {
     std::vector<std::string> items;
     std::istringstream in(value);
@@ -154,6 +162,14 @@ std::vector<int> IniReader::getIntList(const std::string& section, const std::st
         if (!item.empty())
             out.push_back(std::stoi(item, nullptr, 10));
     return out;
+}
+
+std::vector<int> IniReader::getIntListOr(const std::string& section, const std::string& key) const {
+    try {
+        return getIntList(section, key);
+    } catch (const std::logic_error&) {
+        return {};
+    }
 }
 
 bool IniReader::isList(const std::string& section, const std::string& key) const {

@@ -33,10 +33,15 @@ public:
     // number throws std::invalid_argument, one beyond 32 bits std::out_of_range.
     int getInt(const std::string& section, const std::string& key, const int& def) const;
     unsigned getUnsigned(const std::string& section, const std::string& key, unsigned def) const;
-    // The same conversions, but a value that is not a number gives the default: for outside data.
+    // The same conversions, but a value that is not a number or out of range gives the default: for outside
+    // data (game files, mods, layouts), where a damaged value must never end the frame.
     int getIntOr(const std::string& section, const std::string& key, int def) const;
+    unsigned getUnsignedOr(const std::string& section, const std::string& key, unsigned def) const;
     std::vector<std::string> getList(const std::string& section, const std::string& key) const;
+    // Every non-empty item as by getInt (empty items are skipped), so an item that is not a number throws.
     std::vector<int> getIntList(const std::string& section, const std::string& key) const;
+    // The same list for outside data: empty when any item is not a number.
+    std::vector<int> getIntListOr(const std::string& section, const std::string& key) const;
     bool isList(const std::string& section, const std::string& key) const;
     // The named section's keys; the name is used exactly as given.
     Section getSection(const std::string& section) const;

@@ -62,8 +62,8 @@ void openHandle(const std::string& path, KxdFile::Index& index, int* error) {
 }
 
 // The declared size of an entry, or false when it cannot be stated or is over the limit (logged).
-bool entrySize(const std::string& path, KxdFile::Index& index, uint64_t position, const std::string& name,
-               uint64_t* size) {
+bool declaredSize(const std::string& path, KxdFile::Index& index, uint64_t position, const std::string& name,
+                  uint64_t* size) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(index.zip, position, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
@@ -103,7 +103,7 @@ bool readWhole(const std::string& path, KxdFile::Index& index, uint64_t position
 char* readIndexed(const std::string& path, KxdFile::Index& index, uint64_t position, const std::string& name,
                   int* sizeOut) {
     uint64_t size = 0;
-    if (!entrySize(path, index, position, name, &size))
+    if (!declaredSize(path, index, position, name, &size))
         return nullptr;
     char* buffer = static_cast<char*>(std::malloc(size + 1));
     if (!buffer)
@@ -259,6 +259,23 @@ bool KxdFile::hasEntry(const std::string& name) const {
     return index && index->byName.count(lowerName(name)) > 0;
 }
 
+uint64_t KxdFile::entrySize(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(archiveLock());
+    int error = 0;
+    Index* index = open(&error);
+    if (!index)
+        return 0;
+    auto it = index->byName.find(lowerName(name));
+    if (it == index->byName.end())
+        return 0;
+    openHandle(path_, *index, &error);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!index->zip || zip_stat_index(index->zip, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return 0;
+    return st.size;
+}
+
 char* KxdFile::readEntry(const std::string& name, int* size) const {
     std::lock_guard<std::mutex> lock(archiveLock());
     int error = 0;
@@ -288,7 +305,7 @@ void KxdFile::readEntries(const std::set<std::string>& names,
     for (const std::string& name : names) {
         auto it = index->byName.find(name);
         uint64_t size = 0;
-        if (it == index->byName.end() || !entrySize(path_, *index, it->second, name, &size))
+        if (it == index->byName.end() || !declaredSize(path_, *index, it->second, name, &size))
             continue;
         buffer.resize(size + 1);
         if (readWhole(path_, *index, it->second, name, buffer.data(), size))

@@ -55,6 +55,8 @@ public:
     char* getFile(const std::string& name, int* size) const;
     std::vector<std::string> listEntries() const;
     bool hasEntry(const std::string& name) const;
+    // The entry's size in bytes as the archive states it; 0 when absent or when the archive cannot say.
+    uint64_t entrySize(const std::string& name) const;
     // The entry's bytes straight from the archive, no loose file; null unless read whole.
     char* readEntry(const std::string& name, int* size) const;
     // Reads each existing entry of `names` (looked up as passed) in one pass; the data pointer is valid

@@ -90,12 +90,14 @@ void UiOptions::wireWindow() {
 
     if (UiButton* check = findButton(l, 19212))
         check->onPress = [this] {
-            // An offered update is reviewed in the update window, which lives on the main menu.
+            // An offered update is reviewed in the update window, which lives on the main menu: the options
+            // window makes way only when there is that window to open, and inside a zoo nothing happens.
             const int status = Updater::status();
-            if ((status == Updater::Available || status == Updater::Ready) && !openedFromGame) {
-                if (onOpenUpdateWindow)
+            if (status == Updater::Available || status == Updater::Ready) {
+                if (!openedFromGame && onOpenUpdateWindow) {
                     onOpenUpdateWindow();
-                closeRequested = true;
+                    closeRequested = true;
+                }
             } else {
                 Updater::checkNow();
             }

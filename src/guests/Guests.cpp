@@ -7,6 +7,7 @@
 #include "animals/Animals.h"
 #include "assets/Animation.h"
 #include "foundation/HookList.h"
+#include "foundation/IdCounter.h"
 #include "foundation/IniReader.h"
 #include "foundation/LabTrace.h"
 #include "foundation/ResourceManager.h"
@@ -194,7 +195,7 @@ double Guests::admit(double price) {
     if (entranceX < 0 || types.empty() || guests.size() >= maxGuests)
         return 0;
     Guest g;
-    g.id = nextId++;
+    g.id = takeNextId(nextId, guests);
     highestId = std::max(highestId, g.id);
     g.type = uniformInt(random, 0, int(types.size()) - 1);
     const Type& t = types[size_t(g.type)];

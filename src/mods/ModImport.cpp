@@ -42,8 +42,9 @@ ModImport added(const fs::path& target, const std::string& name) {
 std::string lowerExtension(const std::string& name) {
     const size_t cut = name.find_last_of("/\\");
     const std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+    // "." and ".." name folders: they have no extension.
     const size_t dot = last.rfind('.');
-    if (dot == std::string::npos || dot == 0)
+    if (dot == std::string::npos || dot == 0 || last == "..")
         return {};
     return asciiLower(last.substr(dot));
 }

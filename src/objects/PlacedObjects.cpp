@@ -222,7 +222,7 @@ const PlacedObjects::ColorReplacement* PlacedObjects::colors(const std::string& 
                 slot.colorCount = shared->getIntOr(replace[i], "ncolors", 16);
                 slot.palettes = shared->getList(replace[i], "pal");
                 for (const std::string& info : shared->getList(replace[i], "ui_info")) {
-                    std::vector<int> c = shared->getIntList(info, "forecolor");
+                    std::vector<int> c = shared->getIntListOr(info, "forecolor");
                     uint32_t colour = 0xFF000000u;
                     if (c.size() >= 3)
                         colour = uint32_t(c[0] & 255) | (uint32_t(c[1] & 255) << 8) | (uint32_t(c[2] & 255) << 16) |

@@ -65,26 +65,44 @@ std::optional<FileChoice> runZenity(const FileDialog& dialog) {
     return FileChoice{path, filterOf(std::filesystem::path(path).filename().string(), dialog.filters)};
 }
 
-// A save answer typed without an extension gets the selected type's; a name made that way that is taken is
-// replaced only when the player says so.
-void completeSaveName(const FileDialog& dialog, FileChoice& choice) {
-    std::filesystem::path path = choice.path;
-    if (!path.extension().empty() || path.filename().empty() || !dialog.defaultExtension)
-        return;
-    const std::string extension = dialog.defaultExtension(choice.filter);
-    if (extension.empty())
-        return;
-    path += "." + extension;
-    choice.path = path.string();
+// An answer typed without an extension gets the selected type's; a name made that way that is taken is
+// replaced only when the player says so. A must-exist dialog answers nothing for a file that is not there.
+void completeName(const FileDialog& dialog, FileChoice& choice) {
+    const std::string given = choice.path;
+    choice.path = withDefaultExtension(dialog, given, choice.filter);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (dialog.mustExist && !std::filesystem::is_regular_file(choice.path, ec)) {
+        SDL_Log("[Dialogs] %s is not there", choice.path.c_str());
+        choice = FileChoice{};
         return;
-    const std::string question = path.filename().string() + " already exists.\nDo you want to replace it?";
+    }
+    if (!dialog.save || !dialog.overwritePrompt || choice.path == given || !std::filesystem::exists(choice.path, ec))
+        return;
+    const std::string question =
+        std::filesystem::path(choice.path).filename().string() + " already exists.\nDo you want to replace it?";
     if (messageBox(dialog.title, question, kBoxYesNo | kBoxIconWarning) != kAnswerYes)
         choice = FileChoice{};
 }
 
 } // namespace
+
+std::string extensionFor(const FileDialog& dialog, int filter) {
+    return dialog.typeChanged ? dialog.typeChanged(filter) : dialog.defaultExtension;
+}
+
+std::string withDefaultExtension(const FileDialog& dialog, const std::string& path, int filter) {
+    std::filesystem::path p = path;
+    if (!p.extension().empty() || p.filename().empty())
+        return path;
+    std::error_code ec;
+    if (!dialog.save && std::filesystem::is_regular_file(p, ec))
+        return path;
+    const std::string extension = extensionFor(dialog, filter);
+    if (extension.empty())
+        return path;
+    p += "." + extension;
+    return p.string();
+}
 
 bool matchesFilter(const std::string& name, const FileFilter& filter) {
     for (const std::string& pattern : filter.patterns)
@@ -106,10 +124,10 @@ bool desktopChooserAvailable() {
 
 std::vector<std::string> zenityArguments(const FileDialog& dialog) {
     std::vector<std::string> args{"zenity", "--file-selection", "--title=" + dialog.title};
-    if (dialog.save) {
+    if (dialog.save)
         args.push_back("--save");
+    if (dialog.save && dialog.overwritePrompt)
         args.push_back("--confirm-overwrite");
-    }
     if (!dialog.file.empty())
         args.push_back("--filename=" + dialog.file);
     else if (!dialog.folder.empty())
@@ -136,8 +154,8 @@ FileChoice chooseFile(const FileDialog& dialog) {
         }
         choice = inApp()(dialog);
     }
-    if (dialog.save && !choice->path.empty())
-        completeSaveName(dialog, *choice);
+    if (!choice->path.empty())
+        completeName(dialog, *choice);
     return *choice;
 }
 

@@ -22,9 +22,14 @@ struct FileDialog {
     bool save = false;
     std::string title;
     std::vector<FileFilter> filters;
-    // A save dialog gives a name typed without an extension the extension of the selected type: this answers it
-    // for a type (counted from 1), without the dot; empty adds none.
-    std::function<std::string(int filter)> defaultExtension;
+    // The extension (without the dot) a name typed without one gets; empty adds none.
+    std::string defaultExtension;
+    // When set, the default extension follows the selected type: this answers it for a type (counted from 1).
+    std::function<std::string(int filter)> typeChanged;
+    // Only a file that is there can be chosen.
+    bool mustExist = false;
+    // A chosen file that is there is replaced only when the player says so.
+    bool overwritePrompt = false;
     // The file the dialog opens on (its folder is shown); when empty, the folder it opens in.
     std::string file;
     std::string folder;
@@ -38,9 +43,16 @@ struct FileChoice {
 using FileChooser = std::function<FileChoice(const FileDialog& dialog)>;
 
 // Runs the dialog: the tests' stand-in when one is set, else the desktop's chooser when it can run, else the
-// program's own chooser (cancelled when none is installed). A save answer without an extension gets the
-// selected type's; when that names a file that is there, the player is asked before it is replaced.
+// program's own chooser (cancelled when none is installed). An answer without an extension gets the default
+// extension of the selected type (a load answer only when the name as given is not there); a must-exist
+// dialog answers nothing for a file that is not there, and with the overwrite prompt the player is asked
+// before a file that the added extension names is replaced.
 FileChoice chooseFile(const FileDialog& dialog);
+// The default extension while the type `filter` (counted from 1) is selected.
+std::string extensionFor(const FileDialog& dialog, int filter);
+// The chosen name with the selected type's default extension when it has none (for a load dialog only when
+// the name as given is not there).
+std::string withDefaultExtension(const FileDialog& dialog, const std::string& path, int filter);
 
 // True when a display is there and zenity is on the PATH.
 bool desktopChooserAvailable();

@@ -220,7 +220,8 @@ std::string packedFolder(size_t folder, const std::string& entry) {
     if (key.empty())
         return {};
     auto it = f.archives[folder].find(key);
-    if (it == f.archives[folder].end() || !KxdFile(it->second).hasEntry(entry))
+    // An empty entry holds no picture: a later folder's copy of it is the one to use.
+    if (it == f.archives[folder].end() || KxdFile(it->second).entrySize(entry) == 0)
         return {};
     return it->second;
 }

@@ -43,8 +43,8 @@ int generation();
 float sharpness();
 // The archive key of a frame or lighting variant name ("animals/elephant/" for animals/elephant/...), or empty.
 std::string archiveKey(const std::string& name);
-// The archive of HD folder `folder` that holds the entry; empty when none. The caller holds the folder lock
-// (the lookups below do).
+// The archive of HD folder `folder` that holds the entry with a non-zero size; empty when none. The caller
+// holds the folder lock (the lookups below do).
 std::string packedFolder(size_t folder, const std::string& entry);
 // A new surface for the frame name, or null (logged when a found picture cannot be decoded).
 SDL_Surface* loadSurface(const std::string& frame);

@@ -14,10 +14,13 @@ namespace SaveGame {
 
 namespace {
 
-// Zoos are saved in the engine's own format only: the export to the base game's ".zoo" is not part of this
-// build, so its type is not offered for saving.
+// A zoo is saved to share as a combined .zoo (the base game's format with the engine's own stream after it),
+// or in the engine's own format alone.
 const std::vector<platform::FileFilter>& saveFilters() {
-    static const std::vector<platform::FileFilter> filters = {{"Engine save (*.kx1save)", {"*.kx1save"}}};
+    static const std::vector<platform::FileFilter> filters = {
+        {"Shared zoo (*.zoo)", {"*.zoo"}},
+        {"Engine-only save (*.kx1save)", {"*.kx1save"}},
+    };
     return filters;
 }
 
@@ -43,11 +46,7 @@ std::string savedGamesFolder() {
 }
 
 std::string dialogHook(int filter) {
-    const std::vector<platform::FileFilter>& filters = saveFilters();
-    if (filter < 1 || size_t(filter) > filters.size())
-        filter = 1;
-    const std::string& pattern = filters[size_t(filter) - 1].patterns.front();
-    return pattern.rfind("*.", 0) == 0 ? pattern.substr(2) : std::string();
+    return filter == 2 ? "kx1save" : "zoo";
 }
 
 std::string askPath(bool share) {
@@ -55,8 +54,11 @@ std::string askPath(bool share) {
     dialog.save = share;
     dialog.title = share ? "Save a zoo..." : "Load a zoo...";
     dialog.filters = share ? saveFilters() : loadFilters();
+    dialog.defaultExtension = share ? "zoo" : "kx1save";
     if (share)
-        dialog.defaultExtension = dialogHook;
+        dialog.typeChanged = dialogHook;
+    dialog.mustExist = !share;
+    dialog.overwritePrompt = share;
     const std::string folder = savedGamesFolder();
     const std::string remembered = lastFile();
     if (remembered.empty())

@@ -214,7 +214,7 @@ bool builtTrickRecord(const Shows::Trick& trick, const IniReader* config, const 
     auto text = [&](const char* key, const std::string& fallback) {
         return config ? config->get(section, key, fallback) : fallback;
     };
-    auto number = [&](const char* key) { return config ? config->getInt(section, key, 0) : 0; };
+    auto number = [&](const char* key) { return config ? config->getIntOr(section, key, 0) : 0; };
     Writer w;
     w.u8(trick.defaultAvailable ? 1 : 0);
     w.u8(trick.visible ? 1 : 0);

@@ -21,6 +21,7 @@
 
 #include "save/SaveImportUnits.h"
 
+#include "foundation/IdCounter.h"
 #include "save/SaveOriginalTexts.h"
 #include "save/SaveStream.h"
 #include "world/World.h"
@@ -276,7 +277,7 @@ void restoreGuest(World& world, const Entity& e, const std::vector<int>& nameIds
     }
     Guests::Guest g;
     // A damaged archive may give two guests one id; the second takes a fresh one.
-    g.id = guests.guest(int32_t(e.id)) ? guests.nextId : int32_t(e.id);
+    g.id = guests.guest(int32_t(e.id)) ? takeNextId(guests.nextId, guests.guests) : int32_t(e.id);
     g.type = type;
     g.name = e.name.empty() ? "Guest " + std::to_string(e.id) : e.name;
     g.x = float(e.x) / 64.0f;
@@ -321,7 +322,8 @@ void restoreGuest(World& world, const Entity& e, const std::vector<int>& nameIds
     g.justDone = true;
     g.tickMs = 500;
     g.speed = guests.types[size_t(type)].walkSpeed;
-    guests.nextId = std::max(guests.nextId, g.id + 1);
+    if (g.id < std::numeric_limits<int32_t>::max())
+        guests.nextId = std::max(guests.nextId, g.id + 1);
     guests.guests.push_back(std::move(g));
     ++counts.guests;
 }

@@ -36,8 +36,8 @@ int typeNameId(ResourceManager& resources, const Animals::Type& type) {
         return 0;
     const IniReader ini(text.data(), text.size());
     const std::string subtype = ini.get("global", "defaultsubtype", "m");
-    const int common = ini.getInt("characteristics/integers", "cnameid", 0);
-    return ini.getInt(subtype + "/characteristics/integers", "cnameid", common);
+    const int common = ini.getIntOr("characteristics/integers", "cnameid", 0);
+    return ini.getIntOr(subtype + "/characteristics/integers", "cnameid", common);
 }
 
 bool originalTricks(ResourceManager& resources, Shows& shows, const Shows::TankShow& show) {
@@ -64,8 +64,8 @@ bool originalTricks(ResourceManager& resources, Shows& shows, const Shows::TankS
             return false;
         const Shows::Trick& t = *found;
         const std::string s = section + "/" + key;
-        if (ini.getInt(s, "id", 0) != t.id || ini.getInt(s, "type", 0) != t.type ||
-            ini.getInt(s, "building", 0) != t.building || ini.getInt(s, "minimumdepth", 0) != t.minimumDepth)
+        if (ini.getIntOr(s, "id", 0) != t.id || ini.getIntOr(s, "type", 0) != t.type ||
+            ini.getIntOr(s, "building", 0) != t.building || ini.getIntOr(s, "minimumdepth", 0) != t.minimumDepth)
             return false;
         if (lowerAZ(ini.get(s, "name", key)) != lowerAZ(t.animation) ||
             lowerAZ(ini.get(s, "keeperpretrick", "")) != lowerAZ(t.keeperPreTrick) ||

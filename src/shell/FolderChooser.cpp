@@ -36,18 +36,36 @@ FolderChooser::FolderChooser(SDL_Renderer* renderer, ResourceManager* resources,
     folder = folderOf(dialog);
     if (!dialog.file.empty())
         name = fs::path(dialog.file).filename().string();
+    list();
+}
+
+void FolderChooser::list() {
+    namespace fs = std::filesystem;
+    files.clear();
+    selected = -1;
+    firstShown = 0;
+    const size_t shown = size_t(type) - 1;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         const std::string file = it->path().filename().string();
         if (it->is_regular_file(typeError) &&
-            (dialog.filters.empty() || platform::matchesFilter(file, dialog.filters.front())))
+            (shown >= dialog.filters.size() || platform::matchesFilter(file, dialog.filters[shown])))
             files.push_back(file);
     }
     std::sort(files.begin(), files.end());
     const auto named = std::find(files.begin(), files.end(), name);
     if (named != files.end())
         select(static_cast<int>(named - files.begin()));
+}
+
+void FolderChooser::nextType() {
+    if (dialog.filters.size() < 2)
+        return;
+    type = type >= static_cast<int>(dialog.filters.size()) ? 1 : type + 1;
+    confirmReplace = false;
+    message.clear();
+    list();
 }
 
 FolderChooser::Box FolderChooser::panel() const {
@@ -72,6 +90,12 @@ FolderChooser::Box FolderChooser::cancelButton() const {
     return {p.x + p.w - 112, p.y + p.h - 36, 96, 26};
 }
 
+FolderChooser::Box FolderChooser::typeBox() const {
+    const Box p = panel();
+    const Box accept = acceptButton();
+    return {p.x + 16, accept.y, accept.x - 8 - (p.x + 16), accept.h};
+}
+
 void FolderChooser::select(int index) {
     if (index < 0 || index >= static_cast<int>(files.size()))
         return;
@@ -84,13 +108,8 @@ void FolderChooser::select(int index) {
 
 std::string FolderChooser::chosenPath() const {
     namespace fs = std::filesystem;
-    fs::path path = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder) / name;
-    if (dialog.save && path.extension().empty() && dialog.defaultExtension) {
-        const std::string extension = dialog.defaultExtension(platform::filterOf(name, dialog.filters));
-        if (!extension.empty())
-            path += "." + extension;
-    }
-    return path.string();
+    const fs::path path = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder) / name;
+    return platform::withDefaultExtension(dialog, path.string(), type);
 }
 
 bool FolderChooser::accept() {
@@ -100,17 +119,17 @@ bool FolderChooser::accept() {
     const std::string path = chosenPath();
     std::error_code ec;
     const bool there = fs::exists(path, ec);
-    if (!dialog.save && !fs::is_regular_file(path, ec)) {
+    if (dialog.mustExist && !fs::is_regular_file(path, ec)) {
         message = fs::path(path).filename().string() + " is not there.";
         return false;
     }
-    if (dialog.save && there && !confirmReplace) {
+    if (dialog.save && dialog.overwritePrompt && there && !confirmReplace) {
         message = fs::path(path).filename().string() + " is there already: choose Save again to replace it.";
         confirmReplace = true;
         return false;
     }
     choice.path = path;
-    choice.filter = platform::filterOf(fs::path(path).filename().string(), dialog.filters);
+    choice.filter = type;
     return true;
 }
 
@@ -148,6 +167,9 @@ bool FolderChooser::handle(const SDL_Event& event) {
         case SDLK_DOWN:
             select(selected + 1);
             return false;
+        case SDLK_TAB:
+            nextType();
+            return false;
         default:
             return false;
         }
@@ -174,6 +196,10 @@ bool FolderChooser::handle(const SDL_Event& event) {
         if (cancelButton().contains(x, y)) {
             choice = {};
             return true;
+        }
+        if (typeBox().contains(x, y)) {
+            nextType();
+            return false;
         }
         for (int i = firstShown; i < std::min(static_cast<int>(files.size()), firstShown + kRows); ++i)
             if (row(i).contains(x, y)) {
@@ -234,6 +260,13 @@ void FolderChooser::draw() {
     const bool cursor = (SDL_GetTicks() / 500) % 2 == 0;
     text(name + (cursor ? "_" : ""), p.x + 78, fieldY + 3, kWhite);
     text(message, p.x + 16, fieldY + 28, kRed);
+    if (!dialog.filters.empty()) {
+        const Box t = typeBox();
+        if (dialog.filters.size() > 1)
+            fill(t, 12, 20, 16);
+        const size_t shown = std::min(size_t(type), dialog.filters.size()) - 1;
+        text("Type: " + dialog.filters[shown].text, t.x + 6, t.y + 5, kPale);
+    }
     for (const auto& [box, caption] :
          {std::pair{acceptButton(), dialog.save ? "Save" : "Open"}, std::pair{cancelButton(), "Cancel"}}) {
         fill(box, 90, 110, 70);

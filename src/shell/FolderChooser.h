@@ -1,7 +1,8 @@
 #pragma once
 // The program's own file chooser, for a desktop without one: a list of the dialog's folder (the files of the
-// first file type) with a name field, drawn over the window until the player chooses or cancels. The frame
-// loop stands still meanwhile, as it does for the desktop's modal dialogs.
+// selected file type) with a name field and the type, which a click on it or Tab moves to the next, drawn over
+// the window until the player chooses or cancels. The frame loop stands still meanwhile, as it does for the
+// desktop's modal dialogs.
 
 #include "platform/FileDialogs.h"
 
@@ -26,7 +27,8 @@ public:
     void draw();
 
     std::string folder;
-    std::vector<std::string> files; // the folder's files of the first type, sorted
+    std::vector<std::string> files; // the folder's files of the selected type, sorted
+    int type = 1;                   // the selected file type, counted from 1
     std::string name;               // the name field
     int selected = -1;
     int firstShown = 0;
@@ -46,6 +48,11 @@ private:
     Box row(int index) const;
     Box acceptButton() const;
     Box cancelButton() const;
+    Box typeBox() const;
+    // Lists the folder's files of the selected type; the named file is selected when it is among them.
+    void list();
+    // Selects the next file type (after the last, the first again).
+    void nextType();
     // The named file's path, with the save type's extension when the name has none.
     std::string chosenPath() const;
     bool accept();

@@ -3,6 +3,7 @@
 // member, picking the member under the pointer, dismissal, the shown activity, and the steps that bring
 // loaded members back to what they were doing.
 
+#include "foundation/IdCounter.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/LabTrace.h"
 #include "foundation/ResourceManager.h"
@@ -92,7 +93,7 @@ int Staff::hire(int typeIndex, float x, float y, const WorldMap& map, const Fenc
     const Type& t = types[size_t(typeIndex)];
     const auto [px, py] = placementCenter(typeIndex, x, y, facing);
     Member m;
-    m.id = nextId++;
+    m.id = takeNextId(nextId, members);
     m.type = typeIndex;
     if (t.kind == Helicopter)
         m.facing = facing & 7;

@@ -211,7 +211,7 @@ int Staff::foodPrice(const std::string& food) {
         const std::string path = foodItemPath(food);
         if (resources && resources->exists(path))
             if (std::unique_ptr<IniReader> ini{resources->getIniReader(path)})
-                price = ini->getInt("characteristics/integers", "cpurchasecost", 0);
+                price = ini->getIntOr("characteristics/integers", "cpurchasecost", 0);
         foodPrices[food] = price;
     }
     return foodPriceHook ? foodPriceHook(food, price) : price;

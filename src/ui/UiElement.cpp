@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <stdexcept>
 
 namespace kx1 {
 
@@ -139,13 +138,7 @@ int UiElement::intKey(const std::string& name, int def) const {
 }
 
 unsigned UiElement::unsignedKey(const std::string& name, unsigned def) const {
-    if (!ini)
-        return def;
-    try {
-        return ini->getUnsigned(name_, name, def);
-    } catch (const std::logic_error&) {
-        return def;
-    }
+    return ini ? ini->getUnsignedOr(name_, name, def) : def;
 }
 
 FontManager* UiElement::fonts() const {

@@ -160,7 +160,7 @@ void explosionSound(World& world, const PlacedObjects::Object& piece) {
     if (!ini)
         return;
     const std::string sound = ini->get("characteristics/integers", "cexplosionsound", "");
-    const int atten = ini->getInt("characteristics/integers", "cexplosionsoundatten", 0);
+    const int atten = ini->getIntOr("characteristics/integers", "cexplosionsoundatten", 0);
     float dx = 0, dy = 0;
     if (!sound.empty() && world.screenOffset(piece.x, piece.y, dx, dy))
         SoundManager::instance().playAt(sound, dx, dy, atten);

@@ -49,7 +49,7 @@ World::Clutter World::exhibitClutter(int exhibitId) {
             int transient = 0;
             if (resources)
                 if (std::unique_ptr<IniReader> ini{resources->getIniReader(path)})
-                    transient = ini->getInt("characteristics/integers", "cistransient", 0);
+                    transient = ini->getIntOr("characteristics/integers", "cistransient", 0);
             if (transient == 0 && !belongs(path))
                 out.objects.push_back(o.id);
             break;

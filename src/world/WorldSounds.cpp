@@ -43,13 +43,13 @@ void World::loadWorldSounds(const std::string& mapFile) {
     if (auto ini = openIni(resources, loopFile)) {
         std::string loop = ini->get("worldsound", "name", "");
         if (!loop.empty())
-            worldLoopChannel = sounds.playLoop(loop, ini->getInt("worldsound", "atten", 0));
+            worldLoopChannel = sounds.playLoop(loop, ini->getIntOr("worldsound", "atten", 0));
     }
     randomSounds.clear();
     randomChance = 0;
     if (auto ini = openIni(resources, "worldsnd.cfg")) {
         std::string group = ini->get("ambientlevels", "group", "happy");
-        randomChance = ini->getInt(group, "chance", 0);
+        randomChance = ini->getIntOr(group, "chance", 0);
         std::vector<std::string> names = ini->getList(group, "sound");
         std::vector<std::string> probs = ini->getList(group, "prob");
         for (size_t i = 0; i < names.size() && i < probs.size(); ++i)
@@ -64,8 +64,8 @@ World::UseSound World::useSoundFor(const std::string& path) {
     UseSound u;
     if (auto ini = openIni(resources, path)) {
         u.name = lowerName(ini->get("usesound", "name", ""));
-        u.attenuation = ini->getInt("usesound", "attenuation", 0);
-        u.loops = ini->getInt("usesound", "loops", 0) == 1;
+        u.attenuation = ini->getIntOr("usesound", "attenuation", 0);
+        u.loops = ini->getIntOr("usesound", "loops", 0) == 1;
     }
     useSounds[path] = u;
     return u;
@@ -104,7 +104,7 @@ const World::UseSound& World::ambientSoundOf(AmbientKind& kind, const PlacedObje
         UseSound a;
         if (auto ini = openIni(resources, path)) {
             a.name = lowerName(ini->get("ambientsound", "name", ""));
-            a.attenuation = ini->getInt("ambientsound", "attenuation", 0);
+            a.attenuation = ini->getIntOr("ambientsound", "attenuation", 0);
         }
         cached = ambientSoundTypes.emplace(path, a).first;
     }
@@ -177,7 +177,7 @@ void World::updateAmbientSounds(float dt) {
             if (auto ini = openIni(resources, o.definitionPath())) {
                 const std::string name = ini->get("usesound", "name", "");
                 if (!name.empty())
-                    sounds.playAt(name, dx, dy, ini->getInt("usesound", "attenuation", 0));
+                    sounds.playAt(name, dx, dy, ini->getIntOr("usesound", "attenuation", 0));
             }
         if (a.name.empty() || !heard)
             continue;

@@ -40,8 +40,8 @@ std::pair<int, int> World::footprintOf(const std::string& typePath) {
     std::pair<int, int> footprint{0, 0};
     if (resources)
         if (std::unique_ptr<IniReader> ini{resources->getIniReader(PlacedObjects::typePath(resources, typePath))})
-            footprint = {ini->getInt("characteristics/integers", "cfootprintx", 0),
-                         ini->getInt("characteristics/integers", "cfootprinty", 0)};
+            footprint = {ini->getIntOr("characteristics/integers", "cfootprintx", 0),
+                         ini->getIntOr("characteristics/integers", "cfootprinty", 0)};
     footprintCache[typePath] = footprint;
     return footprint;
 }
@@ -53,7 +53,7 @@ int World::typeInteger(const std::string& typePath, const std::string& key, int 
     int value = def;
     if (resources)
         if (std::unique_ptr<IniReader> ini{resources->getIniReader(typePath)})
-            value = ini->getInt("characteristics/integers", key, def);
+            value = ini->getIntOr("characteristics/integers", key, def);
     typeIntegerCache[cacheKey] = value;
     return value;
 }

@@ -1,6 +1,7 @@
 #include "worldcore/Piles.h"
 
 #include "foundation/HookList.h"
+#include "foundation/IdCounter.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
@@ -33,7 +34,7 @@ std::string Piles::iniValue(const std::string& file, const std::string& section,
 
 int Piles::add(int kind, int exhibit, float x, float y) {
     Pile p;
-    p.id = nextId++;
+    p.id = takeNextId(nextId, piles);
     p.kind = kind;
     p.exhibit = exhibit;
     p.x = x;
@@ -58,7 +59,7 @@ int Piles::addFood(int exhibit, float x, float y, int count, const std::string& 
         if (resources_->exists(path)) {
             std::unique_ptr<IniReader> ini(resources_->getIniReader(path));
             if (ini)
-                amount = std::max(ini->getInt("characteristics/integers", "cfoodunits", amount), 1);
+                amount = std::max(ini->getIntOr("characteristics/integers", "cfoodunits", amount), 1);
         }
     }
     int id = add(Food, exhibit, x, y);
@@ -153,7 +154,7 @@ int Piles::dungNameId(const Pile& pile) {
     if (resources_ && resources_->exists(path)) {
         std::unique_ptr<IniReader> ini(resources_->getIniReader(path));
         if (ini)
-            id = ini->getInt("characteristics/integers", "cnameid", 0);
+            id = ini->getIntOr("characteristics/integers", "cnameid", 0);
     }
     dungNames_[path] = id;
     return id;

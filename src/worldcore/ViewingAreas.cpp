@@ -116,10 +116,10 @@ bool ViewingAreas::readSightTraits(const std::string& path, Traits& traits) {
     if (!ini)
         return false;
     const char* s = "characteristics/integers";
-    traits.blocks = ini->getInt(s, "cblockslos", 1) != 0;
-    traits.height = ini->getInt(s, "cheight", 0);
-    traits.fx = ini->getInt(s, "cfootprintx", 0);
-    traits.fy = ini->getInt(s, "cfootprinty", 0);
+    traits.blocks = ini->getIntOr(s, "cblockslos", 1) != 0;
+    traits.height = ini->getIntOr(s, "cheight", 0);
+    traits.fx = ini->getIntOr(s, "cfootprintx", 0);
+    traits.fy = ini->getIntOr(s, "cfootprinty", 0);
     return true;
 }
 

@@ -153,7 +153,7 @@ void ScenarioManager::readScenarioList(const IniReader& list, int expansionMask)
         const int bits = list.getIntOr(section, "expansion", 0);
         if (bits != 0 && (bits & ~expansionMask) != 0)
             continue;
-        s.nameId = static_cast<int32_t>(list.getUnsigned(section, "name", 0));
+        s.nameId = static_cast<int32_t>(list.getUnsignedOr(section, "name", 0));
         s.name = stringText(resources, static_cast<uint32_t>(s.nameId));
         if (s.name.empty())
             s.name = "Scenario: " + section;
@@ -274,7 +274,7 @@ void ScenarioManager::readFreeformList(const IniReader& list) {
         auto size = sizes.find(asciiLower(entry));
         m.size = size == sizes.end() ? "Medium" : size->second;
         if (std::unique_ptr<IniReader> scn = openIni(resources, entry)) {
-            m.title = stringText(resources, scn->getUnsigned("freeform", "name", 0));
+            m.title = stringText(resources, scn->getUnsignedOr("freeform", "name", 0));
             m.icon = scn->get("freeform", "icon", "");
         }
         std::string description = readTextUtf8(resources, textBeside(entry));

@@ -75,6 +75,19 @@ TEST(IniReader, IntegersAndTheirErrors) {
     EXPECT_EQ(r.getUnsigned("s", "missing", 3u), 3u);
 }
 
+TEST(IniReader, TheFormsForOutsideDataGiveTheDefaultForAnyValueThatIsNotANumber) {
+    IniReader r = parse("[s]\nn=12x\nword=abc\nbig=99999999999999999999999\nsign=-\nlist=1;x;3\nok=4;;5\n");
+    EXPECT_EQ(r.getUnsignedOr("s", "n", 3u), 12u);
+    for (const char* key : {"word", "big", "sign"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(r.getIntOr("s", key, 5), 5);
+        EXPECT_EQ(r.getUnsignedOr("s", key, 3u), 3u);
+        EXPECT_THROW(r.getUnsigned("s", key, 3u), std::logic_error);
+    }
+    EXPECT_TRUE(r.getIntListOr("s", "list").empty());
+    EXPECT_EQ(r.getIntListOr("s", "ok"), (std::vector<int>{4, 5}));
+}
+
 TEST(IniReader, Lists) {
     EXPECT_EQ(splitIniList("a;;b"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(splitIniList("a;"), (std::vector<std::string>{"a"}));

@@ -5,6 +5,8 @@
 #include "OptionsFixture.h"
 #include "foundation/Extras.h"
 #include "foundation/IniReader.h"
+#include "updates/Updater.h"
+#include "updates/UpdaterShared.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,39 @@ TEST_F(OptionsWindow, EscapeInTheOpeningFrameIsIgnoredAndClosesInTheNextWithTheP
     send({});
     SDL_Rect r = button(9203)->bounds();
     EXPECT_EQ(send({mouse(InputKind::LeftDown, r.x + 2, r.y + 2)}), UiAction::ExitToMenu);
+}
+
+TEST_F(OptionsWindow, ReviewUpdateMakesWayOnlyForAnUpdateWindowThatItCanOpen) {
+    Updater::reset();
+    int opened = 0;
+    for (int status : {Updater::Available, Updater::Ready}) {
+        SCOPED_TRACE(status);
+        {
+            Updater::Shared& shared = Updater::shared();
+            std::lock_guard<std::mutex> lock(shared.lock);
+            shared.status = status;
+        }
+        // From the main menu without an update window to open, the window stays.
+        window->onOpenUpdateWindow = nullptr;
+        open(false, 10);
+        ASSERT_NE(button(19212), nullptr);
+        button(19212)->onPress();
+        EXPECT_FALSE(window->closeRequested);
+        window->onOpenUpdateWindow = [&] { ++opened; };
+        button(19212)->onPress();
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(window->closeRequested);
+        window->close();
+        opened = 0;
+        // Inside a zoo nothing happens, the hook set or not.
+        open(true, 10);
+        button(19212)->onPress();
+        EXPECT_EQ(opened, 0);
+        EXPECT_FALSE(window->closeRequested);
+        EXPECT_EQ(Updater::status(), status);
+        window->close();
+    }
+    Updater::reset();
 }
 
 TEST_F(OptionsWindow, WithoutAStoredLockTheWindowIsLockedUntilItsGlyphIsClicked) {

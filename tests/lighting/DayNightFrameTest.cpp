@@ -141,6 +141,24 @@ TEST_F(Preparation, AProfileNamingNoDefinitionCastsAPlainShadowWithoutLights) {
     EXPECT_GE(lighting.models.size() + lighting.pendingModels.size(), 1u);
 }
 
+TEST_F(Preparation, ADamagedLightingValueTakesItsDefaultAndTheFrameGoesOn) {
+    place("other", "lamp", 5.5f, 5.5f, "[lighting]\nprofile=abc\ncastshadow=x\n");
+    place("other", "crate", 8.5f, 8.5f,
+          "[characteristics/integers]\ncfootprintx=wide\n[lighting]\ncastshadow=1x\nlightmap=on\n"
+          "light=1,1,1\n");
+    ASSERT_NO_THROW(prepareAt(0));
+    DayNightLighting::SceneryLighting lamp, crate;
+    lighting.classifyScenery(lamp, &resources, "scenery/other/lamp.ai", objects.objects[0]);
+    EXPECT_EQ(lamp.definition, 101);
+    EXPECT_EQ(lamp.castShadow, 1);
+    lighting.classifyScenery(crate, &resources, "scenery/other/crate.ai", objects.objects[1]);
+    EXPECT_EQ(crate.castShadow, 1); // "1x" reads as 1, as the conversion stops at the first letter
+    EXPECT_FLOAT_EQ(crate.footprintX, 0.25f);
+    // The lamp still lights its lantern; the crate's light stays off, as its light map switch is no number.
+    ASSERT_EQ(lighting.lights.size(), 1u);
+    EXPECT_FLOAT_EQ(lighting.lights[0].z, 3.9f);
+}
+
 TEST_F(Preparation, BackgroundBuildsAreLimitedToTwoStartedAndTwoRequestsAFrame) {
     if (std::getenv("KX_LIGHTING_CHECKS") || std::getenv("KX_SHADOW_CHECKS"))
         GTEST_SKIP() << "builds are synchronous in this run";

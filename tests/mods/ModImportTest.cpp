@@ -291,6 +291,9 @@ TEST_F(AddingMods, FolderNamesTitlesAndQuotedTexts) {
     EXPECT_TRUE(isGameDataFile("README"));
     EXPECT_TRUE(isGameDataFile(".gitignore"));
     EXPECT_TRUE(isGameDataFile("art/A.PNG"));
+    for (const char* folder : {".", "..", "art/..", "art\\.."})
+        EXPECT_TRUE(isGameDataFile(folder)) << folder;
+    EXPECT_FALSE(isGameDataFile("art/...exe"));
     EXPECT_FALSE(isGameDataFile("run.exe"));
     EXPECT_FALSE(isGameDataFile("lib.so"));
 }

@@ -32,6 +32,7 @@ TEST(FileDialogs, ZenityIsGivenOneArgumentPerOption) {
 
     FileDialog save;
     save.save = true;
+    save.overwritePrompt = true;
     save.title = "Save a zoo...";
     save.filters = {{"All saved zoos", {"*.kx1save", "*.zoo"}}};
     save.file = "/tmp/a zoo; rm -rf ~.kx1save";
@@ -40,6 +41,9 @@ TEST(FileDialogs, ZenityIsGivenOneArgumentPerOption) {
               (std::vector<std::string>{"zenity", "--file-selection", "--title=Save a zoo...", "--save",
                                         "--confirm-overwrite", "--filename=/tmp/a zoo; rm -rf ~.kx1save",
                                         "--file-filter=All saved zoos | *.kx1save *.zoo"}));
+    // Without the overwrite prompt zenity asks nothing before a file is replaced.
+    save.overwritePrompt = false;
+    EXPECT_EQ(platform::zenityArguments(save)[4], "--filename=/tmp/a zoo; rm -rf ~.kx1save");
 }
 
 TEST(FileDialogs, FileTypesMatchWholeNamesWithoutCase) {
@@ -64,7 +68,9 @@ struct FileDialogAnswers : ::testing::Test {
         d.save = true;
         d.title = "Save a zoo...";
         d.filters = kTypes;
-        d.defaultExtension = [](int filter) { return filter == 2 ? std::string("zoo") : std::string("kx1save"); };
+        d.defaultExtension = "kx1save";
+        d.typeChanged = [](int filter) { return filter == 2 ? std::string("zoo") : std::string("kx1save"); };
+        d.overwritePrompt = true;
         return d;
     }
     void TearDown() override { platform::clearDialogHandler(); }
@@ -79,15 +85,35 @@ TEST_F(FileDialogAnswers, ASaveNameWithoutExtensionGetsTheSelectedTypes) {
     EXPECT_EQ(asked, "Save a zoo...");
     answer({bare, 2});
     EXPECT_EQ(platform::chooseFile(saveDialog()).path, bare + ".zoo");
-    // A name with its own extension, and any answer of a load dialog, stay as given.
+    // A name with its own extension stays as given; without a type hook the dialog's one default extension.
     answer({bare + ".old", 1});
     EXPECT_EQ(platform::chooseFile(saveDialog()).path, bare + ".old");
-    FileDialog load = saveDialog();
-    load.save = false;
-    answer({bare, 1});
-    EXPECT_EQ(platform::chooseFile(load).path, bare);
+    FileDialog plain = saveDialog();
+    plain.typeChanged = nullptr;
+    answer({bare, 2});
+    EXPECT_EQ(platform::chooseFile(plain).path, bare + ".kx1save");
     answer({});
     EXPECT_EQ(platform::chooseFile(saveDialog()).path, "");
+}
+
+TEST_F(FileDialogAnswers, AMustExistDialogAnswersOnlyAFileThatIsThere) {
+    FileDialog load;
+    load.title = "Load a zoo...";
+    load.filters = kTypes;
+    load.defaultExtension = "kx1save";
+    load.mustExist = true;
+    const std::string bare = (dir / "lakeside").string();
+    answer({bare, 1});
+    EXPECT_EQ(platform::chooseFile(load).path, "");
+    testkit::writeFile(bare + ".kx1save", "save");
+    EXPECT_EQ(platform::chooseFile(load).path, bare + ".kx1save");
+    // A name without extension that is there itself is taken as it is.
+    testkit::writeFile(bare, "plain");
+    EXPECT_EQ(platform::chooseFile(load).path, bare);
+    // Without the flag a load answer is passed on whether or not it is there.
+    load.mustExist = false;
+    answer({(dir / "gone.kx1save").string(), 1});
+    EXPECT_EQ(platform::chooseFile(load).path, (dir / "gone.kx1save").string());
 }
 
 TEST_F(FileDialogAnswers, AFileThatTheExtensionNamesIsReplacedOnlyWhenThePlayerSaysSo) {
@@ -105,6 +131,13 @@ TEST_F(FileDialogAnswers, AFileThatTheExtensionNamesIsReplacedOnlyWhenThePlayerS
     EXPECT_EQ(question, "lakeside.kx1save already exists.\nDo you want to replace it?");
     reply = platform::kAnswerYes;
     EXPECT_EQ(platform::chooseFile(saveDialog()).path, bare + ".kx1save");
+    // Without the overwrite prompt nothing is asked.
+    question.clear();
+    FileDialog quiet = saveDialog();
+    quiet.overwritePrompt = false;
+    reply = platform::kAnswerNo;
+    EXPECT_EQ(platform::chooseFile(quiet).path, bare + ".kx1save");
+    EXPECT_EQ(question, "");
 }
 
 TEST_F(FileDialogAnswers, WithoutADesktopChooserTheProgramsOwnAnswers) {

@@ -5,6 +5,7 @@
 
 #include "PngWriter.h"
 #include "TestFiles.h"
+#include "ZipWriter.h"
 #include "foundation/ModLink.h"
 
 #include <SDL.h>
@@ -105,6 +106,30 @@ TEST_F(HdArtFolders, FirstModWinsAndACorruptPictureEndsTheSearch) {
     const std::string after = HdArt::summary();
     EXPECT_EQ(std::atoi(after.c_str()), found + 3) << after;
     EXPECT_NE(after.find("(last: " + walk + "N_3)"), std::string::npos) << after;
+}
+
+TEST_F(HdArtFolders, AnEmptyPackedEntryHoldsNoPictureAndALaterModsCopyIsUsed) {
+    const std::string walk = "animals/x/m/walk/";
+    fs::create_directories(dir / "mods/First/hd/animals");
+    fs::create_directories(dir / "mods/Second/hd/animals");
+    ASSERT_TRUE(testkit::writeZip(dir / "mods/First/hd/animals/x.kxd",
+                                  {{walk + "N_0.png", ""}, {walk + "N_1.png", png(8, 4, 255, 0, 0)}}));
+    ASSERT_TRUE(testkit::writeZip(dir / "mods/Second/hd/animals/x.kxd",
+                                  {{walk + "N_0.png", png(8, 4, 0, 0, 255)}, {walk + "N_1.png", ""}}));
+    HdArt::rescan();
+    testkit::LogCapture log;
+    SDL_Surface* later = HdArt::loadSurface(walk + "N_0");
+    ASSERT_TRUE(later);
+    EXPECT_EQ(pixelAt(later, 0, 0), 0xFFFF0000u);
+    HdArt::freeSurface(later);
+    SDL_Surface* first = HdArt::loadSurface(walk + "N_1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(pixelAt(first, 0, 0), 0xFF0000FFu);
+    HdArt::freeSurface(first);
+    EXPECT_FALSE(log.contains("could not load"));
+    EXPECT_EQ(HdArt::packedFolder(0, walk + "N_0.png"), "");
+    EXPECT_EQ(HdArt::packedFolder(1, walk + "N_0.png"), (dir / "mods/Second/hd/animals/x.kxd").string());
+    EXPECT_EQ(HdArt::packedFolder(0, walk + "N_9.png"), "");
 }
 
 TEST_F(HdArtFolders, WithoutFoldersNothingIsFoundOrCounted) {

@@ -52,11 +52,23 @@ TEST_F(SavedZooDialogs, WithNoRememberedFileTheyOpenInTheSavedGamesFolder) {
     EXPECT_EQ(seen->filters[1].text, "Engine save (*.kx1save)");
     EXPECT_EQ(seen->filters[3].patterns, std::vector<std::string>{"*"});
 
+    EXPECT_EQ(seen->defaultExtension, "kx1save");
+    EXPECT_TRUE(seen->mustExist);
+    EXPECT_FALSE(seen->overwritePrompt);
+    EXPECT_FALSE(seen->typeChanged);
+
     EXPECT_EQ(SaveGame::askSharePath(), "");
     EXPECT_TRUE(seen->save);
     EXPECT_EQ(seen->title, "Save a zoo...");
-    ASSERT_EQ(seen->filters.size(), 1u);
-    EXPECT_EQ(seen->filters[0].text, "Engine save (*.kx1save)");
+    ASSERT_EQ(seen->filters.size(), 2u);
+    EXPECT_EQ(seen->filters[0].text, "Shared zoo (*.zoo)");
+    EXPECT_EQ(seen->filters[0].patterns, std::vector<std::string>{"*.zoo"});
+    EXPECT_EQ(seen->filters[1].text, "Engine-only save (*.kx1save)");
+    EXPECT_EQ(seen->filters[1].patterns, std::vector<std::string>{"*.kx1save"});
+    EXPECT_EQ(seen->defaultExtension, "zoo");
+    EXPECT_FALSE(seen->mustExist);
+    EXPECT_TRUE(seen->overwritePrompt);
+    EXPECT_TRUE(seen->typeChanged);
     EXPECT_FALSE(log.contains("[Save]"));
 }
 
@@ -77,15 +89,26 @@ TEST_F(SavedZooDialogs, ARememberedFileIsPreselectedWhenItFitsThePathBuffer) {
 
 TEST_F(SavedZooDialogs, TheSaveDialogGivesItsTypesExtensionAndLogsTheType) {
     testkit::LogCapture log;
-    EXPECT_EQ(SaveGame::dialogHook(1), "kx1save");
-    EXPECT_EQ(SaveGame::dialogHook(7), "kx1save");
-    answer = {(dir / "mine").string(), 1};
-    EXPECT_EQ(SaveGame::askSharePath(), (dir / "mine.kx1save").string());
+    EXPECT_EQ(SaveGame::dialogHook(1), "zoo");
+    EXPECT_EQ(SaveGame::dialogHook(2), "kx1save");
+    EXPECT_EQ(SaveGame::dialogHook(7), "zoo");
+    answer = {(dir / "shared").string(), 1};
+    EXPECT_EQ(SaveGame::askSharePath(), (dir / "shared.zoo").string());
     EXPECT_TRUE(log.contains("[Save] dialog selected format 1"));
+    answer = {(dir / "mine").string(), 2};
+    EXPECT_EQ(SaveGame::askSharePath(), (dir / "mine.kx1save").string());
+    EXPECT_TRUE(log.contains("[Save] dialog selected format 2"));
     // The dialogs do not remember what was chosen: the callers do, once the save or the load worked.
     EXPECT_EQ(SaveGame::lastFile(), "");
+    // The load dialog takes only a file that is there, a name without extension as a saved game of its own.
+    testkit::writeFile(dir / "theirs.zoo", "zoo");
+    testkit::writeFile(dir / "lakeside.kx1save", "save");
     answer = {(dir / "theirs.zoo").string(), 1};
     EXPECT_EQ(SaveGame::askLoadPath(), (dir / "theirs.zoo").string());
+    answer = {(dir / "lakeside").string(), 1};
+    EXPECT_EQ(SaveGame::askLoadPath(), (dir / "lakeside.kx1save").string());
+    answer = {(dir / "gone.kx1save").string(), 1};
+    EXPECT_EQ(SaveGame::askLoadPath(), "");
 }
 
 } // namespace

@@ -189,6 +189,52 @@ TEST(SaveImportUnits, AnimalsTakeTheirIdsPlacesAndSavedValues) {
     EXPECT_EQ(d->hasDieSet, 0);
 }
 
+TEST(SaveImportUnits, IdsAtTheTopOfTheRangeAreKeptAndNewUnitsStillGetIdsOfTheirOwn) {
+    ImportedZoo zoo;
+    ASSERT_TRUE(zoo.game.ok) << zoo.game.error;
+    constexpr int32_t kTop = 2147483647;
+    ASSERT_TRUE(zoo.load({unit("animals", "ambler/ambler", "m", 21.5f, 21.5f, 2147483646, "High"),
+                          unit("animals", "ambler/ambler", "f", 22.5f, 21.5f, 1, "Low"),
+                          unit("keeper", "keeper/keeper", "f", 16.5f, 18.5f, 2147483646, "Kim"),
+                          unit("guests", "woman", "guest", 10.5f, 15.5f, 2147483646),
+                          unit("guests", "woman", "guest", 11.5f, 15.5f, 2147483646)}));
+    zoo.restore();
+    ASSERT_EQ(zoo.counts.animals, 2);
+    ASSERT_EQ(zoo.counts.staff, 1);
+    ASSERT_EQ(zoo.counts.guests, 2);
+    EXPECT_EQ(zoo.animalNamed("High")->id, 2147483646);
+    EXPECT_EQ(zoo.memberNamed("Kim")->id, 2147483646);
+    // The second guest with that id takes the next, the top one.
+    EXPECT_EQ(zoo.world.guests.guests[1].id, kTop);
+
+    // Two animals more: the top id, then the lowest id no animal holds; the counter never passes the top.
+    Animals& animals = zoo.world.animals;
+    const int type = animals.typeIndex("animals/ambler/ambler.ai");
+    ASSERT_GE(type, 0);
+    const int next = animals.adopt(type, true, 23.5f, 23.5f, &zoo.world.map, &zoo.world.fenceAnswers, true, -1);
+    const int after = animals.adopt(type, false, 23.5f, 22.5f, &zoo.world.map, &zoo.world.fenceAnswers, true, -1);
+    EXPECT_EQ(next, kTop);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(animals.nextId, kTop);
+    std::set<int> ids;
+    for (const Animals::Member& m : animals.members)
+        ids.insert(m.id);
+    EXPECT_EQ(ids.size(), 4u);
+
+    Staff& staff = zoo.world.staff;
+    const int keeper = staff.typeIndex("staff/keeper/keeper.ai");
+    ASSERT_GE(keeper, 0);
+    std::vector<std::pair<float, float>> free;
+    for (int y = 0; y < zoo.world.map.height && free.size() < 2; ++y)
+        for (int x = 0; x < zoo.world.map.width && free.size() < 2; ++x)
+            if (staff.canPlace(keeper, x + 0.5f, y + 0.5f, zoo.world.map, zoo.world.fences, 0) == 0)
+                free.emplace_back(x + 0.5f, y + 0.5f);
+    ASSERT_EQ(free.size(), 2u);
+    EXPECT_EQ(staff.hire(keeper, free[0].first, free[0].second, zoo.world.map, zoo.world.fences, 0), kTop);
+    EXPECT_EQ(staff.hire(keeper, free[1].first, free[1].second, zoo.world.map, zoo.world.fences, 0), 1);
+    EXPECT_EQ(staff.nextId, kTop);
+}
+
 TEST(SaveImportUnits, ADyingAnimalWithADyingSetQueuesIt) {
     ImportedZoo zoo;
     ASSERT_TRUE(zoo.game.ok) << zoo.game.error;

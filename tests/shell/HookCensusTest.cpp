@@ -96,7 +96,7 @@ const Reason kNotJoins[] = {
     {"LayerDrawable.draw", "the picture one offscreen layer renders, given with each call"},
     {"Animation.releaseCallback", "one animation's own release callback"},
     {"UiGameScreen::DialogState.onText", "the answer of the dialog on show"},
-    {"platform::FileDialog.defaultExtension", "the extension one file dialog's request gives a typed name"},
+    {"platform::FileDialog.typeChanged", "the extension one file dialog's selected type gives a typed name"},
     {"UiGameScreen::DialogState.onYes", "the answer of the dialog on show"},
     {"UiGameScreen::DialogState.onNo", "the answer of the dialog on show"},
     {"UiButton.onPress", "one button's press, set by the screen that wants it"},

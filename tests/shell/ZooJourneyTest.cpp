@@ -82,11 +82,11 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     const std::filesystem::path ini = saves / "zoo.ini";
     testkit::writeFile(ini, "[Extras]\r\nfastforward=1\r\n[user]\r\nartupscale=off\r\n");
     testkit::ScopedEnv config{"KX1_CONFIG_PATH", ini.string()};
-    // The save dialog: the player types "meadow" and presses Save.
+    // The save dialog: the player picks the engine-only type, types "meadow" and presses Save.
     std::vector<std::string> dialogs;
     platform::setFileChooserStandIn([&](const platform::FileDialog& dialog) {
         dialogs.push_back(dialog.title);
-        return platform::FileChoice{(saves / "meadow").string(), 1};
+        return platform::FileChoice{(saves / "meadow").string(), 2};
     });
     testkit::PlayerSession player(run);
     testkit::SteadyFrames steady(250);
