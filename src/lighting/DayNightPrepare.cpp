@@ -173,12 +173,13 @@ DayNightLighting::SceneryLighting DayNightLighting::classifyScenery(SceneryLight
     if (lamp)
         info.castShadow = 1;
     std::unique_ptr<IniReader> ini(resources ? resources->getIniReader(typePath) : nullptr);
+    // A value that is no number is the default, as for any other bad line of a mod's type file.
     if (ini) {
-        info.footprintX = std::clamp(ini->getInt("characteristics/integers", "cfootprintx", 1) * 0.25f, 0.15f, 12.0f);
-        info.footprintY = std::clamp(ini->getInt("characteristics/integers", "cfootprinty", 1) * 0.25f, 0.15f, 12.0f);
-        info.definition = ini->getInt("lighting", "profile", info.definition);
-        info.castShadow = ini->getInt("lighting", "castshadow", info.castShadow) != 0;
-        if (ini->getInt("lighting", "lightmap", 0) > 0) {
+        info.footprintX = std::clamp(ini->getIntOr("characteristics/integers", "cfootprintx", 1) * 0.25f, 0.15f, 12.0f);
+        info.footprintY = std::clamp(ini->getIntOr("characteristics/integers", "cfootprinty", 1) * 0.25f, 0.15f, 12.0f);
+        info.definition = ini->getIntOr("lighting", "profile", info.definition);
+        info.castShadow = ini->getIntOr("lighting", "castshadow", info.castShadow) != 0;
+        if (ini->getIntOr("lighting", "lightmap", 0) > 0) {
             std::vector<LightingAssets::PointFixture> fixtures;
             for (const std::string& value : ini->getList("lighting", "light")) {
                 std::vector<float> n = lightNumbers(value);

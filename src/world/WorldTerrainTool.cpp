@@ -47,12 +47,12 @@ void TerrainTool::loadTerrainTable(ResourceManager* resources) {
         if (!ini)
             continue;
         for (const auto& section : ini->getSections()) {
-            int type = ini->getInt(section.first, "type", -1);
+            int type = ini->getIntOr(section.first, "type", -1);
             if (type < 0)
                 continue;
             TerrainCost cost;
-            cost.price = float(ini->getInt(section.first, "cost", 0));
-            cost.water = ini->getInt(section.first, "water", 0);
+            cost.price = float(ini->getIntOr(section.first, "cost", 0));
+            cost.water = ini->getIntOr(section.first, "water", 0);
             costs[type] = cost;
         }
     }

@@ -58,7 +58,7 @@ int Piles::addFood(int exhibit, float x, float y, int count, const std::string& 
         if (resources_->exists(path)) {
             std::unique_ptr<IniReader> ini(resources_->getIniReader(path));
             if (ini)
-                amount = std::max(ini->getInt("characteristics/integers", "cfoodunits", amount), 1);
+                amount = std::max(ini->getIntOr("characteristics/integers", "cfoodunits", amount), 1);
         }
     }
     int id = add(Food, exhibit, x, y);
@@ -153,7 +153,7 @@ int Piles::dungNameId(const Pile& pile) {
     if (resources_ && resources_->exists(path)) {
         std::unique_ptr<IniReader> ini(resources_->getIniReader(path));
         if (ini)
-            id = ini->getInt("characteristics/integers", "cnameid", 0);
+            id = ini->getIntOr("characteristics/integers", "cnameid", 0);
     }
     dungNames_[path] = id;
     return id;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace kx1 {
 
@@ -107,6 +108,15 @@ std::string stringText(ResourceManager* resources, uint32_t id) {
     return id != 0 && resources ? resources->getString(id) : std::string();
 }
 
+// A text id of a list or scenario file; 0 (no text) when the value is no number, as for a missing one.
+uint32_t textId(const IniReader& ini, const std::string& section, const std::string& key) {
+    try {
+        return ini.getUnsigned(section, key, 0);
+    } catch (const std::logic_error&) {
+        return 0;
+    }
+}
+
 // The name with its last four characters (the extension) replaced by ".txt".
 std::string textBeside(const std::string& name) {
     return (name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string()) + ".txt";
@@ -153,7 +163,7 @@ void ScenarioManager::readScenarioList(const IniReader& list, int expansionMask)
         const int bits = list.getIntOr(section, "expansion", 0);
         if (bits != 0 && (bits & ~expansionMask) != 0)
             continue;
-        s.nameId = static_cast<int32_t>(list.getUnsigned(section, "name", 0));
+        s.nameId = static_cast<int32_t>(textId(list, section, "name"));
         s.name = stringText(resources, static_cast<uint32_t>(s.nameId));
         if (s.name.empty())
             s.name = "Scenario: " + section;
@@ -274,7 +284,7 @@ void ScenarioManager::readFreeformList(const IniReader& list) {
         auto size = sizes.find(asciiLower(entry));
         m.size = size == sizes.end() ? "Medium" : size->second;
         if (std::unique_ptr<IniReader> scn = openIni(resources, entry)) {
-            m.title = stringText(resources, scn->getUnsigned("freeform", "name", 0));
+            m.title = stringText(resources, textId(*scn, "freeform", "name"));
             m.icon = scn->get("freeform", "icon", "");
         }
         std::string description = readTextUtf8(resources, textBeside(entry));
