@@ -21,16 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& scratch() {
-    static const fs::path folder = [] {
-        char name[] = "/tmp/fuzz_zip_entries.XXXXXX";
-        const char* made = mkdtemp(name);
-        if (!made)
+// A folder of its own for one input, removed with everything in it when the input is done, so that no run
+// leaves anything behind.
+struct Scratch {
+    fs::path folder;
+    Scratch() {
+        std::string name = (fs::temp_directory_path() / "fuzz_zip_entries.XXXXXX").string();
+        if (!mkdtemp(name.data()))
             __builtin_trap();
-        return fs::path(made);
-    }();
-    return folder;
-}
+        folder = name;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
 
 void checkName(const std::string& name) {
     if (!safeZipEntryName(name))
@@ -49,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     checkName(bytes.substr(0, bytes.find('\n')));
 
-    const fs::path zip = scratch() / "in.zip";
-    const fs::path out = scratch() / "out";
+    const Scratch scratch;
+    const fs::path zip = scratch.folder / "in.zip";
+    const fs::path out = scratch.folder / "out";
     std::error_code ec;
-    fs::remove_all(out, ec);
     fs::create_directory(out, ec);
     if (FILE* f = std::fopen(zip.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
@@ -61,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string refused;
     unpackZip(zip, out, &refused);
 
-    for (fs::directory_iterator it(scratch(), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(scratch.folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path() != zip && it->path() != out)
             __builtin_trap();
     for (fs::recursive_directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec))

@@ -31,12 +31,7 @@ constexpr const char* kMismatch = "The download didn't match the repository's li
 constexpr const char* kUnpackFailed = "The download couldn't be unpacked into your mods folder.";
 constexpr size_t kHashPiece = 1u << 20;
 
-struct Wanted {
-    std::string folder;
-    std::string version;
-    int64_t size = 0;
-    std::string sha256;
-};
+} // namespace
 
 Wanted findPart(const std::string& catalogue, const std::string& modId, const std::string& partId) {
     Wanted w;
@@ -58,6 +53,8 @@ Wanted findPart(const std::string& catalogue, const std::string& modId, const st
     }
     return w;
 }
+
+namespace {
 
 void removeQuietly(const fs::path& path) {
     std::error_code ec;

@@ -101,6 +101,16 @@ int64_t wholeNumber(double value);
 // The text as a JSON string, quotes included: the double quote, the backslash and control bytes escaped.
 std::string jsonString(const std::string& text);
 
+// What the last verified catalogue says of one part: the mod's folder and version, the part's size and hash;
+// empty fields when the catalogue does not list it.
+struct Wanted {
+    std::string folder;
+    std::string version;
+    int64_t size = 0;
+    std::string sha256;
+};
+Wanted findPart(const std::string& catalogue, const std::string& modId, const std::string& partId);
+
 int install(const char* modId, const char* partId, const char* modsFolder, ProgressFn progress, void* user);
 
 } // namespace modcrate

@@ -173,6 +173,7 @@ DayNightLighting::SceneryLighting DayNightLighting::classifyScenery(SceneryLight
     if (lamp)
         info.castShadow = 1;
     std::unique_ptr<IniReader> ini(resources ? resources->getIniReader(typePath) : nullptr);
+    // A value that is no number is the default, as for any other bad line of a mod's type file.
     if (ini) {
         info.footprintX = std::clamp(ini->getIntOr("characteristics/integers", "cfootprintx", 1) * 0.25f, 0.15f, 12.0f);
         info.footprintY = std::clamp(ini->getIntOr("characteristics/integers", "cfootprinty", 1) * 0.25f, 0.15f, 12.0f);
