@@ -13,7 +13,6 @@
 #include <memory>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 
 namespace kx1 {
 
