@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kx1 {
 
@@ -20,6 +21,7 @@ struct Module {
     float con = 1.0f;
     bool upscale = true;
     bool stylized = false;
+    bool software = false;
     Colour colour;
 };
 Module module;
@@ -89,6 +91,7 @@ bool stylizedChosen() {
 bool init(SDL_Renderer* renderer, float sharpness) {
     module.enabled = false;
     module.backEnd = NoBackEnd;
+    module.software = false;
     setSharpness(sharpness);
     resetGlState();
     const std::string name = rendererName(renderer);
@@ -109,6 +112,13 @@ bool init(SDL_Renderer* renderer, float sharpness) {
             if (!module.enabled)
                 resetGlState();
             SDL_Log("[GpuFsr] GPU FSR 1 %s (sharpness %.2f)", module.enabled ? "ready" : "unavailable", stops);
+            using GetString = const unsigned char*(APIENTRY*)(unsigned int);
+            auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+            const unsigned char* glRenderer = module.enabled && getString ? getString(0x1F01) : nullptr; // GL_RENDERER
+            module.software = namesSoftwareRasteriser(reinterpret_cast<const char*>(glRenderer));
+            if (module.software)
+                SDL_Log("[GpuFsr] %s draws on the processor: zoomed views are not upscaled",
+                        reinterpret_cast<const char*>(glRenderer));
         }
     } else {
         SDL_Log("[GpuFsr] needs the OpenGL renderer (have %s)", renderer ? name.c_str() : "none");
@@ -149,7 +159,25 @@ void setUpscale(bool on) {
 }
 
 bool upscalesZoom(float scale) {
-    return module.enabled && module.upscale && scale > 1.001f;
+    return module.enabled && module.upscale && !module.software && scale > 1.001f;
+}
+
+bool softwareRasteriser() {
+    return module.software;
+}
+
+bool namesSoftwareRasteriser(const char* glRenderer) {
+    if (!glRenderer)
+        return false;
+    const std::string name = glRenderer;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (name.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
+void setSoftwareRasteriser(bool software) {
+    module.software = software;
 }
 
 void setColour(int filter, float strength, float gamma) {

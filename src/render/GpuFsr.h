@@ -52,8 +52,16 @@ void presentFrame(SDL_Renderer* renderer);
 // HDR10 output of a finished frame: Direct3D 11 only, so false here.
 bool d3dPresentHdr(SDL_Renderer* renderer, SDL_Texture* frame, float whiteNits);
 
-// Enabled, upscaling on and the scale above 1.001.
+// Enabled, upscaling on, the scale above 1.001 and the card a real one: on a software rasteriser (Mesa's
+// llvmpipe or softpipe) the two full-window passes cost several times the frame they upscale, so a zoom is drawn
+// straight, filtered, as without the card's upscaler.
 bool upscalesZoom(float scale);
+// The OpenGL implementation init found draws on the processor (its GL_RENDERER names a software rasteriser).
+bool softwareRasteriser();
+// Whether a GL_RENDERER string names a software rasteriser.
+bool namesSoftwareRasteriser(const char* glRenderer);
+// Puts the finding of init aside (a test of the passes on a software rasteriser).
+void setSoftwareRasteriser(bool software);
 // Makes layer `index` (0 the world, 1 the interface) of max(width, 1) x max(height, 1) pixels the render target,
 // cleared to `colour` (bytes R, G, B, A from the low byte up).
 void beginLayer(SDL_Renderer* renderer, int index, int width, int height, uint32_t colour);

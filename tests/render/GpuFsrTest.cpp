@@ -65,6 +65,25 @@ TEST(GpuFsrSharpness, StopsBecomeTheSharpenerAndTheStylizedStrength) {
     EXPECT_FLOAT_EQ(GpuFsr::stylizedStrength(), 0.2875f);
 }
 
+// Mesa's and the other processor-drawn implementations by the GL_RENDERER strings they report; cards' own are not.
+TEST(GpuFsrInit, SoftwareRasterisersAreKnownByTheirRendererString) {
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    const Case cases[] = {{"llvmpipe (LLVM 15.0.7, 256 bits)", true},
+                          {"softpipe", true},
+                          {"Mesa X11 Software Rasterizer", true},
+                          {"SWR (LLVM 12.0.0, 256 bits)", true},
+                          {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                          {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+                          {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7, DRM 3.49, 6.1.0)", false},
+                          {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GpuFsr::namesSoftwareRasteriser(c.name), c.software) << c.name;
+    EXPECT_FALSE(GpuFsr::namesSoftwareRasteriser(nullptr));
+}
+
 TEST(GpuFsrInit, OtherRenderersNeedOpenGlAndNothingIsDrawn) {
     testkit::LogCapture log;
     EXPECT_FALSE(GpuFsr::init(nullptr, 0.2f));

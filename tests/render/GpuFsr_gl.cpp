@@ -52,6 +52,8 @@ protected:
         ASSERT_TRUE(GpuFsr::init(r, 0.2f));
         EXPECT_TRUE(log.contains("[GpuFsr] GPU FSR 1 ready (sharpness 0.20)"));
         EXPECT_EQ(log.count("failed to"), 0u);
+        // The passes are tested on whatever card there is, Mesa's software rasteriser under Xvfb included.
+        GpuFsr::setSoftwareRasteriser(false);
         GpuFsr::setUpscale(true);
         GpuFsr::setStylized(false);
         GpuFsr::setColour(0, 1, 1);
@@ -92,6 +94,10 @@ TEST_F(GpuFsrGl, UpscalingStartsAboveAZoomOf1001) {
     EXPECT_TRUE(GpuFsr::onOpenGl());
     EXPECT_FALSE(GpuFsr::upscalesZoom(1.001f));
     EXPECT_TRUE(GpuFsr::upscalesZoom(1.0011f));
+    // On a software rasteriser a zoom is drawn straight.
+    GpuFsr::setSoftwareRasteriser(true);
+    EXPECT_FALSE(GpuFsr::upscalesZoom(2.0f));
+    GpuFsr::setSoftwareRasteriser(false);
     GpuFsr::setUpscale(false);
     EXPECT_FALSE(GpuFsr::upscalesZoom(2.0f));
 }

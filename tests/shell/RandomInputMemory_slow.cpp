@@ -1,12 +1,16 @@
 // A running zoo mashed by a fixed count of seeded random mouse and key events through the program's own event
-// handling (8000 events, about what a player mashing for ten minutes sends): the memory the program holds
-// afterwards stays within half as much again as it held once the zoo had loaded.
+// handling (8000 events, about what a player mashing for ten minutes sends), in the largest window a 1920x1080
+// desktop gives (1904x1032) with day and night on through dawn, noon, dusk and night, the wheel zooming and the
+// view turning: the memory the program holds afterwards stays within half as much again as it held once the zoo
+// had loaded.
 
 #include "GameStartGuard.h"
 #include "PlayerSession.h"
 #include "assets/Animation.h"
+#include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
 #include "platform/ProcessStats.h"
+#include "render/Display.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "ui/FontManager.h"
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <random>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,7 +42,13 @@ size_t heapInUse() {
 }
 
 constexpr int kEvents = 8000;
-constexpr int kEventsPerFrame = 6;
+// Many events a frame: a frame of the largest window with the lighting on the processor's renderer is costly,
+// and the count of events, not of frames, is what opens windows, builds and zooms.
+constexpr int kEventsPerFrame = 40;
+// The largest window on a 1920x1080 desktop: its usable area less the window's frame.
+constexpr int kWidth = 1904, kHeight = 1032;
+// Game hours the lighting moves on each frame: the events see dawn, noon, dusk and night.
+constexpr double kHoursPerFrame = 0.1;
 
 const SDL_Keycode kKeys[] = {SDLK_ESCAPE,   SDLK_RETURN, SDLK_TAB, SDLK_BACKSPACE, SDLK_SPACE,     SDLK_q,
                              SDLK_e,        SDLK_z,      SDLK_a,   SDLK_n,         SDLK_1,         SDLK_PAGEUP,
@@ -52,8 +63,28 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     testkit::GameStartGuard guard;
     testkit::EngineRun run;
     testkit::PlayerSession player(run);
+    const bool savedDayNight = ExtraFlags::daynight;
+    struct PutBack {
+        bool dayNight;
+        ~PutBack() { ExtraFlags::daynight = dayNight; }
+    } putBack{savedDayNight};
     ASSERT_TRUE(run.start());
+    ExtraFlags::daynight = true;
+    // The window at the size the Display page's resolution sets.
+    Display::setFullscreenSize(kWidth, kHeight);
     ASSERT_TRUE(run.frame());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(run.engine->window().renderer, &w, &h);
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+    double hour = 6;
+    // The lighting's hour moves on, on each frame of the zoo (a new zoo starts at its own hour otherwise).
+    auto dayGoesBy = [&] {
+        if (gameWorld) {
+            hour = std::fmod(hour + kHoursPerFrame, 24.0);
+            gameWorld->lightingHour() = hour;
+        }
+    };
     auto intoAZoo = [&] {
         if (screenState == ScreenState::Game)
             return;
@@ -66,16 +97,20 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
         ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
     };
     intoAZoo();
-    player.frames(30);
+    for (int i = 0; i < 30; ++i) {
+        dayGoesBy();
+        ASSERT_TRUE(run.frame());
+    }
     const size_t loaded = heapInUse();
     const uint64_t loadedResident = platform::residentBytes();
     FontManager* fonts = shellResources ? shellResources->fontManager() : nullptr;
     const size_t loadedTexts = fonts ? fonts->cachedPixels() * 4 : 0;
     const float loadedZoom = programZoom();
+    const double loadedHour = hour;
+    const int loadedTurn = gameWorld ? int(gameWorld->renderer.rotation) : 0;
     const std::string loadedArt = Animation::statsLine();
 
     std::mt19937 random(20240611);
-    int w = 0, h = 0;
     SDL_GetWindowSize(run.engine->window().window, &w, &h);
     auto anywhere = [&] { return SDL_Point{int(random() % uint32_t(w)), int(random() % uint32_t(h))}; };
     size_t peak = loaded;
@@ -116,6 +151,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
             }
             // A player who asked to quit or left the zoo is taken back into one: the count of events is what runs.
             run.engine->loop().running = 1;
+            dayGoesBy();
             if (!run.frame())
                 run.engine->loop().running = 1;
             SDL_SetModState(KMOD_NONE);
@@ -124,13 +160,20 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
         }
         programZoom() = loadedZoom;
         SDL_SetWindowFullscreen(run.engine->window().window, 0);
+        Display::setFullscreenSize(kWidth, kHeight);
+        hour = loadedHour - 30 * kHoursPerFrame;
+        if (gameWorld)
+            gameWorld->rotateView((loadedTurn - int(gameWorld->renderer.rotation) + 4) % 4);
         if (currentHud) {
             currentHud->closeDialog();
             for (const UiGameScreen::Panel& panel : currentHud->panels)
                 if (panel.window && panel.open)
                     currentHud->setPanel(panel.id, false);
         }
-        player.frames(30);
+        for (int i = 0; i < 30; ++i) {
+            dayGoesBy();
+            EXPECT_TRUE(run.frame());
+        }
         return heapInUse();
     };
     const size_t warm = mash(kEvents / 2);
