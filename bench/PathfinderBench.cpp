@@ -29,6 +29,15 @@ __attribute__((weak)) void operator delete(void* p) noexcept {
 __attribute__((weak)) void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+// The non-throwing forms too (std::stable_sort's buffer takes one), so that every delete above frees what
+// malloc gave.
+__attribute__((weak)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace kx1 {
 

@@ -143,6 +143,75 @@ BENCHMARK(BM_MmpxBusyMachine)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmar
 KX1_BENCH_PAIR("mmpx x2 256 px beside a busy loop on every processor, 8 threads vs 1",
                "BM_MmpxBusyMachine/threads:8/real_time", "BM_MmpxBusyMachine/threads:1/real_time");
 
+// The plain MMPX pass beside the same busy loops: the call above should stay within twice this.
+void BM_MmpxKernelBusyMachine(benchmark::State& state) {
+    SDL_Surface* sheet = spriteSheet();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(sheet->pixels),
+                                 static_cast<const uint32_t*>(sheet->pixels) + 256 * 256);
+    {
+        BusyLoops busy(platform::processorCount());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (auto _ : state)
+            benchmark::DoNotOptimize(kx1::reference::mmpx2x(pixels, 256, 256, false));
+    }
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+    SDL_FreeSurface(sheet);
+}
+BENCHMARK(BM_MmpxKernelBusyMachine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// MMPX x2 of the sprite sheet in SDL's other common formats, beside a busy loop on every processor: the
+// format's reading is part of the call. Arguments: format (0 ARGB8888, 1 8-bit palette), row threads.
+void BM_MmpxBusyMachineFormats(benchmark::State& state) {
+    SDL_LogSetOutputFunction(quietLog, nullptr);
+    ArtScaler::init(ArtScaler::Mmpx, 2, 0.2f);
+    ArtScaler::setHardwareThreads(static_cast<int>(state.range(1)));
+    SDL_Surface* sheet = spriteSheet();
+    SDL_Surface* picture = nullptr;
+    if (state.range(0) == 0) {
+        picture = SDL_ConvertSurfaceFormat(sheet, SDL_PIXELFORMAT_ARGB8888, 0);
+    } else {
+        picture = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 8, SDL_PIXELFORMAT_INDEX8);
+        const SDL_Color colours[4] = {{0, 0, 0, 0}, {32, 64, 192, 255}, {48, 160, 80, 255}, {224, 208, 96, 255}};
+        SDL_SetPaletteColors(picture->format->palette, colours, 0, 4);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const uint32_t p =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch)[x];
+                static_cast<uint8_t*>(picture->pixels)[y * picture->pitch + x] =
+                    static_cast<uint8_t>(p == 0 ? 0 : 1 + (p >> 8) % 3);
+            }
+    }
+    {
+        BusyLoops busy(platform::processorCount());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (auto _ : state) {
+            SDL_Surface* out = upscaleSurface(picture, 2, false);
+            benchmark::DoNotOptimize(out);
+            SDL_FreeSurface(out);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(sheet);
+    ArtScaler::setHardwareThreads(0);
+    ArtScaler::init(ArtScaler::Off, 1, 0.2f);
+}
+BENCHMARK(BM_MmpxBusyMachineFormats)
+    ->ArgNames({"format", "threads"})
+    ->Args({0, 1})
+    ->Args({0, 8})
+    ->Args({1, 1})
+    ->Args({1, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+KX1_BENCH_PAIR("mmpx x2 256 px call vs its kernel, beside a busy loop on every processor, 1 thread",
+               "BM_MmpxBusyMachine/threads:1/real_time", "BM_MmpxKernelBusyMachine/real_time");
+KX1_BENCH_PAIR("mmpx x2 256 px call vs its kernel, beside a busy loop on every processor, 8 threads",
+               "BM_MmpxBusyMachine/threads:8/real_time", "BM_MmpxKernelBusyMachine/real_time");
+KX1_BENCH_PAIR("mmpx x2 256 px 8-bit palette call vs the kernel, busy loop on every processor, 8 threads",
+               "BM_MmpxBusyMachineFormats/format:1/threads:8/real_time", "BM_MmpxKernelBusyMachine/real_time");
+
 // The plain MMPX pass on the calling thread, over pixels already read: the kernel's cost alone.
 void BM_MmpxReference(benchmark::State& state) {
     SDL_Surface* sheet = spriteSheet();

@@ -7,6 +7,7 @@
 #include "gamescreen/UiListDetails.h"
 #include "objects/PlacedObjects.h"
 #include "ui/UiButton.h"
+#include "ui/UiElement.h"
 #include "ui/UiLayout.h"
 #include "ui/UiText.h"
 
@@ -64,8 +65,11 @@ void UiGameScreen::setupColours() {
                 button->onPress = [this, i] { chooseColourSlot(i); };
     if (UiLayout* palette = panelLayout(panels, 37))
         for (int k = 0; k < kPaletteSize; ++k)
-            if (auto* button = listkeys::find<UiButton>(palette, 2401 + k))
+            if (auto* button = listkeys::find<UiButton>(palette, 2401 + k)) {
+                // A palette entry is a plain button: a click chooses, it never stays pressed.
+                button->state &= ~UiState::Toggle;
                 button->onPress = [this, k] { choosePaletteEntry(k); };
+            }
 }
 
 void UiGameScreen::refreshColourWindows(UiLayout* buildingWindow, PlacedObjects* placed, int buildingId,

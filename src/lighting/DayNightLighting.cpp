@@ -90,6 +90,17 @@ bool DayNightLighting::receiversCurrent() const {
     return true;
 }
 
+bool DayNightLighting::instancesConsistent() const {
+    if (projectedSurfaces.size() != projectedInstanceIds.size())
+        return false;
+    for (size_t a = 0; a < projectedSurfaces.size(); ++a) {
+        const uint64_t i = projectedSurfaces[a].instance;
+        if (i >= instances.size() || instances[i].ownerId != projectedInstanceIds[a])
+            return false;
+    }
+    return true;
+}
+
 void DayNightLighting::chooseHour(double worldClock) {
     hour = hourOverride >= 0 ? hourOverride : cycleHour(worldClock);
     sky = skyAtHour(hour);

@@ -281,6 +281,9 @@ public:
 
     // A check of the shadow code: whether every light's pool box agrees with its points.
     bool receiversCurrent() const;
+    // A check of the shadow code: whether the projected surfaces and their owner list agree (as many of each,
+    // every surface's instance in the instance list and owning the listed id); true when both are empty.
+    bool instancesConsistent() const;
 
     // The object whose patches and lights prepare is handing out; set for the calls it makes.
     struct Current {

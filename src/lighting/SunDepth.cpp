@@ -72,6 +72,13 @@ void SunDepth::terrain(const WorldMap& map) {
     std::fill(heights.begin(), heights.end(), static_cast<float>(map.minHeight));
 }
 
+void SunDepth::addTriangleRecord(const float (&record)[12]) {
+    const Point p0{record[0], record[1], record[2]}, p1{record[3], record[4], record[5]},
+        p2{record[6], record[7], record[8]}, p3{record[9], record[10], record[11]};
+    addTriangle(p0, p1, p2);
+    addTriangle(p0, p2, p3);
+}
+
 void SunDepth::addTriangle(Point a, Point b, Point c) {
     if (resolution <= 0 || heights.size() != static_cast<size_t>(resolution) * resolution)
         return;

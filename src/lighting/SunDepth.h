@@ -54,6 +54,9 @@ struct SunDepth {
     void terrain(const WorldMap& map);
     // Rasterises a triangle, keeping the highest height per pixel and writing `currentId` where it raises it.
     void addTriangle(Point a, Point b, Point c);
+    // A four-corner caster as one record of twelve floats (corners 0 to 3, each x, y, z): the triangles of
+    // corners 0, 1, 2 and 0, 2, 3, written with `currentId`.
+    void addTriangleRecord(const float (&record)[12]);
     // Records the sun footprint of a box as dirty and raises the coarse grid under it to the box's top.
     void boxRect(const Point& low, const Point& high);
     // Copies the static layer back over the dirty rectangles and forgets the actors.

@@ -46,8 +46,9 @@ int resolutionFor(float extent) {
 }
 
 void addQuad(LightingAssets::SunDepth& depth, const Point (&c)[4]) {
-    depth.addTriangle(c[0], c[1], c[2]);
-    depth.addTriangle(c[0], c[2], c[3]);
+    const float record[12] = {c[0].x, c[0].y, c[0].z, c[1].x, c[1].y, c[1].z,
+                              c[2].x, c[2].y, c[2].z, c[3].x, c[3].y, c[3].z};
+    depth.addTriangleRecord(record);
 }
 
 Point turned(const DayNightLighting::Instance& instance, const Point& n) {

@@ -46,7 +46,12 @@ void DayNightLighting::updateSun(const WorldMap& worldMap, const WorldRenderer& 
     ++sunVersion;
     if (sky.sunElevation <= 0.001f)
         return;
-    if (projectedSurfaces.empty() && actorFaces.empty() && worldMap.minHeight == worldMap.maxHeight) {
+    // Instances outside the surface budget have no projected surfaces but still cast into the sun maps.
+    const bool unbudgetedCasters = std::any_of(instances.begin(), instances.end(), [](const Instance& instance) {
+        return instance.model && !instance.onGround && !instance.selected && !instance.model->quads.empty();
+    });
+    if (projectedSurfaces.empty() && actorFaces.empty() && !unbudgetedCasters &&
+        worldMap.minHeight == worldMap.maxHeight) {
         sunSlots[0].resolution = sunSlots[1].resolution = 0;
         return;
     }

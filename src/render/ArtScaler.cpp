@@ -197,17 +197,58 @@ int trueColourRed(SDL_Surface* surface) {
     return format == SDL_PIXELFORMAT_RGB24 ? 0 : 2;
 }
 
+// A pixel buffer a calling thread keeps from one call to the next: pictures come one after another at a few
+// sizes, and a fresh buffer costs its allocation and the first touch of every page, which on a busy machine
+// takes longer than the kernel. Buffers above kKeptPixels are given back after the call.
+constexpr size_t kKeptPixels = size_t{1} << 20;
+struct HeldPixels {
+    std::unique_ptr<uint32_t[]> data;
+    size_t capacity = 0;
+    // Room for `count` pixels, left as the last call wrote them.
+    uint32_t* take(size_t count) {
+        if (count > capacity) {
+            data.reset();
+            data.reset(new uint32_t[count]);
+            capacity = count;
+        }
+        return data.get();
+    }
+    void trim() {
+        if (capacity > kKeptPixels) {
+            data.reset();
+            capacity = 0;
+        }
+    }
+};
+// The read copy of a picture, the two buffers that MMPX's passes before the last one alternate between, and
+// MMPX's edge tables. One set a thread; a call made while the thread's set is in use takes a set of its own.
+struct HeldSet {
+    HeldPixels read, passes[2];
+    std::vector<int> columns, rows;
+    bool busy = false;
+    void trim() {
+        read.trim();
+        passes[0].trim();
+        passes[1].trim();
+        if (columns.capacity() > kKeptPixels || rows.capacity() > kKeptPixels) {
+            columns = {};
+            rows = {};
+        }
+    }
+};
+thread_local HeldSet heldSet;
+
 // The pixels of a 24-bit surface as SDL's conversion to R, G, B, A bytes gives them, opaque, made on the
 // row workers: the pictures of the screens come as such bitmaps, and SDL's general conversion of one takes
 // milliseconds on one thread. False for any other surface.
-bool readTrueColour(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& w, int& h) {
+bool readTrueColour(SDL_Surface* surface, HeldSet& held, uint32_t*& pixels, int& w, int& h) {
     const int red = trueColourRed(surface), blue = 2 - red;
     if (red < 0)
         return false;
     w = surface->w;
     h = surface->h;
-    pixels.reset(new uint32_t[static_cast<size_t>(w) * h]);
-    uint32_t* to = pixels.get();
+    pixels = held.read.take(static_cast<size_t>(w) * h);
+    uint32_t* to = pixels;
     const uint8_t* from = static_cast<const uint8_t*>(surface->pixels);
     const int pitch = surface->pitch, width = w;
     runRows(h, [=](int y) {
@@ -219,15 +260,101 @@ bool readTrueColour(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, i
     return true;
 }
 
-// The surface's pixels as R, G, B, A bytes (little-endian 32-bit), every fully transparent pixel made 0.
-// Surfaces already in that format (no colour key, not run-length coded) are read directly, as the
-// conversion would copy them; 24-bit ones are converted here; others go through SDL's conversion first.
-bool readPixels(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& w, int& h) {
-    if (readTrueColour(surface, pixels, w, h))
+// A 32-bit surface with an alpha channel in another byte order, read straight into `to` (w pixels a row) by
+// SDL's pixel conversion, the same bytes its surface conversion gives, without making a surface per call.
+bool convertPackedAlpha(SDL_Surface* surface, uint32_t* to) {
+    const SDL_PixelFormat* f = surface->format;
+    if (!f || f->BitsPerPixel != 32 || f->Amask == 0 || SDL_ISPIXELFORMAT_INDEXED(f->format) || SDL_MUSTLOCK(surface) ||
+        SDL_HasColorKey(surface) || !surface->pixels)
+        return false;
+    return SDL_ConvertPixels(surface->w, surface->h, f->format, surface->pixels, surface->pitch,
+                             SDL_PIXELFORMAT_ABGR8888, to, surface->w * 4) == 0;
+}
+
+// The R, G, B, A pixels of the 256 indexes of a palette as SDL's surface conversion makes them, kept by each
+// thread for the last palette it saw (compared by its colours): an 8-bit picture is then read by a look-up
+// instead of a surface conversion each.
+struct PaletteTable {
+    std::vector<SDL_Color> colours;
+    uint32_t pixels[256] = {};
+    bool valid = false;
+};
+thread_local PaletteTable paletteTable;
+
+const uint32_t* tableOf(const SDL_Palette* palette) {
+    PaletteTable& t = paletteTable;
+    const size_t n = static_cast<size_t>(std::max(palette->ncolors, 0));
+    if (t.valid && t.colours.size() == n && std::memcmp(t.colours.data(), palette->colors, n * sizeof(SDL_Color)) == 0)
+        return t.pixels;
+    t.valid = false;
+    SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 8, SDL_PIXELFORMAT_INDEX8);
+    if (!strip)
+        return nullptr;
+    for (int i = 0; i < 256; ++i)
+        static_cast<uint8_t*>(strip->pixels)[i] = static_cast<uint8_t>(i);
+    SDL_Surface* rgba = nullptr;
+    if (SDL_SetPaletteColors(strip->format->palette, palette->colors, 0, static_cast<int>(std::min<size_t>(n, 256))) ==
+        0)
+        rgba = SDL_ConvertSurfaceFormat(strip, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(strip);
+    if (!rgba)
+        return nullptr;
+    std::memcpy(t.pixels, rgba->pixels, sizeof t.pixels);
+    SDL_FreeSurface(rgba);
+    // Indexes past the palette's colours come out as 0, as SDL's own colour map leaves them.
+    for (size_t i = n; i < 256; ++i)
+        t.pixels[i] = 0;
+    t.colours.assign(palette->colors, palette->colors + n);
+    t.valid = true;
+    return t.pixels;
+}
+
+// An 8-bit palette surface without a colour key, read into `to` (w pixels a row) through its palette's table.
+bool convertIndexed(SDL_Surface* surface, uint32_t* to) {
+    const SDL_PixelFormat* f = surface->format;
+    if (!f || f->format != SDL_PIXELFORMAT_INDEX8 || !f->palette || f->palette->ncolors > 256 ||
+        SDL_MUSTLOCK(surface) || SDL_HasColorKey(surface) || !surface->pixels)
+        return false;
+    const uint32_t* table = tableOf(f->palette);
+    if (!table)
+        return false;
+    const uint8_t* from = static_cast<const uint8_t*>(surface->pixels);
+    const int pitch = surface->pitch, width = surface->w;
+    runRows(surface->h, [=](int y) {
+        const uint8_t* in = from + static_cast<size_t>(y) * pitch;
+        uint32_t* out = to + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = table[in[x]];
+    });
+    return true;
+}
+
+// The surface's pixels as R, G, B, A bytes (little-endian 32-bit), every fully transparent pixel made 0, in
+// the thread's held buffer. Surfaces already in that format (no colour key, not run-length coded) are read
+// directly, as the conversion would copy them; 24-bit ones, 32-bit ones with alpha and 8-bit ones without a
+// colour key are converted here; others go through SDL's surface conversion first.
+bool readPixels(SDL_Surface* surface, HeldSet& held, uint32_t*& pixels, int& w, int& h) {
+    if (readTrueColour(surface, held, pixels, w, h))
         return true;
     SDL_Surface* rgba = surface;
-    if (!surface->format || surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) ||
-        SDL_HasColorKey(surface)) {
+    const bool plain = surface->format && surface->format->format == SDL_PIXELFORMAT_ABGR8888 &&
+                       !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface);
+    if (!plain && surface->w > 0 && surface->h > 0 && surface->format &&
+        surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        uint32_t* to = held.read.take(static_cast<size_t>(surface->w) * surface->h);
+        if (convertPackedAlpha(surface, to) || convertIndexed(surface, to)) {
+            w = surface->w;
+            h = surface->h;
+            pixels = to;
+            const int width = w;
+            runRows(h, [=](int y) {
+                uint32_t* row = to + static_cast<size_t>(y) * width;
+                copyClearingTransparent(row, row, width);
+            });
+            return true;
+        }
+    }
+    if (!plain) {
         rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
         if (!rgba)
             return false;
@@ -236,9 +363,9 @@ bool readPixels(SDL_Surface* surface, std::unique_ptr<uint32_t[]>& pixels, int& 
     h = rgba->h;
     bool locked = SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) == 0;
     // Every pixel is copied below: no need to clear them first.
-    pixels.reset(new uint32_t[static_cast<size_t>(w) * h]);
+    pixels = held.read.take(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        copyClearingTransparent(pixels.get() + static_cast<size_t>(y) * w,
+        copyClearingTransparent(pixels + static_cast<size_t>(y) * w,
                                 reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
                                                                   static_cast<size_t>(y) * rgba->pitch),
                                 w);
@@ -416,8 +543,11 @@ template <class T> std::unique_ptr<T[]> uninitialised(size_t count) {
 }
 
 // One MMPX 2x pass: w x h -> 2w x 2h into `dst`, source rows `stride` pixels apart (0: w).
-void mmpxPass(const uint32_t* src, uint32_t* dst, int w, int h, bool wrap, size_t stride = 0) {
-    std::vector<int> columns(static_cast<size_t>(w) + 6), rowsAt(static_cast<size_t>(h) + 6);
+void mmpxPass(HeldSet& held, const uint32_t* src, uint32_t* dst, int w, int h, bool wrap, size_t stride = 0) {
+    std::vector<int>& columns = held.columns;
+    std::vector<int>& rowsAt = held.rows;
+    columns.resize(static_cast<size_t>(w) + 6);
+    rowsAt.resize(static_cast<size_t>(h) + 6);
     for (int x = -3; x < w + 3; ++x)
         columns[x + 3] = edgeIndex(x, w, wrap);
     for (int y = -3; y < h + 3; ++y)
@@ -448,7 +578,18 @@ bool transparentPixelsClear(SDL_Surface* surface) {
 
 SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, float sharpness) {
     const bool mmpx = mode == ArtScaler::Mmpx;
-    std::unique_ptr<uint32_t[]> pixels;
+    HeldSet own;
+    HeldSet& buffers = heldSet.busy ? own : heldSet;
+    // Whatever way the call leaves, the set is free again and gives back what is more than it keeps.
+    struct Release {
+        HeldSet& set;
+        ~Release() {
+            set.busy = false;
+            set.trim();
+        }
+    } release{buffers};
+    buffers.busy = true;
+    uint32_t* pixels = nullptr;
     int w = 0, h = 0;
     const bool rgba = surface->format && surface->format->format == SDL_PIXELFORMAT_ABGR8888 &&
                       !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface);
@@ -463,14 +604,14 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
     if (direct || trueColour || mmpxDirect) {
         w = surface->w;
         h = surface->h;
-    } else if (!readPixels(surface, pixels, w, h)) {
+    } else if (!readPixels(surface, buffers, pixels, w, h)) {
         return nullptr;
     }
     auto surfaceBytes = [surface](int y) {
         return static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
     };
     auto sourceRow = [&](int y) -> const uint32_t* {
-        return direct ? reinterpret_cast<const uint32_t*>(surfaceBytes(y)) : pixels.get() + static_cast<size_t>(y) * w;
+        return direct ? reinterpret_cast<const uint32_t*>(surfaceBytes(y)) : pixels + static_cast<size_t>(y) * w;
     };
     // MMPX reaches the factor in 2x passes; FSR scales by the factor itself.
     int scale = 1;
@@ -495,21 +636,18 @@ SDL_Surface* upscale(SDL_Surface* surface, int mode, int factor, bool wrap, floa
     if (mmpx) {
         // The last pass writes into the surface itself when its rows are packed.
         const bool packed = out->pitch == ow * 4;
-        std::unique_ptr<uint32_t[]> current, next;
-        const uint32_t* src = mmpxDirect ? static_cast<const uint32_t*>(surface->pixels) : pixels.get();
+        const uint32_t* src = mmpxDirect ? static_cast<const uint32_t*>(surface->pixels) : pixels;
         size_t stride = mmpxDirect ? static_cast<size_t>(surface->pitch / 4) : 0;
+        int turn = 0;
         for (int s = 1; s < scale; s *= 2) {
             const bool last = s * 2 >= scale;
             uint32_t* dst = nullptr;
-            if (last && packed) {
+            if (last && packed)
                 dst = static_cast<uint32_t*>(out->pixels);
-            } else {
-                next = uninitialised<uint32_t>(static_cast<size_t>(w) * s * h * s * 4);
-                dst = next.get();
-            }
-            mmpxPass(src, dst, w * s, h * s, wrap, stride);
+            else
+                dst = buffers.passes[turn++ % 2].take(static_cast<size_t>(w) * s * h * s * 4);
+            mmpxPass(buffers, src, dst, w * s, h * s, wrap, stride);
             stride = 0;
-            current = std::move(next);
             src = dst;
         }
         if (src != out->pixels)

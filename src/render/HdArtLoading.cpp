@@ -23,6 +23,8 @@ namespace HdArt {
 
 namespace {
 
+// One direction's frames at one level. Keys order by animation, then texture key in byte order, then level;
+// keys equal in all three name the same frames.
 struct Key {
     uint64_t animation = 0;
     std::string direction; // "L" in front for the lit set

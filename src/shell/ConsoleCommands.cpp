@@ -19,6 +19,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +67,20 @@ const std::set<std::string>& unavailableWords() {
     return words;
 }
 
+// An hour word converts completely as a decimal number (no hex, nothing left over), finite and in 0..24.
+bool readHour(const std::string& word, double& hour) {
+    if (word.empty() || word.find_first_of("xXpP") != std::string::npos || std::isspace((unsigned char)word[0]))
+        return false;
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(value) || value < 0 || value > 24)
+        return false;
+    hour = value;
+    return true;
+}
+
 std::string lightingCommand(World& world, const std::vector<std::string>& words) {
-    if (words.size() < 2)
+    if (words.size() != 2)
         return "lighting <hour 0-24> | lighting auto | lighting lights";
     const std::string& arg = words[1];
     if (arg == "auto") {
@@ -78,14 +91,12 @@ std::string lightingCommand(World& world, const std::vector<std::string>& words)
         std::string report;
         return world.lighting.lightsReport(report);
     }
-    const bool digits = !arg.empty() && arg.size() <= 2 &&
-                        std::all_of(arg.begin(), arg.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int hour = digits ? std::stoi(arg) : -1;
-    if (hour < 0 || hour > 24)
+    double hour = 0;
+    if (!readHour(arg, hour))
         return "Choose an hour from 0 to 24, or auto.";
     world.lightingHour() = hour;
     ExtraFlags::daynight = true;
-    return "Lighting preview: " + std::to_string(hour) + ":00. Use lighting auto to resume the cycle.";
+    return "Lighting preview: " + arg + ":00. Use lighting auto to resume the cycle.";
 }
 
 std::string streamed(double v) {

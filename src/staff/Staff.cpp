@@ -661,7 +661,6 @@ void Staff::playOver(Member& m, const Type& t, const WorldMap& map, Fences& fenc
         catchStep(m, 0, map, fences);
         return;
     }
-    LabTrace::step(kTraceFile, __LINE__, "Staff::update", "", "The work's done", {{"job", staffTaskName(m.task)}});
     switch (m.task) {
     case FixFence:
         fences.repair(m.fence);
@@ -722,6 +721,8 @@ void Staff::playOver(Member& m, const Type& t, const WorldMap& map, Fences& fenc
     default:
         break;
     }
+    // Traced once the work has been carried out, after the trace of what a trained worker did besides.
+    LabTrace::step(kTraceFile, __LINE__, "Staff::update", "", "The work's done", {{"job", staffTaskName(m.task)}});
     if (t.kind == Maintenance && m.job >= 0) {
         const int id = m.job;
         std::erase_if(jobs, [id](const Job& j) { return j.id == id; });

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
 namespace kx1 {
 
@@ -25,6 +26,10 @@ const char kTraceFile[] = "src/Staff";
 
 int floorTile(float v) {
     return static_cast<int>(std::floor(v));
+}
+
+uint64_t tileKey(int x, int y) {
+    return (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
 }
 
 bool keeperLike(int kind) {
@@ -73,10 +78,11 @@ std::vector<int> Staff::dungPiles(const Member& m, int exhibit) const {
     const Type* t = typeOf(m);
     if (!piles || !t)
         return out;
-    for (int id : piles->idsOf(Piles::Dung, exhibit))
-        if (Piles::Pile* p = piles->find(id))
-            if (std::find(t->dirt.begin(), t->dirt.end(), piles->dungNameId(*p)) != t->dirt.end())
-                out.push_back(id);
+    // One walk over the piles in their order (looking each id up again would cost the square of their number).
+    for (const Piles::Pile& p : piles->piles)
+        if (p.kind == Piles::Dung && p.exhibit == exhibit &&
+            std::find(t->dirt.begin(), t->dirt.end(), piles->dungNameId(p)) != t->dirt.end())
+            out.push_back(p.id);
     return out;
 }
 
@@ -152,9 +158,9 @@ int Staff::animalToFeed(const Member& m, int exhibit) {
     if (!animals)
         return -1;
     std::vector<int> candidates;
+    const std::unordered_set<int32_t> tried(m.unreachableAnimals.begin(), m.unreachableAnimals.end());
     for (const Animals::Member& a : animals->members) {
-        if (a.exhibit != exhibit || a.crated || a.egg || !caresFor(m, a.type) ||
-            std::find(m.unreachableAnimals.begin(), m.unreachableAnimals.end(), a.id) != m.unreachableAnimals.end())
+        if (a.exhibit != exhibit || a.crated || a.egg || !caresFor(m, a.type) || tried.count(a.id))
             continue;
         if (piles && piles->foodNamed(exhibit, animals->keeperFood(a.type)) > 0)
             continue;
@@ -436,10 +442,64 @@ void Staff::visitStep(Member& m, const WorldMap& map, Fences& fences) {
                 if (a.exhibit == id && !a.crated && a.type >= 0 && size_t(a.type) < animals->types.size())
                     fn(a);
     };
+    // The tiles and animals tried this visit, as sets: a visit may try thousands of targets it cannot reach.
+    std::unordered_set<uint64_t> listedTiles;
+    size_t listedTilesFrom = 0;
     auto listed = [&](int x, int y) {
-        return std::find(m.unreachable.begin(), m.unreachable.end(), Tile{x, y}) != m.unreachable.end();
+        if (listedTilesFrom > m.unreachable.size()) {
+            listedTiles.clear();
+            listedTilesFrom = 0;
+        }
+        for (; listedTilesFrom < m.unreachable.size(); ++listedTilesFrom)
+            listedTiles.insert(tileKey(m.unreachable[listedTilesFrom].x, m.unreachable[listedTilesFrom].y));
+        return listedTiles.count(tileKey(x, y)) != 0;
     };
     const int mx = floorTile(m.x), my = floorTile(m.y);
+
+    // Phase 3 ranks the sick animals and the dung piles once and walks the ranking, as long as passes of phase 3
+    // follow each other with nothing but failed routes between them: then only the target just tried drops out.
+    // Any other phase may change animals or piles, and the ranking is made again.
+    struct Ranking {
+        bool valid = false;
+        std::vector<const Animals::Member*> sick; // may be healed, nearest first
+        size_t nextSick = 0;
+        int dryLeft = 0;                      // of the sick ones from nextSick on, those not standing on water
+        std::vector<const Piles::Pile*> dung; // nearest first
+        size_t nextDung = 0;
+    } ranking;
+    auto rank = [&] {
+        ranking = Ranking{};
+        ranking.valid = true;
+        if (animals) {
+            const std::unordered_set<int32_t> tried(m.unreachableAnimals.begin(), m.unreachableAnimals.end());
+            std::unordered_set<uint64_t> staffTiles;
+            for (const Member& o : members)
+                staffTiles.insert(tileKey(floorTile(o.x), floorTile(o.y)));
+            std::vector<std::pair<int64_t, const Animals::Member*>> found;
+            animalsHere([&](Animals::Member& a) {
+                const int ax = floorTile(a.x), ay = floorTile(a.y);
+                if (!needsHealing(a, animals->types[size_t(a.type)]) || !caresFor(m, a.type) || tried.count(a.id) ||
+                    staffTiles.count(tileKey(ax, ay)))
+                    return;
+                found.push_back({squared(ax - mx, ay - my), &a});
+                if (!map.isWater(ax, ay))
+                    ++ranking.dryLeft;
+            });
+            std::stable_sort(found.begin(), found.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& f : found)
+                ranking.sick.push_back(f.second);
+        }
+        std::vector<std::pair<float, const Piles::Pile*>> piled;
+        const Type* type = typeOf(m);
+        for (const Piles::Pile& p : piles->piles)
+            if (type && p.kind == Piles::Dung && p.exhibit == id &&
+                std::find(type->dirt.begin(), type->dirt.end(), piles->dungNameId(p)) != type->dirt.end())
+                piled.push_back({std::hypot(p.x - m.x, p.y - m.y), &p});
+        std::stable_sort(piled.begin(), piled.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& p : piled)
+            ranking.dung.push_back(p.second);
+    };
 
     // The guard stops phases that keep handing on to each other without an end. A pass that put an animal or a
     // tile on the unreachable lists does not count: the lists only grow, so those passes end by themselves.
@@ -450,6 +510,8 @@ void Staff::visitStep(Member& m, const WorldMap& map, Fences& fences) {
             ++guard;
         listedBefore = listedNow;
         const int phase = m.visitPhase;
+        if (phase != 3)
+            ranking.valid = false;
         if (e->isTank && (phase == 0 || phase == 30 || phase == 20 || phase == 22 || phase == 23 || phase == 25 ||
                           phase == 24 || phase == 27 || phase == 26 || phase == 29)) {
             switch (phase) {
@@ -631,6 +693,8 @@ void Staff::visitStep(Member& m, const WorldMap& map, Fences& fences) {
                            {{"x", first.x}, {"y", first.y}, {"tiles on the list", int(m.unreachable.size())}});
             if (m.unreachable.size() >= 20) {
                 m.unreachable.clear();
+                listedTiles.clear();
+                listedTilesFrom = 0;
                 if (animals)
                     for (const Animals::Member& a : animals->members)
                         if (a.exhibit == id && !a.crated && (m.feedAnimal < 0 || a.id == m.feedAnimal)) {
@@ -661,34 +725,12 @@ void Staff::visitStep(Member& m, const WorldMap& map, Fences& fences) {
                 decideFood();
             continue;
         case 3: {
-            auto mayHeal = [&](const Animals::Member& a) {
-                if (!needsHealing(a, animals->types[size_t(a.type)]) || !caresFor(m, a.type) ||
-                    std::find(m.unreachableAnimals.begin(), m.unreachableAnimals.end(), a.id) !=
-                        m.unreachableAnimals.end())
-                    return false;
-                const int ax = floorTile(a.x), ay = floorTile(a.y);
-                for (const Member& o : members)
-                    if (floorTile(o.x) == ax && floorTile(o.y) == ay)
-                        return false;
-                return true;
-            };
-            int healable = 0;
-            animalsHere([&](Animals::Member& a) {
-                if (mayHeal(a) && !map.isWater(floorTile(a.x), floorTile(a.y)))
-                    ++healable;
-            });
-            if (healable > 0) {
-                const Animals::Member* best = nullptr;
-                int64_t bestD = 0;
-                animalsHere([&](Animals::Member& a) {
-                    if (!mayHeal(a))
-                        return;
-                    const int64_t d = squared(floorTile(a.x) - mx, floorTile(a.y) - my);
-                    if (!best || d < bestD) {
-                        best = &a;
-                        bestD = d;
-                    }
-                });
+            if (!ranking.valid)
+                rank();
+            if (ranking.dryLeft > 0) {
+                const Animals::Member* best = ranking.sick[ranking.nextSick++];
+                if (!map.isWater(floorTile(best->x), floorTile(best->y)))
+                    --ranking.dryLeft;
                 m.animal = best->id;
                 m.visitPhase = 8;
                 m.statusText = best->egg ? 10321 : 10301;
@@ -703,16 +745,12 @@ void Staff::visitStep(Member& m, const WorldMap& map, Fences& fences) {
                 continue;
             }
             const Piles::Pile* pile = nullptr;
-            float bestD = 0;
-            for (int pid : dungPiles(m, id)) {
-                const Piles::Pile* p = piles->find(pid);
-                if (!p || listed(floorTile(p->x), floorTile(p->y)))
-                    continue;
-                const float d = std::hypot(p->x - m.x, p->y - m.y);
-                if (!pile || d < bestD) {
+            while (ranking.nextDung < ranking.dung.size() && !pile) {
+                const Piles::Pile* p = ranking.dung[ranking.nextDung];
+                if (listed(floorTile(p->x), floorTile(p->y)))
+                    ++ranking.nextDung;
+                else
                     pile = p;
-                    bestD = d;
-                }
             }
             if (pile) {
                 m.target = pile->id;
@@ -724,6 +762,7 @@ void Staff::visitStep(Member& m, const WorldMap& map, Fences& fences) {
                                "Couldn't reach dirt to clean: the tile on its list, the pile stays",
                                {{"pile", pile->id}});
                 m.unreachable.push_back({floorTile(pile->x), floorTile(pile->y)});
+                ++ranking.nextDung;
                 m.target = -1;
                 pathTrouble(m, e->name, false);
                 m.visitPhase = 3;

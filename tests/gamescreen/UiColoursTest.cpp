@@ -45,7 +45,8 @@ struct ColourWindows : ::testing::Test {
         LytWriter palette;
         palette.layoutInfo({{"id", "37"}});
         for (int k = 0; k < 24; ++k)
-            palette.element("p" + std::to_string(k), "UIButton", at(2401 + k, 20 * (k % 8), 20 * (k / 8)));
+            palette.element("p" + std::to_string(k), "UIButton",
+                            at(2401 + k, 20 * (k % 8), 20 * (k / 8), {{"state", "2048"}}));
         LytWriter list;
         list.element("b", "UILayout", {{"layout", "ui/bldg.lyt"}})
             .element("s", "UILayout", {{"layout", "ui/slots.lyt"}})
@@ -129,8 +130,11 @@ TEST_F(ColourWindows, SlotsAndTheSortedPalette) {
     EXPECT_EQ(screen->paletteOrder[0], 28);
     EXPECT_EQ(screen->paletteOrder[1], 29);
     EXPECT_EQ(screen->paletteOrder[2], 27);
-    for (int k = 0; k < 24; ++k)
+    for (int k = 0; k < 24; ++k) {
         EXPECT_FALSE(screen->find(2401 + k)->hidden) << k;
+        EXPECT_EQ(button(2401 + k)->state & UiState::Toggle, 0) << k; // a palette entry never stays pressed
+    }
+    EXPECT_NE(button(4577)->state & UiState::Toggle, 0); // other buttons keep theirs
     EXPECT_EQ(button(2403)->swatch.r, 65);
 
     button(2403)->onPress();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace kx1 {
@@ -109,6 +110,38 @@ TEST_F(Projection, TheBudgetSkipsWhatDoesNotFitAndTakesLaterSmallerModels) {
     ASSERT_EQ(lighting.projectedInstanceIds.size(), lighting.projectedSurfaces.size());
     for (size_t a = 0; a < lighting.projectedSurfaces.size(); ++a)
         EXPECT_EQ(lighting.projectedInstanceIds[a], lighting.projectedSurfaces[a].instance + 1);
+    EXPECT_TRUE(lighting.instancesConsistent());
+}
+
+TEST_F(Projection, TheOwnerListCheckFindsSurfacesThatLostTheirInstances) {
+    EXPECT_TRUE(lighting.instancesConsistent()); // nothing projected yet
+    add(box, 4, 4);
+    add(box, 8, 6);
+    project();
+    ASSERT_EQ(lighting.projectedSurfaces.size(), 12u);
+    EXPECT_TRUE(lighting.instancesConsistent());
+    // Each way the two lists can disagree with the instances, made on a copy of the projected state.
+    const struct {
+        const char* what;
+        std::function<void(DayNightLighting&)> spoil;
+    } cases[] = {
+        {"an owner id changed", [](DayNightLighting& l) { l.instances[1].ownerId = 99; }},
+        {"an instance gone", [](DayNightLighting& l) { l.instances.pop_back(); }},
+        {"an owner entry missing", [](DayNightLighting& l) { l.projectedInstanceIds.pop_back(); }},
+        {"a surface of another instance",
+         [](DayNightLighting& l) { l.projectedSurfaces[0].instance = 1 - l.projectedSurfaces[0].instance; }},
+    };
+    const auto instances = lighting.instances;
+    const auto surfaces = lighting.projectedSurfaces;
+    const auto owners = lighting.projectedInstanceIds;
+    for (const auto& c : cases) {
+        c.spoil(lighting);
+        EXPECT_FALSE(lighting.instancesConsistent()) << c.what;
+        lighting.instances = instances;
+        lighting.projectedSurfaces = surfaces;
+        lighting.projectedInstanceIds = owners;
+        EXPECT_TRUE(lighting.instancesConsistent()) << c.what;
+    }
 }
 
 TEST_F(Projection, ThePoseCacheReprojectsOnlyWhatMovedAndAgesOut) {

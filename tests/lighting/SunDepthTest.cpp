@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -110,6 +111,36 @@ TEST(SunDepth, TrianglesKeepTheHighestHeightInsideTheMap) {
     ASSERT_EQ(other.dirtyRects.size(), 1u);
     EXPECT_EQ(other.dirtyRects[0].width, 16);
     EXPECT_EQ(other.dirtyRects[0].height, 16);
+}
+
+TEST(SunDepth, AQuadRecordIsItsTwoTrianglesWithTheCurrentOwner) {
+    // A 2 x 2 roof at height 4 over ground at -1, as a record and as its two triangles.
+    SunDepth record, triangles;
+    for (SunDepth* d : {&record, &triangles}) {
+        d->reset(64, -4, -4, 16, 12.0, 0.6f, 0.2f);
+        std::fill(d->heights.begin(), d->heights.end(), -1.0f);
+        d->currentId = 3;
+    }
+    const float roof[12] = {1, 1, 4, 3, 1, 4, 3, 3, 4, 1, 3, 4};
+    record.addTriangleRecord(roof);
+    triangles.addTriangle({1, 1, 4}, {3, 1, 4}, {3, 3, 4});
+    triangles.addTriangle({1, 1, 4}, {3, 3, 4}, {1, 3, 4});
+    EXPECT_EQ(record.heights, triangles.heights);
+    EXPECT_EQ(record.ids, triangles.ids);
+    size_t roofTexels = 0;
+    for (size_t i = 0; i < record.heights.size(); ++i)
+        if (record.heights[i] == 4.0f) {
+            ++roofTexels;
+            EXPECT_EQ(record.ids[i], 3u);
+        }
+    EXPECT_NEAR(double(roofTexels), 8.0 * 8.0, 16.0); // 2 x 2 units at 4 texels a unit
+    // Both triangles are there: the corners on either side of the diagonal are covered.
+    const auto at = [&](float x, float y) {
+        const Point p{x, y, 4};
+        return record.heights[size_t(int(record.pixelY(p))) * 64 + size_t(int(record.pixelX(p)))];
+    };
+    EXPECT_EQ(at(2.7f, 1.3f), 4.0f);
+    EXPECT_EQ(at(1.3f, 2.7f), 4.0f);
 }
 
 TEST(SunDepth, TheIgnoredIdAndAnUnsavedLayerNeverShade) {

@@ -89,6 +89,54 @@ std::future<std::shared_ptr<SunJob>> failingJob() {
 
 } // namespace
 
+TEST(SunSlotsScene, AnUnbudgetedInstanceStillCastsIntoTheSunMaps) {
+    GraphicsQuality::useRunPreset(GraphicsQuality::High);
+    GraphicsQuality::settings().shadowquality = 0;
+    Model box;
+    box.addBox(-1, -1, 1, 1, 0, 2);
+    for (const bool budgeted : {false, true}) {
+        WorldMap map;
+        map.makeBlank(64, 64, 0);
+        WorldRenderer view;
+        view.mapWidth = view.mapHeight = 64;
+        view.centerOn(32, 32, 0);
+        DayNightLighting lighting;
+        lighting.map = &map;
+        lighting.viewWidth = 1280;
+        lighting.viewHeight = 720;
+        lighting.sceneKey = 5;
+        lighting.sunSceneKey = 6;
+        lighting.hour = 12;
+        lighting.sky = skyAtHour(12);
+        DayNightLighting::Instance instance;
+        instance.model = &box;
+        instance.x = instance.y = 32;
+        instance.ownerId = 1;
+        instance.selected = budgeted;
+        lighting.instances.push_back(instance);
+        lighting.projectModels(view);
+        EXPECT_EQ(lighting.projectedSurfaces.empty(), !budgeted);
+        lighting.updateSun(map, view);
+        EXPECT_GT(lighting.sunSlots[0].resolution, 0) << budgeted;
+        EXPECT_GT(lighting.sunSlots[1].resolution, 0) << budgeted;
+        EXPECT_EQ(lighting.statistics.sunResults, 2u) << budgeted;
+        lighting.finishSunJobs();
+    }
+    // With nothing at all to cast, a flat map keeps both slots empty.
+    WorldMap map;
+    map.makeBlank(64, 64, 0);
+    WorldRenderer view;
+    view.mapWidth = view.mapHeight = 64;
+    DayNightLighting lighting;
+    lighting.map = &map;
+    lighting.hour = 12;
+    lighting.sky = skyAtHour(12);
+    lighting.updateSun(map, view);
+    EXPECT_EQ(lighting.sunSlots[0].resolution, 0);
+    EXPECT_EQ(lighting.statistics.sunResults, 0u);
+    GraphicsQuality::settings().shadowquality = 2;
+}
+
 TEST_F(SunSlots, TheFirstFrameBuildsBothSlotsAroundTheHour) {
     frame();
     EXPECT_EQ(lighting.statistics.sunResults, 2u);

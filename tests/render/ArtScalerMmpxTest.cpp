@@ -158,6 +158,61 @@ TEST_F(MmpxWorkers, ConvertedInputsMatchTheReference) {
     SDL_FreeSurface(in);
 }
 
+// The buffers a thread keeps between calls hold nothing over: pictures of growing and shrinking sizes, at
+// factors of one to three passes, each as the reference makes it.
+TEST_F(MmpxWorkers, CallsInARowOfOtherSizesMatchTheReference) {
+    ArtScaler::init(ArtScaler::Mmpx, 2, 0.2f);
+    const struct { int picture, factor; } calls[] = {{2, 8}, {3, 2}, {0, 4}, {1, 8}, {4, 2}, {2, 4}, {3, 8}, {0, 2}};
+    for (int threads : {1, 8}) {
+        ArtScaler::setHardwareThreads(threads);
+        for (const auto& c : calls) {
+            const Picture& p = pictures[c.picture];
+            SDL_Surface* in = surfaceOf(p);
+            SDL_Surface* out = upscaleSurface(in, c.factor, false);
+            ASSERT_NE(out, nullptr);
+            EXPECT_TRUE(pixelsOf(out) == expected(p,
+                                                  c.factor == 2   ? 1
+                                                  : c.factor == 4 ? 2
+                                                                  : 3,
+                                                  false))
+                << p.name << " x" << c.factor << " threads " << threads;
+            SDL_FreeSurface(out);
+            SDL_FreeSurface(in);
+        }
+    }
+}
+
+// An 8-bit picture is read through its palette as SDL's conversion reads it, and a palette whose colours
+// change is read anew.
+TEST_F(MmpxWorkers, PaletteInputsMatchSdlsConversion) {
+    ArtScaler::init(ArtScaler::Mmpx, 2, 0.2f);
+    SDL_Surface* in = SDL_CreateRGBSurfaceWithFormat(0, 90, 70, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_NE(in, nullptr);
+    for (int y = 0; y < in->h; ++y)
+        for (int x = 0; x < in->w; ++x)
+            static_cast<uint8_t*>(in->pixels)[y * in->pitch + x] = static_cast<uint8_t>(hashOf(x / 3, y / 3) % 7);
+    for (int round = 0; round < 2; ++round) {
+        SDL_Color colours[7];
+        for (int i = 0; i < 7; ++i)
+            colours[i] = {static_cast<Uint8>(40 * i + round), static_cast<Uint8>(200 - 20 * i), 90,
+                          static_cast<Uint8>(i == 0   ? 0
+                                             : i == 3 ? 128
+                                                      : 255)};
+        SDL_SetPaletteColors(in->format->palette, colours, 0, 7);
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_ABGR8888, 0);
+        const std::vector<uint32_t> read = pixelsOf(converted);
+        const Picture p{"palette", in->w, in->h, [&read, w = in->w](int x, int y) { return read[y * w + x]; }};
+        for (int threads : {1, 8}) {
+            ArtScaler::setHardwareThreads(threads);
+            SDL_Surface* out = upscaleSurface(in, 2, false);
+            EXPECT_TRUE(pixelsOf(out) == expected(p, 1, false)) << "round " << round << " threads " << threads;
+            SDL_FreeSurface(out);
+        }
+        SDL_FreeSurface(converted);
+    }
+    SDL_FreeSurface(in);
+}
+
 // FSR's output bytes, pinned by their hashes as the straightforward kernels gave them: flat areas and
 // transparent ones take a shortcut, which must not change a byte.
 TEST_F(MmpxWorkers, FsrBytesAsBefore) {

@@ -46,9 +46,16 @@ TEST_F(ConsoleOnABlankZoo, LightingPreviewsAnHourAndFollowsTheClockAgain) {
     const bool saved = ExtraFlags::daynight;
     ExtraFlags::daynight = false;
     EXPECT_EQ(run({"lighting"}), "lighting <hour 0-24> | lighting auto | lighting lights");
-    for (const char* bad : {"25", "-1", "x", "12.5", "100"})
+    EXPECT_EQ(run({"lighting", "5", "6"}), "lighting <hour 0-24> | lighting auto | lighting lights");
+    for (const char* bad : {"25", "-1", "x", "24.5", "100", "7h", "0x10", "inf", "nan", "1e400", ""})
         EXPECT_EQ(run({"lighting", bad}), "Choose an hour from 0 to 24, or auto.") << bad;
     EXPECT_FALSE(ExtraFlags::daynight);
+    EXPECT_DOUBLE_EQ(gameWorld->lightingHour(), -1);
+    EXPECT_EQ(run({"lighting", "7.5"}), "Lighting preview: 7.5:00. Use lighting auto to resume the cycle.");
+    EXPECT_DOUBLE_EQ(gameWorld->lightingHour(), 7.5);
+    EXPECT_EQ(run({"lighting", "24"}), "Lighting preview: 24:00. Use lighting auto to resume the cycle.");
+    EXPECT_EQ(run({"lighting", "06"}), "Lighting preview: 06:00. Use lighting auto to resume the cycle.");
+    EXPECT_DOUBLE_EQ(gameWorld->lightingHour(), 6);
     EXPECT_EQ(run({"lighting", "18"}), "Lighting preview: 18:00. Use lighting auto to resume the cycle.");
     EXPECT_DOUBLE_EQ(gameWorld->lightingHour(), 18);
     EXPECT_TRUE(ExtraFlags::daynight);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string_view>
 
 namespace kx1 {
@@ -247,6 +248,56 @@ TEST(StaffVisits, ManyUnreachableSickAnimalsDoNotEndTheVisitEarly) {
     LabTrace::onStep = nullptr;
     EXPECT_EQ(animalsMissed, 70);
     EXPECT_EQ(dungMissed, 1); // the dung is still tried, and the player told that the exhibit cannot be reached
+    EXPECT_EQ(m.task, Staff::None);
+}
+
+TEST(StaffVisits, ThousandsOfUnreachableTargetsAreEachTriedOnce) {
+    VisitZoo zoo(40);
+    const int pen = zoo.exhibit(2, 2, 33, 33);
+    zoo.staff.types[KeeperType].dirt = {0};
+    // Three sick animals on every tile but the keeper's, and a dung pile on each of the first 1,000 of them.
+    int sick = 0, dung = 0;
+    for (auto [x, y] : zoo.fences.exhibit(pen)->tiles) {
+        if (x == 4 && y == 4)
+            continue;
+        for (int k = 0; k < 3; ++k, ++sick)
+            zoo.animal(pen, float(x) + 0.2f + 0.3f * float(k), float(y) + 0.5f).health = 40;
+        if (dung < 1000) {
+            zoo.piles.addDung(pen, float(x) + 0.5f, float(y) + 0.5f, false, 0);
+            ++dung;
+        }
+    }
+    Staff::Member& m = zoo.hire(KeeperType, 4.5f, 4.5f);
+    m.task = Staff::Visit;
+    m.visitExhibit = m.inExhibit = pen;
+    m.visitPhase = 3;
+    for (auto [x, y] : zoo.fences.exhibit(pen)->tiles)
+        if (x != 4 || y != 4)
+            for (int c = 0; c < 4; ++c)
+                zoo.map.tile(x, y)->corner[size_t(c)] = 6;
+    int animalsMissed = 0, dungMissed = 0, steps = 0;
+    std::set<std::string> namesMissed;
+    LabTrace::enabled = true;
+    LabTrace::onStep = [&](const LabTrace::Step& step) {
+        const std::string_view text = step.description ? step.description : "";
+        ++steps;
+        if (text.starts_with("Couldn't reach animal to heal")) {
+            ++animalsMissed;
+            for (const LabTrace::Field& f : step.fields)
+                if (std::string_view(f.key) == "animal")
+                    namesMissed.insert(f.text);
+        }
+        dungMissed += text.starts_with("Couldn't reach dirt to clean");
+    };
+    zoo.staff.visitStep(m, zoo.map, zoo.fences);
+    LabTrace::enabled = false;
+    LabTrace::onStep = nullptr;
+    // Every target is tried exactly once, each with one report and one word to the player, and then the visit
+    // ends: the step's work grows with the number of targets, not with its square or cube.
+    EXPECT_EQ(animalsMissed, sick);
+    EXPECT_EQ(int(namesMissed.size()), sick);
+    EXPECT_EQ(dungMissed, dung);
+    EXPECT_LE(steps, 2 * (sick + dung) + 16);
     EXPECT_EQ(m.task, Staff::None);
 }
 

@@ -2,10 +2,13 @@
 // nearer workers, duties and unreachable tiles, a whole repair, and the rules of exhibit assignment.
 
 #include "StaffFixtures.h"
+#include "foundation/LabTrace.h"
 #include "objects/PlacedObjects.h"
 #include "worldcore/Piles.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace kx1 {
 namespace {
@@ -160,8 +163,20 @@ TEST(StaffWork, AWorkerMendsAWornFence) {
     zoo.fences.setLife({1, 5, 6}, 2);
     zoo.staff.types[MaintType].fixFenceModifier = 1; // the piece either side is mended too
     Staff::Member& m = zoo.hire(MaintType, 1.5f, 1.5f);
+    std::vector<std::string> traced;
+    LabTrace::enabled = true;
+    LabTrace::onStep = [&](const LabTrace::Step& step) {
+        const std::string_view text = step.description ? step.description : "";
+        if (text.starts_with("Trained") || text == "The work's done")
+            traced.emplace_back(text);
+    };
     for (int i = 0; i < 400 && zoo.fences.worn(edge); ++i)
         zoo.staff.update(0.1f, zoo.map, zoo.fences);
+    LabTrace::enabled = false;
+    LabTrace::onStep = nullptr;
+    // What the trained worker mended besides is told before the work is reported done.
+    EXPECT_EQ(traced, (std::vector<std::string>{"Trained (cFixFenceModifier): the pieces either side mended too",
+                                                "The work's done"}));
     EXPECT_FALSE(zoo.fences.worn(edge));
     EXPECT_FALSE(zoo.fences.worn({1, 5, 6}));
     EXPECT_EQ(m.task, Staff::None);
