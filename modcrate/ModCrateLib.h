@@ -24,8 +24,15 @@ void storeCatalogue(const std::string& text);
 inline constexpr const char* kAddressWrong = "The mod repository's address isn't right.";
 inline constexpr const char* kUnreachable = "The mod repository couldn't be reached.";
 inline constexpr const char* kOffline = "The mod repository couldn't be reached (is the PC online?).";
+#ifdef _WIN32
 inline constexpr const char* kNoKey =
     "This install has no mod repository key: reinstall the game (setup.exe) to make one.";
+#else
+// No installer makes the key on Linux: the player is told where it goes and how mods still come in.
+inline constexpr const char* kNoKey =
+    "No mod repository key here (modcrate.key beside libmodcrate.so, made by the Windows installer): add mods "
+    "with \"Add a mod...\" or the mods folder instead.";
+#endif
 inline constexpr const char* kRefused = "The mod repository didn't accept this copy of the game.";
 
 // Settings of the library. The service's base address and the authorities a TLS peer must chain to have

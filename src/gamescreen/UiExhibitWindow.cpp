@@ -73,6 +73,24 @@ bool pressed(UiLayout* layout, int id) {
 
 } // namespace
 
+std::vector<std::string> UiGameScreen::collapsedThoughts(const std::vector<std::string>& thoughts, size_t rows) {
+    std::vector<std::pair<std::string, int>> distinct;
+    for (const std::string& t : thoughts) {
+        auto same = std::find_if(distinct.begin(), distinct.end(), [&t](const auto& d) { return d.first == t; });
+        if (same != distinct.end())
+            ++same->second;
+        else
+            distinct.push_back({t, 1});
+    }
+    std::vector<std::string> out;
+    for (const auto& [text, count] : distinct) {
+        if (out.size() >= rows)
+            break;
+        out.push_back(count > 1 ? text + " (" + std::to_string(count) + " guests)" : text);
+    }
+    return out;
+}
+
 UiElement* UiGameScreen::exhibitElement(int id) const {
     return exhibitLayout ? exhibitLayout->findElement(id) : nullptr;
 }
@@ -320,9 +338,8 @@ void UiGameScreen::refreshExhibit() {
     }
 
     if (auto* box = element<UiListBox>(layout, 4330)) {
-        std::vector<std::string> thoughts = guests ? guests->thoughts(-1, e.id, 20) : std::vector<std::string>{};
-        if (thoughts.size() > 20)
-            thoughts.resize(20);
+        std::vector<std::string> thoughts =
+            collapsedThoughts(guests ? guests->thoughts(-1, e.id, 1000) : std::vector<std::string>{}, 20);
         if (thoughts != shownExhibitThoughts) {
             box->richRows = true;
             box->clear();

@@ -466,6 +466,9 @@ public:
     int animalFacing() const;
     std::string animalToAdopt(bool& female) const;
     static std::string dollarTextGrouped(int64_t amount);
+    // Guests' thoughts as rows: each different text once, in the order first seen, "(N guests)" after one
+    // that several thought; at most `rows` rows.
+    static std::vector<std::string> collapsedThoughts(const std::vector<std::string>& thoughts, size_t rows);
     bool exhibitGatePoint(int exhibit, float& x, float& y) const;
     void loadInfoImages();
     std::string infoImage(int id) const;

@@ -188,6 +188,10 @@ void UiOptions::showPage(int index) {
     scrollY = 0;
     if (!layout)
         return;
+    // The mods folder may have changed since the window opened (the Mods screen adds and removes mods): the
+    // page counts what is there now.
+    if (index == 8)
+        showMods();
     for (const auto& child : layout->children) {
         int p = optionsPageOf(child->id);
         if (p < 0)

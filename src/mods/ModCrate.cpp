@@ -29,8 +29,13 @@ std::mutex clientMutex;
 namespace {
 
 constexpr int kNumber = 2, kString = 3;
+#ifdef _WIN32
 constexpr const char* kNoLibrary =
     "The mod repository comes with the installed game (setup.exe); this copy hasn't got it.";
+#else
+constexpr const char* kNoLibrary = "The mod repository needs libmodcrate.so beside the program (build the modcrate "
+                                   "target); until then add mods with \"Add a mod...\" or the mods folder.";
+#endif
 constexpr const char* kNoAnswer = "the repository couldn't be reached";
 constexpr size_t kRecordCap = 64u << 10;
 constexpr size_t kManifestCap = 4u << 20;

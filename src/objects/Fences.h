@@ -234,6 +234,8 @@ public:
     Piece pieceFor(const Edge& edge, const WorldMap& map) const;
     int fitCheck(const Edge& edge, const WorldMap& map) const;
     bool canPlace(const Edge& edge, const WorldMap& map) const { return fitCheck(edge, map) == 0; }
+    // The edge lies between two tiles of the map (the map's outer edges hold no fence).
+    static bool insideMap(const Edge& edge, const WorldMap& map);
     void place(const Edge& edge, int type, int stroke, const WorldMap& map);
     void remove(const Edge& edge, const WorldMap& map, bool takeTankWalls);
     int layCost(const Edge& edge, int type) const;

@@ -71,10 +71,14 @@ bool Fences::retypable(const Piece& piece, int type) const {
     return !t.zooWall && !t.wallArt[3];
 }
 
-int Fences::fitCheck(const Edge& edge, const WorldMap& m) const {
+bool Fences::insideMap(const Edge& edge, const WorldMap& m) {
     const int w = m.width, h = m.height;
-    if (edge.side == 1 ? (edge.x < 0 || edge.x > w - 1 || edge.y < 1 || edge.y > h - 1)
-                       : (edge.y < 0 || edge.y > h - 1 || edge.x < 1 || edge.x > w - 1))
+    return edge.side == 1 ? !(edge.x < 0 || edge.x > w - 1 || edge.y < 1 || edge.y > h - 1)
+                          : !(edge.y < 0 || edge.y > h - 1 || edge.x < 1 || edge.x > w - 1);
+}
+
+int Fences::fitCheck(const Edge& edge, const WorldMap& m) const {
+    if (!insideMap(edge, m))
         return 1;
     if (const Piece* p = at(edge))
         return retypable(*p, previewType) ? 0 : 2;

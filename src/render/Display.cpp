@@ -350,6 +350,17 @@ std::vector<Size> offeredSizes(const std::vector<Size>& modes, bool windowed, Si
             sizes.push_back(m);
     }
     if (windowed) {
+        // A display that lists only its own size (a virtual X server, some drivers) would leave a window
+        // nothing to choose: the common sizes that fit are offered then.
+        if (sizes.size() < 2) {
+            static const Size common[] = {{800, 600},   {1024, 768},  {1280, 720}, {1280, 800},
+                                          {1366, 768},  {1440, 900},  {1600, 900}, {1680, 1050},
+                                          {1920, 1080}, {2560, 1440}, {3840, 2160}};
+            for (const Size& m : common)
+                if (m.width <= currentMode.width && m.height <= currentMode.height - 32 &&
+                    std::find(sizes.begin(), sizes.end(), m) == sizes.end())
+                    sizes.push_back(m);
+        }
         if (sizes.empty())
             sizes.push_back({800, 600});
         if (windowSize.width > 0 && windowSize.height > 0 &&
@@ -403,16 +414,32 @@ void setWindowMode(int mode) {
         SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
         SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
     }
+    // Without a window manager nobody resizes the window for full screen, and SDL would draw the screen's
+    // size into the old window: the window is given the full-screen rectangle itself, without a frame.
+    auto coverDisplay = [](Size size) {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(displayOfWindow(), &bounds) != 0)
+            return;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, size.width > 0 ? size.width : bounds.w, size.height > 0 ? size.height : bounds.h);
+    };
     if (mode == 2) {
         Size saved = savedFullscreenSize();
         useFullscreenSize(saved.width, saved.height);
+        SDL_DisplayMode chosen{};
+        if (windowMode() == 0)
+            coverDisplay(SDL_GetWindowDisplayMode(window, &chosen) == 0 ? Size{chosen.w, chosen.h} : Size{});
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
         text = "fullscreen";
     } else if (mode == 1) {
+        if (windowMode() == 0)
+            coverDisplay({});
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         text = "borderless";
     } else if (windowMode() != 0) {
         SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
         if (windowedRect.w > 0 && windowedRect.h > 0) {
             SDL_SetWindowSize(window, windowedRect.w, windowedRect.h);
             SDL_SetWindowPosition(window, windowedRect.x, windowedRect.y);

@@ -77,5 +77,8 @@ SDL_Rect usableDisplayArea(SDL_Window* window);
 SDL_DisplayMode currentDisplayMode(SDL_Window* window);
 // A saved window position (x, y) of a window w wide is shown on a display whose usable area is `area`.
 bool positionFitsDisplay(int x, int y, int w, const SDL_Rect& area);
+// The saved position (x, y) of a w x h window, moved back from the right and bottom edges of `area` as far as
+// the window then fits; a window larger than the area gets the area's top left corner.
+SDL_Point positionOnDisplay(int x, int y, int w, int h, const SDL_Rect& area);
 
 } // namespace kx1

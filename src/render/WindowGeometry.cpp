@@ -7,6 +7,7 @@
 #include "render/Embed.h"
 #include "render/Window.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace kx1 {
@@ -80,6 +81,17 @@ bool positionFitsDisplay(int x, int y, int w, const SDL_Rect& u) {
            ly < static_cast<long long>(u.y) + u.h - 40;
 }
 
+SDL_Point positionOnDisplay(int x, int y, int w, int h, const SDL_Rect& u) {
+    // Only a window that runs past the right or bottom edge is moved; one the player pushed off the left or
+    // top edge stays where it was left.
+    long long px = x, py = y;
+    if (px + w > static_cast<long long>(u.x) + u.w)
+        px = std::max<long long>(static_cast<long long>(u.x) + u.w - w, u.x);
+    if (py + h > static_cast<long long>(u.y) + u.h)
+        py = std::max<long long>(static_cast<long long>(u.y) + u.h - h, u.y);
+    return {static_cast<int>(px), static_cast<int>(py)};
+}
+
 void Window::restoreGeometry(SDL_Window** windowRef) {
     SDL_Window* window = windowRef ? *windowRef : nullptr;
     if (!window)
@@ -100,7 +112,9 @@ void Window::restoreGeometry(SDL_Window** windowRef) {
             if (SDL_GetDisplayUsableBounds(i, &u) != 0)
                 continue;
             if (positionFitsDisplay(x, y, w, u)) {
-                SDL_SetWindowPosition(window, x, y);
+                // A size that grew since the position was saved keeps the whole window on that display.
+                const SDL_Point at = positionOnDisplay(x, y, w, h, u);
+                SDL_SetWindowPosition(window, at.x, at.y);
                 placed = true;
                 break;
             }

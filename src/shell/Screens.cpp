@@ -1,8 +1,6 @@
 #include "shell/Screens.h"
 
-#include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
-#include "gamescreen/UiOptions.h"
 #include "mods/ModsScreen.h"
 #include "shell/Credits.h"
 #include "shell/Pickers.h"
@@ -34,12 +32,9 @@ void replaceScreen(ScreenState state, const std::string& file, ResourceManager* 
 } // namespace
 
 void showStartScreen(ResourceManager* resources) {
-    bool fromMods = screenState == ScreenState::ModsScreen;
     replaceScreen(ScreenState::Menu, "startup.lyt", resources);
     if (currentLayout)
         hookMainMenu(currentLayout, resources);
-    if (fromMods && ExtraFlags::optionswindow && optionsWindow)
-        optionsWindow->open(false, 8);
 }
 
 void showScenarioPicker(ResourceManager* resources) {

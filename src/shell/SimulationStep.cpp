@@ -145,6 +145,11 @@ void objectUpkeep() {
 }
 
 void bookKeeping() {
+    if (!zooSim.months.empty()) {
+        gameWorld->zooDay = static_cast<int>(std::floor(zooSim.dayOfMonth)) + 1;
+        gameWorld->zooMonth = zooSim.currentMonth();
+        gameWorld->zooYear = std::max(zooSim.currentYear(), 1);
+    }
     if (!zooSim.takeChanged())
         return;
     int months = static_cast<int>(zooSim.months.size());

@@ -143,6 +143,8 @@ void handleToolResult(const World::ToolResult& result, ResourceManager* resource
         hud->showStatus(text(resources, kNoRoom), kRed, kStatusMs);
     if (hud && result.statusText != 0)
         hud->showStatus(text(resources, result.statusText), kRed, kStatusMs);
+    if (hud && result.fenceOffMap)
+        hud->showStatus("A fence can't run off the map: nothing was built.", kRed, kStatusMs);
     if (result.openFilter >= 0)
         call(hooks.showFilter, result.openFilter);
     if (result.refund > 0)

@@ -165,6 +165,9 @@ public:
     double gameDay = 0;      // whole days plus the fraction of the current day
     double gameDayClock = 0; // the same, for the lighting
     int monthCount = 0;      // the month count of the last monthly update
+    // The zoo's date as the books last showed it (day from 1, month 0 for January, year from 1): the date an
+    // exhibit made now is founded on.
+    int zooDay = 1, zooMonth = 0, zooYear = 1;
     SDL_Rect uiRect{0, 0, 800, 600};
     float uiScale = 1.0f;
 
@@ -284,6 +287,7 @@ public:
         double extraCost = 0;
         bool buildingPlaced = false;
         int32_t clutteredTank = -1;
+        bool fenceOffMap = false; // a rectangle drag ran off the map and built nothing
     };
     enum UndoKind {
         ObjectPlaced = 0,
@@ -334,6 +338,8 @@ public:
     static int tileTriangle(int fx, int fy);
     void layoutFenceDrag(int cx, int cy);
     int fenceDragCost() const;
+    // A rectangle drag with a side off the map (or on its edge, where no fence stands): it builds nothing.
+    bool fenceDragOffMap() const;
     int objectFit(const std::string& typePath, double x, double y, int facing);
     std::pair<int, int> footprintOf(const std::string& typePath);
     int typeInteger(const std::string& typePath, const std::string& key, int def);

@@ -80,6 +80,17 @@ void World::collectFencePreviews(const WorldRenderer& view, std::vector<Drawable
                 pieces.clear();
             }
     }
+    // The fence a drag will build, in the fence's own pictures: green where a piece goes up, red where it
+    // cannot (all of a rectangle that runs off the map, which builds nothing).
+    if (fenceType >= 0 && !filterMode && fenceDragOn && !fenceDragPieces.empty()) {
+        const bool none = fenceDragOffMap();
+        std::vector<Fences::PreviewPiece> pieces;
+        for (const FenceDragPiece& p : fenceDragPieces)
+            if (Fences::insideMap(p.edge, map))
+                pieces.push_back({p.edge, p.mayLay && !none});
+        fences.previewType = fenceType;
+        previewInto(pieces, false);
+    }
     if ((bulldozerOn || gateTool) && hoveredFence.y >= 0 && hoveredFence.x >= 0) {
         if (const Fences::Piece* standing = fences.at(hoveredFence))
             fences.previewType = standing->type;

@@ -427,7 +427,11 @@ World::ToolResult World::mouseUp(int x, int y) {
         for (const FenceDragPiece& p : fenceDragPieces)
             if (p.mayLay)
                 sum += fences.layCost(p.edge, fenceType);
-        if (sum > 0 && double(sum) > toolCash) {
+        if (fenceDragOffMap()) {
+            noPlace();
+            result.fenceOffMap = true;
+            fenceDragPieces.clear();
+        } else if (sum > 0 && double(sum) > toolCash) {
             noPlace();
             result.statusText = 10002;
             fenceDragPieces.clear();
@@ -461,7 +465,7 @@ World::ToolResult World::mouseUp(int x, int y) {
         // Exhibits are derived again after any piece was laid, also of a fence type that costs nothing.
         if (changed) {
             std::vector<int> fresh;
-            fences.updateExhibits(fresh, map, 1, monthCount, 1, false);
+            fences.updateExhibits(fresh, map, zooDay, zooMonth, zooYear, false);
             result.newExhibits.assign(fresh.begin(), fresh.end());
             for (int id : fresh) {
                 const Fences::Exhibit* e = fences.exhibit(id);

@@ -134,9 +134,10 @@ void World::drawToolPreview(SDL_Renderer* target) {
         drawScaledLine(target, a.x, a.y, b.x, b.y);
         drawScaledLine(target, a.x, a.y + 1, b.x, b.y + 1);
     };
+    const bool offMap = !filterMode && fenceDragOffMap();
     if (!filterMode)
         for (const FenceDragPiece& p : fenceDragPieces) {
-            Rgba c = p.mayLay ? kCodeColour[0] : codeColour(fences.fitCheck(p.edge, map));
+            Rgba c = p.mayLay && !offMap ? kCodeColour[0] : codeColour(p.mayLay ? 1 : fences.fitCheck(p.edge, map));
             if (p.mayLay && fences.at(p.edge))
                 c = kOverPiece;
             setColour(c);

@@ -61,7 +61,7 @@ int World::removeFence(const Fences::Edge& edge) {
     fences.remove(edge, map, true);
     hoveredFence = kNoEdge;
     std::vector<int> fresh;
-    fences.updateExhibits(fresh, map, 1, monthCount, 1, false);
+    fences.updateExhibits(fresh, map, zooDay, zooMonth, zooYear, false);
     fences.dropStrayGates();
     for (const auto& area : fences.removedTanks) {
         animals.boxInArea(area);

@@ -1,6 +1,7 @@
 // The tool state of the World: the selectors that arm the place, adopt, hire, fence, filter, terrain and path
 // tools, and the layout of a fence drag.
 
+#include "foundation/Extras.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -215,7 +216,16 @@ void World::layoutFenceDrag(int cx, int cy) {
     }
 }
 
+bool World::fenceDragOffMap() const {
+    if (!ExtraFlags::fencemodes || fenceShape != 3)
+        return false;
+    return std::any_of(fenceDragPieces.begin(), fenceDragPieces.end(),
+                       [this](const FenceDragPiece& p) { return !Fences::insideMap(p.edge, map); });
+}
+
 int World::fenceDragCost() const {
+    if (fenceDragOffMap())
+        return 0;
     int sum = 0;
     for (const FenceDragPiece& p : fenceDragPieces)
         if (p.mayLay)

@@ -108,7 +108,7 @@ World::UndoTotals World::undo() {
 
     if (fencesChanged) {
         std::vector<int> fresh;
-        fences.updateExhibits(fresh, map, 1, monthCount, 1, false);
+        fences.updateExhibits(fresh, map, zooDay, zooMonth, zooYear, false);
         fences.dropStrayGates();
         std::vector<std::set<std::pair<int, int>>> removed;
         removed.swap(fences.removedTanks);

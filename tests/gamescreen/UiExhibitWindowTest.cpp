@@ -82,6 +82,16 @@ TEST_F(ExhibitWindow, DetailsOfTheChosenExhibit) {
     EXPECT_EQ(text(4364), "A keeper looks after it");
 }
 
+TEST_F(ExhibitWindow, AThoughtManyGuestsHadIsOneRowWithTheirCount) {
+    addExhibit(7, "Meadow");
+    for (int i = 0; i < 13; ++i)
+        guests.thoughtLog.push_back({"I can't see any animals.", i, -1, 7});
+    guests.thoughtLog.insert(guests.thoughtLog.begin() + 2, {"What a lovely exhibit!", 20, -1, 7});
+    guests.thoughtLog.push_back({"about another", 1, -1, 8});
+    screen->showExhibit(7);
+    EXPECT_EQ(rows(4330), (std::vector<std::string>{"I can't see any animals. (13 guests)", "What a lovely exhibit!"}));
+}
+
 TEST_F(ExhibitWindow, TheListSelectionIsTheShownExhibitsRowWhileTheWindowIsOpen) {
     addExhibit(3, "North");
     addExhibit(7, "Meadow");

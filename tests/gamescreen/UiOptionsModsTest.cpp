@@ -45,6 +45,15 @@ TEST_F(OptionsMods, WithNoModsThePageSaysSoAndOffersNothing) {
     EXPECT_TRUE(disabled(17201));
 }
 
+TEST_F(OptionsMods, ThePageCountsTheModsThereWhenItIsShown) {
+    open(false, 1);
+    addMod("later", R"({"name": "Added Later"})");
+    window->showPage(8);
+    EXPECT_EQ(text(17203), "Your mods (1)");
+    EXPECT_EQ(text(17207), "Page 1 of 1");
+    EXPECT_EQ(text(17301), "Added Later");
+}
+
 TEST_F(OptionsMods, AHundredAndOneModsMakeTwoPages) {
     for (int i = 0; i < 101; ++i) {
         char name[16];

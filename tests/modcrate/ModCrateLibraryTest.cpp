@@ -24,7 +24,9 @@ using testkit::HttpRequest;
 
 constexpr const char* kUnsigned = "The mod repository's list isn't signed right: nothing was taken from it.";
 constexpr const char* kMismatch = "The download didn't match the repository's list: nothing was put in.";
-constexpr const char* kNoKey = "This install has no mod repository key: reinstall the game (setup.exe) to make one.";
+// On Linux the player is told where the key goes and how mods still come in, never to run an installer.
+constexpr const char* kNoKey = "No mod repository key here (modcrate.key beside libmodcrate.so, made by the Windows "
+                               "installer): add mods with \"Add a mod...\" or the mods folder instead.";
 
 const testkit::TestPki& pki() {
     static const testkit::TestPki p;

@@ -21,8 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNoLibrary =
-    "The mod repository comes with the installed game (setup.exe); this copy hasn't got it.";
+// What a Linux player can do without the library, never a reinstall with an installer.
+constexpr const char* kNoLibrary = "The mod repository needs libmodcrate.so beside the program (build the modcrate "
+                                   "target); until then add mods with \"Add a mod...\" or the mods folder.";
 
 std::string standIn(const char* variant) {
     return std::string(KX1_MODCRATE_STANDINS) + "/" + variant + "/libmodcrate.so";

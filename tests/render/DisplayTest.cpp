@@ -228,6 +228,12 @@ TEST(DisplayResolutions, OfferedSizesFollowTheWindowMode) {
               (Sizes{{1920, 1080}, {1680, 1050}, {1600, 900}, {1280, 720}, {1024, 768}}));
     // A window on a small display still gets 800 x 600.
     EXPECT_EQ(Display::offeredSizes({{1024, 600}}, true, {1024, 600}, {0, 0}), (Sizes{{800, 600}}));
+    // A display that lists only its own size (a virtual X server): a window is offered the common sizes that
+    // fit, whatever its own size is now, so a choice of 800 x 600 can be undone.
+    const Sizes common{{1600, 900}, {1440, 900}, {1366, 768}, {1280, 800}, {1280, 720}, {1024, 768}, {800, 600}};
+    EXPECT_EQ(Display::offeredSizes({{1920, 1080}}, true, {1920, 1080}, {1280, 720}), common);
+    EXPECT_EQ(Display::offeredSizes({{1920, 1080}}, true, {1920, 1080}, {800, 600}), common);
+    EXPECT_EQ(Display::offeredSizes({{1920, 1080}}, false, {1920, 1080}, {800, 600}), (Sizes{{1920, 1080}}));
 }
 
 } // namespace

@@ -174,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"title bar 12 above the top", "[UI]\nlastWindowX=100\nlastWindowY=-12\n", {-1, -1}, 0},
         RestoreCase{"title bar 8 above the top", "[UI]\nlastWindowX=100\nlastWindowY=-8\n", {100, -8}, 0},
         RestoreCase{"too near the bottom", "[UI]\nlastWindowX=100\nlastWindowY=728\n", {-1, -1}, 0},
+        // The window is larger than when its position was saved: it is moved back onto the display.
+        RestoreCase{"past the right edge", "[UI]\nlastWindowX=500\nlastWindowY=100\n", {1024 - 800, 100}, 0},
+        RestoreCase{"past the bottom edge", "[UI]\nlastWindowX=100\nlastWindowY=700\n", {100, 768 - 600}, 0},
         RestoreCase{"only x saved", "[UI]\nlastWindowX=100\n", {-1, -1}, 0},
         RestoreCase{"full screen without a mode is borderless", "[user]\nfullscreen=1\n", {-1, -1}, 1},
         RestoreCase{

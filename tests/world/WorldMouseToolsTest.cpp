@@ -69,6 +69,35 @@ TEST_F(WorldMouseTools, WallDragRaisesWholeStepsWithinTheCashAndBooksOnRelease) 
     EXPECT_DOUBLE_EQ(world->wallHeightCost(), 0.0);
 }
 
+TEST_F(WorldMouseTools, ARectangleFenceDragBuildsItsRingOrNothingWhenItRunsOffTheMap) {
+    world->selectFence(0);
+    world->fenceShape = 3;
+    world->toolCash = 10000;
+    auto drag = [this](float x0, float y0, float x1, float y1) {
+        const World::ScreenPoint a = at(x0, y0), b = at(x1, y1);
+        world->mouseDown(a.x, a.y);
+        world->mouseMove(b.x, b.y);
+        return world->mouseUp(b.x, b.y);
+    };
+    // Inside the map: the ring of eight pieces round the 2 x 2 tiles from (4, 4), at 30 a piece.
+    World::ToolResult inside = drag(4.0f, 4.0f, 6.0f, 6.0f);
+    EXPECT_EQ(inside.cost, 240);
+    EXPECT_FALSE(inside.fenceOffMap);
+    EXPECT_EQ(world->fences.pieces.size(), 8u);
+
+    // To the map's far corner: its east and south sides would stand on the map's edge, where no fence goes.
+    // The drag shows what it costs (nothing) and builds no loose pieces.
+    const World::ScreenPoint a = at(13.0f, 13.0f), b = at(15.7f, 15.7f);
+    world->mouseDown(a.x, a.y);
+    world->mouseMove(b.x, b.y);
+    EXPECT_TRUE(world->fenceDragOffMap());
+    EXPECT_EQ(world->dragCost, 0);
+    World::ToolResult off = world->mouseUp(b.x, b.y);
+    EXPECT_EQ(off.cost, 0);
+    EXPECT_TRUE(off.fenceOffMap);
+    EXPECT_EQ(world->fences.pieces.size(), 8u);
+}
+
 TEST_F(WorldMouseTools, HandPressOnATankWallTopStartsTheWallDrag) {
     const int id = tank();
     const World::ScreenPoint top = at(8, 8.5f, 5);

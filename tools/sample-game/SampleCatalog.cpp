@@ -144,11 +144,12 @@ void addCatalog(SampleGameBuilder& b) {
           "cUserStaysOutside = 1"},
          // Its picture, so that the stand can be built, the price it asks (its window sets it), the night
          // lighting of a burger stand (its sign and service window), and the needs it meets: hungry and
-         // thirsty guests walk up to its counter and pay.
+         // thirsty guests walk up to its counter and pay; its window's picture, a shop.
          "\r\n[Animations]\r\nidle = idle\r\n\r\n[lighting]\r\nprofile = 107\r\n"
          "\r\n[satisfies]\r\nfood\r\ndrink\r\n"
          "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2.5\r\ncLowCost = 1\r\ncHighCost = 8\r\n"
-         "\r\n[sells]\r\nhotdog\r\nlemonade\r\n"},
+         "\r\n[sells]\r\nhotdog\r\nlemonade\r\n"
+         "\r\n[Characteristics/Strings]\r\ncInfoImageName = scenery/building/inshop/inshop\r\n"},
         {"scenery.kxd",
          "scenery/other/zoogate.ai",
          "building",

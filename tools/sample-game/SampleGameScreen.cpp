@@ -150,7 +150,7 @@ std::string panelList() {
         .element("helicopter", "UILayout", {{"layout", "ui/helicopt.lyt"}})
         .element("stafflist", "UILayout", {{"layout", "ui/stafflst.lyt"}});
     // The message line, at the top of the window in the middle.
-    lyt.element("messages", "KXMessageQueue", {{"normal", picture("dock", 560, 30)}, {"x", "center"}, {"y", "6"}});
+    lyt.element("messages", "KXMessageQueue", {{"normal", picture("messages", 560, 30)}, {"x", "center"}, {"y", "6"}});
     return lyt.text();
 }
 

@@ -56,10 +56,10 @@ void personAt(Picture& p, double cx, double top, double s, int c) {
               c);
 }
 
-void magnifier(Picture& p, double x0, double y0, double s, int c, bool plus) {
-    p.ring(px(x0 + 0.42 * s), px(y0 + 0.42 * s), px(0.3 * s), px(0.3 * s), std::max(2, px(0.09 * s)), c);
-    p.line(px(x0 + 0.64 * s), px(y0 + 0.64 * s), px(x0 + 0.9 * s), px(y0 + 0.9 * s), c, std::max(2, px(0.12 * s)));
-    const int cx = px(x0 + 0.42 * s), cy = px(y0 + 0.42 * s), arm = px(0.15 * s), t = std::max(1, px(0.05 * s));
+void zoomSign(Picture& p, double x0, double y0, double s, int c, bool plus) {
+    // A bold plus or minus that fills the picture: at 20 pixels a sign inside a lens reads as a blob, and the
+    // two zoom buttons looked alike.
+    const int cx = px(x0 + 0.5 * s), cy = px(y0 + 0.5 * s), arm = px(0.4 * s), t = std::max(1, px(0.09 * s));
     p.rect(cx - arm, cy - t, cx + arm + 1, cy + t + 1, c);
     if (plus)
         p.rect(cx - t, cy - arm, cx + t + 1, cy + arm + 1, c);
@@ -217,8 +217,8 @@ const std::map<std::string, Glyph>& glyphs() {
          [](Picture& p, double x, double y, double s, int c) {
              p.polygon({{x + 0.28 * s, y + 0.14 * s}, {x + 0.8 * s, y + 0.5 * s}, {x + 0.28 * s, y + 0.86 * s}}, c);
          }},
-        {"zoomin", [](Picture& p, double x, double y, double s, int c) { magnifier(p, x, y, s, c, true); }},
-        {"zoomout", [](Picture& p, double x, double y, double s, int c) { magnifier(p, x, y, s, c, false); }},
+        {"zoomin", [](Picture& p, double x, double y, double s, int c) { zoomSign(p, x, y, s, c, true); }},
+        {"zoomout", [](Picture& p, double x, double y, double s, int c) { zoomSign(p, x, y, s, c, false); }},
         {"turnleft", [](Picture& p, double x, double y, double s, int c) { turnArrow(p, x, y, s, c, false); }},
         {"turnright", [](Picture& p, double x, double y, double s, int c) { turnArrow(p, x, y, s, c, true); }},
         {"close",
@@ -534,6 +534,9 @@ std::string drawPicture(const std::string& kind, int w, int h) {
         return framedPicture(w, h, {44, 66, 50}, {26, 40, 30});
     if (kind == "dock")
         return framedPicture(w, h, {70, 92, 62}, {40, 56, 38});
+    // The message line: near black inside, so that white, green and red messages all read over it.
+    if (kind == "messages")
+        return framedPicture(w, h, {22, 26, 24}, {12, 14, 13});
     if (kind == "title")
         return framedPicture(w, h, {104, 128, 76}, {72, 96, 56});
     if (kind == "well")
@@ -711,7 +714,7 @@ void addResearchPictures(SampleGameBuilder& b) {
     addStill(b, "ui/research/sampleentity", glyphPicture("star", 32, kYellow));
 }
 
-// The building windows' picture of a building: a house with a sign on a lawn.
+// The building windows' picture of a building: a house with a sign on a lawn; and that of a shop.
 void addBuildingPicture(SampleGameBuilder& b) {
     Picture p(96, 64);
     p.rect(0, 44, 96, 64, kLeaf);
@@ -722,6 +725,24 @@ void addBuildingPicture(SampleGameBuilder& b) {
     p.rect(62, 30, 74, 40, kLightBlue);
     p.outline(kInk);
     addStill(b, "scenery/building/inbldg/inbldg", p);
+
+    // The shops' picture: a counter under a red and white striped awning, a sign on its roof and goods on
+    // the counter.
+    Picture shop(96, 64);
+    shop.rect(0, 46, 96, 64, kLeaf);
+    shop.rect(14, 30, 82, 56, kLightBrown);
+    shop.rect(14, 30, 82, 34, kDarkBrown);
+    for (int s = 0; s < 8; ++s)
+        shop.polygon({{10.0 + 9.5 * s, 14}, {19.5 + 9.5 * s, 14}, {21.5 + 9.5 * s, 28}, {10.0 + 9.5 * s, 28}},
+                     s % 2 ? kWhiteTone : kRed);
+    shop.rect(30, 2, 66, 12, kCream);
+    shop.rect(36, 5, 60, 9, kDarkRed);
+    shop.ellipse(30, 28, 5, 3, kYellow);
+    shop.rect(58, 22, 64, 29, kOrange);
+    shop.rect(68, 22, 74, 29, kLightBlue);
+    shop.rect(20, 38, 76, 54, kBrown);
+    shop.outline(kInk);
+    addStill(b, "scenery/building/inshop/inshop", shop);
 }
 
 } // namespace
