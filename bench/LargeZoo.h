@@ -2,7 +2,7 @@
 // The large zoo of the benchmarks on the sample game folder: a 128 x 128 map with a grid of paths, 16 fenced
 // exhibits holding 200 animals, 2,000 pieces of scenery, 50 staff and 1,000 guests, in a World of its own.
 
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "SampleMaps.h"
 #include "TestFiles.h"
 #include "ZooWriter.h"
@@ -75,7 +75,7 @@ struct LargeZoo {
     LargeZoo() {
         SDL_LogSetOutputFunction(quiet, nullptr);
         std::string error;
-        if (!sample::writeSampleGame(dir / "game", &error))
+        if (!testkit::copySampleGame(dir / "game", &error))
             return;
         cwd = std::make_unique<testkit::ScopedCwd>(dir / "game");
         // The archive indexes are the process's, by path: an earlier benchmark's folder had archives at the

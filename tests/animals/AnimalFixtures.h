@@ -2,7 +2,7 @@
 // Small worlds for the animal tests: a map of flat tiles and fences answered from tables.
 
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "animals/Animals.h"
 #include "animals/FenceQueries.h"
 #include "foundation/Config.h"
@@ -41,7 +41,7 @@ struct LoadedSampleGame {
     }
     testkit::TempDir dir;
     std::string error;
-    bool written = sample::writeSampleGame(dir / "game", &error);
+    bool written = testkit::copySampleGame(dir / "game", &error);
     testkit::TempDir user;
     testkit::ScopedCwd cwd{dir / "game"};
     testkit::SwitchedOnMods mods{user / "mods.cfg", dir / "game" / "mods", {}};

@@ -3,7 +3,7 @@
 
 #include "../foundation/ArtFixtures.h"
 #include "AnimationFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "assets/Animation.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ using D = CompassDirection;
 TEST(SampleAnimations, TheWalkingAnimalTheHutAndAButtonDraw) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     testkit::ScopedCwd cwd(dir / "game");
     testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
     ResourceManager& r = loaded.resources;

@@ -2,7 +2,7 @@
 // for the sample game's art and the fuzz seeds, whole and cut at every length.
 
 #include "ReferencePaths.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "foundation/GraphicFile.h"
 #include "foundation/KxdFile.h"
@@ -77,9 +77,10 @@ bool expectSame(const std::string& bytes, const std::string& what) {
 TEST(GraphicFileFast, SampleArtDecodesAsThePlainDecoder) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir.path(), &error)) << error;
+    const std::filesystem::path game = testkit::sampleGameToRead(dir.path(), &error);
+    ASSERT_FALSE(game.empty()) << error;
     int pictures = 0;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(dir.path())) {
+    for (const auto& file : std::filesystem::recursive_directory_iterator(game)) {
         if (upperExtension(file.path().string()) != "KXD")
             continue;
         KxdFile archive(file.path().string());

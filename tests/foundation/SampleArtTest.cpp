@@ -1,7 +1,7 @@
 // The sample game's art read back through the resource manager, as later screens will read it.
 
 #include "ArtFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "foundation/AniFile.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 TEST(SampleArt, PicturesAndAnimationsLoad) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     testkit::ScopedCwd cwd(dir / "game");
     testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
     ResourceManager& r = loaded.resources;

@@ -1,7 +1,7 @@
 // The loading job and the item catalogue on the sample game folder, as start-up runs them.
 
 #include "ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/KxdFile.h"
 #include "foundation/LanguageTexts.h"
@@ -54,7 +54,7 @@ struct SampleLoading : ::testing::Test {
     static void SetUpTestSuite() {
         folder = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(game(), &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(game(), &error)) << error;
     }
     static void TearDownTestSuite() {
         delete folder;

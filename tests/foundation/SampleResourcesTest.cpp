@@ -1,7 +1,7 @@
 // The search order end to end, on the sample game folder with both of its mods switched on.
 
 #include "ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "foundation/IniReader.h"
 #include "foundation/KxdFile.h"
 
@@ -18,7 +18,7 @@ struct SampleResources : ::testing::Test {
     static void SetUpTestSuite() {
         folder = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(game(), &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(game(), &error)) << error;
     }
     static void TearDownTestSuite() {
         delete folder;

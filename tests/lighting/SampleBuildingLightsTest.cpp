@@ -4,7 +4,7 @@
 
 #include "../assets/AnimationFixtures.h"
 #include "../foundation/ArtFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "assets/Animation.h"
 #include "lighting/DayNightLighting.h"
 #include "lighting/LightMaterial.h"
@@ -30,7 +30,7 @@ struct LitBuilding {
 TEST(SampleBuildingLights, TheSnackStandAndTheRestaurantLightTheirSignsAndWindows) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     testkit::ScopedCwd cwd(dir / "game");
     testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
     ResourceManager& r = loaded.resources;

@@ -5,7 +5,7 @@
 #include "mods/ModsScreen.h"
 
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "foundation/Extras.h"
 #include "foundation/Paths.h"
 #include "mods/ModCrate.h"
@@ -100,7 +100,7 @@ protected:
     static void SetUpTestSuite() {
         folder = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(*folder / "game", &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(*folder / "game", &error)) << error;
     }
     static void TearDownTestSuite() {
         delete folder;

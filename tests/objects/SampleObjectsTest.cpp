@@ -2,7 +2,7 @@
 
 #include "../assets/AnimationFixtures.h"
 #include "../foundation/ArtFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "StateFixture.h"
 #include "objects/PlacedObjects.h"
 #include "worldcore/WorldMap.h"
@@ -19,7 +19,7 @@ class SampleObjects : public testkit::StateTest {};
 TEST_F(SampleObjects, TheFourTypesArePlacedAndPainted) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     testkit::ScopedCwd cwd(dir / "game");
     testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
     loaded.resources.loadPalettes(&loaded.progress, 100);

@@ -1,7 +1,7 @@
 #include "render/SoundManager.h"
 
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "ZipWriter.h"
 #include "render/Audio.h"
@@ -202,7 +202,7 @@ TEST_F(SoundEffects, PauseClearAndNoTrack) {
 TEST_F(SoundEffects, TheSampleGameSoundsPlay) {
     testkit::TempDir game;
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(game.path(), &error)) << error;
+    ASSERT_TRUE(testkit::copySampleGame(game.path(), &error)) << error;
     testkit::ScopedCwd inGame(game.path());
     testkit::LoadedResources sample(game / "zoo.ini");
     sounds.setResources(&sample.resources);

@@ -340,8 +340,9 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
 }
 
 // Every cut of the file is refused, and what a load writes beyond the world and books (the game screen, research,
-// goals, the zoom and the unlocks table) stays as it was. The cuts are checked in eight parts that run side by side.
-constexpr int kCutParts = 8;
+// goals, the zoom and the unlocks table) stays as it was. A cut past the map decodes the whole zoo again, so the
+// cuts are checked in sixteen parts that run side by side, each short enough to finish beside other work.
+constexpr int kCutParts = 16;
 
 struct EveryCut : ::testing::TestWithParam<int> {};
 

@@ -2,7 +2,7 @@
 
 #include "shell/LoadingScreen.h"
 
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "foundation/Config.h"
 #include "foundation/ItemCatalog.h"
@@ -41,7 +41,7 @@ TEST(LoadingScreenLayout, PictureCentredAndBarByProgress) {
 TEST(LoadingScreenRun, TheSampleGameLoadsToOneHundredAndPreloads) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     testkit::ScopedCwd cwd(dir / "game");
     testkit::ScopedEnv config("KX1_CONFIG_PATH", (dir / "game" / "zoo.ini").string());
     Window::resetGeometryState();

@@ -3,7 +3,7 @@
 // with a user folder of its own; optionally a resource manager over it with its map and strings.
 
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "foundation/Paths.h"
 
@@ -19,7 +19,7 @@ class ShellGame {
 public:
     ShellGame() {
         std::string error;
-        EXPECT_TRUE(sample::writeSampleGame(game, &error)) << error;
+        EXPECT_TRUE(testkit::copySampleGame(game, &error)) << error;
     }
     // Finds the game (the working folder becomes the game folder until the object goes).
     bool init() { return Paths::init(); }

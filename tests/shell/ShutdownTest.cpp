@@ -2,7 +2,7 @@
 // once the start screen is up.
 
 #include "EngineProcess.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "platform/Process.h"
 
@@ -15,7 +15,7 @@ namespace {
 TEST(Shutdown, PrintsTheMemoryTableAndWritesNoReport) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     std::filesystem::create_directory(dir / "logs");
     platform::ProcessResult r = testkit::runEngineUntil({KX1_ENGINE_PATH},
                                                         {{"HOME", (dir / "home").string()},

@@ -2,7 +2,7 @@
 // message boxes go to standard error: no sound device, and a game folder setting that names no game.
 
 #include "EngineProcess.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
@@ -17,7 +17,7 @@ class StartupMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(game, &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(game, &error)) << error;
     }
 
     platform::ProcessResult run(std::map<std::string, std::optional<std::string>> env) {

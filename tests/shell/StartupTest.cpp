@@ -2,7 +2,7 @@
 // the start screen is up.
 
 #include "EngineProcess.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "foundation/Paths.h"
 #include "platform/Process.h"
@@ -17,7 +17,7 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(game, &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(game, &error)) << error;
     }
 
     // Starts the program with a fresh HOME, no display and no game folder setting unless given.

@@ -3,7 +3,7 @@
 // tool that this build lacks says so on standard error and fails.
 
 #include "EngineProcess.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "ZipWriter.h"
 #include "foundation/Json.h"
@@ -34,7 +34,7 @@ protected:
     static void SetUpTestSuite() {
         dir = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(*dir / "game", &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(*dir / "game", &error)) << error;
         testkit::writeFile(*dir / "file", "not a folder");
     }
     static void TearDownTestSuite() {
@@ -163,7 +163,7 @@ TEST_F(ToolModes, HdExportThenFinish) {
 struct ImportModTool : ::testing::Test {
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     }
     platform::ProcessResult run(const std::string& path) {
         return testkit::runEngineUntil({KX1_ENGINE_PATH, "--import-mod", path},

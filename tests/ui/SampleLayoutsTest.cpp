@@ -1,7 +1,7 @@
 // The menu layouts of the sample game folder, built and drawn as the shell shows them.
 
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "foundation/IniReader.h"
 #include "foundation/Paths.h"
 #include "render/RenderScale.h"
@@ -25,7 +25,7 @@ struct SampleLayouts : ::testing::Test {
     static void SetUpTestSuite() {
         folder = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(*folder / "game", &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(*folder / "game", &error)) << error;
     }
     static void TearDownTestSuite() {
         delete folder;

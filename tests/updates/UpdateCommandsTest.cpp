@@ -4,7 +4,7 @@
 #include "../foundation/ResourceFixtures.h"
 #include "../render/Canvas.h"
 #include "../shell/EngineProcess.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "UpdateFixtures.h"
 #include "ZipWriter.h"
 #include "gamescreen/UiUpdate.h"
@@ -38,7 +38,7 @@ protected:
                                                                  {"SDL_VIDEODRIVER", "dummy"},
                                                                  {"SDL_AUDIODRIVER", "dummy"},
                                                                  {"DISPLAY", std::nullopt}};
-        return testkit::runEngineUntil(args, env, dir.path().string(), "", 60000);
+        return testkit::runEngineUntil(args, env, dir.path().string(), "");
     }
 
     SigningKey key;
@@ -85,7 +85,7 @@ TEST_F(UpdateCommands, CheckUpdateAnswersWithItsExitCode) {
 
 TEST_F(UpdateCommands, UpdateUiChecksPassOnTheSampleGame) {
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     const fs::path out = dir / "out";
     fs::create_directories(out);
     testkit::writeFile(out / "checks.txt", "FAIL an earlier run\n");

@@ -70,7 +70,9 @@ TEST_F(UpdateChecks, WithTheSwitchOffNothingIsAskedUntilCheckNow) {
     Updater::startCheck();
     EXPECT_EQ(Updater::status(), Updater::Idle);
     EXPECT_EQ(Updater::statusText(), "Startup checks are off. Check now still works.");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The worker's first pass is over once it has said so too; it asked nothing meanwhile.
+    for (int i = 0; i < 6000 && log.count("Startup checks are off") < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(server.requests(), 0u);
     EXPECT_EQ(log.count("[Updater] Startup checks are off. Check now still works."), 2u); // start-up and worker
 

@@ -1,7 +1,7 @@
 // Whether a content pack may be switched off while a zoo uses its files: the sample game's two mods supply
 // files of their own, files the game has too, and a file both supply.
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ struct CustomContent : ::testing::Test {
     }
     testkit::TempDir dir;
     std::string error;
-    bool written = sample::writeSampleGame(dir / "game", &error);
+    bool written = testkit::copySampleGame(dir / "game", &error);
     testkit::TempDir user;
     testkit::ScopedCwd cwd{dir / "game"};
     testkit::SwitchedOnMods mods{user / "mods.cfg", dir / "game" / "mods", {"Alpha", "Beta"}};

@@ -4,7 +4,7 @@
 #include "worldcore/SpriteDatabase.h"
 
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "SampleGameParts.h"
 #include "foundation/Paths.h"
 
@@ -20,7 +20,7 @@ struct SpriteDatabaseSample : ::testing::Test {
     static void SetUpTestSuite() {
         folder = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(*folder / "game", &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(*folder / "game", &error)) << error;
         // Loose fringe pieces whose first pixels test the colour key.
         std::filesystem::create_directories(*folder / "game" / "keytest");
         std::ofstream(*folder / "game" / "keytest" / "l0011.bmp", std::ios::binary)

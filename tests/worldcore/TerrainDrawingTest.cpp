@@ -2,7 +2,7 @@
 // cliff fringes, path pieces and a stored picture of the small map.
 
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "SampleMaps.h"
 #include "foundation/Fnv1a.h"
 #include "foundation/Paths.h"
@@ -23,7 +23,7 @@ struct TerrainDrawing : ::testing::Test {
     static void SetUpTestSuite() {
         folder = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(*folder / "game", &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(*folder / "game", &error)) << error;
     }
     static void TearDownTestSuite() {
         delete folder;
