@@ -120,6 +120,7 @@ const Reason kNotJoins[] = {
     {"platform::HttpRequest.progress", "one request's progress, given by whoever makes the request"},
     {"Updater::Environment.clockMs", "a test's stand-in for the hand-off's clock"},
     {"Updater::Environment.onWake", "a test's watch on the update worker's wakes"},
+    {"LabApp.console", "the console of one Lab run, given by the shell when it starts the Lab"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").
