@@ -2,6 +2,10 @@
 
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
+#include "world/EngineScripts.h"
+
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <stdexcept>
 
@@ -23,7 +27,22 @@ LabApp::LabApp(SDL_Window* window, SDL_Renderer* renderer, ResourceManager* reso
                World* world)
     : window(window), renderer(renderer), resources(resources), scenarios(scenarios), world(world) {}
 
-LabApp::~LabApp() = default;
+LabApp::~LabApp() {
+    // The engine scripts' hooks must not outlive the object they call.
+    if (ownsScriptHooks) {
+        EngineScripts::onRun = nullptr;
+        EngineScripts::onSay = nullptr;
+    }
+    // Programs a script started and left running end with the Lab.
+    for (std::unique_ptr<LabProcess>& p : processes) {
+        if (p->pid > 0) {
+            kill(p->pid, SIGKILL);
+            waitpid(p->pid, nullptr, 0);
+        }
+        if (p->reader.joinable())
+            p->reader.join();
+    }
+}
 
 int LabApp::run(const std::string&) {
     throw std::runtime_error("the Lab is not part of this build yet");

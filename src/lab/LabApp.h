@@ -2,10 +2,13 @@
 // The one object of a Lab run: it borrows the program's World, resources and window, owns the host server,
 // the lab zoo's goals and everything the Lab keeps while it runs. Private to src/lab.
 
+#include "../../re/lab/lab_api.h"
 #include "foundation/Json.h"
 #include "lab/ExeImage.h"
+#include "lab/KnowledgeBase.h"
 #include "lab/Lab.h"
 #include "lab/LabHost.h"
+#include "objects/Fences.h"
 #include "zoo/Goals.h"
 
 #include <SDL.h>
@@ -14,10 +17,12 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kx1 {
@@ -48,7 +53,46 @@ int intMember(const Json& request, const std::string& key, int fallback, int low
 int saturateInt(double value, int fallback = 0);
 bool flagMember(const Json& request, const std::string& key);
 
-class LabApp {
+struct LabWatch {
+    std::string label;
+    double value = 0;
+    std::string where;
+};
+
+struct LabCheck {
+    std::string what;
+    bool lastOk = false;
+    int times = 0;
+    int fails = 0;
+};
+
+struct LabObject {
+    std::string type;
+    float x = 0, y = 0;
+};
+
+// A program that a lab script started, with the reader of its output.
+struct LabProcess {
+    int pid = -1; // -1 once its end has been seen
+    std::thread reader;
+    std::mutex lock;
+    std::deque<std::string> pending;
+    std::string name;
+    int exitCode = -1;
+    int shownLines = 0;
+};
+
+struct TerrainInfo {
+    std::string name;
+    std::string icon;
+    int cost = 0;
+    int water = 0;
+};
+
+// A terrain file's section name made readable: "ttShortGrass" gives "Short Grass".
+std::string terrainLabel(const std::string& section);
+
+class LabApp : public Lab {
 public:
     LabApp(SDL_Window* window, SDL_Renderer* renderer, ResourceManager* resources, ScenarioManager* scenarios,
            World* world);
@@ -78,6 +122,58 @@ public:
 
     std::vector<std::string> logSnapshot();
 
+    // The lab zoo: set up from a request, the site of the lab exhibit and its ground.
+    bool loadZoo(const std::string& request, bool flat);
+    void levelArea(int x, int y, int w, int h);
+    void makeFlat();
+    void setupGoals();
+    // The lab goal value of one scenario goal.
+    int goalValue(const Goals::Goal& goal);
+    void hookScripts();
+    void clearExhibit();
+    std::string terrainName(int type);
+    void selectFunction(uint32_t address);
+    void sendEngineScripts();
+
+    // The Lab interface.
+    void log(const char* format, ...) override;
+    void watch(const char* name, double value, const char* where) override;
+    void plot(const char* name, double value) override;
+    void expect(const char* what, bool ok) override;
+    void view(const char* kind, const char* name) override;
+    void focusAnimal(int animalId) override;
+    void focusAt(float x, float y) override;
+    int exhibit(int width, int height, const char* fence) override;
+    int animal(const char* species, bool female) override;
+    int object(const char* type, float dx, float dy) override;
+    int lastMessage() override;
+    void runEngine(float seconds) override;
+    double get(int animalId, const char* field) override;
+    void set(int animalId, const char* field, double value) override;
+    int suitability(int animalId) override;
+    int aiValue(const char* species, const char* subtype, const char* key, int* found) override;
+    uint32_t exeU32(int address) override;
+    float exeF32(int address) override;
+    double exeF64(int address) override;
+    const char* text(int textId) override;
+    int fieldOffset(const char* structName, const char* fieldName) override;
+    int startProcess(const char* program, const char* arguments, const char* folder) override;
+    bool pollProcess(int handle) override;
+    int processExitCode(int handle) override;
+    void killProcess(int handle) override;
+    const char* exePath() override;
+    bool makeFolder(const char* path) override;
+    bool removeFolder(const char* path) override;
+    bool writeFile(const char* path, const char* text) override;
+    bool pathExists(const char* path) override;
+    int countFiles(const char* folder, const char* extension) override;
+    bool createMod(const char* folder, const char* name, const char* author, const char* about) override;
+    void setModsFolder(const char* folder) override;
+    const char* modsFolder() override;
+
+    std::vector<std::unique_ptr<LabProcess>> processes;
+    std::deque<std::string> keptStrings;
+
     SDL_Window* window;
     SDL_Renderer* renderer;
     ResourceManager* resources;
@@ -85,8 +181,33 @@ public:
     World* world;
     std::filesystem::path repoRoot;
     ExeImage exeImage;
+    KnowledgeBase knowledge;
     std::vector<LabScript> scripts;
     int selectedScript = -1;
+    int selectedKnown = -1;
+    uint32_t selectedAddress = 0;
+    std::string viewKind = "scene";
+    std::string viewName;
+    std::vector<LabWatch> watches;
+    std::vector<LabCheck> checks;
+    std::map<std::string, std::vector<float>> plots;
+    std::deque<std::string> textStrings;
+    int exhibitX = 0, exhibitY = 0, exhibitWidth = 0, exhibitHeight = 0;
+    int exhibitFence = -1;
+    int lastPlaceResult = 0;
+    int groundHeight = 4;
+    std::vector<Fences::Edge> labFences;
+    std::vector<int> labAnimals;
+    std::vector<LabObject> labObjects;
+    std::map<int, TerrainInfo> terrainTypes;
+    std::set<int> disabledElements;
+    // What the Lab has picked, handed to the engine scripts it runs.
+    std::string selectionKind;
+    int selectionId = -1;
+    int selectionTileX = 0, selectionTileY = 0;
+    bool hoverValid = false;
+    bool ownsScriptHooks = false; // the engine scripts' hooks point at this object
+    int hoverTileX = 0, hoverTileY = 0;
     std::mutex logLock;
     std::deque<std::string> logLines;
     bool logChanged = true;

@@ -1,6 +1,7 @@
 #include "foundation/LabTrace.h"
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
+#include "world/EngineScripts.h"
 #include "world/World.h"
 
 #include <SDL.h>
@@ -117,6 +118,59 @@ void cmdRebuildRun(LabApp& lab, const Json& r) {
              std::to_string(static_cast<long long>(c)) + " s.");
 }
 
+void cmdLoad(LabApp& lab, const Json& r) {
+    const bool ok = lab.loadZoo(stringMember(r, "map", lab.mapName), flagMember(r, "flat"));
+    const std::string request = stringMember(r, "request");
+    if (request.empty())
+        return;
+    std::string scene;
+    addString(scene, "map", lab.mapName);
+    addString(scene, "mapName", lab.mapTitle);
+    addBool(scene, "flat", lab.flat);
+    addNumber(scene, "loads", lab.loadCount);
+    addNumber(scene, "clock", lab.clock);
+    std::string body;
+    addString(body, "t", "mapLoaded");
+    addString(body, "request", request);
+    addBool(body, "ok", ok);
+    addMember(body, "scene", jsonObject(scene));
+    lab.sendLine(jsonObject(body));
+}
+
+void cmdReloadKb(LabApp& lab, const Json&) {
+    lab.knowledge.load(lab.repoRoot);
+}
+
+void cmdEngineScripts(LabApp& lab, const Json&) {
+    lab.hookScripts();
+    lab.sendEngineScripts();
+}
+
+void cmdScriptRun(LabApp& lab, const Json& r) {
+    const std::string name = stringMember(r, "name");
+    lab.hookScripts();
+    // The script's trace steps reach a connected app whatever the trace mode.
+    const bool tracing = LabTrace::enabled;
+    LabTrace::enabled = lab.connected();
+    const bool ok = lab.world && EngineScripts::run(*lab.world, name);
+    LabTrace::enabled = tracing;
+    if (!ok)
+        lab.logLine("No script called " + name + " (built in? Build engine first)");
+    lab.sendLine("{\"t\":\"scriptRan\",\"name\":" + jsonString(name) + ",\"ok\":" + (ok ? "true" : "false") + "}");
+}
+
+void cmdScriptOn(LabApp& lab, const Json& r) {
+    const std::string name = stringMember(r, "name");
+    const bool on = flagMember(r, "on");
+    lab.hookScripts();
+    if (on)
+        EngineScripts::switchedOn().insert(name);
+    else
+        EngineScripts::switchedOn().erase(name);
+    lab.logLine("Script " + name + (on ? " switched on" : " switched off"));
+    lab.sendEngineScripts();
+}
+
 void cmdQuit(LabApp& lab, const Json&) {
     lab.quit = true;
 }
@@ -147,9 +201,9 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"scripts", cmdScripts},
         {"files", nothing},
         {"file", nothing},
-        {"reloadKb", nothing},
+        {"reloadKb", cmdReloadKb},
         {"maps", nothing},
-        {"load", nothing},
+        {"load", cmdLoad},
         {"mapEdit", nothing},
         {"catalog", nothing},
         {"icon", nothing},
@@ -165,9 +219,9 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"filesIndex", nothing},
         {"readers", nothing},
         {"readerRun", nothing},
-        {"engineScripts", nothing},
-        {"scriptRun", nothing},
-        {"scriptOn", nothing},
+        {"engineScripts", cmdEngineScripts},
+        {"scriptRun", cmdScriptRun},
+        {"scriptOn", cmdScriptOn},
         {"outline", nothing},
         {"tool", nothing},
         {"act", nothing},

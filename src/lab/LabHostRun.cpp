@@ -50,9 +50,11 @@ int LabApp::runHost(const std::string& map, int port) {
     auto stdinClosed = std::make_shared<std::atomic<bool>>(false);
     std::thread(watchStandardInput, stdinClosed).detach();
 
+    knowledge.load(repoRoot);
     scripts = listScripts(repoRoot);
     const char* exe = std::getenv("KX1_EXE");
     exeImage.load(exe && *exe ? exe : "C:/Program Files/Kestrelia/zoo.exe");
+    hookScripts();
     setupZoo(map);
     world->paused = true;
 

@@ -1,5 +1,6 @@
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
+#include "world/EngineScripts.h"
 
 #include <SDL.h>
 
@@ -83,6 +84,21 @@ void LabApp::sendScripts() {
         }
         addMember(body, "addresses", "[" + addresses + "]");
         line += (i ? "," : "") + jsonObject(body);
+    }
+    sendLine(line + "]}");
+}
+
+void LabApp::sendEngineScripts() {
+    std::string line = "{\"t\":\"engineScripts\",\"list\":[";
+    bool first = true;
+    for (const EngineScripts::Script& s : EngineScripts::all()) {
+        std::string body;
+        addString(body, "name", s.name);
+        addString(body, "about", s.about);
+        addString(body, "when", s.when == 0 ? "once" : s.when == 1 ? "tick" : "animal");
+        addBool(body, "on", EngineScripts::switchedOn().count(s.name) != 0);
+        line += (first ? "" : ",") + jsonObject(body);
+        first = false;
     }
     sendLine(line + "]}");
 }
