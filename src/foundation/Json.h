@@ -49,6 +49,8 @@ struct Json {
     JsonMembers<Json> members; // keys in byte order
 
     Json() = default;
+    Json(const Json&) = default;
+    Json& operator=(const Json&) = default;
     // A moved-from value keeps its kind, boolean and number but is left with empty containers.
     Json(Json&& other) noexcept;
     Json& operator=(Json&& other) noexcept;

@@ -6,6 +6,7 @@
 #include "foundation/ResourceManager.h"
 #include "render/Display.h"
 #include "render/SoundManager.h"
+#include "world/EngineScripts.h"
 #include "world/World.h"
 #include "worldcore/FrameProfile.h"
 #include "zoo/Celebrations.h"
@@ -366,6 +367,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("object timers");
     objects.tick(dt);
     step("scripts");
+    EngineScripts::tick(*this, dt);
 }
 
 } // namespace kx1

@@ -33,6 +33,7 @@
 #include "shell/ZooBookkeepingShell.h"
 #include "ui/UiButton.h"
 #include "ui/UiListBox.h"
+#include "world/EngineScripts.h"
 #include "world/World.h"
 #include "worldcore/FrameProfile.h"
 #include "zoo/Celebrations.h"
@@ -73,6 +74,8 @@ const Reason kOptional[] = {
     {"Pathfinder.searchCallback", "the Lab's trace of the route searches while its host runs"},
     {"Pathfinder.searchFilter", "the Lab's trace of the route searches while its host runs"},
     {"LabTrace.onStep", "the Lab's listener while it traces"},
+    {"EngineScripts.onRun", "the Lab's pick handed to the engine scripts it runs"},
+    {"EngineScripts.onSay", "the Lab's log of what the engine scripts say"},
     {"FrameProfileState.now", "a test's clock"},
     {"Window.clock", "a test's clock"},
     {"FrameLoop.clock", "a test's clock"},
@@ -120,6 +123,7 @@ const Reason kNotJoins[] = {
     {"platform::HttpRequest.progress", "one request's progress, given by whoever makes the request"},
     {"Updater::Environment.clockMs", "a test's stand-in for the hand-off's clock"},
     {"Updater::Environment.onWake", "a test's watch on the update worker's wakes"},
+    {"LabApp.console", "the console of one Lab run, given by the shell when it starts the Lab"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").
@@ -308,6 +312,10 @@ HookList programHooks() {
 
     out.owner("LabTrace");
     out.add("onStep", LabTrace::onStep);
+
+    out.owner("EngineScripts");
+    out.add("onRun", EngineScripts::onRun);
+    out.add("onSay", EngineScripts::onSay);
 
     const ModLink::Hooks& mods = ModLink::hooks();
     out.owner("ModLink::Hooks");

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     // Nothing to finish in folders that do not exist.
     ToolCase{"hd finish", {"--hd-finish", "DIR/a", "DIR/b", "DIR/c"}, {}, 1, "[HdArt] finished 0 frames into "},
     ToolCase{"lab", {"--lab"}, {}, 1, "--lab: the Lab" + missing},
-    ToolCase{"lab host", {"x", "--lab-host", "18499"}, {}, 1, "--lab-host: the Lab" + missing},
+    ToolCase{"lab host", {"x", "--lab-host", "18499"}, {}, 0, "INFO: [Lab] host on 127.0.0.1:18499"},
     ToolCase{"panel shots", {"--panel-shots", "DIR/shots"}, {}, 1, "--panel-shots: the panel-shot tool" + missing},
     // The folder cannot be made: no picture is written, no map counts, and the tool fails.
     ToolCase{"render maps into a file", {"--render-maps", "DIR/file/maps", "16", "9"}, {}, 1,

@@ -300,6 +300,10 @@ void addObjects(SampleGameBuilder& b) {
                    withIcon("scenery/foliage/birch.ai",
                             definition("scenery", 5403, "cPurchaseCost = 70\r\ncHabitat = 9412\r\ncHeight = 3\r\n", "",
                                        "Birch", {"foliage", "scenery"})));
+    // A palm for the Lab's planting script; no buy list offers it.
+    b.addToArchive(
+        "scenery.kxd", "scenery/foliage/palm.ai",
+        definition("scenery", 5405, "cPurchaseCost = 80\r\ncHeight = 3\r\n", "", "Palm", {"foliage", "scenery"}));
     b.addToArchive("scenery.kxd", "scenery/other/woodbench.ai",
                    withIcon("scenery/other/woodbench.ai",
                             definition("scenery", 5404, "cPurchaseCost = 60\r\ncFootprintX = 2\r\ncFootprintY = 1\r\n",
@@ -312,6 +316,7 @@ void addObjects(SampleGameBuilder& b) {
     addArt(b, "trshcan", "half", 20, 30, [](Picture& p, int v) { trashCan(p, v, 1); });
     addArt(b, "trshcan", "full", 20, 30, [](Picture& p, int v) { trashCan(p, v, 2); });
     addArt(b, "birch", "idle", 40, 60, birch);
+    addArt(b, "palm", "idle", 40, 60, birch);
     // The oak of the item catalogue, which the beginner scenario asks to plant.
     addArt(b, "oak", "idle", 48, 60, oak);
     addArt(b, "woodbench", "idle", 32, 22, bench);
