@@ -25,8 +25,9 @@ namespace kx1 {
 
 namespace {
 
-// Windows opened by the HUD besides its toggles: information, shows, help and scenario windows.
-constexpr int kExtraPanels[] = {41, 46, 17, 1400, 6, 28, 33, 27, 9, 21, 20, 29, 302, 37, 38, 45400, 30, 31};
+// Windows opened by the HUD besides its toggles: information, shows, help and scenario windows, and the goals
+// window (803) that the scenario button opens.
+constexpr int kExtraPanels[] = {41, 46, 17, 1400, 6, 28, 33, 27, 9, 21, 20, 29, 302, 37, 38, 45400, 803, 30, 31};
 
 bool inside(const SDL_Rect& r, int x, int y) {
     return r.w > 0 && r.h > 0 && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;

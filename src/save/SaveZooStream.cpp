@@ -479,6 +479,8 @@ bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, Prog
     auto putView = [&] {
         world.renderer.camX = camX;
         world.renderer.camY = camY;
+        // The saved camera wins over the view the map file stores, which the first frame would otherwise apply.
+        world.renderer.storedViewPending = false;
         // The world's steps copy the program-wide zoom into the view; a zoom the view cannot show is left out.
         if (std::isfinite(zoom) && zoom > 0) {
             world.renderer.zoom = std::clamp(zoom, 0.5f, 2.0f);

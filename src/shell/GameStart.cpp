@@ -166,7 +166,6 @@ bool startFreeform(ResourceManager* rm, const ScenarioManager::FreeformMap& map)
     SDL_Log("Starting Freeform: %s", map.title.c_str());
     const bool loaded = gameWorld && gameWorld->loadFreeform(map.file);
     currentGameName = map.file;
-    SaveGame::rememberLastFile("");
     createHud(rm, gameWorld, startingCash);
     nameNewZoo(map.title);
     startGoals(rm, map.file, false);
@@ -257,7 +256,14 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
 
     if (currentHud) {
         currentHud->setScenarioButton("");
-        currentHud->onScenarioButton = [] { goals.reopenPanel(); };
+        // The scenario button opens the goals window, or closes it again; game data without one get the
+        // scenario's last panel again.
+        currentHud->onScenarioButton = [] {
+            if (currentHud && currentHud->goalsPanelLayout)
+                currentHud->setPanel(803, !currentHud->isPanelOpen(803));
+            else
+                goals.reopenPanel();
+        };
         // The last dialog answered: a caption update the goals held back is shown and the goals checked.
         currentHud->onDialogsDone = [] {
             if (goals.followPending)

@@ -3,7 +3,6 @@
 #include "foundation/IniReader.h"
 #include "foundation/LanguageTexts.h"
 #include "foundation/ResourceManager.h"
-#include "save/SaveGame.h"
 #include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "shell/StartingCash.h"
@@ -383,7 +382,6 @@ bool startChosenScenario(ResourceManager* resources) {
     SDL_Log("Starting Scenario: %s", s->name.c_str());
     const ScenarioManager::Scenario chosen = *s;
     startScenario(resources, chosen);
-    SaveGame::rememberLastFile("");
     return true;
 }
 

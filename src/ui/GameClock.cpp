@@ -37,10 +37,11 @@ GameClock::Result GameClock::advance(double realDt, float newSpeed, bool paused,
     }
 
     if (speed <= 1.0f) {
-        // One variable step; a long frame becomes one long step.
+        // One variable step of the capped frame: a stall is dropped, never played back as one long step.
         accumulator = 0;
-        double dt = speed * realDt;
-        step(static_cast<float>(dt), static_cast<float>(realDt));
+        overflow += (realDt - capped) * speed;
+        double dt = speed * capped;
+        step(static_cast<float>(dt), static_cast<float>(capped));
         result.steps = dt > 0 ? 1 : 0;
         result.simulated = dt;
         return result;

@@ -61,6 +61,8 @@ void World::draw(SDL_Renderer* target) {
     renderer.zoom = z;
     drawnZoom = z;
     renderer.refreshExtents();
+    // A stored view, the overview map or a follow may aim past the edge: the frame shows the map all the same.
+    renderer.keepCentreOverMap();
     profileCameraSample(renderer.camX, renderer.camY, paused);
 
     const bool hd = HdArt::active() || Shaders::haveSpriteShaders();

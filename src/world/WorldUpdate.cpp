@@ -194,6 +194,8 @@ void World::update(const Uint8* keys, float dt, float realDt) {
                 renderer.camY -= n;
         }
     }
+    // However far the keys or the window's edge push it, the view stays over the map.
+    renderer.keepCentreOverMap();
     if (down(SDL_SCANCODE_RIGHTBRACKET)) {
         renderer.zoom = std::min(renderer.zoom + 0.01f, 3.0f);
         programZoom() = renderer.zoom;

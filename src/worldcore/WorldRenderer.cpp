@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -153,6 +154,18 @@ WorldRenderer::Point WorldRenderer::viewCentre() const {
     float a = -float(camY) / (float(tileHeight) / 2);
     float b = -float(camX) / (float(tileWidth) / 2);
     return {(a + b) / 2, (a - b) / 2};
+}
+
+bool WorldRenderer::keepCentreOverMap() {
+    if (mapWidth <= 0 || mapHeight <= 0 || tileWidth <= 0 || tileHeight <= 0)
+        return false;
+    const Point c = viewCentre(), e = viewExtents();
+    const float u = std::clamp(c.x, 0.0f, e.x), v = std::clamp(c.y, 0.0f, e.y);
+    if (u == c.x && v == c.y)
+        return false;
+    camX = int(std::lround(-(u - v) * float(tileWidth) / 2));
+    camY = int(std::lround(-(u + v) * float(tileHeight) / 2));
+    return true;
 }
 
 WorldRenderer::Point WorldRenderer::viewExtents() const {

@@ -119,6 +119,9 @@ public:
     void centerOn(float x, float y, float h);
     void centerOnView(float u, float v);
     Point viewCentre() const;
+    // Moves the camera the least that puts the view's centre back over the map (at height 0); false when it
+    // already was, or no map is known.
+    bool keepCentreOverMap();
     Point viewExtents() const;
     Cell viewCellToTile(int ui, int vi) const;
     Cell viewPointToWorld(int u, int v) const;

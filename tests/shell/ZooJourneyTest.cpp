@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kx1 {
 
 namespace {
@@ -230,6 +232,21 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     player.clickDialog(kPanelOk);
     ASSERT_TRUE(player.until([] { return currentHud->isPanelOpen(45400); }));
     EXPECT_EQ(currentHud->scenarioButtonText, "Finish within 24 months");
+    // The scenario button opens the goals window with the scenario's goals (not the welcome again), and closes it.
+    player.clickHud(kScenarioButton);
+    ASSERT_TRUE(currentHud->isPanelOpen(803));
+    EXPECT_FALSE(currentHud->dialogOpen());
+    auto* goalRows = dynamic_cast<UiListBox*>(currentHud->find(4145));
+    ASSERT_TRUE(goalRows);
+    std::vector<std::string> shownGoals;
+    for (const auto& row : goalRows->rows)
+        shownGoals.push_back(row.text);
+    for (const char* goal :
+         {"Bring in 40 guests", "Reach a zoo rating of 60", "Plant an oak tree", "Open a snack stand"})
+        EXPECT_NE(std::find(shownGoals.begin(), shownGoals.end(), goal), shownGoals.end()) << goal;
+    player.picture("journey-10b-goals.png");
+    player.clickHud(kScenarioButton);
+    EXPECT_FALSE(currentHud->isPanelOpen(803));
     // The scenario button stands above the HUD's strip, clear of its buttons and the speed control.
     for (const UiGameScreen::Panel& panel : currentHud->panels) {
         if (panel.id == 45400) {

@@ -80,8 +80,10 @@ TEST_P(GameClockCases, StepsAndState) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(, GameClockCases, ::testing::Values(
-    // At speed 1 and below: one step of speed times the real time, uncapped; nothing stays pending.
-    Case{"speed 1 after a stall",          1, 0,    2.0,  1,    false, 1,  {2, 2},        {},        0, 0, 1,    1, false},
+    // At speed 1 and below: one step of speed times the real time, capped at 0.25 s; nothing stays pending and
+    // a stall's rest is dropped.
+    Case{"speed 1 after a stall",          1, 0,    2.0,  1,    false, 1,  {0.25f, 0.25f}, {},       0, 1.75, 1, 1, false},
+    Case{"speed 1, ten-second stall",      1, 0,    10.0, 1,    false, 1,  {0.25f, 0.25f}, {},       0, 9.75, 1, 1, false},
     Case{"speed 0.5 empties pending",      0.5f, 0.3, 0.1, 0.5f, false, 1,  {0.05f, 0.1f}, {},        0, 0, 0.5f, 1, false},
     // Above 1: the frame is capped at 0.25 s, fixed steps of 1/60 s, the real time on the first only.
     Case{"speed 2, one second",            2, 0,    1.0,  2,    false, 30, {step, 0.25f}, {step, 0}, 0, 1.5, 2, 30, false},
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(, GameClockCases, ::testing::Values(
     Case{"speed change discards pending",  2, 0.01, 0.005, 3,   false, 1,  {0, 0.005f},   {},        0.015, 0, 3, 0, false},
     // Speeds outside the range are clamped; a speed that is not a number runs as 1.
     Case{"speed 25 runs as 20",            1, 0,    0.05, 25,   false, 60, {step, 0.05f}, {step, 0}, 0, 0, 20, 60, false},
-    Case{"speed 0.05 runs as 0.1",         1, 0,    0.5,  0.05f, false, 1, {0.05f, 0.5f}, {},        0, 0, 0.1f, 1, false},
+    Case{"speed 0.05 runs as 0.1",         1, 0,    0.2,  0.05f, false, 1, {0.02f, 0.2f}, {},        0, 0, 0.1f, 1, false},
     Case{"NaN speed runs as 1",            2, 0.5,  0.1,  std::numeric_limits<float>::quiet_NaN(),
                                                                 false, 1,  {0.1f, 0.1f},  {},        0, 0, 1,    1, false},
     // Paused: one step of no game time, real time capped; pending time is dropped.

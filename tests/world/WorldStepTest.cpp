@@ -86,6 +86,38 @@ TEST(WorldStep, CameraKeysCarryTheirRemainder) {
     programZoom() = saved;
 }
 
+// However long a scroll key is held, at every turn of the view, the view's centre stays over the map; a camera
+// put past the edge (an old save, the overview map) is brought back by the next step.
+TEST(WorldStep, TheViewStaysOverTheMap) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(16, 24));
+    auto overMap = [&] {
+        const WorldRenderer::Point c = world.renderer.viewCentre(), e = world.renderer.viewExtents();
+        return c.x >= -0.05f && c.y >= -0.05f && c.x <= e.x + 0.05f && c.y <= e.y + 0.05f;
+    };
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        for (SDL_Scancode key : {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN}) {
+            world.centerOn(8, 12);
+            std::array<Uint8, 512> keys{};
+            keys[key] = 1;
+            const std::pair<int, int> start = world.getCamera();
+            for (int i = 0; i < 600; ++i)
+                world.update(keys.data(), 1.0f / 60, 1.0f / 60);
+            EXPECT_NE(world.getCamera(), start) << "rotation " << rotation << " key " << key;
+            EXPECT_TRUE(overMap()) << "rotation " << rotation << " key " << key;
+        }
+        world.setCamera(100000, -100000);
+        world.update(nullptr, 1.0f / 60, 1.0f / 60);
+        EXPECT_TRUE(overMap()) << "rotation " << rotation;
+        // Inside the map the camera is left alone.
+        world.centerOn(3, 5);
+        const std::pair<int, int> inside = world.getCamera();
+        world.update(nullptr, 1.0f / 60, 1.0f / 60);
+        EXPECT_EQ(world.getCamera(), inside);
+        world.rotateView(1);
+    }
+}
+
 TEST(WorldStep, UseSoundFadeSteps) {
     struct Case {
         int value, ms;

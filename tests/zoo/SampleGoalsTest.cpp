@@ -4,6 +4,8 @@
 #include "GoalsFixture.h"
 #include "zoo/RenameCheats.h"
 
+#include <cctype>
+
 namespace kx1::testgoals {
 namespace {
 
@@ -21,7 +23,22 @@ TEST(SampleGoals, TheScenariosAndTheNameTableRead) {
     EXPECT_EQ(g.goalList.size(), 5u);
     EXPECT_EQ(g.months, 24);
     ASSERT_EQ(r.popups.size(), 1u);
-    EXPECT_EQ(r.popups[0].text.rfind("Welcome to Lakeside.\nBring in forty guests", 0), 0u);
+    EXPECT_EQ(r.popups[0].text.rfind("Welcome to Lakeside.\n", 0), 0u);
+    // The welcome speaks of the goals the picker and the goals window list, in their words.
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string welcome = lower(r.popups[0].text);
+    for (const auto& [text, icon] : g.descriptions()) {
+        std::string goal = lower(text);
+        if (goal.find("(optional)") != std::string::npos)
+            continue;
+        if (goal.rfind("finish within ", 0) == 0)
+            goal.erase(0, 14);
+        EXPECT_NE(welcome.find(goal), std::string::npos) << text;
+    }
     EXPECT_TRUE(r.popups[0].pause);
     EXPECT_EQ(r.popups[0].background, "ui/scenario/back");
 

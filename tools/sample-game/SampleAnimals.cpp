@@ -150,6 +150,11 @@ const char kRegistry[] = "; The sample game's own species\r\n"
 const char kUnlocks[] = "[goals]\r\ngoal = fauna\r\n\r\n[fauna]\r\nvalue = 0\r\ntarga = faunaItems\r\n\r\n"
                         "[faunaItems]\r\nid = 5301\r\nid = 5302\r\nid = 5303\r\n";
 
+// A hungry land animal with its keeper's food down walks to the food and eats there: without these two sets an
+// animal never goes to the food a keeper puts down.
+const char kEatsKeeperFood[] = "\r\n[m\\BehaviorSet\\bFindKeeperFood]\r\nf = fWalk(keeperfood, 1)\r\n"
+                               "\r\n[m\\BehaviorSet\\bEat]\r\nf = fFaceTowardFood()\r\nf = fPlayTime(stand, 8)\r\n";
+
 const char kAmbler[] = "cSlowRate = 30\r\ncMediumRate = 45\r\ncFastRate = 66\r\ncHabitat = 9412\r\n"
                        "cFootprintX = 2\r\ncFootprintY = 3\r\ncMapFootprint = 2\r\ncNumberAnimalsMax = 6\r\n"
                        "cKeeperFoodType = 4\r\ncTimeDeath = 6000\r\n"
@@ -183,11 +188,13 @@ void addAnimals(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fauna.cfg", kRegistry);
     b.addToArchive("items.kxd", "freeform/unlockfauna.scn", kUnlocks);
     b.addToArchive("animals.kxd", "animals/ambler/ambler.ai",
-                   speciesFile("animals", 5301, 650, kAmbler, "Striped Ambler", "animals/ambler/ambler.ai"));
+                   speciesFile("animals", 5301, 650, std::string(kAmbler) + kEatsKeeperFood, "Striped Ambler",
+                               "animals/ambler/ambler.ai"));
     b.addToArchive("animals.kxd", "animals/glider/glider.ai",
                    speciesFile("animals\r\naqua", 5302, 1200, kGlider, "Reef Glider", "animals/glider/glider.ai"));
     b.addToArchive("animals.kxd", "animals/dunehen/dunehen.ai",
-                   speciesFile("animals", 5303, 300, kDuneHen, "Dune Hen", "animals/dunehen/dunehen.ai"));
+                   speciesFile("animals", 5303, 300, std::string(kDuneHen) + kEatsKeeperFood, "Dune Hen",
+                               "animals/dunehen/dunehen.ai"));
 
     const std::string amblerPal = "animals/ambler/ambler.pal";
     const std::string gliderPal = "animals/glider/glider.pal";

@@ -176,13 +176,19 @@ std::string staffInfoPage() {
     p.value(3503, 116, 0, 170, kText);
     p.label(u"Now:", 12, 20, 100, kText);
     p.value(3505, 116, 20, 172, kText);
-    // A maintenance worker's duties, each switched on or off.
-    p.image(3565, 10, 44, kStaffW - 20, 100, {{"normal", picture("well", kStaffW - 20, 100)}});
+    return p.text();
+}
+
+// A maintenance worker's duties, each switched on or off: the page of the Duties tab, which only a
+// maintenance worker's window shows.
+std::string staffDutiesPage() {
+    Layout p = Layout::page(17103, 0, 112, kStaffW, 170);
+    p.well(10, 4, kStaffW - 20, 100);
     say(3530, u"Pick up litter");
     say(3531, u"Empty the trash cans");
     say(3532, u"Mend fences");
     say(3533, u"Clean the tank filters");
-    p.list(3587, 14, 48, kStaffW - 28, 92, {{"toggleselect", "1"}, {"miniconwidth", "22"}});
+    p.list(3587, 14, 8, kStaffW - 28, 92, {{"toggleselect", "1"}, {"miniconwidth", "22"}});
     return p.text();
 }
 
@@ -202,10 +208,13 @@ std::string staffWindow() {
     w.well(kPortrait + 4, 34, kStaffW - kPortrait - 16, 24);
     w.edit(3502, kPortrait + 10, 38, kStaffW - kPortrait - 26, kBold);
     w.button(3562, 12, 80, 90, 24, u"Work", u"What this member is doing.", tab(17101, true));
+    // A keeper's window shows the Exhibits tab, a maintenance worker's the Duties tab in the same place.
     w.button(3564, 106, 80, 90, 24, u"Exhibits", u"The exhibits this member works in.", tab(17102, false));
-    w.radio({3562, 3564});
+    w.button(3565, 106, 80, 90, 24, u"Duties", u"The chores this worker does.", tab(17103, false));
+    w.radio({3562, 3564, 3565});
     w.nested("pagework", "ui/staff/work.lyt");
     w.nested("pageareas", "ui/staff/areas.lyt");
+    w.nested("pageduties", "ui/staff/duties.lyt");
     const int y = kStaffH - 36;
     w.icon(3515, 12, y, 26, 26, "follow", u"Follow this member with the view.", {{"state", "2048"}});
     w.button(3570, 48, y, 110, 26, u"Pick Up", u"Pick this member up to put it somewhere else.");
@@ -283,6 +292,7 @@ void addExhibitWindows(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/staff.lyt", staffWindow());
     b.addToArchive(kArchive, "ui/staff/work.lyt", staffInfoPage());
     b.addToArchive(kArchive, "ui/staff/areas.lyt", staffAreasPage());
+    b.addToArchive(kArchive, "ui/staff/duties.lyt", staffDutiesPage());
     b.addToArchive(kArchive, "ui/helicopt.lyt", helicopterWindow());
     b.addToArchive(kArchive, "ui/stafflst.lyt", staffList());
 }

@@ -137,7 +137,8 @@ std::string panelList() {
         .element("zoostatus", "UILayout", {{"layout", "ui/zoostat.lyt"}})
         .element("research", "UILayout", {{"layout", "ui/research.lyt"}})
         .element("help", "UILayout", {{"layout", "ui/help.lyt"}})
-        .element("scenario", "UILayout", {{"layout", "ui/scenbtn.lyt"}});
+        .element("scenario", "UILayout", {{"layout", "ui/scenbtn.lyt"}})
+        .element("goals", "UILayout", {{"layout", "ui/goals.lyt"}});
     // The windows that open on one unit.
     lyt.element("animal", "UILayout", {{"layout", "ui/animal.lyt"}})
         .element("guest", "UILayout", {{"layout", "ui/guest.lyt"}})
@@ -173,7 +174,7 @@ std::string hireWindow() {
 }
 
 // The scenario button above the left end of the HUD's strip (a window's negative y counts up from the bottom
-// of what it is anchored to): the goal at hand as its caption; pressing it shows the scenario's panel again.
+// of what it is anchored to): the goal at hand as its caption; pressing it opens the goals window.
 // The game screen shows it only while the goals give it a caption.
 std::string scenarioButton() {
     const int w = 240, h = 32;
@@ -186,6 +187,18 @@ std::string scenarioButton() {
                              {"dy", std::to_string(h)}});
     b.button(45406, 0, 0, w, h, u"", u"The goal at hand: press it to see the scenario's goals again.");
     return b.text();
+}
+
+// The scenario's goals window, which the scenario button opens: the scenario's name, its story and its goals,
+// one a row.
+std::string goalsWindow() {
+    const int w = 420, h = 300;
+    Layout win = Layout::window(803, overDockCentre(h), w, h, u"Scenario Goals");
+    win.value(4142, 12, 36, w - 24, kHeading);
+    win.value(4143, 12, 60, w - 24, 64, kText, "");
+    win.well(10, 130, w - 20, h - 140);
+    win.list(4145, 14, 134, w - 28, h - 148);
+    return win.text();
 }
 
 // A dialog: the picture (base + 2 or + 4), the text (base + 6), the edit field (base + 8) of a name entry,
@@ -223,6 +236,7 @@ void addGameScreen(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/main.lyt", panelList());
     b.addToArchive(kArchive, "ui/hire.lyt", hireWindow());
     b.addToArchive(kArchive, "ui/scenbtn.lyt", scenarioButton());
+    b.addToArchive(kArchive, "ui/goals.lyt", goalsWindow());
     b.addToArchive(kArchive, "ui/confirm.lyt", dialog(45000, false, 2));
     // The scenarios' panels and the end-of-scenario question: the same box under the ids of their layouts.
     b.addToArchive(kArchive, "ui/confirmm.lyt", dialog(45200, false, 4));

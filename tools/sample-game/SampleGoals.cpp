@@ -94,7 +94,8 @@ const char kMeadow[] = "[duration]\r\n"
                        "goal=\r\n";
 
 const char kWelcome[] = "Welcome to Lakeside.\r\n"
-                        "Bring in forty guests, keep them happy, then dig a pond and open a snack stand.\r\n";
+                        "Within 24 months bring in 40 guests and reach a zoo rating of 60, then plant an oak tree "
+                        "and open a snack stand.\r\n";
 const char kWellPlayed[] = "The snack stand is open: Lakeside is a real zoo now.\r\n";
 
 // Names that give a unit a bonus: any unit, a female keeper, and a guest whose clothes change, every time.

@@ -32,8 +32,11 @@ Keys join(Keys a, const Keys& b) {
 }
 
 // Light captions that turn white under the mouse.
+// Light captions, white under the mouse, and dimmed on a button that cannot be used (Continue with nothing
+// to continue).
 Keys captionColours() {
-    return join(LytWriter::colour("forecolor", 255, 240, 200), LytWriter::colour("selectcolor", 255, 255, 255));
+    return join(join(LytWriter::colour("forecolor", 255, 240, 200), LytWriter::colour("selectcolor", 255, 255, 255)),
+                LytWriter::colour("graycolor", 128, 128, 112));
 }
 
 // A button of the start screen's column, centred.
