@@ -27,7 +27,7 @@ const std::vector<platform::FileFilter>& saveFilters() {
 const std::vector<platform::FileFilter>& loadFilters() {
     static const std::vector<platform::FileFilter> filters = {
         {"All saved zoos (*.kx1save, *.zoo)", {"*.kx1save", "*.zoo"}},
-        {"Engine save (*.kx1save)", {"*.kx1save"}},
+        {"Kestrelia Saved Game (*.kx1save)", {"*.kx1save"}},
         {"The original game's saved zoos (*.zoo)", {"*.zoo"}},
         {"All files (*.*)", {"*"}},
     };

@@ -49,7 +49,7 @@ TEST_F(SavedZooDialogs, WithNoRememberedFileTheyOpenInTheSavedGamesFolder) {
     ASSERT_EQ(seen->filters.size(), 4u);
     EXPECT_EQ(seen->filters[0].text, "All saved zoos (*.kx1save, *.zoo)");
     EXPECT_EQ(seen->filters[0].patterns, (std::vector<std::string>{"*.kx1save", "*.zoo"}));
-    EXPECT_EQ(seen->filters[1].text, "Engine save (*.kx1save)");
+    EXPECT_EQ(seen->filters[1].text, "Kestrelia Saved Game (*.kx1save)");
     EXPECT_EQ(seen->filters[3].patterns, std::vector<std::string>{"*"});
 
     EXPECT_EQ(seen->defaultExtension, "kx1save");
