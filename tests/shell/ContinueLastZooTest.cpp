@@ -44,7 +44,7 @@ TEST(ContinueLastZoo, OpensTheSavedZooWhereItWasAfterAnUnsavedScenario) {
     testkit::writeFile(ini, "[user]\r\nartupscale=off\r\n");
     testkit::ScopedEnv config{"KX1_CONFIG_PATH", ini.string()};
     platform::setFileChooserStandIn([&](const platform::FileDialog&) {
-        return platform::FileChoice{(saves / "meadow").string(), 1};
+        return platform::FileChoice{(saves / "meadow").string(), 2};
     });
     testkit::PlayerSession player(run);
     testkit::SteadyFrames steady(50);

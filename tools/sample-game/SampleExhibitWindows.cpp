@@ -172,6 +172,7 @@ Layout memberWindow(int id, const std::u16string& title) {
 
 std::string staffInfoPage() {
     Layout p = Layout::page(17101, 0, 112, kStaffW, 170);
+    p.well(8, 0, kStaffW - 16, 40);
     p.label(u"Hired for:", 12, 0, 100, kText);
     p.value(3503, 116, 0, 170, kText);
     p.label(u"Now:", 12, 20, 100, kText);
