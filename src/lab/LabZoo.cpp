@@ -250,7 +250,9 @@ void LabApp::levelArea(int x, int y, int w, int h) {
 }
 
 void LabApp::makeFlat() {
-    auto [gx, gy] = gatePoint(*world);
+    // Plain variables, not a structured binding: the lambda below captures them.
+    const std::pair<float, float> gate = gatePoint(*world);
+    const float gx = gate.first, gy = gate.second;
     auto inGateSquare = [&](int i, int j) {
         return world->map.tile(i, j) && world->fences.insideZoo(i, j) && std::fabs(i + 0.5f - gx) < 4 &&
                std::fabs(j + 0.5f - gy) < 4;
