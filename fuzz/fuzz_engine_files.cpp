@@ -7,6 +7,7 @@
 // list saves it, settings files, blocks made by the BC7 encoder, a lamp type file, a shader description, and
 // an HD archive written by the test kit's zip writer with the frame names it holds.
 
+#include "FuzzInput.h"
 #include "FuzzScratch.h"
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
@@ -34,28 +35,10 @@ using namespace kx1;
 
 namespace fs = std::filesystem;
 
+using fuzzkit::fields;
+using fuzzkit::put;
+
 namespace {
-
-std::vector<std::string> fields(const uint8_t* data, size_t size, size_t count) {
-    std::vector<std::string> out(count);
-    size_t at = 0;
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0 && at + 1 < count)
-            ++at;
-        else
-            out[at].push_back(static_cast<char>(data[i]));
-    }
-    return out;
-}
-
-void put(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-}
 
 struct Setup {
     fs::path mods = fuzzkit::scratchFolder() / "mods";

@@ -6,6 +6,7 @@
 // makes them, the same catalogue for the part lookup, addresses with and without ports and paths, hex keys
 // and Base64 texts with padding and line breaks.
 
+#include "FuzzInput.h"
 #include "ModCrateLib.h"
 #include "foundation/Json.h"
 
@@ -17,19 +18,9 @@
 using namespace kx1;
 using namespace kx1::modcrate;
 
-namespace {
+using fuzzkit::fields;
 
-std::vector<std::string> fields(const uint8_t* data, size_t size, size_t count) {
-    std::vector<std::string> out(count);
-    size_t at = 0;
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0 && at + 1 < count)
-            ++at;
-        else
-            out[at].push_back(static_cast<char>(data[i]));
-    }
-    return out;
-}
+namespace {
 
 std::string base64Encode(const std::string& bytes) {
     static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
