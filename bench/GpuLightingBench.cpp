@@ -3,6 +3,7 @@
 // the whole lighting on the processor (the switch off). Each frame ends with a one-pixel read-back, so that the
 // card's work is inside the figure.
 
+#include "GlWindow.h"
 #include "LargeZoo.h"
 #include "foundation/Extras.h"
 #include "lighting/GpuLighting.h"
@@ -24,17 +25,10 @@ using benchzoo::LargeZoo;
 
 // Range 0: 0 the processor's sun maps uploaded, 1 the card's atlases, 2 no card at all.
 void BM_LargeZooLitFrameGl(benchmark::State& state) {
-    SDL_LogSetOutputFunction(benchzoo::quiet, nullptr);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video driver");
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengl") {
-        state.SkipWithError("no OpenGL renderer (run under Xvfb)");
+    benchzoo::GlWindow gl;
+    SDL_Renderer* renderer = gl.renderer;
+    if (!gl.error.empty()) {
+        state.SkipWithError(gl.error.c_str());
     } else {
         LargeZoo zoo;
         if (!zoo.ok) {
@@ -72,11 +66,6 @@ void BM_LargeZooLitFrameGl(benchmark::State& state) {
             GpuLighting::overrideSwitch(std::nullopt);
         }
     }
-    if (renderer)
-        RenderScale::destroyRenderer(renderer);
-    if (window)
-        SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_LargeZooLitFrameGl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

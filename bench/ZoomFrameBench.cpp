@@ -4,6 +4,7 @@
 // follows from it. Each frame ends with a one-pixel read-back, so that the card's work is inside the figure.
 
 #include "BenchPairs.h"
+#include "GlWindow.h"
 #include "LargeZoo.h"
 #include "assets/Animation.h"
 #include "foundation/Extras.h"
@@ -28,23 +29,16 @@ using benchzoo::LargeZoo;
 
 // Range 0: the zoom in tenths (the wheel moves it by one tenth); range 1: 1 with the day and night lighting.
 void BM_ZoomFrameGl(benchmark::State& state) {
-    SDL_LogSetOutputFunction(benchzoo::quiet, nullptr);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video driver");
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengl") {
-        state.SkipWithError("no OpenGL renderer (run under Xvfb)");
+    benchzoo::GlWindow gl;
+    SDL_Renderer* renderer = gl.renderer;
+    if (!gl.error.empty()) {
+        state.SkipWithError(gl.error.c_str());
     } else {
         LargeZoo zoo;
         if (!zoo.ok) {
             state.SkipWithError("the large zoo could not be made");
         } else {
-            Display::load(window, renderer);
+            Display::load(gl.window, renderer);
             Display::noteRenderer(renderer);
             const bool onCard = GpuFsr::init(renderer, 0.2f);
             const int artKind = Display::startupArtUpscale();
@@ -80,11 +74,6 @@ void BM_ZoomFrameGl(benchmark::State& state) {
             w.renderer.zoom = 1.0f;
         }
     }
-    if (renderer)
-        RenderScale::destroyRenderer(renderer);
-    if (window)
-        SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_ZoomFrameGl)
     ->ArgNames({"zoom_tenths", "lit"})
