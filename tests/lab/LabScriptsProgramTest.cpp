@@ -1,6 +1,7 @@
 // A lab script from source to a summed-up run in the program itself: the engine started as a Lab host in a
-// repository, the app asking it to build the new-script template (with one check added) and run it, and the
-// numbered libraries of that run removed when the host next starts.
+// repository, the app asking it to build the new-script template (with one check added) and run it, a
+// script's crash that the host outlives, and the numbered libraries of that run removed when the host next
+// starts.
 
 #include "LabHostProcess.h"
 #include "SampleGameCopy.h"
@@ -26,6 +27,11 @@ TEST(LabScriptsProgram, BuildsAndRunsTheTemplateScript) {
     const std::string last = "  return step < 120;";
     script.insert(script.find(last), "  lab->expect(\"the steps count up\", step > 0);\n");
     testkit::writeFile(repo / "re/lab/scripts/happy.cpp", script);
+    testkit::writeFile(repo / "re/lab/scripts/crashy.cpp", "#include \"lab_api.h\"\n"
+                                                           "LAB_EXPORT void lab_start(Lab*) {}\n"
+                                                           "LAB_EXPORT bool lab_step(Lab*, int step) {\n"
+                                                           "    if (step == 2) *(volatile int*)0 = 1;\n"
+                                                           "    return true;\n}\n");
     testkit::writeFile(repo / "build/lab/happy.so", "not numbered");
 
     const int port = labtest::freePort();
@@ -61,6 +67,13 @@ TEST(LabScriptsProgram, BuildsAndRunsTheTemplateScript) {
         EXPECT_EQ(app.waitFor("{\"t\":\"build\"", 90000), R"({"t":"build","script":"happy","ok":true,"problems":[]})");
         EXPECT_TRUE(std::filesystem::exists(repo / "build/lab/happy_1.so"));
         EXPECT_TRUE(std::filesystem::exists(repo / "build/lab/happy_2.so"));
+
+        // A script that writes through a null pointer: its crash is logged and the host answers on.
+        ASSERT_TRUE(app.send("{\"cmd\":\"build\",\"script\":\"crashy\"}\n"));
+        EXPECT_NE(app.waitFor(R"x({"t":"log","text":"lab_step crashed at step 2 (exception 0xc0000005)"})x", 90000),
+                  "");
+        ASSERT_TRUE(app.send("{\"cmd\":\"console\",\"line\":\" \",\"request\":\"after\"}\n"));
+        EXPECT_EQ(app.waitFor("{\"t\":\"console\""), R"({"t":"console","request":"after","line":" ","text":""})");
         ASSERT_TRUE(app.send("{\"cmd\":\"quit\"}\n"));
         EXPECT_EQ(host.waitForExit(), 0) << host.err;
     }
@@ -69,6 +82,7 @@ TEST(LabScriptsProgram, BuildsAndRunsTheTemplateScript) {
     ASSERT_TRUE(again.waitForOutput(ready, 30000)) << again.err;
     EXPECT_FALSE(std::filesystem::exists(repo / "build/lab/happy_1.so"));
     EXPECT_FALSE(std::filesystem::exists(repo / "build/lab/happy_2.so"));
+    EXPECT_FALSE(std::filesystem::exists(repo / "build/lab/crashy_3.so"));
     EXPECT_EQ(testkit::readFile(repo / "build/lab/happy.so"), "not numbered");
     again.closeInput();
     EXPECT_EQ(again.waitForExit(), 0) << again.err;
