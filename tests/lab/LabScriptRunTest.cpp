@@ -132,8 +132,9 @@ TEST_F(LabScriptRun, CrashesEndTheRunWithTheirCode) {
         run(c.script);
         EXPECT_TRUE(has(std::string("Run: ") + c.script)) << c.script;
         EXPECT_TRUE(has(c.crash)) << c.script;
-        if (c.summary)
+        if (c.summary) {
             EXPECT_TRUE(has(c.summary)) << c.script;
+        }
         EXPECT_FALSE(lab.running);
         EXPECT_FALSE(lab.autoRun);
         EXPECT_EQ(lab.scriptLibrary != nullptr, c.staysLoaded) << c.script;

@@ -23,6 +23,14 @@ namespace kx1 {
 
 namespace {
 
+KnowledgeFunction function(uint32_t address, const std::string& name, const std::string& summary) {
+    KnowledgeFunction f;
+    f.address = address;
+    f.name = name;
+    f.summary = summary;
+    return f;
+}
+
 bool hasLine(LabApp& lab, const std::string& line) {
     const std::vector<std::string> log = lab.logSnapshot();
     return std::find(log.begin(), log.end(), line) != log.end();
@@ -79,7 +87,7 @@ TEST(LabScripts, NewScriptsFromTheTemplate) {
     LabApp lab{nullptr, nullptr, nullptr, nullptr, nullptr};
     lab.repoRoot = dir.path();
 
-    lab.newScript({0x4a6acc, "ZooThing", "", "Counts the zoo's things"});
+    lab.newScript(function(0x4a6acc, "ZooThing", "Counts the zoo's things"));
     const std::string text = testkit::readFile(dir / "re/lab/scripts/ZooThing.cpp");
     EXPECT_EQ(text.substr(0, text.find("static")),
               "#include \"lab_api.h\"\n\n// zoo.exe 0x4a6acc ZooThing: Counts the zoo's things\n"
@@ -93,7 +101,7 @@ TEST(LabScripts, NewScriptsFromTheTemplate) {
 
     // No plain name: a file named by the address, whatever the name holds; nothing of the name is run.
     for (const char* name : {"", "a;touch x.cpp", "../up"}) {
-        lab.newScript({0x400010, name, "", "line\nbreak"});
+        lab.newScript(function(0x400010, name, "line\nbreak"));
         EXPECT_TRUE(std::filesystem::exists(dir / "re/lab/scripts/fn_400010.cpp")) << name;
         std::filesystem::remove(dir / "re/lab/scripts/fn_400010.cpp");
     }
@@ -108,7 +116,7 @@ TEST(LabScripts, NewScriptsFromTheTemplate) {
 
     // An existing script keeps its bytes and is listed and selected all the same.
     testkit::writeFile(dir / "re/lab/scripts/Aaa.cpp", "my own\r\nscript");
-    lab.newScript({0x4a0000, "Aaa", "", "other"});
+    lab.newScript(function(0x4a0000, "Aaa", "other"));
     EXPECT_EQ(testkit::readFile(dir / "re/lab/scripts/Aaa.cpp"), "my own\r\nscript");
     EXPECT_EQ(lab.scripts[size_t(lab.selectedScript)].name, "Aaa");
 }
