@@ -33,12 +33,19 @@ LabApp::~LabApp() {
         EngineScripts::onRun = nullptr;
         EngineScripts::onSay = nullptr;
     }
-    // Programs a script started and left running end with the Lab.
+    // A build still running is waited for (its result is not taken): it logs through this object.
+    if (buildThread.joinable())
+        buildThread.join();
+    unloadScript();
+    // Programs a script started and left running end with the Lab, and so do the programs they started.
     for (std::unique_ptr<LabProcess>& p : processes) {
+        if (p->group > 0)
+            kill(-p->group, SIGKILL);
         if (p->pid > 0) {
             kill(p->pid, SIGKILL);
             waitpid(p->pid, nullptr, 0);
         }
+        p->stopReader = true;
         if (p->reader.joinable())
             p->reader.join();
     }

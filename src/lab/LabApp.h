@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -73,14 +74,52 @@ struct LabObject {
 
 // A program that a lab script started, with the reader of its output.
 struct LabProcess {
-    int pid = -1; // -1 once its end has been seen
+    int pid = -1;   // -1 once its end has been seen
+    int group = -1; // its process group, which the programs it starts share
     std::thread reader;
     std::mutex lock;
-    std::deque<std::string> pending;
+    std::condition_variable readerEnded;
+    std::deque<std::string> pending; // guarded by lock
+    bool readerDone = false;         // guarded by lock: the output pipe has ended
+    std::atomic<bool> stopReader{false};
     std::string name;
     int exitCode = -1;
     int shownLines = 0;
 };
+
+// The words of an argument text split as a shell would split them, without a shell: blanks separate, double
+// quotes group and a backslash keeps the next character. Nothing in the text is run or expanded.
+std::vector<std::string> splitArguments(const std::string& text);
+
+// A script's name is a plain file stem: letters, digits and underscores only.
+bool isScriptStem(const std::string& name);
+// The stem of a new script for a function of the base game: its name when that is a plain stem, else
+// "fn_" and the address in lower-case hex.
+std::string newScriptStem(uint32_t address, const std::string& name);
+// The source of a new script for a function: a zebra in the lab exhibit, its happiness watched and plotted
+// for 120 steps. The name and summary are made safe for the comment and the string literal they go in.
+std::string newScriptText(uint32_t address, const std::string& name, const std::string& summary);
+// Starts the code editor (the KX1_EDITOR setting, "code" when unset) at the file and line; when it can't be
+// started, opens the file with the desktop's program for it.
+void openInEditor(const std::filesystem::path& file, int line);
+
+// One problem of the compiler's output.
+struct BuildProblem {
+    int line = 0;
+    int col = 0;
+    std::string kind; // "fatal error", "error" or "warning"
+    std::string code; // the warning's option, such as -Wunused-variable; may be empty
+    std::string message;
+};
+// The problems of the compiler's output lines: those of the form file:line:col: kind: message.
+std::vector<BuildProblem> buildProblems(const std::vector<std::string>& lines);
+// The seconds of a build as the log shows them: "%f" cut to its first four characters.
+std::string buildSeconds(double seconds);
+// Deletes the numbered script libraries (name_n.so) of root/build/lab that earlier runs left.
+void removeOldLibraries(const std::filesystem::path& root);
+// The steps per second of a setting's text or a request's number: clamped to 0.25..120, 4 when no number.
+float stepsPerSecondOf(double value);
+float stepsPerSecondOf(const char* text);
 
 struct TerrainInfo {
     std::string name;
@@ -134,6 +173,21 @@ public:
     std::string terrainName(int type);
     void selectFunction(uint32_t address);
     void sendEngineScripts();
+
+    // Lab scripts: building one into a numbered library, taking the build's result, and the run.
+    void buildScript(int index);
+    void finishBuild();
+    // Loads the latest library and calls its lab_start.
+    void loadScript();
+    void stepScript();
+    // One automatic step when the interval since the last one has passed.
+    void autoStep(uint32_t now);
+    void unloadScript();
+    // Writes a new script for a function of the base game (unless it exists), lists it, selects it and
+    // opens it in the editor.
+    void newScript(const KnowledgeFunction& function);
+    // Tracing is on exactly while an app is connected and a trace mode or a breakpoint asks for it.
+    void updateTraceSwitch();
 
     // The Lab interface.
     void log(const char* format, ...) override;
@@ -237,6 +291,19 @@ public:
     bool stopSkip = false;
     std::string traceMode = "selected";
     std::set<std::string> breakpoints;
+    bool stepEach = false;
+    bool stepNext = false;
+    int stepDepth = -1;
+    // The loaded script and the build worker.
+    void* scriptLibrary = nullptr;
+    void (*startEntry)(Lab*) = nullptr;
+    bool (*stepEntry)(Lab*, int) = nullptr;
+    std::atomic<int> buildState{0}; // 0 idle, 1 building, 2 succeeded, 3 failed
+    std::thread buildThread;
+    int buildCounter = 0;
+    std::string libraryPath;
+    std::mutex buildOutputLock;
+    std::vector<std::string> buildOutput; // guarded by buildOutputLock
     std::vector<Json> rebuildCommands;
     bool collectSteps = false;
     std::deque<std::string> collectedSteps;

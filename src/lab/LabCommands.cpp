@@ -1,3 +1,4 @@
+#include "foundation/ConfigReader.h"
 #include "foundation/LabTrace.h"
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <limits>
+#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -154,6 +157,7 @@ void cmdScriptRun(LabApp& lab, const Json& r) {
     LabTrace::enabled = lab.connected();
     const bool ok = lab.world && EngineScripts::run(*lab.world, name);
     LabTrace::enabled = tracing;
+    lab.updateTraceSwitch();
     if (!ok)
         lab.logLine("No script called " + name + " (built in? Build engine first)");
     lab.sendLine("{\"t\":\"scriptRan\",\"name\":" + jsonString(name) + ",\"ok\":" + (ok ? "true" : "false") + "}");
@@ -171,6 +175,147 @@ void cmdScriptOn(LabApp& lab, const Json& r) {
     lab.sendEngineScripts();
 }
 
+void cmdBuild(LabApp& lab, const Json& r) {
+    const std::string name = stringMember(r, "script");
+    lab.scripts = listScripts(lab.repoRoot);
+    for (size_t i = 0; i < lab.scripts.size(); ++i)
+        if (lab.scripts[i].name == name) {
+            lab.selectedScript = static_cast<int>(i);
+            lab.buildScript(static_cast<int>(i));
+        }
+}
+
+void cmdStep(LabApp& lab, const Json&) {
+    lab.stepScript();
+}
+
+void cmdAuto(LabApp& lab, const Json& r) {
+    lab.autoRun = flagMember(r, "on") && lab.running;
+    lab.lastStepTicks = SDL_GetTicks();
+}
+
+void cmdSps(LabApp& lab, const Json& r) {
+    lab.stepsPerSecond = stepsPerSecondOf(numberMember(r, "value", 4));
+}
+
+void cmdStop(LabApp& lab, const Json&) {
+    lab.unloadScript();
+}
+
+void cmdTrace(LabApp& lab, const Json& r) {
+    const std::string mode = stringMember(r, "mode", "selected");
+    lab.traceMode = mode == "off" || mode == "all" ? mode : "selected";
+    lab.updateTraceSwitch();
+}
+
+void cmdStepEach(LabApp& lab, const Json& r) {
+    lab.stepEach = flagMember(r, "on");
+}
+
+void cmdStepNext(LabApp& lab, const Json&) {
+    lab.stepNext = true;
+}
+
+void cmdStepOn(LabApp& lab, const Json&) {
+    lab.stepNext = false;
+    lab.stepDepth = -1;
+}
+
+void cmdBreakpoint(LabApp& lab, const Json& r) {
+    const std::string key = stringMember(r, "file") + ":" + std::to_string(saturateInt(numberMember(r, "line", 0)));
+    if (flagMember(r, "on"))
+        lab.breakpoints.insert(key);
+    else
+        lab.breakpoints.erase(key);
+    lab.updateTraceSwitch();
+}
+
+void cmdBreakpoints(LabApp& lab, const Json& r) {
+    lab.breakpoints.clear();
+    const Json& list = r["list"];
+    if (list.kind == 4)
+        for (const Json& item : list.items)
+            lab.breakpoints.insert(item.kind == 3 ? item.text : "");
+    lab.updateTraceSwitch();
+}
+
+void cmdReaders(LabApp& lab, const Json&) {
+    std::string list;
+    for (const ConfigReader& reader : configReaders()) {
+        std::string body;
+        addString(body, "file", reader.file);
+        addString(body, "name", reader.name);
+        list += (list.empty() ? "" : ",") + jsonObject(body);
+    }
+    lab.sendLine("{\"t\":\"readers\",\"list\":[" + list + "]}");
+}
+
+// The text of what a thrown object says, for an answer in place of the result it stopped.
+std::string failure(std::exception_ptr thrown) {
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
+
+void cmdReaderRun(LabApp& lab, const Json& r) {
+    const std::string file = stringMember(r, "file");
+    const bool tracing = LabTrace::enabled;
+    LabTrace::enabled = lab.connected();
+    std::string results;
+    for (const ConfigReader& reader : configReaders()) {
+        if (reader.file != file)
+            continue;
+        std::string summary;
+        {
+            LabTrace::Who who("reader", 0);
+            try {
+                summary = reader.read ? reader.read(lab.resources) : "";
+            } catch (...) {
+                summary = "The reader failed: " + failure(std::current_exception());
+                lab.logLine(reader.name + ": " + summary);
+            }
+        }
+        std::string body;
+        addString(body, "name", reader.name);
+        addString(body, "summary", summary);
+        results += (results.empty() ? "" : ",") + jsonObject(body);
+    }
+    LabTrace::enabled = tracing;
+    lab.updateTraceSwitch();
+    lab.sendLine("{\"t\":\"readerRan\",\"file\":" + jsonString(file) + ",\"results\":[" + results + "]}");
+}
+
+void cmdConsole(LabApp& lab, const Json& r) {
+    const std::string line = stringMember(r, "line");
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    std::string text;
+    if (!words.empty()) {
+        if (!lab.console) {
+            text = "The game's console isn't in this engine.";
+        } else {
+            try {
+                text = lab.console(words);
+            } catch (...) {
+                text = "The console failed: " + failure(std::current_exception());
+                lab.logLine(text);
+            }
+        }
+    }
+    std::string body;
+    addString(body, "t", "console");
+    addString(body, "request", stringMember(r, "request"));
+    addString(body, "line", line);
+    addString(body, "text", text);
+    lab.sendLine(jsonObject(body));
+}
+
 void cmdQuit(LabApp& lab, const Json&) {
     lab.quit = true;
 }
@@ -182,11 +327,11 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
     static const std::vector<std::pair<const char*, Command>> table = {
         {"frame", cmdFrame},
         {"viewport", cmdViewport},
-        {"build", nothing},
-        {"step", nothing},
-        {"auto", nothing},
-        {"sps", nothing},
-        {"stop", nothing},
+        {"build", cmdBuild},
+        {"step", cmdStep},
+        {"auto", cmdAuto},
+        {"sps", cmdSps},
+        {"stop", cmdStop},
         {"view", nothing},
         {"turn", nothing},
         {"artZoom", nothing},
@@ -217,8 +362,8 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"aiKeys", nothing},
         {"watch", nothing},
         {"filesIndex", nothing},
-        {"readers", nothing},
-        {"readerRun", nothing},
+        {"readers", cmdReaders},
+        {"readerRun", cmdReaderRun},
         {"engineScripts", cmdEngineScripts},
         {"scriptRun", cmdScriptRun},
         {"scriptOn", cmdScriptOn},
@@ -228,14 +373,14 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"pin", nothing},
         {"speciesValues", nothing},
         {"speciesCheck", nothing},
-        {"trace", nothing},
-        {"stepEach", nothing},
-        {"stepNext", nothing},
-        {"stepOver", nothing},
-        {"stepOut", nothing},
-        {"continue", nothing},
-        {"breakpoint", nothing},
-        {"breakpoints", nothing},
+        {"trace", cmdTrace},
+        {"stepEach", cmdStepEach},
+        {"stepNext", cmdStepNext},
+        {"stepOver", cmdStepOn},
+        {"stepOut", cmdStepOn},
+        {"continue", cmdStepOn},
+        {"breakpoint", cmdBreakpoint},
+        {"breakpoints", cmdBreakpoints},
         {"lineMode", nothing},
         {"walkway", nothing},
         {"mouse", nothing},
@@ -251,7 +396,7 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"advance", cmdAdvance},
         {"overlay", nothing},
         {"modReason", nothing},
-        {"console", nothing},
+        {"console", cmdConsole},
         {"saveMap", nothing},
         {"quit", cmdQuit},
     };

@@ -32,6 +32,7 @@ int LabApp::runHost(const std::string& map, int port) {
         SDL_Log("[Lab] can't find the repo (re/lab/lab_api.h) from here");
         return 1;
     }
+    removeOldLibraries(repoRoot);
     host.reset();
     host = std::make_unique<LabHost>(port);
     if (!host->listening) {
@@ -75,7 +76,7 @@ int LabApp::runHost(const std::string& map, int port) {
             sendScripts();
             frameWanted = true;
         }
-        LabTrace::enabled = connected() && (traceMode != "off" || !breakpoints.empty());
+        updateTraceSwitch();
         if (!heldRequests.empty()) {
             std::vector<Json> held = std::move(heldRequests);
             heldRequests.clear();
@@ -84,6 +85,9 @@ int LabApp::runHost(const std::string& map, int port) {
         }
         for (const Json& r : host->takeInbox())
             dispatch(r);
+        if (buildState == 2 || buildState == 3)
+            finishBuild();
+        autoStep(SDL_GetTicks());
         uint32_t tick = SDL_GetTicks();
         float dt = lastAdvanceTicks == 0 ? 0.0f : std::min((tick - lastAdvanceTicks) / 1000.0f, 0.1f);
         lastAdvanceTicks = tick;
@@ -105,8 +109,10 @@ int LabApp::runHost(const std::string& map, int port) {
     LabTrace::onStep = nullptr;
     Pathfinder::searchFilter = nullptr;
     Pathfinder::searchCallback = nullptr;
-    running = false;
-    autoRun = false;
+    // The build thread logs through the host: it ends before the host goes.
+    if (buildThread.joinable())
+        buildThread.join();
+    unloadScript();
     host.reset();
     return 0;
 }

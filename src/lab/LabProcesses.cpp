@@ -7,13 +7,19 @@
 #include "render/Shaders.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 extern char** environ;
@@ -28,8 +34,46 @@ std::string orEmpty(const char* text) {
     return text ? text : "";
 }
 
-// The words of an argument text as a shell would split them, without a shell: blanks separate, double
-// quotes group and a backslash keeps the next character. Nothing in the text is run or expanded.
+// Reads the program's output until its pipe ends, or until the Lab ends while a program it left behind
+// still holds the pipe.
+void readOutput(LabProcess* p, int fd) {
+    std::string text;
+    char block[4096];
+    while (!p->stopReader) {
+        pollfd ready{fd, POLLIN, 0};
+        int r = poll(&ready, 1, 200);
+        if (r < 0 && errno != EINTR)
+            break;
+        if (r <= 0)
+            continue;
+        ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(block, static_cast<size_t>(n));
+        size_t start = 0;
+        for (size_t end; (end = text.find_first_of("\r\n", start)) != std::string::npos; start = end + 1)
+            if (end > start) {
+                std::lock_guard<std::mutex> lock(p->lock);
+                p->pending.push_back(text.substr(start, end - start));
+            }
+        text.erase(0, start);
+    }
+    close(fd);
+    std::lock_guard<std::mutex> lock(p->lock);
+    if (!text.empty())
+        p->pending.push_back(text);
+    p->readerDone = true;
+    p->readerEnded.notify_all();
+}
+
+bool isProgress(const std::string& line) {
+    return !line.empty() && line.back() == '%' && line.find_first_not_of("0123456789.% ") == std::string::npos;
+}
+
+} // namespace
+
 std::vector<std::string> splitArguments(const std::string& text) {
     std::vector<std::string> out;
     std::string word;
@@ -57,37 +101,6 @@ std::vector<std::string> splitArguments(const std::string& text) {
     return out;
 }
 
-void readOutput(LabProcess* p, int fd) {
-    std::string text;
-    char block[4096];
-    for (;;) {
-        ssize_t n = read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(block, static_cast<size_t>(n));
-        size_t start = 0;
-        for (size_t end; (end = text.find_first_of("\r\n", start)) != std::string::npos; start = end + 1)
-            if (end > start) {
-                std::lock_guard<std::mutex> lock(p->lock);
-                p->pending.push_back(text.substr(start, end - start));
-            }
-        text.erase(0, start);
-    }
-    if (!text.empty()) {
-        std::lock_guard<std::mutex> lock(p->lock);
-        p->pending.push_back(text);
-    }
-    close(fd);
-}
-
-bool isProgress(const std::string& line) {
-    return !line.empty() && line.back() == '%' && line.find_first_not_of("0123456789.% ") == std::string::npos;
-}
-
-} // namespace
-
 int LabApp::startProcess(const char* program, const char* arguments, const char* folder) {
     const std::string path = orEmpty(program);
     int pipeFds[2];
@@ -105,10 +118,18 @@ int LabApp::startProcess(const char* program, const char* arguments, const char*
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    // Nothing to read: a program that asks for input sees its end at once instead of waiting on the Lab's.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (folder && *folder)
         posix_spawn_file_actions_addchdir_np(&actions, folder);
+    // A group of its own, so that the programs it leaves behind can be ended with the Lab.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (rc != 0) {
@@ -118,6 +139,7 @@ int LabApp::startProcess(const char* program, const char* arguments, const char*
     }
     auto p = std::make_unique<LabProcess>();
     p->pid = pid;
+    p->group = pid;
     p->name = fs::path(path).filename().string();
     p->reader = std::thread(readOutput, p.get(), pipeFds[0]);
     processes.push_back(std::move(p));
@@ -148,11 +170,25 @@ bool LabApp::pollProcess(int handle) {
         if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
             p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : (WIFSIGNALED(status) ? 1 : -1);
             p.pid = -1;
-            if (p.reader.joinable())
-                p.reader.join();
+            // The pipe normally ends with the program; a program it left behind may hold it open, so the
+            // reader gets a moment for the last lines and is otherwise left to finish (later polls log its
+            // lines).
+            {
+                std::unique_lock<std::mutex> lock(p.lock);
+                p.readerEnded.wait_for(lock, std::chrono::milliseconds(200), [&] { return p.readerDone; });
+            }
             log("%s finished (%d)", p.name.c_str(), p.exitCode);
             pollProcess(handle);
         }
+    }
+    if (p.pid <= 0 && p.reader.joinable()) {
+        bool done;
+        {
+            std::lock_guard<std::mutex> lock(p.lock);
+            done = p.readerDone;
+        }
+        if (done)
+            p.reader.join();
     }
     return p.pid > 0;
 }
@@ -180,14 +216,51 @@ bool LabApp::makeFolder(const char* path) {
     return fs::is_directory(orEmpty(path), ec);
 }
 
+namespace {
+
+// True when `inner` lies below `outer` (both absolute and normal), not when they are the same.
+bool strictlyInside(const fs::path& inner, const fs::path& outer) {
+    if (outer.empty())
+        return false;
+    auto i = inner.begin(), o = outer.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        if (o->empty() && std::next(o) == outer.end())
+            break; // a trailing separator
+        if (i == inner.end() || *i != *o)
+            return false;
+    }
+    for (; i != inner.end(); ++i)
+        if (!i->empty())
+            return true;
+    return false;
+}
+
+fs::path realPath(const fs::path& path) {
+    std::error_code ec;
+    fs::path out = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : out;
+}
+
+} // namespace
+
 bool LabApp::removeFolder(const char* path) {
     std::error_code ec;
-    fs::path absolute = fs::absolute(orEmpty(path), ec);
+    fs::path absolute = fs::absolute(orEmpty(path), ec).lexically_normal();
     int parts = 0;
     for (const fs::path& part : absolute.relative_path())
         if (!part.empty())
             ++parts;
-    if (parts >= 2 && fs::is_directory(absolute, ec)) {
+    // Only what a script may have made for itself: folders below the repository's build folder or the
+    // temporary folder, never the home folder or the repository itself or anything holding them.
+    const fs::path target = realPath(absolute);
+    const char* home = std::getenv("HOME");
+    const fs::path homeFolder = home && *home ? realPath(home) : fs::path();
+    const fs::path repo = repoRoot.empty() ? fs::path() : realPath(repoRoot);
+    const bool holdsHome = !homeFolder.empty() && (target == homeFolder || strictlyInside(homeFolder, target));
+    const bool holdsRepo = !repo.empty() && (target == repo || strictlyInside(repo, target));
+    const bool allowed = (!repo.empty() && strictlyInside(target, realPath(repo / "build"))) ||
+                         strictlyInside(target, realPath(fs::temp_directory_path(ec)));
+    if (parts >= 2 && allowed && !holdsHome && !holdsRepo && fs::is_directory(absolute, ec)) {
         fs::remove_all(absolute, ec);
         return !ec;
     }
@@ -219,12 +292,21 @@ int LabApp::countFiles(const char* folder, const char* extension) {
 }
 
 bool LabApp::createMod(const char* folder, const char* name, const char* author, const char* about) {
+    // Quotes, backslashes and control bytes escaped, so that the manifest reads back to the same texts.
     auto quote = [](const char* text) {
         std::string out = "\"";
         for (char c : orEmpty(text)) {
-            if (c == '"' || c == '\\')
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
                 out += '\\';
-            out += c;
+                out += c;
+            } else if (u < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", u);
+                out += buf;
+            } else {
+                out += c;
+            }
         }
         return out + "\"";
     };
