@@ -151,6 +151,8 @@ TEST_F(LabZoo, ASavedZooThatDoesNotLoadLeavesTheZooAsItWas) {
         UiGameScreen screen(&loaded.resources, "ui/main.lyt", "ui/gamescrn.lyt");
         ASSERT_TRUE(SaveGame::save(own.string(), other, books, screen, "freeform/samplesmall.scn"))
             << SaveGame::lastError();
+        // One whose scenario names no map.
+        ASSERT_TRUE(SaveGame::save((*dir / "lost.kx1save").string(), other, books, screen, "freeform/gone.scn"));
     }
     const std::string whole = testkit::readFile(own);
     const fs::path cutOwn = *dir / "cut.kx1save";
@@ -162,6 +164,8 @@ TEST_F(LabZoo, ASavedZooThatDoesNotLoadLeavesTheZooAsItWas) {
     const std::vector<std::pair<std::string, std::string>> failures = {
         {"native:" + cutOwn.string(), "Couldn't restore the native saved zoo " + cutOwn.string()},
         {"native:/nonexistent.kx1save", "Couldn't load the native saved zoo /nonexistent.kx1save"},
+        {"native:" + (*dir / "lost.kx1save").string(),
+         "Couldn't load the native saved zoo " + (*dir / "lost.kx1save").string()},
         {"save:Cut Zoo", "Couldn't load the original's saved zoo " + Paths::savedGamesFolder() + "Cut Zoo.zoo"},
         {"save:nosuch", "Couldn't load the original's saved zoo " + Paths::savedGamesFolder() + "nosuch.zoo"},
     };
@@ -344,6 +348,23 @@ TEST_F(LabZoo, EngineScriptsByNameAndThePlantPalmsScript) {
         at.emplace_back(world.objects.objects[i].x, world.objects.objects[i].y);
     EXPECT_EQ(at,
               (std::vector<std::pair<float, float>>{{10.5f, 10.5f}, {12.5f, 10.5f}, {10.5f, 12.5f}, {12.5f, 12.5f}}));
+}
+
+// Two functions at one address, keyed with and without "0x": the display name is the first one's, the
+// selection the last one's; an address no function has keeps the script chosen before.
+TEST_F(LabZoo, SelectingAFunctionOfTheKnowledgeBase) {
+    lab.knowledge.functions = {{0xabc, "tick", "Animal", "", "", "", "", true, {}}, {0xabc, "other"}};
+    lab.scripts = {{"a.cpp", "a", "", {0x123}}, {"b.cpp", "b", "", {0xabc}}};
+    EXPECT_EQ(lab.knowledge.displayName(0xabc, "?"), "Animal::tick*");
+    lab.selectFunction(0xabc);
+    EXPECT_EQ(lab.selectedKnown, 1);
+    EXPECT_EQ(lab.selectedScript, 1);
+    EXPECT_TRUE(has("Selected 0x000abc other"));
+    lab.selectFunction(0xabcd);
+    EXPECT_EQ(lab.selectedKnown, -1);
+    EXPECT_EQ(lab.selectedAddress, 0xabcdu);
+    EXPECT_EQ(lab.selectedScript, 1);
+    EXPECT_TRUE(has("Selected 0x00abcd (not in the knowledge base)"));
 }
 
 } // namespace
