@@ -409,7 +409,9 @@ bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error) {
             *error = why;
         return false;
     };
-    const std::filesystem::path path = dir / kLabSavedGames / kLabSavedZoo;
+    // Absolute: the export below runs from inside the folder.
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(dir, ec) / kLabSavedGames / kLabSavedZoo;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         const std::string source = testkit::zooFile(labSaveSource());
@@ -417,12 +419,10 @@ bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error) {
         if (!out)
             return fail("cannot write " + path.string());
     }
-    // The folder as the game sees it: the zoo loaded and put back as the game loads a saved zoo, then
-    // written again by the export.
-    // The game's paths are read from its folder as the current one, as the program runs.
-    std::error_code ec;
+    // The zoo loaded and put back as the game loads a saved zoo, then written again by the export; the game's
+    // paths are read with its folder as the current one, as the program runs.
     const std::filesystem::path before = std::filesystem::current_path(ec);
-    std::filesystem::current_path(dir, ec);
+    std::filesystem::current_path(path.parent_path().parent_path(), ec);
     if (ec)
         return fail("cannot enter " + dir.string());
     struct Back {
