@@ -348,6 +348,20 @@ TEST_F(LabZoo, EngineScriptsByNameAndThePlantPalmsScript) {
         at.emplace_back(world.objects.objects[i].x, world.objects.objects[i].y);
     EXPECT_EQ(at,
               (std::vector<std::pair<float, float>>{{10.5f, 10.5f}, {12.5f, 10.5f}, {10.5f, 12.5f}, {12.5f, 12.5f}}));
+    // Every tile taken: it still speaks.
+    EXPECT_TRUE(EngineScripts::run(world, "Plant palms"));
+    EXPECT_EQ(said.back(), "[Plant palms] Planted 0 palms in " + a->name + "'s exhibit");
+
+    a->x = 12.5f;
+    a->y = 40.0f;
+    a->hunger = 33.7f;
+    EXPECT_TRUE(EngineScripts::run(world, "Where is it"));
+    EXPECT_EQ(said.back(),
+              "[Where is it] " + a->name + " (animals/ambler/ambler.ai) at 12.5, 40: " + a->animation + ", hunger 34");
+    EXPECT_TRUE(EngineScripts::run(world, "Rampage now"));
+    EXPECT_TRUE(a->rampaging);
+    EXPECT_EQ(a->happiness, 0);
+    EXPECT_EQ(said.back(), "[Rampage now] " + a->name + " rampages, from 12.5, 40");
 }
 
 // Two functions at one address, keyed with and without "0x": the display name is the first one's, the
