@@ -217,7 +217,8 @@ void LabApp::runEngine(float seconds) {
     world->paused = false;
     // Whole slices of 0.25 s counted in integers, then the rest: any length ends.
     if (seconds > 0.0001f) {
-        const double total = std::min<double>(seconds, 1e7);
+        // Bounded only so that the count of slices fits its integer.
+        const double total = std::min<double>(seconds, 1e15);
         const long long whole = static_cast<long long>(std::floor((total - 0.0001) / 0.25));
         for (long long i = 0; i < whole; ++i)
             world->update(nullptr, 0.25f, -1);

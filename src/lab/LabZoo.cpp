@@ -47,10 +47,8 @@ bool keptByLevelling(const PlacedObjects::Object& o) {
     return o.entityClass == "fences";
 }
 
-// A saved zoo loaded into the World: its scenario's map, then the save decoded over it.
-bool loadNative(World& world, ResourceManager* resources, const std::string& scenario, const std::string& path) {
-    if (!world.loadFreeform(scenario))
-        return false;
+// A saved zoo decoded over the World that holds its scenario's map.
+bool restoreNative(World& world, ResourceManager* resources, const std::string& path) {
     ZooSim books;
     UiGameScreen screen(resources, "ui/main.lyt", "ui/gamescrn.lyt");
     return SaveGame::load(path, &world, &books, &screen);
@@ -92,15 +90,16 @@ bool LabApp::setupZoo(const std::string& request) {
         const std::string path = request.substr(7);
         const std::string scenario = SaveGame::readScenarioOf(path);
         // The save is tried on a World of its own first: one that doesn't load leaves the lab zoo as it was.
-        bool loaded = false;
+        bool mapLoaded = false, loaded = false;
         if (!scenario.empty()) {
             World trial(resources);
             trial.mapDesignLoader = world->mapDesignLoader;
-            loaded = loadNative(trial, resources, scenario, path);
+            mapLoaded = trial.loadFreeform(scenario);
+            loaded = mapLoaded && restoreNative(trial, resources, path);
         }
-        if (!loaded || !loadNative(*world, resources, scenario, path)) {
-            logLine(scenario.empty() ? "Couldn't load the native saved zoo " + path
-                                     : "Couldn't restore the native saved zoo " + path);
+        if (!loaded || !world->loadFreeform(scenario) || !restoreNative(*world, resources, path)) {
+            logLine(mapLoaded ? "Couldn't restore the native saved zoo " + path
+                              : "Couldn't load the native saved zoo " + path);
             return false;
         }
         mapName = request;

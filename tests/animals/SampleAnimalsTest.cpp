@@ -20,7 +20,7 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     testkit::LogCapture log;
     Animals animals;
     animals.loadTypes(&resources);
-    EXPECT_TRUE(log.contains("[Animals] 8 animal types"));
+    EXPECT_TRUE(log.contains("[Animals] 9 animal types")); // the Lab's zebra among them
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);

@@ -3,7 +3,7 @@
 // standard input ends it too: the tool-mode test starts it with its input at end of file.)
 
 #include "LabHostProcess.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "platform/Process.h"
 
@@ -18,7 +18,7 @@ protected:
     static void SetUpTestSuite() {
         dir = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(*dir / "game", &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(*dir / "game", &error)) << error;
     }
     static void TearDownTestSuite() {
         delete dir;

@@ -230,7 +230,10 @@ TEST(SaveExport, BuildingSectionsFollowTheVersionAndModContentIsReplacedOrLeftOu
         statue.id = 901;
         zoo.world.objects.objects.push_back(shed);
         zoo.world.objects.objects.push_back(statue);
-        // Every fence of the pen is of a mod's type, which stands in for an ordinary base-game fence.
+        // Every fence of the pen is of a mod's type, which stands in for an ordinary base-game fence: here
+        // without the chain-link fence, which the sample also has.
+        if (const int chain = fences.typeIndex("chainlnk"); chain >= 0)
+            fences.types.erase(fences.types.begin() + chain);
         const int plain = fences.typeIndex("samplefence");
         ASSERT_GE(plain, 0);
         FenceType modded = fences.types[size_t(plain)];

@@ -104,6 +104,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addArtMods(builder);
     addInterfaceArt(builder);
     addItemPictures(builder);
+    addLabContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);
@@ -112,7 +113,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {
     SampleGameBuilder builder;
     buildSampleGame(builder);
-    return builder.write(dir, error);
+    return builder.write(dir, error) && writeLabSavedZoo(dir, error);
 }
 
 } // namespace sample

@@ -93,6 +93,15 @@ void addGameTexts(std::map<uint32_t, std::u16string>& strings);
 void addHelp(SampleGameBuilder& builder);
 void addHelpTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
 
+// The Lab's content: a chain-link fence, a zebra, a water filter, the show settings and a walled freeform map.
+void addLabContent(SampleGameBuilder& builder);
+void addLabTexts(std::map<uint32_t, std::u16string>& strings);
+// The base game's saved-games folder and the one saved zoo in it, which the engine's export writes into the
+// folder once everything else is on disk.
+inline constexpr const char* kLabSavedGames = "Saved Games";
+inline constexpr const char* kLabSavedZoo = "Lab Zoo.zoo";
+bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error);
+
 } // namespace sample
 
 } // namespace kx1

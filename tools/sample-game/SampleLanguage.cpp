@@ -263,6 +263,7 @@ void addLanguage(SampleGameBuilder& b) {
     std::map<std::string, std::string> texts;
     addHelpTexts(strings, texts);
     addGameTexts(strings);
+    addLabTexts(strings);
     for (const auto& [id, text] : layoutTexts())
         strings[id] = text;
     base.addStrings(strings);
