@@ -49,6 +49,7 @@ bool Guests::seekBuilding(Guest& g, const std::string& need, int radius, bool th
     searchRouteFailed = false;
     const Type* t = typeOf(g);
     int best = -1, bestSlot = -1, bestX = 0, bestY = 0;
+    std::vector<std::pair<int32_t, int32_t>> otherDoors;
     float bestD = std::numeric_limits<float>::infinity();
     bool sawFull = false;
     int nearestFull = -1;
@@ -155,14 +156,19 @@ bool Guests::seekBuilding(Guest& g, const std::string& need, int radius, bool th
                 for (int x = floorTile(o.x - hx) - 1; x <= floorTile(o.x + hx - 0.01f) + 1; ++x)
                     tiles.push_back({x, y});
         }
-        for (const auto& [x, y] : tiles)
-            if (freeTile(map, fences, x, y)) {
+        for (size_t k = 0; k < tiles.size(); ++k)
+            if (freeTile(map, fences, tiles[k].first, tiles[k].second)) {
                 if (d < bestD) {
                     bestD = d;
                     best = int(i);
                     bestSlot = -1;
-                    bestX = x;
-                    bestY = y;
+                    bestX = tiles[k].first;
+                    bestY = tiles[k].second;
+                    // The door tiles after it, in case no route reaches the first one.
+                    otherDoors.clear();
+                    for (size_t j = k + 1; j < tiles.size(); ++j)
+                        if (freeTile(map, fences, tiles[j].first, tiles[j].second))
+                            otherDoors.push_back(tiles[j]);
                 }
                 break;
             }
@@ -195,7 +201,13 @@ bool Guests::seekBuilding(Guest& g, const std::string& need, int radius, bool th
             think(g, 10243, nearestFull >= 0 ? buildingName(objects->objects[size_t(nearestFull)]) : std::string());
         return false;
     }
-    if (!walkTo(g, bestX, bestY, t ? t->walkSpeed : g.speed, false, -1)) {
+    // A building reached by its door tiles: a path tile beside it that no route reaches (a piece of path cut
+    // off by a tree or a hut) must not keep guests from the others.
+    bool walking = walkTo(g, bestX, bestY, t ? t->walkSpeed : g.speed, false, -1);
+    if (bestSlot < 0)
+        for (size_t k = 0; !walking && k < otherDoors.size(); ++k)
+            walking = walkTo(g, otherDoors[k].first, otherDoors[k].second, t ? t->walkSpeed : g.speed, false, -1);
+    if (!walking) {
         searchRouteFailed = true;
         return false;
     }

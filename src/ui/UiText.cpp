@@ -287,8 +287,18 @@ void UiText::drawText(SDL_Renderer* renderer, const SDL_Rect* parent) {
 
     int advance = lineHeight + 1;
     size_t n = lines.size();
-    if (n >= 2)
-        RenderScale::setClipRect(renderer, &box);
+    // A text of several lines is clipped to its box, inside any clip its window already set (a scrolled page
+    // keeps its lines off the window's other parts); the window's clip is put back afterwards.
+    const bool outerClip = RenderScale::clipEnabled(renderer);
+    SDL_Rect outer{};
+    if (outerClip)
+        RenderScale::getClipRect(renderer, &outer);
+    if (n >= 2) {
+        SDL_Rect clip = box;
+        if (outerClip && !SDL_IntersectRect(&box, &outer, &clip))
+            clip = {box.x, box.y, 0, 0};
+        RenderScale::setClipRect(renderer, &clip);
+    }
     uint32_t colour = defaultForeColour;
     std::vector<std::string> fore = splitIniList(value("forecolor"));
     int r = 0, g = 0, b = 0;
@@ -315,7 +325,7 @@ void UiText::drawText(SDL_Renderer* renderer, const SDL_Rect* parent) {
     }
     if (n < 2)
         return;
-    RenderScale::setClipRect(renderer, nullptr);
+    RenderScale::setClipRect(renderer, outerClip ? &outer : nullptr);
 
     int content = static_cast<int>(n) * advance + 15;
     int h = box.h;

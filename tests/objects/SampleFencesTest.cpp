@@ -34,8 +34,8 @@ TEST(SampleFences, TypesFromTheCatalogueAndTheFencedExhibitOfTheSmallMap) {
     const int glass = fences.typeIndex("tank");
     ASSERT_GE(glass, 0);
     EXPECT_TRUE(fences.types[size_t(glass)].tankWall);
-    EXPECT_FLOAT_EQ(fences.minDecayTime, 60.0f);
-    EXPECT_FLOAT_EQ(fences.maxDecayTime, 180.0f);
+    EXPECT_FLOAT_EQ(fences.minDecayTime, 600.0f);
+    EXPECT_FLOAT_EQ(fences.maxDecayTime, 1800.0f);
 
     const int plain = fences.typeIndex("samplefence");
     const int tank = fences.typeIndex("sampletankwall");

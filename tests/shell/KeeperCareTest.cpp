@@ -1,6 +1,6 @@
 // A keeper assigned to a pen looks after its animal: a player builds a pen on the Meadow, adopts a Dune Hen
 // into it, hires a keeper and assigns him to the pen; the keeper's window shows a keeper's pages, he sets off
-// for the pen, and the hen eats the food he puts down.
+// for the pen, and over three months the hen eats the food he puts down and stays in her pen.
 
 #include "GameStartGuard.h"
 #include "PlayerSession.h"
@@ -92,30 +92,47 @@ TEST(KeeperCare, AnAssignedKeeperFeedsTheHen) {
     ASSERT_TRUE(now);
     EXPECT_NE(now->text, "Looking for work");
 
-    // A game month, stepped as the clock steps a zoo at 1x at two frames a second. The admission price is the
-    // highest the zoo status allows, so that no guests come: they cost time and play no part here. The egg
-    // hatches, and the hungry hen eats the food her keeper puts down.
+    // Three game months, stepped as the clock steps a zoo at 1x at two frames a second. The admission price is
+    // the highest the zoo status allows, so that no guests come: they cost time and play no part here. The egg
+    // hatches, the hungry hen eats the food her keeper puts down, sleeps when she is tired, and stays in her pen
+    // all along: in the world, counted once and in her exhibit.
     UiGameScreen::ScenarioPage page = currentHud->scenarioPage();
     page.admission = 100;
     currentHud->setScenarioPage(page);
     const size_t monthsAtStart = zooSim.months.size();
-    bool ate = false;
-    for (int i = 0; zooSim.months.size() < monthsAtStart + 1; ++i) {
-        ASSERT_LT(i, 10000) << "a month did not pass";
+    size_t month = monthsAtStart;
+    bool ate = false, ateThisMonth = false;
+    for (int i = 0; zooSim.months.size() < monthsAtStart + 3; ++i) {
+        ASSERT_LT(i, 30000) << "three months did not pass";
         const float before = world.animals.member(hen) ? world.animals.member(hen)->hunger : 0.0f;
         simulationStep(0.5f, 0.5f);
+        ASSERT_EQ(world.animals.members.size(), 1u) << "the hen is counted once";
         const Animals::Member* a = world.animals.member(hen);
         ASSERT_TRUE(a) << "the hen is in the world";
-        ate = ate || (!a->egg && a->hunger < before);
+        ASSERT_EQ(a->exhibit, pen) << "the hen left her pen at step " << i;
+        ASSERT_FALSE(a->escaped || a->crated);
+        ateThisMonth = ateThisMonth || (!a->egg && a->hunger < before);
+        if (zooSim.months.size() != month) {
+            // Every month after the one she hatched in she is fed again.
+            if (month > monthsAtStart)
+                EXPECT_TRUE(ateThisMonth) << "the hen ate in month " << month - monthsAtStart + 1;
+            ate = ate || ateThisMonth;
+            ateThisMonth = false;
+            month = zooSim.months.size();
+        }
     }
     EXPECT_TRUE(ate) << "the hen ate";
+    const Animals::Member* a = world.animals.member(hen);
+    EXPECT_GT(a->health, 0.0f) << "the hen is alive";
+    EXPECT_GT(a->lastWake, 0.0) << "the hen slept and woke refreshed";
     EXPECT_GT(world.fences.exhibit(pen)->totalExpense, 0.0) << "the keeper bought her food";
     float eaten = 0;
     for (const Piles::Pile& p : world.piles.piles)
         if (p.kind == Piles::Food && p.exhibit == pen)
             eaten += p.initialAmount - p.amount;
     EXPECT_GT(eaten, 0.0f) << "food the keeper put down was eaten";
-    EXPECT_EQ(world.animals.members.size(), 1u) << "the hen is counted once";
+    // A runaway that a keeper crates is drawn in its crate.
+    EXPECT_TRUE(world.animals.crateArtDefault);
 }
 
 } // namespace

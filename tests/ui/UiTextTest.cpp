@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "render/DrawState.h"
+#include "render/RenderScale.h"
 #include "ui/UiElement.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,26 @@ TEST(UiTextDrawing, LongTextWrapsByMeasurementAndClips) {
     EXPECT_GT(ui.fonts().measureText(Sans, 0, word70), 150);
     EXPECT_FALSE(litOutside(ui, {20, 20, 150, 200}));
     EXPECT_FALSE(ui.canvas.lit().empty());
+}
+
+// A text of several lines on a scrolled page draws inside the page's clip, not over what lies below it, and
+// leaves the page's clip as it found it for the rest of the page.
+TEST(UiTextDrawing, SeveralLinesStayInsideTheWindowsClip) {
+    Ui ui;
+    auto ini = layout(textSection("long", "x = 20\ny = 20\ndx = 300\ndy = 200"));
+    UiText text(ini.get(), &ui.resources, "long");
+    text.setText(repeated("zebra", 40));
+    const SDL_Rect page{0, 0, 400, 50};
+    RenderScale::setClipRect(ui.renderer(), &page);
+    text.draw(ui.renderer(), &screen);
+    ASSERT_GT(text.lines.size(), 3u);
+    EXPECT_FALSE(ui.canvas.lit().empty());
+    EXPECT_FALSE(litOutside(ui, {20, 20, 300, 30}));
+    ASSERT_TRUE(RenderScale::clipEnabled(ui.renderer()));
+    SDL_Rect after{};
+    RenderScale::getClipRect(ui.renderer(), &after);
+    EXPECT_TRUE(SDL_RectEquals(&after, &page));
+    RenderScale::setClipRect(ui.renderer(), nullptr);
 }
 
 TEST(UiTextDrawing, OneWideLineBreaksOnEveryDrawWithoutClipping) {

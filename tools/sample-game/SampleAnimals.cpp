@@ -125,11 +125,45 @@ void hen(Canvas& c, int d, int frame, bool walking) {
     c.set(20 + kAhead[d][0] * 9 / 10, 11 + bob + kAhead[d][1] / 4, kMark + 6);
 }
 
+// The hen asleep: sat down on the ground, legs hidden, head tucked against her body.
+void sleepingHen(Canvas& c, int d, int) {
+    c.ellipse(20, 28, 9, 3, kShadow);
+    c.ellipse(20, 23, 9, 5, kBody + 4);
+    c.ellipse(20 + kAhead[d][0] * 4 / 10, 19 + kAhead[d][1] / 5, 3, 2, kBody + 6);
+}
+
+// The crate a keeper puts a darted runaway in: a wooden box with dark slats, the same from every side.
+void crate(Canvas& c, int, int) {
+    c.ellipse(20, 28, 13, 3, kShadow);
+    for (int y = 10; y <= 27; ++y)
+        for (int x = 8; x <= 32; ++x)
+            c.set(x, y, (y - 10) % 6 == 0 || x == 8 || x == 32 ? kMark + 1 : kBody + 4);
+}
+
 void egg(Canvas& c, int, int) {
     c.ellipse(20, 28, 5, 2, kShadow);
     c.ellipse(20, 23, 4, 5, kWhite);
     c.set(19, 21, kMark + 4);
     c.set(21, 24, kMark + 4);
+}
+
+// The crate every species is drawn in while crated, when it has no crate of its own.
+void addCrate(SampleGameBuilder& b, const std::string& pal) {
+    const std::string folder = "objects/box/idle";
+    b.addToArchive(
+        "animals.kxd", folder + "/idle.ani",
+        testkit::aniFile(
+            {{"objects", "box", "idle"}, {std::begin(kDirections), std::end(kDirections)}, -20, 20, -28, 4}));
+    for (int d = 0; d < 8; ++d) {
+        ArtFile f;
+        f.form = ArtFile::Form::B;
+        f.frameTime = 120;
+        f.palette = pal;
+        Canvas c(40, 32);
+        crate(c, d, 0);
+        f.frames.push_back(c.frame(20, 28));
+        b.addToArchive("animals.kxd", folder + "/" + kDirections[d], graphicFile(f));
+    }
 }
 
 std::string speciesFile(const std::string& members, int nameId, int cost, const std::string& characteristics,
@@ -155,12 +189,15 @@ const char kUnlocks[] = "[goals]\r\ngoal = fauna\r\n\r\n[fauna]\r\nvalue = 0\r\n
 const char kEatsKeeperFood[] = "\r\n[m\\BehaviorSet\\bFindKeeperFood]\r\nf = fWalk(keeperfood, 1)\r\n"
                                "\r\n[m\\BehaviorSet\\bEat]\r\nf = fFaceTowardFood()\r\nf = fPlayTime(stand, 8)\r\n";
 
+// A tired animal asks for its sleep set; without one it never rests and wakes refreshed.
+const char kSleeps[] = "\r\n[m\\BehaviorSet\\bSleep]\r\nf = fPlayTime(sleep, 30)\r\n";
+
 const char kAmbler[] = "cSlowRate = 30\r\ncMediumRate = 45\r\ncFastRate = 66\r\ncHabitat = 9412\r\n"
                        "cFootprintX = 2\r\ncFootprintY = 3\r\ncMapFootprint = 2\r\ncNumberAnimalsMax = 6\r\n"
                        "cKeeperFoodType = 4\r\ncTimeDeath = 6000\r\n"
                        "\r\n[y/Characteristics/Integers]\r\ncSlowRate = 20\r\n"
                        "\r\n[m]\r\nanimPath = animals/ambler/m\r\n"
-                       "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
+                       "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\nsleep = stand\r\n"
                        "\r\n[sounds]\r\ncall = call;-200\r\n"
                        "\r\n[m\\BehaviorSet\\bWalkAbout]\r\nf = fWalk(0, 4)\r\nf = fPlay(stand, 2)\r\n"
                        "\r\n[m\\BehaviorSet\\bRest]\r\nf = fPlayTime(stand, 5)\r\n"
@@ -177,7 +214,7 @@ const char kDuneHen[] = "cLaysEggs = 1\r\ncTimeToHatch = 30\r\ncEggFootprintX = 
                         "cReproductionChance = 20\r\ncReproductionInterval = 60\r\ncHabitat = 9413\r\n"
                         "cPrey = 0\r\n"
                         "\r\n[m]\r\nanimPath = animals/dunehen/m\r\n"
-                        "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\negg_idle = egg\r\n"
+                        "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\negg_idle = egg\r\nsleep = sleep\r\n"
                         "\r\n[m\\BehaviorSet\\bPeck]\r\nf = fWalk(0, 2)\r\nf = fPlay(stand, 1)\r\n"
                         "\r\n[m\\BehaviorSet\\bHatch]\r\nf = fPlay(egg_idle)\r\nf = fHatch()\r\n"
                         "\r\n[AmbientAnims]\r\na = -100;100\r\nb = bPeck\r\n";
@@ -188,12 +225,12 @@ void addAnimals(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fauna.cfg", kRegistry);
     b.addToArchive("items.kxd", "freeform/unlockfauna.scn", kUnlocks);
     b.addToArchive("animals.kxd", "animals/ambler/ambler.ai",
-                   speciesFile("animals", 5301, 650, std::string(kAmbler) + kEatsKeeperFood, "Striped Ambler",
+                   speciesFile("animals", 5301, 650, std::string(kAmbler) + kEatsKeeperFood + kSleeps, "Striped Ambler",
                                "animals/ambler/ambler.ai"));
     b.addToArchive("animals.kxd", "animals/glider/glider.ai",
                    speciesFile("animals\r\naqua", 5302, 1200, kGlider, "Reef Glider", "animals/glider/glider.ai"));
     b.addToArchive("animals.kxd", "animals/dunehen/dunehen.ai",
-                   speciesFile("animals", 5303, 300, std::string(kDuneHen) + kEatsKeeperFood, "Dune Hen",
+                   speciesFile("animals", 5303, 300, std::string(kDuneHen) + kEatsKeeperFood + kSleeps, "Dune Hen",
                                "animals/dunehen/dunehen.ai"));
 
     const std::string amblerPal = "animals/ambler/ambler.pal";
@@ -209,6 +246,8 @@ void addAnimals(SampleGameBuilder& b) {
     addAnimation(b, "dunehen", "walk", 4, henPal, [](Canvas& c, int d, int i) { hen(c, d, i, true); });
     addAnimation(b, "dunehen", "stand", 1, henPal, [](Canvas& c, int d, int i) { hen(c, d, i, false); });
     addAnimation(b, "dunehen", "egg", 1, henPal, egg);
+    addAnimation(b, "dunehen", "sleep", 1, henPal, sleepingHen);
+    addCrate(b, henPal);
 }
 
 } // namespace sample

@@ -140,8 +140,9 @@ void addCatalog(SampleGameBuilder& b) {
          "building",
          {"structures"},
          5201,
-         {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 2", "cFootprintY = 2", "cCommerce = 1",
+         {"cPurchaseCost = 600", "cCapacity = 4", "cFootprintX = 4", "cFootprintY = 4", "cCommerce = 1",
           "cUserStaysOutside = 1"},
+         // Footprints count half tiles: the stand stands on the 2 x 2 tiles its picture covers.
          // Its picture, so that the stand can be built, the price it asks (its window sets it), the night
          // lighting of a burger stand (its sign and service window), and the needs it meets: hungry and
          // thirsty guests walk up to its counter and pay; its window's picture, a shop.

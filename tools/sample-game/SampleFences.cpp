@@ -97,7 +97,9 @@ const char kRegistry[] = "; Fences of the sample game\r\n"
 
 void addFences(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fencing.cfg", kRegistry);
-    b.addToArchive("items.kxd", "fences/fence.ai", "[Decay]\r\nminDecayTime = 60000\r\nmaxDecayTime = 180000\r\n");
+    // A fence loses a point of life every 10 to 30 minutes of play: a new pen stands for more than a year
+    // before it breaks, so a zoo without a maintenance worker keeps its animals for its first months.
+    b.addToArchive("items.kxd", "fences/fence.ai", "[Decay]\r\nminDecayTime = 600000\r\nmaxDecayTime = 1800000\r\n");
 
     const std::string wood = "fences/samplefence/samplefence.pal";
     const std::string glass = "fences/sampletankwall/sampletankwall.pal";

@@ -79,10 +79,10 @@ std::string hud() {
     hud.element("cashpanel", "UIImage",
                 join(dock, {{"id", "1037"},
                             {"normal", "ui/main/backgnd4/backgnd4"},
-                            {"x", "382"},
+                            {"x", "376"},
                             {"y", "4"},
                             {"helpid", std::to_string(tooltip(1037, u"Your zoo's cash."))}}));
-    hud.value(1016, 20, 12, 92, kBold, "center", {{"anchor", "1037"}, {"layer", "3"}});
+    hud.value(1016, 20, 15, 92, kBold, "center", {{"anchor", "1037"}, {"layer", "3"}});
     // The rating: its frame, the slot of its bar and the bar. The frame sits beside the cash panel, placed
     // against it, and leaves 20 pixels before the next button: the game speed control's wider date box
     // pushes the cash box and the rating that far to the right.

@@ -569,6 +569,14 @@ Picture hudPanel(int w, int h) {
     return p;
 }
 
+// A flat strip with a framed box in it.
+Picture boxedStrip(int w, int h, int boxX, int boxY, int boxW, int boxH) {
+    Picture p(w, h);
+    p.rect(0, 0, w, h, kCellBack);
+    p.paste(hudPanel(boxW, boxH), boxX, boxY);
+    return p;
+}
+
 // The pictures of a message box and a question: a yellow triangle with "!", a blue disc with "?".
 Picture exclaimPicture() {
     Picture p(40, 40);
@@ -755,8 +763,11 @@ void addInterfaceArt(SampleGameBuilder& b) {
     b.addToArchive(kArchive, kThemePalette, themePalette());
     // The HUD's panels: the date strip, the cash panel, the filler of the gaps the game screen opens between
     // them, the backing of a narrowed rating bar, and the rating's frame.
-    addStill(b, "ui/main/backgnd3/backgnd3", hudPanel(196, 40));
-    addStill(b, "ui/main/backgnd4/backgnd4", hudPanel(124, 40));
+    // The date strip and the cash panel are flat, each with the framed box its text stands in: the game screen
+    // cuts these boxes out to draw them wider or moved, and the cuts keep their frames; what the boxes leave
+    // behind is covered with the flat filler.
+    addStill(b, "ui/main/backgnd3/backgnd3", boxedStrip(196, 40, 44, 14, 150, 21));
+    addStill(b, "ui/main/backgnd4/backgnd4", boxedStrip(124, 40, 3, 14, 115, 21));
     Picture filler(8, kBarHeight);
     filler.rect(0, 0, 8, kBarHeight, kCellBack);
     addStill(b, "ui/main/bg3/bg3", filler);
