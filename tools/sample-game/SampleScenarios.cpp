@@ -71,7 +71,8 @@ const char kFreeformList[] = "; Small maps\r\n"
                              "[freeform]\r\n"
                              "freeform=freeform/samplesmall.scn\r\n"
                              "; Large maps\r\n"
-                             "freeform=freeform/samplelarge.scn\r\n";
+                             "freeform=freeform/samplelarge.scn\r\n"
+                             "freeform=freeform/samplewalled.scn\r\n";
 
 // One map of the list: its title string and its preview.
 std::string freeformFile(int nameId, const std::string& stem) {
