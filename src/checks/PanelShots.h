@@ -174,6 +174,14 @@ public:
 
     // Builders.
     bool placeObject(const std::string& file, float x, float y);
+    // Near the entrance, where a ring tile round the footprint is in the reach map; the new id or -1.
+    int placeBuilding(const std::string& file);
+    // On flat free ground inside the wall with a ring of path round it and up to four guests at its doors.
+    int placeWithPathRing(const std::string& file);
+    std::vector<TilePoint> laidPaths; // the ring paths `placeWithPathRing` laid
+    std::vector<int> buildings;       // the ids the building primitives placed
+    // A dung pile dropped by the exhibit's last animal is cleared by the staff within 3000 steps.
+    bool dungCleared(int exhibit);
     TilePoint findFreeSpot(int n, int ax, int ay, const std::vector<uint8_t>& allowed);
     int layTank(int x, int y, const char* name, int fenceType);
     void drawPath(int x0, int y0, int x1, int y1);

@@ -2,6 +2,8 @@
 // buildings, laying tanks, paths and fences, and driving the simulation.
 
 #include "checks/PanelShots.h"
+#include "foundation/IniReader.h"
+#include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
 #include "worldcore/Walkways.h"
 #include "zoo/ZooSim.h"
@@ -289,6 +291,161 @@ bool PanelShots::placeObject(const std::string& file, float x, float y) {
             return true;
         }
         world->objects.remove(static_cast<int>(world->objects.objects.size()) - 1);
+    }
+    return false;
+}
+
+namespace {
+
+// The building's footprint from its definition; 2 by 2 when it cannot be read.
+std::pair<int, int> footprintOf(ResourceManager* resources, const std::string& file) {
+    std::unique_ptr<IniReader> ini(resources ? resources->getIniReader(file) : nullptr);
+    if (!ini)
+        return {2, 2};
+    return {ini->getInt("characteristics/integers", "cfootprintx", 2),
+            ini->getInt("characteristics/integers", "cfootprinty", 2)};
+}
+
+// The one-tile ring round the footprint of a building at a point.
+std::vector<PanelShots::TilePoint> ringAround(float px, float py, int fx, int fy) {
+    const int x0 = static_cast<int>(std::floor(px - fx / 4.0f)) - 1;
+    const int x1 = static_cast<int>(std::floor(px + fx / 4.0f - 0.01f)) + 1;
+    const int y0 = static_cast<int>(std::floor(py - fy / 4.0f)) - 1;
+    const int y1 = static_cast<int>(std::floor(py + fy / 4.0f - 0.01f)) + 1;
+    std::vector<PanelShots::TilePoint> ring;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (x == x0 || x == x1 || y == y0 || y == y1)
+                ring.push_back({x, y});
+    return ring;
+}
+
+// The positions of ring r round (cx, cy), row by row.
+template <class F> bool onRing(int cx, int cy, int r, F visit) {
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x)
+            if (std::max(std::abs(x - cx), std::abs(y - cy)) == r && visit(x, y))
+                return true;
+    return false;
+}
+
+} // namespace
+
+int PanelShots::placeBuilding(const std::string& file) {
+    if (!world)
+        return -1;
+    const std::pair<int, int> footprint = footprintOf(resources, file);
+    const int fx = footprint.first, fy = footprint.second;
+    int placed = -1;
+    for (int r = 1; r <= 39 && placed < 0; ++r)
+        onRing(11, 42, r, [&](int x, int y) {
+            for (float u : {0.0f, 0.5f}) {
+                const float px = x + u, py = y + u;
+                if (world->objectFit(file, px, py, 4) != 0)
+                    continue;
+                bool nearReach = false;
+                for (const TilePoint& t : ringAround(px, py, fx, fy))
+                    nearReach |= reachable(t.x, t.y);
+                if (!nearReach || !placeObject(file, px, py))
+                    continue;
+                world->rebuildIndex();
+                placed = world->objects.objects.back().id;
+                buildings.push_back(placed);
+                return true;
+            }
+            return false;
+        });
+    return placed;
+}
+
+int PanelShots::placeWithPathRing(const std::string& file) {
+    if (!world)
+        return -1;
+    WorldMap& m = world->map;
+    const std::pair<int, int> footprint = footprintOf(resources, file);
+    const int fx = footprint.first, fy = footprint.second;
+    const std::string pathType = m.pathNames.empty() ? std::string("stnepath") : m.pathNames.front();
+    for (int r = 1; r <= 59; ++r) {
+        std::vector<TilePoint> ring;
+        bool found = onRing(11, 42, r, [&](int x, int y) {
+            const float px = x + ((fx / 2) % 2 ? 0.5f : 0.0f), py = y + ((fy / 2) % 2 ? 0.5f : 0.0f);
+            if (world->objectFit(file, px, py, 4) != 0)
+                return false;
+            ring = ringAround(px, py, fx, fy);
+            for (const TilePoint& t : ring) {
+                const WorldMap::Tile* tile = m.tile(t.x, t.y);
+                if (!tile || !world->fences.insideZoo(t.x, t.y) || world->fences.exhibitAt(t.x, t.y) >= 0 ||
+                    tile->corner[0] != tile->corner[1] || tile->corner[0] != tile->corner[2] ||
+                    tile->corner[0] != tile->corner[3])
+                    return false;
+            }
+            return world->objects.add(file, px, py, 4);
+        });
+        if (!found)
+            continue;
+        for (const TilePoint& t : ring)
+            if (m.pathAt(t.x, t.y) < 0) {
+                m.setPath(t.x, t.y, pathType);
+                laidPaths.push_back(t);
+            }
+        world->rebuildIndex();
+        const PlacedObjects::Object& building = world->objects.objects.back();
+        std::vector<TilePoint> doors;
+        for (const auto& [x, y] : world->guests.doors(building))
+            doors.push_back({x, y});
+        std::vector<TilePoint> spots;
+        for (const TilePoint& t : ring) {
+            bool byDoor = false, isDoor = false;
+            for (const TilePoint& d : doors) {
+                byDoor |= std::abs(d.x - t.x) + std::abs(d.y - t.y) == 1;
+                isDoor |= d == t;
+            }
+            if (byDoor && !isDoor && m.pathAt(t.x, t.y) >= 0)
+                spots.push_back(t);
+        }
+        if (spots.empty())
+            spots = doors;
+        if (spots.empty())
+            spots = ring;
+        int k = 0;
+        for (Guests::Guest& g : world->guests.guests) {
+            if (k == 4)
+                break;
+            if (g.x <= -999)
+                continue;
+            const TilePoint& spot = spots[static_cast<size_t>(3 * k) % spots.size()];
+            g.x = spot.x + 0.5f;
+            g.y = spot.y + 0.5f;
+            g.route.clear();
+            g.routeIndex = 0;
+            g.building = -1;
+            g.state = 1;
+            g.tickMs = 0;
+            ++k;
+        }
+        buildings.push_back(building.id);
+        return building.id;
+    }
+    return -1;
+}
+
+bool PanelShots::dungCleared(int exhibit) {
+    if (!world)
+        return false;
+    const Animals::Member* last = nullptr;
+    for (const Animals::Member& a : world->animals.members)
+        if (a.exhibit == exhibit)
+            last = &a;
+    if (!last)
+        return false;
+    world->piles.add(1, exhibit, last->x + 0.3f, last->y);
+    for (Staff::Member& s : world->staff.members)
+        s.workCheck = 0;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    for (int i = 0; i < 3000; ++i) {
+        world->update(keys, 0.1f, -1.0f);
+        if (world->piles.idsOf(1, exhibit).empty())
+            return true;
     }
     return false;
 }

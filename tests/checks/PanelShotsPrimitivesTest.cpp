@@ -158,6 +158,36 @@ TEST_F(PanelShotsPrimitives, SteppingEndsAtItsTimeItsConditionOrItsLimit) {
     EXPECT_EQ(limited.steps, 5);
 }
 
+TEST_F(PanelShotsPrimitives, BuildingsArePlacedWithTheirDoorOnAPath) {
+    PanelShots& h = harness();
+    World& w = world();
+    const std::string hut = "scenery/structures/samplehut.ai";
+    const size_t before = w.objects.objects.size();
+    // With a ring of path laid round it on free flat ground inside the wall.
+    const int ringed = h.placeWithPathRing(hut);
+    ASSERT_GE(ringed, 0);
+    ASSERT_EQ(w.objects.objects.size(), before + 1);
+    EXPECT_EQ(w.objects.objects.back().id, ringed);
+    ASSERT_FALSE(h.laidPaths.empty());
+    for (const PanelShots::TilePoint& t : h.laidPaths) {
+        EXPECT_GE(w.map.pathAt(t.x, t.y), 0);
+        EXPECT_TRUE(w.fences.insideZoo(t.x, t.y));
+    }
+    // Near the entrance, beside ground the guests reach from the road.
+    h.buildReachMap(10, 24);
+    const int near = h.placeBuilding(hut);
+    ASSERT_GE(near, 0);
+    ASSERT_EQ(w.objects.objects.size(), before + 2);
+    bool onPath = false;
+    for (const auto& [x, y] : w.guests.doors(w.objects.objects.back()))
+        onPath |= w.map.pathAt(x, y) >= 0;
+    EXPECT_TRUE(onPath);
+    EXPECT_EQ(h.buildings, std::vector<int>({ringed, near}));
+    h.buildings.clear();
+    h.laidPaths.clear();
+    ASSERT_TRUE(loadPark());
+}
+
 TEST_F(PanelShotsPrimitives, PlayingAnHourIs3600Steps) {
     harness().play(1);
     EXPECT_EQ(harness().playedSteps, 3600);
