@@ -8,6 +8,7 @@
 #include "checks/CheckKit.h"
 #include "ui/Input.h"
 #include "world/World.h"
+#include "zoo/ScenarioManager.h"
 
 #include <SDL.h>
 
@@ -21,7 +22,6 @@
 namespace kx1 {
 
 class ResourceManager;
-class ScenarioManager;
 class UiGameScreen;
 class UiLayout;
 class ZooSim;
@@ -140,6 +140,12 @@ public:
     std::string textOf(int id) const;
     std::string tabStates() const;
     int guestsInZoo() const;
+    // The first scenario of the list whose file is the given one; null when none.
+    const ScenarioManager::Scenario* findScenario(const char* file) const;
+    // The state of the first goal of that name read from the scenario file; -1 when there is none.
+    static int findGoal(const char* name, const std::string& scenarioFile);
+    // The goals' measured value of a goal with these rules and targets; -1 without the hook.
+    static int goalValue(int rule, int ruleB, int target, int target2);
     bool manInZoo() const;
     bool staffClimbing(int id) const;
 

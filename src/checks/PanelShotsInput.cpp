@@ -9,6 +9,7 @@
 #include "ui/UiScale.h"
 #include "ui/UiScrollingRegion.h"
 #include "ui/UiText.h"
+#include "zoo/Goals.h"
 
 #include <SDL.h>
 
@@ -213,6 +214,32 @@ std::string PanelShots::tabStates() const {
     for (int id : {4310, 4311, 4312, 4313, 4365})
         out += isChecked(id) ? '1' : '0';
     return out;
+}
+
+const ScenarioManager::Scenario* PanelShots::findScenario(const char* file) const {
+    for (int i = 0; scenarios && file && scenarios->getScenario(i); ++i)
+        if (scenarios->getScenario(i)->file == file)
+            return scenarios->getScenario(i);
+    return nullptr;
+}
+
+int PanelShots::findGoal(const char* name, const std::string& scenarioFile) {
+    for (const Goals::Goal& g : goals.goalList)
+        if (name && g.section == name && g.file == scenarioFile)
+            return g.state;
+    return -1;
+}
+
+int PanelShots::goalValue(int rule, int ruleB, int target, int target2) {
+    const auto& hook = goals.hooks().goalValue;
+    if (!hook)
+        return -1;
+    Goals::Goal g; // empty name and file, every other field 0
+    g.rulea = rule;
+    g.ruleb = ruleB;
+    g.value = target;
+    g.arga = target2;
+    return hook(g);
 }
 
 int PanelShots::guestsInZoo() const {

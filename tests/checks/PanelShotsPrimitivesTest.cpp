@@ -7,6 +7,7 @@
 #include "gamescreen/UiGameScreen.h"
 #include "ui/UiText.h"
 #include "worldcore/Walkways.h"
+#include "zoo/Goals.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,22 @@ TEST_F(PanelShotsPrimitives, BuildingsArePlacedWithTheirDoorOnAPath) {
     h.buildings.clear();
     h.laidPaths.clear();
     ASSERT_TRUE(loadPark());
+}
+
+TEST_F(PanelShotsPrimitives, ScenarioAndGoalQueriesAnswerNoneWithoutTheirRecord) {
+    PanelShots& h = harness();
+    ASSERT_TRUE(scenarioManager->getScenario(0));
+    const std::string file = scenarioManager->getScenario(0)->file;
+    EXPECT_EQ(h.findScenario(file.c_str()), scenarioManager->getScenario(0));
+    EXPECT_EQ(h.findScenario("scenario/none.scn"), nullptr);
+    EXPECT_EQ(PanelShots::findGoal("nosuchgoal", file), -1);
+    // The measured value comes from the goals' hook, with the rules and targets given.
+    Goals::Hooks saved = goals.hooks();
+    goals.hooks().goalValue = nullptr;
+    EXPECT_EQ(PanelShots::goalValue(3, 1, 50, 0), -1);
+    goals.hooks().goalValue = [](const Goals::Goal& g) { return g.rulea * 1000 + g.ruleb * 100 + g.value; };
+    EXPECT_EQ(PanelShots::goalValue(3, 1, 50, 0), 3150);
+    goals.hooks() = saved;
 }
 
 TEST_F(PanelShotsPrimitives, PlayingAnHourIs3600Steps) {
