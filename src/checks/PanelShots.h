@@ -184,6 +184,13 @@ public:
     int placeBuilding(const std::string& file);
     // On flat free ground inside the wall with a ring of path round it and up to four guests at its doors.
     int placeWithPathRing(const std::string& file);
+    // Beside a path tile of the list (from `first` on), by water when asked, its door on the path; logged.
+    bool placeForAudit(const std::string& file, bool nearWater, size_t first, const std::vector<TilePoint>& paths);
+    struct AuditEntry {
+        std::string file;
+        float x, y;
+    };
+    std::vector<AuditEntry> audited;  // what `placeForAudit` placed
     std::vector<TilePoint> laidPaths; // the ring paths `placeWithPathRing` laid
     std::vector<int> buildings;       // the ids the building primitives placed
     // A dung pile dropped by the exhibit's last animal is cleared by the staff within 3000 steps.

@@ -429,6 +429,49 @@ int PanelShots::placeWithPathRing(const std::string& file) {
     return -1;
 }
 
+bool PanelShots::placeForAudit(const std::string& file, bool nearWater, size_t first,
+                               const std::vector<TilePoint>& paths) {
+    if (!world)
+        return false;
+    WorldMap& m = world->map;
+    world->selectObject(file, 0, 0);
+    auto byWater = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (const WorldMap::Tile* t = m.tile(x + dx, y + dy); t && waterTerrain(t->terrain))
+                    return true;
+        return false;
+    };
+    for (size_t i = first; i < paths.size(); ++i)
+        for (int d : {1, 2})
+            for (const TilePoint n : {TilePoint{paths[i].x + d, paths[i].y}, TilePoint{paths[i].x - d, paths[i].y},
+                                      TilePoint{paths[i].x, paths[i].y + d}, TilePoint{paths[i].x, paths[i].y - d}}) {
+                if (!m.tile(n.x, n.y) || m.pathAt(n.x, n.y) >= 0 || (nearWater && !byWater(n.x, n.y)))
+                    continue;
+                for (float offset : {0.5f, 1.0f})
+                    for (int facing : {4, 0, 2, 6}) {
+                        const float x = n.x + offset, y = n.y + offset;
+                        if (world->objectFit(file, x, y, facing) != 0 || !world->objects.add(file, x, y, facing))
+                            continue;
+                        bool onPath = false;
+                        for (const auto& [dx, dy] : world->guests.doors(world->objects.objects.back()))
+                            onPath |= m.pathAt(dx, dy) >= 0;
+                        if (!onPath) {
+                            world->objects.remove(static_cast<int>(world->objects.objects.size()) - 1);
+                            continue;
+                        }
+                        world->rebuildIndex();
+                        world->selectObject("", 0, 0);
+                        audited.push_back({file, x, y});
+                        SDL_Log("[Audit] %s at %.1f,%.1f facing %d", file.c_str(), x, y, facing);
+                        return true;
+                    }
+            }
+    world->selectObject("", 0, 0);
+    SDL_Log("[Audit] no spot for %s", file.c_str());
+    return false;
+}
+
 bool PanelShots::dungCleared(int exhibit) {
     if (!world)
         return false;

@@ -184,6 +184,16 @@ TEST_F(PanelShotsPrimitives, BuildingsArePlacedWithTheirDoorOnAPath) {
         onPath |= w.map.pathAt(x, y) >= 0;
     EXPECT_TRUE(onPath);
     EXPECT_EQ(h.buildings, std::vector<int>({ringed, near}));
+    // Beside the road for the audit; the park has no water to stand by.
+    std::vector<PanelShots::TilePoint> road;
+    for (int x = 6; x < 40; ++x)
+        road.push_back({x, 24});
+    EXPECT_FALSE(h.placeForAudit(hut, true, 0, road));
+    EXPECT_EQ(w.objects.objects.size(), before + 2);
+    EXPECT_TRUE(h.placeForAudit(hut, false, 0, road));
+    ASSERT_EQ(h.audited.size(), 1u);
+    EXPECT_EQ(w.objects.objects.size(), before + 3);
+    h.audited.clear();
     h.buildings.clear();
     h.laidPaths.clear();
     ASSERT_TRUE(loadPark());
