@@ -54,6 +54,13 @@ int UiGameScreen::openCategory(int panel, const std::string& category) {
             button->setSelected(button->target == panel);
             setPanel(button->target, button->target == panel);
         }
+    // Any other panel opens alone: the other windows close. Panel 0 closes the buy panels only.
+    if (panel != 0 && panel != 3 && panel != 4 && panel != 8 && panel != 10) {
+        for (Panel& record : panels)
+            if (record.window && record.open && record.id != panel)
+                setPanel(record.id, false);
+        setPanel(panel, true);
+    }
     if (!category.empty())
         for (ItemList& list : itemLists) {
             if (list.panel != panel)

@@ -92,7 +92,7 @@ std::vector<std::string> UiGameScreen::collapsedThoughts(const std::vector<std::
 }
 
 UiElement* UiGameScreen::exhibitElement(int id) const {
-    return exhibitLayout ? exhibitLayout->findElement(id) : nullptr;
+    return exhibitLayout && isPanelOpen(kExhibitWindow) ? exhibitLayout->findElement(id) : nullptr;
 }
 
 std::string UiGameScreen::exhibitIcon(int id) const {

@@ -461,6 +461,8 @@ public:
     void pressRadio(int panel, int button);
     int staffFacing() const;
     int scrollListTo(int panel, int row);
+    // Scrolls the panel's item list to the position (kept within the list); the list's last scroll position.
+    int selectListIndex(int panel, int position) { return scrollListTo(panel, position); }
     bool selectListEntry(int panel, const std::string& name);
     std::string listSelection(int panel) const;
     int animalFacing() const;

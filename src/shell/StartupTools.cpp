@@ -13,6 +13,7 @@
 #include "render/GraphicsQuality.h"
 #include "render/Window.h"
 #include "shell/InGame.h"
+#include "shell/PanelShotsShell.h"
 #include "shell/RenderMaps.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
@@ -166,7 +167,7 @@ std::optional<int> Engine::mapTool() {
             Animation::setHdPrebuild(false);
             GraphicsQuality::useRunPreset(2);
             std::string map = tool->values.empty() ? "deathmtn" : tool->values[0];
-            return runPanelShots(renderer, rm, scenarioManager, gameWorld, tool->folder, map);
+            return runPanelShots(renderer, rm, scenarioManager, gameWorld, tool->folder, map, panelShotsShell());
         });
     }
     const std::vector<std::string>& v = tool->values;

@@ -124,6 +124,21 @@ const Reason kNotJoins[] = {
     {"Updater::Environment.clockMs", "a test's stand-in for the hand-off's clock"},
     {"Updater::Environment.onWake", "a test's watch on the update worker's wakes"},
     {"LabApp.console", "the console of one Lab run, given by the shell when it starts the Lab"},
+    {"PanelShotsShell.prebuildHud", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.createHud", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.hud", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.world", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.zooSim", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.setCurrentMap", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.drawHud", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.drawOverlays", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.setPaused", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.clearQueuedActions", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.pollGoals", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.worldInputs", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.handleToolResult", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.handleCommand", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.setLastMouse", "the shell's services, given with each run of the panel-shot harness"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").

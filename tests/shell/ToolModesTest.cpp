@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"hd finish", {"--hd-finish", "DIR/a", "DIR/b", "DIR/c"}, {}, 1, "[HdArt] finished 0 frames into "},
     ToolCase{"lab", {"--lab"}, {}, 1, "--lab: the Lab" + missing},
     ToolCase{"lab host", {"x", "--lab-host", "18499"}, {}, 0, "INFO: [Lab] host on 127.0.0.1:18499"},
-    ToolCase{"panel shots", {"--panel-shots", "DIR/shots"}, {}, 1, "--panel-shots: the panel-shot tool" + missing},
+    // Without a map argument the harness looks for "deathmtn", which the sample game does not have.
+    ToolCase{"panel shots", {"--panel-shots", "DIR/shots"}, {}, 1, "[PanelShots] map deathmtn not found"},
     // The folder cannot be made: no picture is written, no map counts, and the tool fails.
     ToolCase{"render maps into a file", {"--render-maps", "DIR/file/maps", "16", "9"}, {}, 1,
              "[RenderCheck] Rendered 0 maps to "},

@@ -85,6 +85,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addGround(builder);
     addFences(builder);
     addMaps(builder);
+    addCheckMaps(builder);
     addDesigns(builder);
     addGameScreen(builder);
     addGameOptions(builder);

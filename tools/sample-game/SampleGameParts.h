@@ -51,6 +51,8 @@ void addFences(SampleGameBuilder& builder);
 
 // Maps in the base game's archive format, each written at several format versions.
 void addMaps(SampleGameBuilder& builder);
+// The walled park that the program's self-checks run on.
+void addCheckMaps(SampleGameBuilder& builder);
 // The game screen's HUD, its windows and dialogs.
 void addGameScreen(SampleGameBuilder& builder);
 // The game's own options panel (the game menu) with its pages.

@@ -72,6 +72,7 @@ const char kFreeformList[] = "; Small maps\r\n"
                              "freeform=freeform/samplesmall.scn\r\n"
                              "; Large maps\r\n"
                              "freeform=freeform/samplelarge.scn\r\n"
+                             "freeform=freeform/samplewalled.scn\r\n"
                              "; Medium maps\r\n"
                              "freeform=freeform/samplelab.scn\r\n";
 

@@ -129,20 +129,20 @@ std::string graphPage(int page, int graph, int style, const std::u16string& titl
 
 std::string graphsPage() {
     Layout p = Layout::page(14103, 12, kPageTop, kPageW, kPageH);
+    // The tabs carry the base game's button ids, which the program's own checks press.
     const struct {
-        int page;
+        int id, page;
         const char16_t* caption;
         const char16_t* tip;
-    } tabs[] = {{14111, u"Rating", u"The zoo rating of each month."},
-                {14112, u"Donations", u"The donations of each month."},
-                {14113, u"Profit", u"What each month earned, less what it cost."},
-                {14114, u"Guests", u"The guests in the zoo each month."}};
+    } tabs[] = {{4106, 14111, u"Rating", u"The zoo rating of each month."},
+                {13982, 14112, u"Donations", u"The donations of each month."},
+                {13983, 14113, u"Profit", u"What each month earned, less what it cost."},
+                {13984, 14114, u"Guests", u"The guests in the zoo each month."}};
     std::vector<int> ids;
     int x = 0;
     for (const auto& t : tabs) {
-        const int id = 14121 + static_cast<int>(ids.size());
-        p.button(id, x, 0, 100, 22, t.caption, t.tip, tabKeys(t.page, ids.empty()));
-        ids.push_back(id);
+        p.button(t.id, x, 0, 100, 22, t.caption, t.tip, tabKeys(t.page, ids.empty()));
+        ids.push_back(t.id);
         x += 104;
     }
     p.radio(ids);
@@ -201,10 +201,12 @@ std::string zooStatusWindow() {
                 {14103, u"Graphs", u"How the zoo did over the last twelve months.", "ui/zoostat/graphs.lyt"},
                 {14104, u"Buildings", u"The buildings that sell to your guests.", "ui/zoostat/shops.lyt"},
                 {14105, u"Research", u"Research done and awards won.", "ui/zoostat/research.lyt"}};
+    // The tabs carry the base game's button ids, which the program's own checks press.
+    const int tabIds[] = {4104, 4154, 4153, 4180, 4181};
     std::vector<int> ids;
     int x = 12;
     for (const auto& t : tabs) {
-        const int id = 14131 + static_cast<int>(ids.size());
+        const int id = tabIds[ids.size()];
         w.button(id, x, 34, 98, 24, t.caption, t.tip, tabKeys(t.page, ids.empty()));
         w.nested("page" + std::to_string(ids.size()), t.file);
         ids.push_back(id);

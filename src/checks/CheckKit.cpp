@@ -1,0 +1,159 @@
+#include "checks/CheckKit.h"
+
+#include "foundation/Settings.h"
+#include "world/World.h"
+#include "zoo/ZooSim.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace kx1 {
+
+bool CheckReport::open(const std::filesystem::path& path) {
+    close();
+    file_ = std::fopen(path.string().c_str(), "w");
+    if (!file_)
+        SDL_Log("[Checks] can't write %s", path.string().c_str());
+    writeOk_ = file_ != nullptr;
+    return file_ != nullptr;
+}
+
+void CheckReport::write(const std::string& text) {
+    if (!file_)
+        return;
+    if (std::fputs(text.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0)
+        writeOk_ = false;
+}
+
+bool CheckReport::check(const std::string& text, bool ok) {
+    ++checks_;
+    if (!ok)
+        ++failures_;
+    write((ok ? "PASS " : "FAIL ") + text);
+    return ok;
+}
+
+void CheckReport::fail(const std::string& text) {
+    ++failures_;
+    write("FAIL " + text);
+}
+
+void CheckReport::skip(const std::string& text, const std::string& reason) {
+    ++skips_;
+    write("SKIP " + text + " (" + reason + ")");
+}
+
+void CheckReport::line(const std::string& text) {
+    write(text);
+}
+
+bool CheckReport::close() {
+    if (!file_)
+        return writeOk_;
+    if (std::fclose(file_) != 0)
+        writeOk_ = false;
+    file_ = nullptr;
+    return writeOk_;
+}
+
+std::string CheckReport::summary() const {
+    return std::to_string(checks_ - failures_) + " ok, " + std::to_string(failures_) + " FAILED";
+}
+
+std::string fileSafeName(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.';
+        out += safe ? c : '_';
+        if (out.size() == 64)
+            break;
+    }
+    if (out.empty() || out[0] == '.')
+        out.insert(out.begin(), '_');
+    if (out.size() > 64)
+        out.resize(64);
+    return out;
+}
+
+ScratchFolder::ScratchFolder(const std::string& prefix) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        base = "/tmp";
+    std::string pattern = (base / (fileSafeName(prefix) + "-XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (::mkdtemp(name.data())) // mkdtemp makes the folder with mode 0700
+        path_ = name.data();
+    else
+        SDL_Log("[Checks] can't make a scratch folder in %s", base.string().c_str());
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (path_.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::FILE* ScratchFolder::create(const std::string& name) const {
+    if (path_.empty())
+        return nullptr;
+    const int fd = ::open(file(name).string().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = ::fdopen(fd, "w");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+
+namespace {
+// A value no key of zoo.ini holds, to tell a missing key from an empty one.
+const char kMissing[] = "\x01missing";
+} // namespace
+
+SettingGuard::SettingGuard(std::string section, std::string key)
+    : section_(std::move(section)), key_(std::move(key)), saved_(readSetting(section_, key_, kMissing)) {}
+
+SettingGuard::~SettingGuard() {
+    // A key that was missing is written empty: the readers take an empty key as their default.
+    writeSetting(section_, key_, saved_ == kMissing ? std::string() : saved_);
+}
+
+StepRun stepZoo(World& world, ZooSim* sim, double seconds, const std::function<bool()>& until, int limit, float dt) {
+    StepRun run;
+    if (dt <= 0)
+        return run;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    const std::vector<Uint8> released(static_cast<size_t>(count > 0 ? count : SDL_NUM_SCANCODES), 0);
+    (void)keys;
+    while (run.steps < limit) {
+        if (until && until()) {
+            run.met = true;
+            return run;
+        }
+        if (!until && run.seconds >= seconds - 1e-9) {
+            run.met = true;
+            return run;
+        }
+        if (until && run.seconds >= seconds - 1e-9)
+            return run;
+        world.update(released.data(), dt, dt);
+        if (sim && !world.paused)
+            sim->update(dt);
+        ++run.steps;
+        run.seconds += dt;
+    }
+    run.met = until ? until() : run.seconds >= seconds - 1e-9;
+    return run;
+}
+
+} // namespace kx1

@@ -1,0 +1,58 @@
+#include "shell/PanelShotsShell.h"
+
+#include "gamescreen/UiGameScreen.h"
+#include "gamescreen/UiOptions.h"
+#include "shell/DevConsole.h"
+#include "shell/HudWiring.h"
+#include "shell/InGame.h"
+#include "shell/InGameControls.h"
+#include "shell/InWorldInput.h"
+#include "shell/ShellState.h"
+#include "shell/ToolResults.h"
+#include "ui/UiScale.h"
+
+#include <cmath>
+
+namespace kx1 {
+
+PanelShotsShell panelShotsShell() {
+    PanelShotsShell s;
+    s.prebuildHud = prebuildHud;
+    s.createHud = createHud;
+    s.hud = [] { return currentHud; };
+    s.world = [] { return gameWorld; };
+    s.zooSim = [] { return &zooSim; };
+    s.setCurrentMap = [](const std::string& name) { currentGameName = name; };
+    s.drawHud = drawHud;
+    // As the frame loop draws them after the HUD: the build-mode status line, the options window and, over
+    // it, the dialog that is open.
+    s.drawOverlays = [](SDL_Renderer* renderer, ResourceManager* resources) {
+        drawBuildModeStatus(renderer);
+        if (!currentHud || !currentHud->optionsWindow)
+            return;
+        currentHud->optionsWindow->draw(renderer);
+        if (!currentHud->optionsWindow->isOpen() || !currentHud->dialogOpen())
+            return;
+        int w = 0, h = 0;
+        uiOutputSize(renderer, w, h);
+        const UiTransform t = uiTransform(renderer);
+        drawAtUiScale(renderer, resources, t.scale, [&](SDL_Renderer* r) {
+            if (widescreen)
+                currentHud->drawDialog(r, SDL_Rect{0, 0, static_cast<int>(std::lround(w / t.scale)),
+                                                   static_cast<int>(std::lround(h / t.scale))});
+            else
+                drawInCentredArea(r, t, [&] { currentHud->drawDialog(r, SDL_Rect{0, 0, 800, 600}); });
+        });
+    };
+    s.setPaused = setPaused;
+    s.clearQueuedActions = [] { queuedActions.clear(); };
+    s.pollGoals = pollGoals;
+    s.worldInputs = worldInputs;
+    s.handleToolResult = handleToolResult;
+    s.handleCommand = handleCommand;
+    s.setLastMouse = [](int x, int y) { worldMousePosition = SDL_Point{x, y}; };
+    s.widescreen = widescreen;
+    return s;
+}
+
+} // namespace kx1

@@ -1,0 +1,113 @@
+// The check kit: report lines reach the file as they are written, the tally and its summary, file-safe names,
+// the private scratch folder, and guards that put state back on every way out.
+
+#include "checks/CheckKit.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace kx1 {
+
+namespace {
+
+TEST(CheckReport, EachLineIsOnDiskAsItIsWrittenAndCounted) {
+    testkit::TempDir dir;
+    CheckReport report(dir / "r.txt");
+    ASSERT_TRUE(report.isOpen());
+    EXPECT_FALSE(report.check("T", false));
+    // Read back while the report is still open: a killed run keeps what it found.
+    EXPECT_EQ(testkit::readFile(dir / "r.txt"), "FAIL T\n");
+    EXPECT_EQ(report.checks(), 1);
+    EXPECT_EQ(report.failures(), 1);
+    EXPECT_TRUE(report.check("U", true));
+    report.fail("V");
+    report.skip("W", "the base game's art");
+    EXPECT_EQ(testkit::readFile(dir / "r.txt"), "FAIL T\nPASS U\nFAIL V\nSKIP W (the base game's art)\n");
+    EXPECT_EQ(report.checks(), 2);
+    EXPECT_EQ(report.failures(), 2);
+    EXPECT_EQ(report.skips(), 1);
+    EXPECT_EQ(report.summary(), "0 ok, 2 FAILED");
+    EXPECT_EQ(report.exitCode(), 1);
+    EXPECT_TRUE(report.close());
+}
+
+TEST(CheckReport, AllPassedExitsZeroAndAnUnwritableReportFails) {
+    testkit::TempDir dir;
+    CheckReport good(dir / "ok.txt");
+    good.check("A", true);
+    EXPECT_EQ(good.summary(), "1 ok, 0 FAILED");
+    EXPECT_EQ(good.exitCode(), 0);
+
+    testkit::writeFile(dir / "file", "x");
+    CheckReport bad(dir / "file" / "r.txt");
+    EXPECT_FALSE(bad.isOpen());
+    bad.check("A", true);
+    EXPECT_EQ(bad.checks(), 1);
+    EXPECT_EQ(bad.exitCode(), 1); // the report it was told to write does not exist
+    EXPECT_FALSE(bad.close());
+}
+
+TEST(FileSafeName, KeepsOnlyCharactersAFileNameMayHold) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"lion", "lion"},
+        {"animals/lion.ai", "animals_lion.ai"},
+        {"../../etc", "_.._.._etc"},
+        {".hidden", "_.hidden"},
+        {"", "_"},
+        {"a b\tc\\d:e", "a_b_c_d_e"},
+        {std::string(100, 'x'), std::string(64, 'x')},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(fileSafeName(in), out) << in;
+}
+
+TEST(ScratchFolder, IsPrivateOpensFilesExclusivelyAndGoesAway) {
+    std::filesystem::path where;
+    {
+        ScratchFolder scratch("my run/1");
+        ASSERT_TRUE(scratch.ok());
+        where = scratch.path();
+        struct stat st {};
+        ASSERT_EQ(::stat(where.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(scratch.file("a/../b").parent_path(), where);
+        std::FILE* f = scratch.create("note.txt");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+        EXPECT_EQ(scratch.create("note.txt"), nullptr); // a name that is taken is never reused
+    }
+    EXPECT_FALSE(std::filesystem::exists(where));
+}
+
+TEST(Guards, PutStateBackOnEveryWayOut) {
+    int value = 1;
+    bool paused = false;
+    std::string restored;
+    try {
+        ValueGuard<int> v(value, 5);
+        ValueGuard<bool> p(paused, true);
+        ScopeGuard g([&] { restored = "done"; });
+        EXPECT_EQ(value, 5);
+        throw std::runtime_error("a check stopped");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(value, 1);
+    EXPECT_FALSE(paused);
+    EXPECT_EQ(restored, "done");
+
+    bool ran = false;
+    {
+        ScopeGuard g([&] { ran = true; });
+        g.dismiss();
+    }
+    EXPECT_FALSE(ran);
+}
+
+} // namespace
+
+} // namespace kx1
