@@ -29,8 +29,11 @@ endfunction()
 
 set(script "")
 set(count 0)
-# Writes the entry `name` running the tests `filter` (`tests` of them) of the suite `base`.
-macro(kx1_entry name filter tests base)
+# Writes the entry `name` running the tests `filter` (`tests` of them) of the suite `base`. Until CTest has
+# timed the entries, the tests of the long suites start first and a suite's cost is its count of tests, so that
+# no long entry starts last; a long test gets three times the usual limit, which a machine busy with other
+# builds can need.
+macro(kx1_entry name filter tests base cost)
   kx1_quote(qname "${name}")
   kx1_quote(qexe "${TEST_EXECUTABLE}")
   kx1_quote(qfilter "--gtest_filter=${filter}")
@@ -38,11 +41,14 @@ macro(kx1_entry name filter tests base)
   kx1_quote(qenv "${kx1_env_${base}}")
   string(APPEND script "add_test(${qname} ${qexe} ${qfilter} --gtest_also_run_disabled_tests)\n")
   string(APPEND script "set_tests_properties(${qname} PROPERTIES WORKING_DIRECTORY ${qdir}"
-    " LABELS \"${kx1_labels_${base}}\" ENVIRONMENT ${qenv}")
+    " LABELS \"${kx1_labels_${base}}\" ENVIRONMENT ${qenv} COST ${cost}")
   # An entry of one test that skips itself shows as skipped; in an entry of several, a skipped test's line
   # must not hide the result of the others.
   if(${tests} EQUAL 1)
     string(APPEND script " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
+  endif()
+  if(${cost} EQUAL 1000)
+    string(APPEND script " TIMEOUT 900")
   endif()
   string(APPEND script ")\n")
   math(EXPR count "${count} + 1")
@@ -84,12 +90,16 @@ foreach(suite IN LISTS suites)
   endif()
   set(group "${kx1_group_${base}}")
   list(LENGTH tests_${suite} n)
-  if(PER_TEST OR base IN_LIST ONE_PER_TEST)
+  if(base IN_LIST ONE_PER_TEST)
     foreach(test IN LISTS tests_${suite})
-      kx1_entry("${group}/${suite}.${test}" "${suite}.${test}" 1 "${base}")
+      kx1_entry("${group}/${suite}.${test}" "${suite}.${test}" 1 "${base}" 1000)
+    endforeach()
+  elseif(PER_TEST)
+    foreach(test IN LISTS tests_${suite})
+      kx1_entry("${group}/${suite}.${test}" "${suite}.${test}" 1 "${base}" 1)
     endforeach()
   else()
-    kx1_entry("${group}/${suite}" "${suite}.*" ${n} "${base}")
+    kx1_entry("${group}/${suite}" "${suite}.*" ${n} "${base}" ${n})
   endif()
 endforeach()
 

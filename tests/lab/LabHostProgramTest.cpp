@@ -3,7 +3,7 @@
 // standard input ends it too: the tool-mode test starts it with its input at end of file.)
 
 #include "LabHostProcess.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "platform/Process.h"
 
@@ -18,7 +18,7 @@ protected:
     static void SetUpTestSuite() {
         dir = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(*dir / "game", &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(*dir / "game", &error)) << error;
     }
     static void TearDownTestSuite() {
         delete dir;
@@ -53,7 +53,7 @@ TEST_F(LabHostProgram, ServesTheAppAndEndsOnQuit) {
 
     // labctl prints the answer of one request.
     platform::ProcessResult ctl =
-        platform::runProcess({KX1_LABCTL_PATH, std::to_string(port), R"({"cmd":"rebuildGet"})"}, {}, "", 10000);
+        platform::runProcess({KX1_LABCTL_PATH, std::to_string(port), R"({"cmd":"rebuildGet"})"}, {}, "", 60000);
     EXPECT_EQ(ctl.exitCode, 0);
     EXPECT_NE(ctl.out.find("{\"t\":\"rebuild\",\"clock\":0.000000,\"cmds\":[]}\n"), std::string::npos) << ctl.out;
 

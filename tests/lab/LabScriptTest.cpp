@@ -2,7 +2,7 @@
 // lab zoo: every operation of the interface is reached through the script.
 
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "lab/LabApp.h"
 #include "platform/Process.h"
@@ -66,7 +66,7 @@ LAB_EXPORT bool lab_step(Lab* lab, int step) {
 TEST(LabScript, AScriptBuiltFromTheHeaderAloneReachesEveryOperation) {
     testkit::TempDir dir;
     std::string error;
-    ASSERT_TRUE(sample::writeSampleGame(dir / "game", &error)) << error;
+    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     testkit::writeFile(dir / "script.cpp", kScript);
     const char* cxx = std::getenv("KX1_CXX");
     const std::string library = (dir / "script.so").string();

@@ -2,7 +2,7 @@
 // engine's time, an animal's fields, the goal values and a built-in zoo script.
 
 #include "../foundation/ResourceFixtures.h"
-#include "SampleGame.h"
+#include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "guests/Guests.h"
 #include "lab/LabApp.h"
@@ -22,7 +22,7 @@ protected:
     static void SetUpTestSuite() {
         dir = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(sample::writeSampleGame(*dir / "game", &error)) << error;
+        ASSERT_TRUE(testkit::copySampleGame(*dir / "game", &error)) << error;
     }
     static void TearDownTestSuite() {
         delete dir;
