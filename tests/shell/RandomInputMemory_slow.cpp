@@ -46,12 +46,16 @@ size_t heapInUse() {
 // full count, whose memory figures are the ones a player meets; under the address sanitizer a frame costs several
 // times as much, so that build sends half the events, twice as many a frame (a quarter of the frames), which still
 // opens the windows and fills the caches that the bound is about.
+// The frames drawn before each measure, with no input, let what the events started settle: fewer under the
+// sanitizer too.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kEvents = 4000;
 constexpr int kEventsPerFrame = 80;
+constexpr int kSettleFrames = 10;
 #else
 constexpr int kEvents = 8000;
 constexpr int kEventsPerFrame = 40;
+constexpr int kSettleFrames = 30;
 #endif
 // The largest window on a 1920x1080 desktop: its usable area less the window's frame.
 constexpr int kWidth = 1904, kHeight = 1032;
@@ -105,7 +109,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
         ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
     };
     intoAZoo();
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < kSettleFrames; ++i) {
         dayGoesBy();
         ASSERT_TRUE(run.frame());
     }
@@ -169,7 +173,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
         programZoom() = loadedZoom;
         SDL_SetWindowFullscreen(run.engine->window().window, 0);
         Display::setFullscreenSize(kWidth, kHeight);
-        hour = loadedHour - 30 * kHoursPerFrame;
+        hour = loadedHour - kSettleFrames * kHoursPerFrame;
         if (gameWorld)
             gameWorld->rotateView((loadedTurn - int(gameWorld->renderer.rotation) + 4) % 4);
         if (currentHud) {
@@ -178,7 +182,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
                 if (panel.window && panel.open)
                     currentHud->setPanel(panel.id, false);
         }
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < kSettleFrames; ++i) {
             dayGoesBy();
             EXPECT_TRUE(run.frame());
         }
