@@ -99,8 +99,10 @@ public:
                 close(fd);
     }
 
-    // Reads the outputs until standard output holds the text, the program ends or the time is up.
-    bool waitForOutput(const std::string& text, int timeoutMs = 15000) {
+    // Reads the outputs until standard output holds the text, the program ends or the time is up. The limits are
+    // generous: the sanitizer build of the engine can take a minute to start beside other work, and a wait that
+    // is met returns at once.
+    bool waitForOutput(const std::string& text, int timeoutMs = 120000) {
         long long deadline = nowMs() + timeoutMs;
         while (out.find(text) == std::string::npos) {
             if (!pump(static_cast<int>(deadline - nowMs())))
@@ -114,7 +116,7 @@ public:
         stdinFd = -1;
     }
     // Waits for the end of the program; its exit code, or -1 when it did not end in time.
-    int waitForExit(int timeoutMs = 15000) {
+    int waitForExit(int timeoutMs = 120000) {
         long long deadline = nowMs() + timeoutMs;
         while (outFd >= 0 || errFd >= 0)
             if (!pump(static_cast<int>(deadline - nowMs())) && nowMs() >= deadline)
@@ -195,7 +197,7 @@ public:
         return true;
     }
     // The next line that begins with the prefix (others are passed over); empty when none came in time.
-    std::string waitFor(const std::string& prefix, int timeoutMs = 10000) {
+    std::string waitFor(const std::string& prefix, int timeoutMs = 60000) {
         long long deadline = nowMs() + timeoutMs;
         for (;;) {
             size_t end;
@@ -210,7 +212,7 @@ public:
         }
     }
     // Whether the host closed the connection within the time.
-    bool closedByHost(int timeoutMs = 5000) {
+    bool closedByHost(int timeoutMs = 30000) {
         long long deadline = nowMs() + timeoutMs;
         while (read(static_cast<int>(deadline - nowMs()))) {
         }

@@ -53,7 +53,7 @@ TEST_F(LabHostProgram, ServesTheAppAndEndsOnQuit) {
 
     // labctl prints the answer of one request.
     platform::ProcessResult ctl =
-        platform::runProcess({KX1_LABCTL_PATH, std::to_string(port), R"({"cmd":"rebuildGet"})"}, {}, "", 10000);
+        platform::runProcess({KX1_LABCTL_PATH, std::to_string(port), R"({"cmd":"rebuildGet"})"}, {}, "", 60000);
     EXPECT_EQ(ctl.exitCode, 0);
     EXPECT_NE(ctl.out.find("{\"t\":\"rebuild\",\"clock\":0.000000,\"cmds\":[]}\n"), std::string::npos) << ctl.out;
 

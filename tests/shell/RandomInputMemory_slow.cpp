@@ -1,8 +1,8 @@
 // A running zoo mashed by a fixed count of seeded random mouse and key events through the program's own event
-// handling (8000 events, about what a player mashing for ten minutes sends), in the largest window a 1920x1080
-// desktop gives (1904x1032) with day and night on through dawn, noon, dusk and night, the wheel zooming and the
-// view turning: the memory the program holds afterwards stays within half as much again as it held once the zoo
-// had loaded.
+// handling (8000 events, about what a player mashing for ten minutes sends; fewer under the sanitizer), in the largest
+// window a 1920x1080 desktop gives (1904x1032) with day and night on through dawn, noon, dusk and night, the wheel
+// zooming and the view turning: the memory the program holds afterwards stays within half as much again as it held once
+// the zoo had loaded.
 
 #include "GameStartGuard.h"
 #include "PlayerSession.h"
@@ -41,10 +41,22 @@ size_t heapInUse() {
 #endif
 }
 
-constexpr int kEvents = 8000;
 // Many events a frame: a frame of the largest window with the lighting on the processor's renderer is costly,
-// and the count of events, not of frames, is what opens windows, builds and zooms.
+// and the count of events, not of frames, is what opens windows, builds and zooms. The optimised build sends the
+// full count, whose memory figures are the ones a player meets; under the address sanitizer a frame costs several
+// times as much, so that build sends half the events, twice as many a frame (a quarter of the frames), which still
+// opens the windows and fills the caches that the bound is about.
+// The frames drawn before each measure, with no input, let what the events started settle: fewer under the
+// sanitizer too.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEvents = 4000;
+constexpr int kEventsPerFrame = 80;
+constexpr int kSettleFrames = 10;
+#else
+constexpr int kEvents = 8000;
 constexpr int kEventsPerFrame = 40;
+constexpr int kSettleFrames = 30;
+#endif
 // The largest window on a 1920x1080 desktop: its usable area less the window's frame.
 constexpr int kWidth = 1904, kHeight = 1032;
 // Game hours the lighting moves on each frame: the events see dawn, noon, dusk and night.
@@ -97,7 +109,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
         ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
     };
     intoAZoo();
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < kSettleFrames; ++i) {
         dayGoesBy();
         ASSERT_TRUE(run.frame());
     }
@@ -161,7 +173,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
         programZoom() = loadedZoom;
         SDL_SetWindowFullscreen(run.engine->window().window, 0);
         Display::setFullscreenSize(kWidth, kHeight);
-        hour = loadedHour - 30 * kHoursPerFrame;
+        hour = loadedHour - kSettleFrames * kHoursPerFrame;
         if (gameWorld)
             gameWorld->rotateView((loadedTurn - int(gameWorld->renderer.rotation) + 4) % 4);
         if (currentHud) {
@@ -170,7 +182,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
                 if (panel.window && panel.open)
                     currentHud->setPanel(panel.id, false);
         }
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < kSettleFrames; ++i) {
             dayGoesBy();
             EXPECT_TRUE(run.frame());
         }
