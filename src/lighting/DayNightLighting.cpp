@@ -57,12 +57,22 @@ DayNightLighting::~DayNightLighting() {
     for (auto& [key, pending] : pendingActorModels)
         if (pending.model.valid())
             pending.model.wait();
+    releaseTextures();
+}
+
+void DayNightLighting::releaseTextures() {
     // A 4096 atlas holds its pages in one texture.
     for (size_t i = 0; i < maskPages.size(); ++i)
         if (maskPages[i].texture && (i == 0 || maskPages[i].texture != maskPages[0].texture))
             SDL_DestroyTexture(maskPages[i].texture);
+    maskPages.clear();
+    masks.clear();
+    maskRenderer = nullptr;
     if (lightTarget)
         SDL_DestroyTexture(lightTarget);
+    lightTarget = nullptr;
+    lightTargetWidth = lightTargetHeight = 0;
+    lightTargetRenderer = nullptr;
 }
 
 bool DayNightLighting::receiversCurrent() const {

@@ -250,6 +250,9 @@ public:
                      const std::function<bool(float x, float y)>& outside);
     // Multiplies the frame by the light target: the hour's ambient, lamp pools, beams and lit surfaces.
     void composite(SDL_Renderer* renderer, WorldRenderer& view, const WorldMap& map, const SDL_Rect& frame);
+    // Destroys the light target and the actor-mask atlas (the next frame makes them again): for when the zoo
+    // is left and nothing draws it.
+    void releaseTextures();
     // The glowing patches over the darkened frame, and glints of lamp light on tank water.
     void drawLamps(SDL_Renderer* renderer, const WorldRenderer& view, const SDL_Rect& frame);
     const std::string& lightsReport(std::string& out) const;

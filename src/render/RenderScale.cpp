@@ -3,6 +3,8 @@
 
 #include "render/RenderScale.h"
 
+#include "render/TargetAttachments.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -163,8 +165,13 @@ bool setRenderTarget(SDL_Renderer* renderer, SDL_Texture* texture) {
     SDL_Texture* sdlTarget = texture;
     if (!texture && renderer == frameRenderer)
         sdlTarget = frameTexture;
+    SDL_Texture* outgoing = SDL_GetRenderTarget(renderer);
+    if (outgoing && outgoing != sdlTarget)
+        detachOutgoingTarget(renderer);
     if (SDL_SetRenderTarget(renderer, sdlTarget) != 0)
         return false;
+    if (sdlTarget && sdlTarget != outgoing)
+        noteTargetBound(renderer);
     State& st = state(renderer);
     if (texture != st.target) {
         if (texture) {

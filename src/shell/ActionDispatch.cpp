@@ -123,6 +123,9 @@ void FrameLoop::dispatch(int action, bool queued) {
         if (!queued && askSaveFirst(rm, action))
             break;
         destroyHud();
+        // The zoo stays loaded behind the start screen, but nothing draws it there.
+        if (gameWorld)
+            gameWorld->releaseDrawTextures();
         showStartScreen(rm);
         break;
     case UiAction::ExitGame:

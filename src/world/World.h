@@ -54,6 +54,10 @@ public:
     // One step of every system: the key state (512 entries by SDL scancode), game time and real time.
     void update(const Uint8* keys, float dt, float realDt);
     void draw(SDL_Renderer* renderer);
+    // Gives back the large textures that only drawing the zoo needs: its layers, the ground's picture and the
+    // lighting's target and actor-mask atlas (all made again by the next frame that draws the zoo). For when
+    // the zoo is left for the start screen; the zoo stays as it is.
+    void releaseDrawTextures();
     // Loads a scenario, a map or a blank map; false on failure.
     bool loadFreeform(const std::string& mapKey);
     // Why the mod's content cannot be switched off while this zoo runs; empty when it may.

@@ -76,6 +76,12 @@ void World::releaseLayerTargets(size_t from) {
     }
 }
 
+void World::releaseDrawTextures() {
+    releaseLayerTargets();
+    lighting.releaseTextures();
+    WorldRenderer::releaseGroundPicture();
+}
+
 bool World::beginOwnLayer(SDL_Renderer* target, int w, int h) {
     if (!ensureLayerTarget(target, 0, w, h) || !RenderScale::setRenderTarget(target, layerTargets[0].texture))
         return false;

@@ -183,6 +183,9 @@ public:
     void batchTriangle(int layer, int key, SDL_Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
     void queueTriangle(SDL_Renderer* renderer, SDL_Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
     void flushGeometry(SDL_Renderer* renderer);
+    // Destroys the picture of the ground that frames copy while the ground stays as it is (one, shared by
+    // every view); the next such frame makes it again.
+    static void releaseGroundPicture();
 
 private:
     void drawGroundFrame(SDL_Renderer* renderer, const WorldMap& map, SpriteDatabase& sprites);
@@ -190,6 +193,7 @@ private:
     // Copies the picture of the recorded ground into the viewport, drawing the picture first when it shows
     // another recording; false (nothing drawn) when no picture can be made here.
     bool showGroundPicture(SDL_Renderer* renderer);
+
     void flushBatches(SDL_Renderer* renderer);
     // Gives back what the buffers hold far beyond the last frame's need.
     void trimBuffers();

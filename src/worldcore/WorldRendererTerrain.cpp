@@ -335,6 +335,13 @@ void WorldRenderer::replayRecorded(SDL_Renderer* renderer) {
     SDL_SetRenderDrawBlendMode(renderer, saved);
 }
 
+void WorldRenderer::releaseGroundPicture() {
+    GroundPicture& pic = groundPicture();
+    if (pic.texture && pic.owner)
+        SDL_DestroyTexture(pic.texture);
+    pic.forget();
+}
+
 bool WorldRenderer::showGroundPicture(SDL_Renderer* renderer) {
     GroundPicture& pic = groundPicture();
     RenderScale::State& st = RenderScale::state(renderer);
