@@ -19,10 +19,11 @@ TEST(SampleAnimations, TheWalkingAnimalTheHutAndAButtonDraw) {
     std::string error;
     ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     testkit::ScopedCwd cwd(dir / "game");
+    // Made before the resources, so that it outlives the art textures they destroy at the end.
+    animtest::Canvas canvas;
     testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
     ResourceManager& r = loaded.resources;
     r.loadPalettes(&loaded.progress, 100);
-    animtest::Canvas canvas;
 
     // The animal walks in eight directions; its legs move from frame to frame.
     Animation* beast = r.ownAnimation("animals/samplebeast/adult/walk");

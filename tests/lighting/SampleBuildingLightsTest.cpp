@@ -32,10 +32,11 @@ TEST(SampleBuildingLights, TheSnackStandAndTheRestaurantLightTheirSignsAndWindow
     std::string error;
     ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     testkit::ScopedCwd cwd(dir / "game");
+    // Made before the resources, so that it outlives the art textures they destroy at the end.
+    animtest::Canvas canvas;
     testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
     ResourceManager& r = loaded.resources;
     r.loadPalettes(&loaded.progress, 100);
-    animtest::Canvas canvas;
     lightMaterialArt().reset();
 
     const LitBuilding buildings[] = {

@@ -21,6 +21,8 @@ TEST_F(SampleObjects, TheFourTypesArePlacedAndPainted) {
     std::string error;
     ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
     testkit::ScopedCwd cwd(dir / "game");
+    // Made before the resources, so that it outlives the art textures they destroy at the end.
+    animtest::Canvas canvas(512, 384);
     testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
     loaded.resources.loadPalettes(&loaded.progress, 100);
 
@@ -38,7 +40,6 @@ TEST_F(SampleObjects, TheFourTypesArePlacedAndPainted) {
     EXPECT_TRUE(objects.objects[1].halfArt);
     EXPECT_NE(objects.objects[1].halfArt, objects.objects[1].idleArt);
 
-    animtest::Canvas canvas(512, 384);
     WorldMap map;
     WorldRenderer view;
     view.rotation = 3;
