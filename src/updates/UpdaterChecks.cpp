@@ -60,6 +60,10 @@ void startCheck() {
     else
         publishStatus(s, Idle, kChecksOff);
     s.workerRunning = true;
+    if (const char* feed = std::getenv("KX1_UPDATE_FEED"))
+        s.feedOverride = feed;
+    else
+        s.feedOverride.reset();
     std::thread(worker).detach();
 }
 
@@ -76,7 +80,16 @@ void checkNow() {
     s.wakeUp.notify_all();
 }
 
+namespace {
+thread_local bool workerThread = false;
+}
+
+bool onWorkerThread() {
+    return workerThread;
+}
+
 void worker() {
+    workerThread = true;
     Shared& s = shared();
     std::unique_lock<std::mutex> lock(s.lock);
     for (bool first = true;; first = false) {

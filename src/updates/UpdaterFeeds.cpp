@@ -5,6 +5,7 @@
 #include "platform/Crypto.h"
 #include "platform/Https.h"
 #include "updates/Updater.h"
+#include "updates/UpdaterShared.h"
 
 #include <SDL_log.h>
 
@@ -177,8 +178,16 @@ bool httpGet(const std::string& url, std::string* body, const std::filesystem::p
 }
 
 std::vector<Feed> feeds() {
-    if (const char* feed = std::getenv("KX1_UPDATE_FEED"))
-        return {{"KX1_UPDATE_FEED", feed, "latest.yml"}};
+    std::optional<std::string> feed;
+    if (onWorkerThread()) {
+        Shared& s = shared();
+        std::lock_guard<std::mutex> lock(s.lock);
+        feed = s.feedOverride;
+    } else if (const char* set = std::getenv("KX1_UPDATE_FEED")) {
+        feed = set;
+    }
+    if (feed)
+        return {{"KX1_UPDATE_FEED", *feed, "latest.yml"}};
     return {
         {KX1_UPDATE_SERVICE_NAME,
          std::string("https://") + KX1_UPDATE_SERVICE_HOST + "/v1/public/projects/" + KX1_UPDATE_PROJECT_ID +

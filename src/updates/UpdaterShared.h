@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 namespace kx1 {
 
@@ -34,9 +35,15 @@ struct Shared {
     // Ending the worker, which only tests do.
     bool workerRunning = false;
     bool stopRequested = false;
+    // KX1_UPDATE_FEED as the worker was started. The worker never reads the environment itself: the main thread
+    // may change it meanwhile (the window sets a variable as it opens), and a read during a change can crash.
+    std::optional<std::string> feedOverride;
 };
 
 Shared& shared();
+
+// Whether the calling thread is the update worker.
+bool onWorkerThread();
 
 // Stores a status and its text without logging; the caller holds the lock.
 void storeStatus(Shared& s, int code, const std::string& text);

@@ -367,7 +367,10 @@ TEST_F(LabZoo, EngineScriptsByNameAndThePlantPalmsScript) {
 // Two functions at one address, keyed with and without "0x": the display name is the first one's, the
 // selection the last one's; an address no function has keeps the script chosen before.
 TEST_F(LabZoo, SelectingAFunctionOfTheKnowledgeBase) {
-    lab.knowledge.functions = {{0xabc, "tick", "Animal", "", "", "", "", true, {}}, {0xabc, "other"}};
+    KnowledgeFunction other;
+    other.address = 0xabc;
+    other.name = "other";
+    lab.knowledge.functions = {{0xabc, "tick", "Animal", "", "", "", "", true, {}}, other};
     lab.scripts = {{"a.cpp", "a", "", {0x123}}, {"b.cpp", "b", "", {0xabc}}};
     EXPECT_EQ(lab.knowledge.displayName(0xabc, "?"), "Animal::tick*");
     lab.selectFunction(0xabc);

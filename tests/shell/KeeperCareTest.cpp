@@ -114,8 +114,9 @@ TEST(KeeperCare, AnAssignedKeeperFeedsTheHen) {
         ateThisMonth = ateThisMonth || (!a->egg && a->hunger < before);
         if (zooSim.months.size() != month) {
             // Every month after the one she hatched in she is fed again.
-            if (month > monthsAtStart)
+            if (month > monthsAtStart) {
                 EXPECT_TRUE(ateThisMonth) << "the hen ate in month " << month - monthsAtStart + 1;
+            }
             ate = ate || ateThisMonth;
             ateThisMonth = false;
             month = zooSim.months.size();
