@@ -2,10 +2,14 @@
 
 namespace kx1 {
 
+void CheckLog::check(bool ok, const std::string& text) {
+    report << (ok ? "PASS " : "FAIL ") << text << '\n';
+    if (!ok)
+        ++failures;
+}
+
 void writeCheckLine(CheckLog& log, const std::string& text, bool pass) {
-    log.report << (pass ? "PASS " : "FAIL ") << text << '\n';
-    if (!pass)
-        ++log.failures;
+    log.check(pass, text);
 }
 
 } // namespace kx1

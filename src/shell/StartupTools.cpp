@@ -149,7 +149,13 @@ std::optional<int> Engine::mapTool() {
     ResourceManager* rm = resources_.get();
     if (tool->panelShots && std::getenv("KX_AUDIO_CHECKS")) {
         return runTool("--panel-shots", [&] {
-            std::filesystem::create_directories(tool->folder);
+            std::error_code ec;
+            std::filesystem::create_directories(tool->folder, ec);
+            if (ec || !std::filesystem::is_directory(tool->folder, ec)) {
+                SDL_Log("[AudioChecks] can't make the output folder %s: %s", tool->folder.c_str(),
+                        ec ? ec.message().c_str() : "it is not a folder");
+                return 1;
+            }
             return runAudioChecks(rm, tool->folder).find("FAIL ") != std::string::npos ? 1 : 0;
         });
     }

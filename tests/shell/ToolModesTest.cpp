@@ -92,11 +92,9 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     // The folder cannot be made: no picture is written, no map counts, and the tool fails.
     ToolCase{"render maps into a file", {"--render-maps", "DIR/file/maps", "16", "9"}, {}, 1,
              "[RenderCheck] Rendered 0 maps to "},
-    ToolCase{"audio checks", {"--panel-shots", "DIR/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
-             "--panel-shots: the audio checks are not part of this build yet"},
-    // The folder cannot be made: the file-system error is logged and fails the tool.
+    // The folder cannot be made: the reason is logged and fails the tool.
     ToolCase{"audio checks in a file", {"--panel-shots", "DIR/file/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
-             "--panel-shots: filesystem error"},
+             "[AudioChecks] can't make the output folder "},
     ToolCase{"bench zoo without output", {}, {{"KX_GAME_BENCH_ZOO", "DIR/zoo.kx1save"}}, 1, "KX1-Engine "},
     ToolCase{"bench cycle", {}, {{"KX_GAME_BENCH_OUT", "DIR/bench.txt"}}, 1,
              "the game benchmark: the game benchmark" + missing},
