@@ -193,7 +193,8 @@ TEST_F(ModsScreenRun, TheScreenOverTheScenarioPicker) {
     for (int id : {7141, 7144, 7145, 7146})
         EXPECT_EQ(button(id)->defaultAction(), id);
     const std::string line = dynamic_cast<UiText*>(layout->findElement(7142))->getText();
-    EXPECT_EQ(line.rfind("Folder: ...", 0), 0u) << line;
+    // The folder as elided for the line (a temporary folder's name may be short enough to show whole).
+    EXPECT_EQ(line.rfind("Folder: " + elideFront(mods.string(), 24), 0), 0u) << line;
     EXPECT_NE(line.find(" free"), std::string::npos) << line;
 
     // An empty folder: the cheat row alone, its details ending with the short empty-folder sentence.
