@@ -193,7 +193,9 @@ std::string runAudioChecks(ResourceManager* resources, const std::string& outDir
             r.check("volume 64 is heard", false, "silent");
     }
     // 3: panning, hard left and then mostly right.
-    for (const auto& [l, rt] : {std::pair{255, 0}, std::pair{64, 255}}) {
+    for (const auto& pan : {std::pair{255, 0}, std::pair{64, 255}}) {
+        // Plain variables: clang cannot capture a structured binding in a lambda.
+        const int l = pan.first, rt = pan.second;
         const Measured m = measure(outDir + "/audio-pan.raw", tone(22050, 1, 0.3, 0.5, -1), [&](Audio::Sound* s) {
             const int track = Audio::play(s, 0);
             Audio::setPan(track, l, rt);
