@@ -3,33 +3,19 @@
 // to another target and comes back.
 
 #include "GlWindow.h"
+#include "HeapInUse.h"
 #include "render/RenderScale.h"
 #include "render/TargetAttachments.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's count of the bytes its allocator hands out (its public interface; GCC ships no header).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace kx1 {
 namespace {
-
-size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 class TargetAttachmentsGl : public ::testing::Test {
 protected:
@@ -69,7 +55,7 @@ TEST_F(TargetAttachmentsGl, ADestroyedTargetOfEachNewSizeGivesItsMemoryBack) {
         SDL_DestroyTexture(t);
     }
     SDL_RenderPresent(renderer);
-    const size_t before = heapInUse();
+    const size_t before = testkit::heapInUse();
     for (int i = 0; i < 16; ++i) {
         SDL_Texture* t = target(kSide + i, kSide);
         ASSERT_NE(t, nullptr) << SDL_GetError();
@@ -80,7 +66,7 @@ TEST_F(TargetAttachmentsGl, ADestroyedTargetOfEachNewSizeGivesItsMemoryBack) {
         SDL_DestroyTexture(t);
         SDL_RenderPresent(renderer);
     }
-    const size_t after = heapInUse();
+    const size_t after = testkit::heapInUse();
     EXPECT_LT(after, before + 2 * kTextureBytes)
         << "held " << (after - before) / 1024 << " KB more after 16 targets of 4096 KB";
 }

@@ -5,6 +5,7 @@
 #include "DisplayLibraries.h"
 #include "EngineRun.h"
 #include "GameStartGuard.h"
+#include "HeapInUse.h"
 #include "PlayerSession.h"
 #include "foundation/Extras.h"
 #include "render/Display.h"
@@ -13,27 +14,12 @@
 #include "world/World.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's count of the bytes its allocator hands out (its public interface; GCC ships no header).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace kx1 {
 
 namespace {
-
-size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 TEST(LeaveZooMemoryGl, LeavingTheZooGivesBackWhatDrawingItTook) {
     if (!std::getenv("DISPLAY"))
@@ -54,7 +40,7 @@ TEST(LeaveZooMemoryGl, LeavingTheZooGivesBackWhatDrawingItTook) {
     ExtraFlags::daynight = true;
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(run.frame());
-    const size_t onStartScreen = heapInUse();
+    const size_t onStartScreen = testkit::heapInUse();
 
     player.clickMenu(7110);
     ASSERT_TRUE(player.until([] { return screenState == ScreenState::FreeformPicker; }));
@@ -71,14 +57,14 @@ TEST(LeaveZooMemoryGl, LeavingTheZooGivesBackWhatDrawingItTook) {
             ASSERT_TRUE(run.frame());
         }
     }
-    const size_t inZoo = heapInUse();
+    const size_t inZoo = testkit::heapInUse();
     ASSERT_GT(inZoo, onStartScreen);
 
     run.engine->loop().dispatch(UiAction::ExitToMenu, true);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(run.frame());
     ASSERT_EQ(screenState, ScreenState::Menu);
-    const size_t left = heapInUse();
+    const size_t left = testkit::heapInUse();
     SDL_Log("[Memory] heap on the start screen %zu KB, in the zoo %zu KB, after leaving it %zu KB",
             onStartScreen / 1024, inZoo / 1024, left / 1024);
     // The zoo itself stays loaded; its textures and drawing layers, the bulk of what it took, are gone.

@@ -5,6 +5,7 @@
 // the zoo had loaded.
 
 #include "GameStartGuard.h"
+#include "HeapInUse.h"
 #include "PlayerSession.h"
 #include "assets/Animation.h"
 #include "foundation/Extras.h"
@@ -16,30 +17,13 @@
 #include "ui/FontManager.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cmath>
 #include <random>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's count of the bytes its allocator hands out (its public interface; GCC ships no header).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace kx1 {
 
 namespace {
-
-// The bytes the program's allocations hold now (the sanitizer's own count under it, which leaves out the
-// memory it keeps back to find faults).
-size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 // Many events a frame: a frame of the largest window with the lighting on the processor's renderer is costly,
 // and the count of events, not of frames, is what opens windows, builds and zooms. The optimised build sends the
@@ -113,7 +97,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
         dayGoesBy();
         ASSERT_TRUE(run.frame());
     }
-    const size_t loaded = heapInUse();
+    const size_t loaded = testkit::heapInUse();
     const uint64_t loadedResident = platform::residentBytes();
     FontManager* fonts = shellResources ? shellResources->fontManager() : nullptr;
     const size_t loadedTexts = fonts ? fonts->cachedPixels() * 4 : 0;
@@ -168,7 +152,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
                 run.engine->loop().running = 1;
             SDL_SetModState(KMOD_NONE);
             intoAZoo();
-            peak = std::max(peak, heapInUse());
+            peak = std::max(peak, testkit::heapInUse());
         }
         programZoom() = loadedZoom;
         SDL_SetWindowFullscreen(run.engine->window().window, 0);
@@ -186,7 +170,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
             dayGoesBy();
             EXPECT_TRUE(run.frame());
         }
-        return heapInUse();
+        return testkit::heapInUse();
     };
     const size_t warm = mash(kEvents / 2);
     const size_t after = mash(kEvents / 2);
