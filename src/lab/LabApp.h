@@ -8,6 +8,7 @@
 #include "lab/KnowledgeBase.h"
 #include "lab/Lab.h"
 #include "lab/LabHost.h"
+#include "lab/LabSelection.h"
 #include "objects/Fences.h"
 #include "zoo/Goals.h"
 
@@ -131,7 +132,7 @@ struct TerrainInfo {
 // A terrain file's section name made readable: "ttShortGrass" gives "Short Grass".
 std::string terrainLabel(const std::string& section);
 
-class LabApp : public Lab {
+class LabApp : public Lab, public LabSelectionState {
 public:
     LabApp(SDL_Window* window, SDL_Renderer* renderer, ResourceManager* resources, ScenarioManager* scenarios,
            World* world);
@@ -173,6 +174,19 @@ public:
     std::string terrainName(int type);
     void selectFunction(uint32_t address);
     void sendEngineScripts();
+
+    // The selection and its edits: details, the outline, actions, fields, pins, removal, the tool handed to
+    // the world and the watched animals.
+    std::string selectionJson();
+    void sendOutline();
+    void act(const std::string& action, const std::string& arg);
+    void setSelectedField(const std::string& field, const Json& value);
+    void applyPins();
+    void removeSelected();
+    void applyTool();
+    bool selectionPoint(float& x, float& y);
+    void sampleWatches();
+    void sendWatch();
 
     // Lab scripts: building one into a numbered library, taking the build's result, and the run.
     void buildScript(int index);
@@ -255,10 +269,6 @@ public:
     std::vector<LabObject> labObjects;
     std::map<int, TerrainInfo> terrainTypes;
     std::set<int> disabledElements;
-    // What the Lab has picked, handed to the engine scripts it runs.
-    std::string selectionKind;
-    int selectionId = -1;
-    int selectionTileX = 0, selectionTileY = 0;
     bool hoverValid = false;
     bool ownsScriptHooks = false; // the engine scripts' hooks point at this object
     int hoverTileX = 0, hoverTileY = 0;

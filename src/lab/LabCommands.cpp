@@ -119,10 +119,13 @@ void cmdRebuildRun(LabApp& lab, const Json& r) {
         lab.dispatch(replay[i]);
     lab.note("The lab zoo was made again after the build: " + std::to_string(count) + " steps of set-up, back to " +
              std::to_string(static_cast<long long>(c)) + " s.");
+    lab.sendOutline();
 }
 
 void cmdLoad(LabApp& lab, const Json& r) {
     const bool ok = lab.loadZoo(stringMember(r, "map", lab.mapName), flagMember(r, "flat"));
+    if (ok)
+        lab.sendOutline();
     const std::string request = stringMember(r, "request");
     if (request.empty())
         return;
@@ -161,6 +164,7 @@ void cmdScriptRun(LabApp& lab, const Json& r) {
     if (!ok)
         lab.logLine("No script called " + name + " (built in? Build engine first)");
     lab.sendLine("{\"t\":\"scriptRan\",\"name\":" + jsonString(name) + ",\"ok\":" + (ok ? "true" : "false") + "}");
+    lab.sendOutline();
 }
 
 void cmdScriptOn(LabApp& lab, const Json& r) {
@@ -349,7 +353,7 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"reloadKb", cmdReloadKb},
         {"maps", nothing},
         {"load", cmdLoad},
-        {"mapEdit", nothing},
+        {"mapEdit", LabSelectionCommands::mapEdit},
         {"catalog", nothing},
         {"icon", nothing},
         {"fileView", nothing},
@@ -360,17 +364,17 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"rebuildGet", cmdRebuildGet},
         {"rebuildRun", cmdRebuildRun},
         {"aiKeys", nothing},
-        {"watch", nothing},
+        {"watch", LabSelectionCommands::watch},
         {"filesIndex", nothing},
         {"readers", cmdReaders},
         {"readerRun", cmdReaderRun},
         {"engineScripts", cmdEngineScripts},
         {"scriptRun", cmdScriptRun},
         {"scriptOn", cmdScriptOn},
-        {"outline", nothing},
-        {"tool", nothing},
-        {"act", nothing},
-        {"pin", nothing},
+        {"outline", LabSelectionCommands::outline},
+        {"tool", LabSelectionCommands::tool},
+        {"act", LabSelectionCommands::act},
+        {"pin", LabSelectionCommands::pin},
         {"speciesValues", nothing},
         {"speciesCheck", nothing},
         {"trace", cmdTrace},
@@ -381,16 +385,16 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"continue", cmdStepOn},
         {"breakpoint", cmdBreakpoint},
         {"breakpoints", cmdBreakpoints},
-        {"lineMode", nothing},
-        {"walkway", nothing},
+        {"lineMode", LabSelectionCommands::lineMode},
+        {"walkway", LabSelectionCommands::walkway},
         {"mouse", nothing},
         {"mouseTile", nothing},
-        {"select", nothing},
+        {"select", LabSelectionCommands::select},
         {"focusSel", nothing},
-        {"set", nothing},
-        {"remove", nothing},
-        {"undo", nothing},
-        {"confirm", nothing},
+        {"set", LabSelectionCommands::set},
+        {"remove", LabSelectionCommands::remove},
+        {"undo", LabSelectionCommands::undo},
+        {"confirm", LabSelectionCommands::confirm},
         {"economy", nothing},
         {"speed", cmdSpeed},
         {"advance", cmdAdvance},
@@ -445,6 +449,8 @@ void LabApp::skipAhead(double seconds) {
         sendLine("{\"t\":\"stepsDropped\",\"n\":" + std::to_string(droppedSteps) + "}");
         droppedSteps = 0;
     }
+    if (watchRowsChanged)
+        sendWatch();
     char clockText[64];
     std::snprintf(clockText, sizeof clockText, "%f", clock);
     sendLine(std::string("{\"t\":\"skipDone\",\"clock\":") + clockText + "}");

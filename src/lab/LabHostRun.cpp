@@ -100,6 +100,8 @@ int LabApp::runHost(const std::string& map, int port) {
         } else {
             world->renderer.zoom = programZoom();
         }
+        if (watchRowsChanged && tick - watchSentTicks > 300)
+            sendWatch();
         if (tick - lastState >= 150 && connected())
             lastState = tick;
         SDL_Delay(4);
@@ -121,6 +123,8 @@ void LabApp::advanceWorld(float seconds) {
     world->update(nullptr, seconds, -1);
     clock += seconds;
     labGoals.update(seconds);
+    applyPins();
+    sampleWatches();
 }
 
 } // namespace kx1

@@ -84,7 +84,10 @@ void LabApp::watch(const char* name, double value, const char* where) {
 }
 
 void LabApp::plot(const char* name, double value) {
-    plots[orEmpty(name)].push_back(static_cast<float>(value));
+    std::vector<float>& series = plots[orEmpty(name)];
+    series.push_back(static_cast<float>(value));
+    if (series.size() > kMaxPlotValues)
+        series.erase(series.begin());
 }
 
 void LabApp::expect(const char* what, bool ok) {

@@ -209,14 +209,20 @@ bool LabApp::setupZoo(const std::string& request) {
 bool LabApp::loadZoo(const std::string& request, bool makeItFlat) {
     running = false;
     autoRun = false;
-    selectionKind.clear();
-    selectionId = -1;
-    selectionTileX = selectionTileY = 0;
+    tool = Tool{};
+    applyTool();
+    selection = Selection{};
     hoverValid = false;
+    pendingConfirm.clear();
     labAnimals.clear();
     labFences.clear();
     labObjects.clear();
     exhibitWidth = exhibitHeight = 0;
+    watchedAnimals.clear();
+    watchRows.clear();
+    watchLast.clear();
+    if (host)
+        sendWatch();
     if (!setupZoo(request))
         return false;
     if (makeItFlat)
@@ -425,17 +431,17 @@ void LabApp::hookScripts() {
     if (EngineScripts::onRun)
         return;
     EngineScripts::onRun = [this](EngineScripts::Zoo& zoo) {
-        if (selectionKind == "animal")
-            zoo.animal = world->animals.member(selectionId);
-        else if (selectionKind == "guest")
-            zoo.guestId = selectionId;
-        else if (selectionKind == "staff")
-            zoo.staffId = selectionId;
-        else if (selectionKind == "exhibit")
-            zoo.exhibitId = selectionId;
-        if (selectionKind == "tile") {
-            zoo.tileX = selectionTileX;
-            zoo.tileY = selectionTileY;
+        if (selection.kind == "animal")
+            zoo.animal = world->animals.member(selection.id);
+        else if (selection.kind == "guest")
+            zoo.guestId = selection.id;
+        else if (selection.kind == "staff")
+            zoo.staffId = selection.id;
+        else if (selection.kind == "exhibit")
+            zoo.exhibitId = selection.id;
+        if (selection.kind == "tile") {
+            zoo.tileX = selection.x;
+            zoo.tileY = selection.y;
         } else if (hoverValid) {
             zoo.tileX = hoverTileX;
             zoo.tileY = hoverTileY;

@@ -338,8 +338,7 @@ TEST_F(LabZoo, EngineScriptsByNameAndThePlantPalmsScript) {
     Animals::Member* a = world.animals.member(id);
     a->x = 11.5f;
     a->y = 11.5f;
-    lab.selectionKind = "animal";
-    lab.selectionId = id;
+    lab.selection = {"animal", id, 0, 0};
     const size_t before = world.objects.objects.size();
     EXPECT_TRUE(EngineScripts::run(world, "Plant palms"));
     EXPECT_EQ(said.back(), "[Plant palms] Planted 4 palms in " + a->name + "'s exhibit");
