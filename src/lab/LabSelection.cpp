@@ -33,16 +33,12 @@ bool isExhibitAction(const std::string& word) {
     return words.count(word) != 0;
 }
 
-// The exhibit's place, counted from 1, among the finished exhibits in list order; 0 when it is not one.
-int finishedExhibitNumber(const Fences& fences, int id) {
-    int n = 0;
-    for (const Fences::Exhibit& e : fences.exhibits) {
-        if (!e.enclosed)
-            continue;
-        ++n;
-        if (e.id == id)
-            return n;
-    }
+// The number by which the console finds a finished exhibit: its place, counted from 1, in the fences'
+// exhibit list (the console counts every record of it); 0 when it is not a finished exhibit.
+int consoleExhibitNumber(const Fences& fences, int id) {
+    for (size_t i = 0; i < fences.exhibits.size(); ++i)
+        if (fences.exhibits[i].id == id)
+            return fences.exhibits[i].enclosed ? static_cast<int>(i + 1) : 0;
     return 0;
 }
 
@@ -248,7 +244,7 @@ void LabApp::act(const std::string& action, const std::string& arg) {
             LabTrace::step("src/Lab", 4290, "LabApp::act", "", "The Lab: an action on staff",
                            {{"action", action}, {"arg", arg}});
     } else if (kind == "exhibit") {
-        const int n = finishedExhibitNumber(world->fences, id);
+        const int n = consoleExhibitNumber(world->fences, id);
         if (n <= 0 || !console)
             return;
         // The action becomes a console command: only the words that act on one exhibit go on.

@@ -358,18 +358,16 @@ TEST_F(LabSelection, ActionsOnTheSelection) {
     send(R"({"cmd":"act","action":"hungry"})");
     EXPECT_EQ(world.guests.guest(9)->hunger, 100);
 
-    // An exhibit's action goes to the console with the exhibit's number among the finished exhibits.
+    // An exhibit's action goes to the console with the number the console knows the exhibit by.
     std::vector<std::vector<std::string>> calls;
     std::string answer;
     lab.console = [&](const std::vector<std::string>& words) {
         calls.push_back(words);
         return answer;
     };
-    Fences::Exhibit open, second;
-    open.id = 50;
+    Fences::Exhibit second;
     second.id = 51;
     second.enclosed = true;
-    world.fences.exhibits.insert(world.fences.exhibits.begin(), open);
     world.fences.exhibits.push_back(second);
     send(R"({"cmd":"select","kind":"exhibit","id":51})");
     send(R"({"cmd":"act","action":"dung","arg":"3"})");
@@ -381,13 +379,25 @@ TEST_F(LabSelection, ActionsOnTheSelection) {
     answer = "Food put down.";
     send(R"({"cmd":"act","action":"food"})");
     EXPECT_TRUE(logged("Food put down."));
-    // Any other word is refused, never run as a console command; an unfinished area takes no action.
+    // Any other word is refused, never run as a console command.
     send(R"({"cmd":"act","action":"money","arg":"99999"})");
     EXPECT_EQ(calls.size(), 3u);
     EXPECT_TRUE(logged("No exhibit action called money"));
+    // An area not yet made an exhibit takes no action, and the console, which counts it, is handed the
+    // number that finds the selected exhibit.
+    Fences::Exhibit open;
+    open.id = 50;
+    world.fences.exhibits.insert(world.fences.exhibits.begin(), open);
+    send(R"({"cmd":"act","action":"food"})");
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[3], (std::vector<std::string>{"food", "3"}));
     send(R"({"cmd":"select","kind":"exhibit","id":50})");
     send(R"({"cmd":"act","action":"food"})");
-    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls.size(), 4u);
+    // Without a console nothing happens.
+    lab.console = nullptr;
+    send(R"({"cmd":"select","kind":"exhibit","id":51})");
+    send(R"({"cmd":"act","action":"food"})");
 }
 
 TEST_F(LabSelection, TheScriptsWatchesPlotsAndChecks) {
