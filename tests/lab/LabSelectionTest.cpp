@@ -159,6 +159,13 @@ TEST_F(LabSelection, DetailsOfEachKind) {
     const std::string keeper = lab.selectionJson();
     EXPECT_EQ(keeper.find("followers"), std::string::npos) << keeper;
     EXPECT_EQ(keeper.find("speaking"), std::string::npos) << keeper;
+    // An animal outside any exhibit still has its carer and advice; its suitability is -1.
+    world.animals.member(zebra)->exhibit = -1;
+    lab.selection = {"animal", zebra, 0, 0};
+    const std::string loose = lab.selectionJson();
+    EXPECT_NE(loose.find(R"("exhibit":-1,"exhibitName":"",)"), std::string::npos) << loose;
+    EXPECT_NE(loose.find(R"("suitability":-1,"carer":"zookeeper","recommendations":[)"), std::string::npos) << loose;
+    world.animals.member(zebra)->exhibit = exhibit;
     // While a trace pause holds the zoo the rating is not asked.
     lab.traceHalted = true;
     lab.selection = {"animal", zebra, 0, 0};
