@@ -6,6 +6,7 @@
 #include "LabHostProcess.h"
 #include "SampleGameCopy.h"
 #include "TestFiles.h"
+#include "foundation/LabTrace.h"
 #include "foundation/Paths.h"
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
@@ -305,6 +306,10 @@ TEST_F(LabSelection, EditsOfTheSelectedThing) {
         send(R"({"cmd":"set","field":"facing","value":)" + std::to_string(value) + "}");
         EXPECT_EQ(world.objects.objects[size_t(birch)].facing, facing) << value;
     }
+    // Selecting with "focus" centres the view on the thing.
+    const auto camera = world.getCamera();
+    send(R"({"cmd":"select","kind":"tile","x":25,"y":3,"focus":1})");
+    EXPECT_NE(world.getCamera(), camera);
     send(R"({"cmd":"select","kind":"exhibit","id":)" + std::to_string(exhibit) + "}");
     send(R"({"cmd":"set","field":"name","value":5})");
     EXPECT_EQ(world.fences.exhibit(exhibit)->name, "Lab Exhibit");
@@ -360,6 +365,38 @@ TEST_F(LabSelection, ActionsOnTheSelection) {
     EXPECT_EQ(world.piles.idsOf(1, exhibit).size(), dung + 1);
     send(R"({"cmd":"act","action":"unhappy"})");
     EXPECT_EQ(a->happiness, -100);
+    // With tracing on, each action is one step at the Lab's own place, done by "the tool".
+    struct Seen {
+        std::string file, description, who, fields;
+        int line;
+    };
+    std::vector<Seen> steps;
+    LabTrace::enabled = true;
+    LabTrace::onStep = [&](const LabTrace::Step& step) {
+        if (std::string(step.file) != "src/Lab")
+            return; // the simulation's own steps
+        Seen seen{step.file, step.description, LabTrace::currentWho().name ? LabTrace::currentWho().name : "", "",
+                  step.line};
+        for (const LabTrace::Field& f : step.fields)
+            seen.fields += std::string(f.key) + "=" + f.text + ";";
+        steps.push_back(seen);
+    };
+    send(R"({"cmd":"act","action":"anim","arg":"walk"})");
+    world.removeAnimal(zebra);
+    send(R"({"cmd":"act","action":"happy"})"); // no animal: nothing, and no step
+    send(R"({"cmd":"select","kind":"staff","id":3})");
+    send(R"({"cmd":"act","action":"wave"})"); // no such staff member: still a step
+    LabTrace::enabled = false;
+    LabTrace::onStep = nullptr;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].file, "src/Lab");
+    EXPECT_EQ(steps[0].line, 4277);
+    EXPECT_EQ(steps[0].description, "The Lab: an action on an animal");
+    EXPECT_EQ(steps[0].who, "tool");
+    EXPECT_EQ(steps[0].fields, "action=anim;arg=walk;animal=" + std::string("Zebra 1") + ";");
+    EXPECT_EQ(steps[1].line, 4290);
+    EXPECT_EQ(steps[1].fields, "action=wave;arg=;");
+
     addGuest(9, "Gil");
     send(R"({"cmd":"select","kind":"guest","id":9})");
     send(R"({"cmd":"act","action":"hungry"})");
