@@ -160,6 +160,28 @@ TEST_F(LabSelection, DetailsOfEachKind) {
     const std::string keeper = lab.selectionJson();
     EXPECT_EQ(keeper.find("followers"), std::string::npos) << keeper;
     EXPECT_EQ(keeper.find("speaking"), std::string::npos) << keeper;
+    // A building with a name of its own shows its books; facing 4 lays its footprint unturned.
+    PlacedObjects::Object shop;
+    shop.entityClass = "building";
+    shop.subtype = "building";
+    shop.typeName = "restrant";
+    shop.displayName = "Gift Shop";
+    shop.facing = 4;
+    shop.price = 2.5f;
+    shop.income = 120;
+    shop.upkeepPaid = 30;
+    shop.usersTotal = 9;
+    world.objects.objects.push_back(shop);
+    lab.selection = {"object", static_cast<int>(world.objects.objects.size()) - 1, 0, 0};
+    const std::string building = lab.selectionJson();
+    EXPECT_NE(building.find(R"("name":"Gift Shop","file":"scenery/building/restrant.ai","class":"building",)"),
+              std::string::npos)
+        << building;
+    EXPECT_NE(building.find(R"("price":2.5,"income":120,"upkeep":30,"visitors":9,"footprint":{)"), std::string::npos)
+        << building;
+    EXPECT_NE(building.find(R"("footprint":{"x":6,"y":6,"from":"scenery/building/restrant.ai","turned":false}})"),
+              std::string::npos)
+        << building;
     // An animal outside any exhibit still has its carer and advice; its suitability is -1.
     world.animals.member(zebra)->exhibit = -1;
     lab.selection = {"animal", zebra, 0, 0};
