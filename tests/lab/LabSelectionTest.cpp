@@ -555,7 +555,7 @@ TEST_F(LabSelection, TheOutline) {
     empty.name = "Empty";
     world.fences.exhibits = {open, empty};
     for (int i = 0; i < 450; ++i)
-        addGuest(1000 + i, "G" + std::to_string(i));
+        addGuest(1000 + i, std::to_string(i));
     // Scenery by file: fences a base-game map placed as objects are not listed but keep their places.
     auto put = [&](const std::string& cls, const std::string& folder, const std::string& type,
                    const std::string& name = "") {
