@@ -67,7 +67,7 @@ bool skipped(const PlacedObjects::Object& o) {
 std::string list(const std::vector<std::string>& texts, size_t most = SIZE_MAX) {
     std::string out;
     for (size_t i = 0; i < texts.size() && i < most; ++i)
-        out += (i ? "," : "") + jsonString(texts[i]);
+        appendItem(out, jsonString(texts[i]));
     return "[" + out + "]";
 }
 
@@ -267,7 +267,7 @@ std::string LabApp::selectionJson() {
             addString(one, "species", speciesNameOf(w, resources, m->type));
             addNumber(one, "happiness", m->happiness);
             addNumber(one, "suitability", suitability);
-            animals += (animals.empty() ? "" : ",") + jsonObject(one);
+            appendItem(animals, jsonObject(one));
         }
         // The rating may have changed the exhibit list: look the exhibit up again.
         e = w.fences.exhibit(s.id);
@@ -323,7 +323,7 @@ void LabApp::sendOutline() {
         addString(body, "name", e.name);
         addBool(body, "tank", e.isTank);
         addNumber(body, "animals", double(count));
-        exhibits += (exhibits.empty() ? "" : ",") + jsonObject(body);
+        appendItem(exhibits, jsonObject(body));
     }
     std::string animals;
     for (const Animals::Member& m : w.animals.members) {
@@ -332,7 +332,7 @@ void LabApp::sendOutline() {
         addString(body, "name", m.name);
         addString(body, "species", speciesNameOf(w, resources, m.type));
         addNumber(body, "exhibit", m.exhibit);
-        animals += (animals.empty() ? "" : ",") + jsonObject(body);
+        appendItem(animals, jsonObject(body));
     }
     std::string staff;
     for (const Staff::Member& m : w.staff.members) {
@@ -341,7 +341,7 @@ void LabApp::sendOutline() {
         addNumber(body, "id", m.id);
         addString(body, "name", m.name);
         addString(body, "type", t ? stringOf(resources, t->nameId) : "");
-        staff += (staff.empty() ? "" : ",") + jsonObject(body);
+        appendItem(staff, jsonObject(body));
     }
     std::string guests;
     size_t listed = 0;
@@ -351,7 +351,7 @@ void LabApp::sendOutline() {
         std::string body;
         addNumber(body, "id", g.id);
         addString(body, "name", g.name);
-        guests += (guests.empty() ? "" : ",") + jsonObject(body);
+        appendItem(guests, jsonObject(body));
     }
     std::string buildings;
     std::map<std::string, std::vector<int>> scenery; // by definition file, in byte order
@@ -366,7 +366,7 @@ void LabApp::sendOutline() {
             std::string body;
             addNumber(body, "i", double(i));
             addString(body, "name", !o.displayName.empty() ? o.displayName : item ? item->name : o.typeName);
-            buildings += (buildings.empty() ? "" : ",") + jsonObject(body);
+            appendItem(buildings, jsonObject(body));
         } else {
             scenery[file].push_back(static_cast<int>(i));
         }
@@ -376,12 +376,12 @@ void LabApp::sendOutline() {
         const ItemCatalog::Item* item = catalogItem(resources, file);
         std::string at;
         for (size_t k = 0; k < indices.size() && k < kOutlineSceneryIndices; ++k)
-            at += (k ? "," : "") + std::to_string(indices[k]);
+            appendItem(at, std::to_string(indices[k]));
         std::string body;
         addString(body, "file", file);
         addString(body, "name", item ? item->name : definitionStem(file));
         addMember(body, "i", "[" + at + "]");
-        groups += (groups.empty() ? "" : ",") + jsonObject(body);
+        appendItem(groups, jsonObject(body));
     }
     sendLine("{\"t\":\"outline\",\"exhibits\":[" + exhibits + "],\"animals\":[" + animals + "],\"staff\":[" + staff +
              "],\"guests\":[" + guests + "],\"guestCount\":" + std::to_string(w.guests.guests.size()) +

@@ -432,7 +432,10 @@ void LabApp::sampleWatches() {
             continue;
         }
         auto last = watchLast.find(id);
-        const std::string name = last != watchLast.end() ? last->second.name : "#" + std::to_string(id);
+        std::string name = "#";
+        name += std::to_string(id);
+        if (last != watchLast.end())
+            name = last->second.name;
         watchRows.push_back({clock, id, name, "(gone)", 0, 0});
         watchLast.erase(id);
         it = watchedAnimals.erase(it);
@@ -456,7 +459,7 @@ void LabApp::sendWatch() {
         addString(body, "doing", row.doing);
         addNumber(body, "x", row.x);
         addNumber(body, "y", row.y);
-        rows += (rows.empty() ? "" : ",") + jsonObject(body);
+        appendItem(rows, jsonObject(body));
     }
     std::string watching;
     for (int id : watchedAnimals)
@@ -464,9 +467,15 @@ void LabApp::sendWatch() {
             std::string body;
             addNumber(body, "id", id);
             addString(body, "what", m->name);
-            watching += (watching.empty() ? "" : ",") + jsonObject(body);
+            appendItem(watching, jsonObject(body));
         }
     sendLine("{\"t\":\"watch\",\"rows\":[" + rows + "],\"watching\":[" + watching + "]}");
+}
+
+void appendItem(std::string& list, const std::string& item) {
+    if (!list.empty())
+        list += ',';
+    list += item;
 }
 
 std::string definitionStem(const std::string& path) {

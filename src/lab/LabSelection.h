@@ -93,6 +93,8 @@ void outline(LabApp& lab, const Json& request);
 
 // The tool a request describes: every member read leniently, the default tool's value where one is missing.
 LabSelectionState::Tool toolOfRequest(const Json& request);
+// Appends one item to the text of a JSON list, with a comma before every item but the first.
+void appendItem(std::string& list, const std::string& item);
 // What an animal is doing, as its details and watch rows show it: "egg" for an egg, else the behaviour set
 // it runs, else its animation.
 std::string animalDoing(const Animals::Member& member);
