@@ -27,7 +27,9 @@ std::string speciesOf(const Animals::Type& type) {
     return stem.substr(0, stem.rfind('.'));
 }
 
-std::string animalJson(LabApp& lab, const Animals::Member& m) {
+// One animal object appended to `out`. The keys are fixed texts: the message lists every animal of the zoo
+// every 150 ms, so the object is written straight into the message.
+void appendAnimal(std::string& out, LabApp& lab, const Animals::Member& m) {
     const std::vector<Animals::Type>& types = lab.world->animals.types;
     const bool known = m.type >= 0 && size_t(m.type) < types.size();
     int sx = 0, sy = 0;
@@ -36,26 +38,40 @@ std::string animalJson(LabApp& lab, const Animals::Member& m) {
         sx = p.x;
         sy = p.y;
     }
-    const bool lab_ = std::find(lab.labAnimals.begin(), lab.labAnimals.end(), m.id) != lab.labAnimals.end();
-    std::string b = "\"id\":" + std::to_string(m.id);
-    addString(b, "species", known ? speciesOf(types[size_t(m.type)]) : "?");
-    addMember(b, "nameId", std::to_string(known ? types[size_t(m.type)].nameId : 0));
-    addBool(b, "female", m.female);
-    addBool(b, "baby", m.baby);
-    addBool(b, "lab", lab_);
-    addMember(b, "exhibit", std::to_string(m.exhibit));
-    addNumber(b, "x", m.x);
-    addNumber(b, "y", m.y);
-    addMember(b, "sx", std::to_string(sx));
-    addMember(b, "sy", std::to_string(sy));
-    addNumber(b, "happiness", m.happiness);
-    addNumber(b, "pending", m.pending);
-    addNumber(b, "hunger", m.hunger);
-    addNumber(b, "health", m.health);
-    addNumber(b, "energy", m.energy);
-    addNumber(b, "dirty", m.dirty);
-    addBool(b, "sick", m.sick);
-    return jsonObject(b);
+    const bool ours = std::find(lab.labAnimals.begin(), lab.labAnimals.end(), m.id) != lab.labAnimals.end();
+    auto flag = [&out](const char* key, bool v) {
+        out += key;
+        out += v ? "true" : "false";
+    };
+    auto number = [&out](const char* key, double v) {
+        out += key;
+        out += jsonNumber(v);
+    };
+    out += "{\"id\":";
+    out += std::to_string(m.id);
+    out += ",\"species\":";
+    out += jsonString(known ? speciesOf(types[size_t(m.type)]) : "?");
+    out += ",\"nameId\":";
+    out += std::to_string(known ? types[size_t(m.type)].nameId : 0);
+    flag(",\"female\":", m.female);
+    flag(",\"baby\":", m.baby);
+    flag(",\"lab\":", ours);
+    out += ",\"exhibit\":";
+    out += std::to_string(m.exhibit);
+    number(",\"x\":", m.x);
+    number(",\"y\":", m.y);
+    out += ",\"sx\":";
+    out += std::to_string(sx);
+    out += ",\"sy\":";
+    out += std::to_string(sy);
+    number(",\"happiness\":", m.happiness);
+    number(",\"pending\":", m.pending);
+    number(",\"hunger\":", m.hunger);
+    number(",\"health\":", m.health);
+    number(",\"energy\":", m.energy);
+    number(",\"dirty\":", m.dirty);
+    flag(",\"sick\":", m.sick);
+    out += '}';
 }
 
 std::string labelsJson(LabApp& lab) {
@@ -194,9 +210,14 @@ std::string stateMessage(LabApp& lab) {
             values += (values.empty() ? "" : ",") + jsonNumber(series[i]);
         addMember(plots, name, "[" + values + "]");
     }
+    const std::vector<Animals::Member>& members = lab.world->animals.members;
     std::string animals;
-    for (const Animals::Member& m : lab.world->animals.members)
-        animals += (animals.empty() ? "" : ",") + animalJson(lab, m);
+    animals.reserve(members.size() * 256);
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i)
+            animals += ',';
+        appendAnimal(animals, lab, members[i]);
+    }
     const std::string scene = sceneJson(lab);
 
     std::string b;

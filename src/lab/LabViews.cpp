@@ -199,10 +199,16 @@ LabViews::~LabViews() {
     if (ownedFrom && ownedFrom->animationGeneration() == ownedGeneration)
         for (Animation* a : viewOwned)
             delete a;
+    releaseTextures();
+}
+
+void LabViews::releaseTextures() {
     if (artTexture)
         SDL_DestroyTexture(artTexture);
     if (heightMapTexture)
         SDL_DestroyTexture(heightMapTexture);
+    artTexture = heightMapTexture = nullptr;
+    heightMapWidth = heightMapHeight = 0;
 }
 
 int stepArtFrame(int f, int s, int n) {

@@ -21,6 +21,8 @@ struct LabViews {
     ~LabViews();
     LabViews(const LabViews&) = delete;
     LabViews& operator=(const LabViews&) = delete;
+    // Gives back the two textures (made again when next drawn): before their renderer goes.
+    void releaseTextures();
 
     Animation* viewAnimation = nullptr; // the art of the view; null for the scene and the height map
     std::vector<Animation*> viewLayers; // bottom to top, the view's own animation last; empty unless layered

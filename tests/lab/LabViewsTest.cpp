@@ -7,6 +7,7 @@
 #include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "foundation/Json.h"
+#include "foundation/LabTrace.h"
 #include "foundation/Paths.h"
 #include "lab/LabApp.h"
 #include "render/RenderScale.h"
@@ -43,6 +44,7 @@ protected:
     }
     void TearDown() override {
         programZoom() = savedZoom;
+        lab.views.releaseTextures();
         if (renderer)
             RenderScale::destroyRenderer(renderer);
         if (surface)
@@ -141,6 +143,19 @@ TEST_F(LabViewsTest, TheFixtureZoosStateMessage) {
         R"("canUndo":false,"pins":[],"trace":{"mode":"selected","stepEach":false,"paused":false,"at":"",)"
         R"("who":"","whoId":-1}}})";
     EXPECT_EQ(stateMessage(lab), golden);
+
+    // Ids stay whole numbers however large; reading the zoo for the app reports no trace steps.
+    world.animals.members[0].id = 12345678;
+    lab.labAnimals[0] = 12345678;
+    int steps = 0;
+    const bool tracing = LabTrace::enabled;
+    LabTrace::enabled = true;
+    LabTrace::onStep = [&](const LabTrace::Step&) { ++steps; };
+    const std::string big = stateMessage(lab);
+    LabTrace::onStep = nullptr;
+    LabTrace::enabled = tracing;
+    EXPECT_NE(big.find(R"({"id":12345678,"species":"zebra",)"), std::string::npos);
+    EXPECT_EQ(steps, 0);
 
     // Labels further than 200 pixels off the frame are dropped.
     const auto [camX, camY] = world.getCamera();
