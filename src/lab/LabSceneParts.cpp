@@ -1,6 +1,7 @@
 // The scene object's parts that come from the Lab's tool, selection, pins, route test and trace debugger, in
 // their plain forms: the select tool, the selected thing's kind and id, no pins, no route test and a trace that
-// is not paused. Also the world point of the selection and the mouse events handed to the world.
+// is not paused. Also the world point of the selection, the mouse events handed to the world and the overlays
+// (none drawn yet).
 
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
@@ -73,6 +74,8 @@ bool selectionPoint(LabApp& lab, float& x, float& y) {
     }
     return false;
 }
+
+void drawOverlays(LabApp&) {}
 
 void mouseEvent(LabApp& lab, const std::string& ev, int x, int y) {
     if (lab.viewKind != "scene")

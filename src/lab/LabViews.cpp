@@ -584,6 +584,7 @@ bool sendFrame(LabApp& lab) {
     const double frequency = double(SDL_GetPerformanceFrequency());
     const uint64_t t0 = SDL_GetPerformanceCounter();
     drawScene(lab);
+    drawOverlays(lab);
     const uint64_t t1 = SDL_GetPerformanceCounter();
     std::vector<uint8_t> pixels = readFrame(r, w, h);
     if (pixels.empty())

@@ -99,6 +99,8 @@ std::string traceJson(LabApp& lab);
 std::string pendingQuestion(LabApp& lab);
 // The world point of the selection; false when nothing with a place is selected.
 bool selectionPoint(LabApp& lab, float& x, float& y);
+// The overlays drawn over the scene view (grid, exhibits, routes, footprints and the trace's marks).
+void drawOverlays(LabApp& lab);
 // One mouse event ("move", "leave", "down", "up", "click", "cancel") at a pixel of the scene.
 void mouseEvent(LabApp& lab, const std::string& ev, int x, int y);
 
