@@ -263,6 +263,10 @@ TEST_F(LabViewsTest, MouseRequestsActAtTheirWorldPoints) {
         EXPECT_TRUE(lab.hoverValid);
         EXPECT_EQ(lab.hoverTileX, int(std::floor(c.x)));
     }
+    // The tile under the mouse in the scene object.
+    const std::string hover = hoverJson(lab);
+    EXPECT_EQ(hover.rfind(R"({"x":7,"y":20,"h":)", 0), 0u) << hover;
+    EXPECT_NE(hover.find(R"("path":"","exhibit":"","inZoo":true})"), std::string::npos) << hover;
     // A point near the scene's edge is brought into view first, and the log names its tile.
     lab.views.sceneRect = {0, 0, 800, 600};
     world.setViewport(lab.views.sceneRect, 1.0f);
