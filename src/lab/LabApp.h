@@ -9,6 +9,7 @@
 #include "lab/Lab.h"
 #include "lab/LabHost.h"
 #include "lab/LabSelection.h"
+#include "lab/LabViews.h"
 #include "objects/Fences.h"
 #include "zoo/Goals.h"
 
@@ -319,6 +320,7 @@ public:
     std::deque<std::string> collectedSteps;
     int droppedSteps = 0;
     std::vector<Json> heldRequests;
+    LabViews views;
 
     static constexpr size_t kMaxLogLines = 5000;
     static constexpr size_t kMaxRebuildCommands = 4000;

@@ -326,6 +326,10 @@ void cmdQuit(LabApp& lab, const Json&) {
 
 void nothing(LabApp&, const Json&) {}
 
+void cmdViews(LabApp& lab, const Json& r) {
+    viewCommand(lab, stringMember(r, "cmd"), r);
+}
+
 // Every command word in dispatch order; the words whose commands this build lacks do nothing yet.
 const std::vector<std::pair<const char*, Command>>& commandTable() {
     static const std::vector<std::pair<const char*, Command>> table = {
@@ -336,17 +340,17 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"auto", cmdAuto},
         {"sps", cmdSps},
         {"stop", cmdStop},
-        {"view", nothing},
-        {"turn", nothing},
-        {"artZoom", nothing},
-        {"artFrame", nothing},
+        {"view", cmdViews},
+        {"turn", cmdViews},
+        {"artZoom", cmdViews},
+        {"artFrame", cmdViews},
         {"play", cmdPlay},
-        {"pan", nothing},
-        {"zoom", nothing},
-        {"rotate", nothing},
-        {"focus", nothing},
-        {"focusLab", nothing},
-        {"pick", nothing},
+        {"pan", cmdViews},
+        {"zoom", cmdViews},
+        {"rotate", cmdViews},
+        {"focus", cmdViews},
+        {"focusLab", cmdViews},
+        {"pick", cmdViews},
         {"scripts", cmdScripts},
         {"files", nothing},
         {"file", nothing},
@@ -360,7 +364,7 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"filesGrep", nothing},
         {"formula", nothing},
         {"texts", nothing},
-        {"mouseWorld", nothing},
+        {"mouseWorld", cmdViews},
         {"rebuildGet", cmdRebuildGet},
         {"rebuildRun", cmdRebuildRun},
         {"aiKeys", nothing},
@@ -387,10 +391,10 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"breakpoints", cmdBreakpoints},
         {"lineMode", LabSelectionCommands::lineMode},
         {"walkway", LabSelectionCommands::walkway},
-        {"mouse", nothing},
-        {"mouseTile", nothing},
+        {"mouse", cmdViews},
+        {"mouseTile", cmdViews},
         {"select", LabSelectionCommands::select},
-        {"focusSel", nothing},
+        {"focusSel", cmdViews},
         {"set", LabSelectionCommands::set},
         {"remove", LabSelectionCommands::remove},
         {"undo", LabSelectionCommands::undo},
@@ -398,7 +402,7 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"economy", nothing},
         {"speed", cmdSpeed},
         {"advance", cmdAdvance},
-        {"overlay", nothing},
+        {"overlay", cmdViews},
         {"modReason", nothing},
         {"console", cmdConsole},
         {"saveMap", nothing},

@@ -63,7 +63,7 @@ int LabApp::runHost(const std::string& map, int port) {
     std::printf("KX1LAB READY %d\n", port);
     std::fflush(stdout);
 
-    uint32_t lastState = 0;
+    uint32_t lastState = 0, lastFrame = 0;
     while (!quit) {
         if (*stdinClosed)
             break;
@@ -102,9 +102,17 @@ int LabApp::runHost(const std::string& map, int port) {
         }
         if (watchRowsChanged && tick - watchSentTicks > 300)
             sendWatch();
-        if (tick - lastState >= 150 && connected())
+        if (tick - lastState >= 150 && connected()) {
             lastState = tick;
-        SDL_Delay(4);
+            sendState(*this);
+        }
+        if (frameWanted && viewportWidth > 0 && connected() && tick - lastFrame >= 16) {
+            frameWanted = false;
+            lastFrame = tick;
+            sendFrame(*this);
+        } else {
+            SDL_Delay(4);
+        }
     }
 
     LabTrace::enabled = false;

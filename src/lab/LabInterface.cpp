@@ -101,11 +101,6 @@ void LabApp::expect(const char* what, bool ok) {
         ++it->fails;
 }
 
-void LabApp::view(const char* kind, const char* name) {
-    viewKind = kind && *kind ? kind : "scene";
-    viewName = orEmpty(name);
-}
-
 void LabApp::focusAnimal(int animalId) {
     if (world->animals.member(animalId))
         world->centerOnAnimal(animalId);

@@ -1,6 +1,7 @@
 // labctl PORT 'json' ...: connects to the Lab host on 127.0.0.1:PORT, sends each argument as one request
-// line and prints the messages that come back until the host has been quiet for a while. State messages
-// and frames are left out unless --all is given (a frame prints its header line only).
+// line and prints the messages that come back until the host has been quiet for a while (state messages and
+// frames, which keep coming, don't count). State messages and frames are left out unless --all is given (a
+// frame prints its header line only).
 //   labctl [--all] [--wait MS] PORT 'json' ['json' ...]
 
 #include <arpa/inet.h>
@@ -8,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +39,12 @@ bool sendAll(int s, const std::string& text) {
 size_t frameBytes(const std::string& line) {
     size_t at = line.find("\"n\":");
     return at == std::string::npos ? 0 : std::strtoull(line.c_str() + at + 4, nullptr, 10);
+}
+
+long long nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -79,9 +87,13 @@ int main(int argc, char** argv) {
     std::string pending;
     size_t skip = 0; // pixel bytes of a frame still to pass over
     char block[65536];
+    long long quietUntil = nowMs() + waitMs;
     for (;;) {
+        const long long left = quietUntil - nowMs();
+        if (left <= 0)
+            break;
         pollfd p{s, POLLIN, 0};
-        int ready = poll(&p, 1, waitMs);
+        int ready = poll(&p, 1, int(left));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -108,7 +120,10 @@ int main(int argc, char** argv) {
             bool frame = line.rfind("{\"t\":\"frame\"", 0) == 0;
             if (frame)
                 skip = frameBytes(line);
-            if (all || (!frame && line.rfind("{\"t\":\"state\"", 0) != 0))
+            const bool periodic = frame || line.rfind("{\"t\":\"state\"", 0) == 0;
+            if (!periodic)
+                quietUntil = nowMs() + waitMs;
+            if (all || !periodic)
                 std::printf("%s\n", line.c_str());
         }
         std::fflush(stdout);
