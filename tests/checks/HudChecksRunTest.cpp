@@ -121,6 +121,16 @@ TEST_F(HudChecksRun, TheSpeedChecksFailALostPictureAndAMissingReference) {
     EXPECT_EQ(count(text, "FAIL "), 3u) << text;
 }
 
+TEST_F(HudChecksRun, AReportThatCannotBeWrittenFailsTheRun) {
+    // A folder stands where the report would go.
+    out = (*dir / "no-report").string();
+    fs::create_directories(fs::path(out) / "speed-hud-checks.txt");
+    const platform::ProcessResult r = run("samplewalled", {{"KX_SPEED_HUD_CHECKS", "1"}}, out);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(has(r.err, "[SpeedHudChecks] can't write " + out + "/speed-hud-checks.txt")) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(out) / "speed-restored.png"));
+}
+
 } // namespace
 
 } // namespace kx1
