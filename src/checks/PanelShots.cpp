@@ -215,8 +215,12 @@ int PanelShots::run(const std::string& mapName) {
         return 1;
 
     for (const ModeRow& row : earlyModes())
-        if (const char* v = firstSet(row))
+        if (const char* v = firstSet(row)) {
+            const std::string mode = v;
+            if (mode == "KX_HUD_CLOCK_CHECKS" || mode == "KX_SPEED_HUD_CHECKS")
+                return hudChecks(mode == "KX_HUD_CLOCK_CHECKS");
             return notInThisBuild(v, row.what);
+        }
 
     currentMode = "first panel pass";
     bool stopped = false;

@@ -44,7 +44,11 @@ struct PanelShotsShell {
     std::function<void(const World::ToolResult&, ResourceManager*)> handleToolResult;
     std::function<std::string(const std::vector<std::string>&, ResourceManager*)> handleCommand;
     std::function<void(int, int)> setLastMouse; // where the build-mode status line is drawn
+    std::function<float()> syncSpeed;           // the fast-forward switch's speed rules; answers the game speed
     bool widescreen = false;                    // the world's view covers the whole window
+    // The shell's own settings, which the date-strip suites change and put back; null when not given.
+    bool* widescreenSetting = nullptr;
+    bool* clockSwitch = nullptr;
 };
 
 class PanelShots {
@@ -239,6 +243,8 @@ private:
     int catalogPages();
     int defaultSequence();
     void flatLab();
+    // The HUD clock checks (true) or the speed HUD checks on the loaded zoo; the mode's exit code.
+    int hudChecks(bool clock);
 
     uint64_t start_ = 0;
     std::FILE* timings_ = nullptr;

@@ -81,7 +81,7 @@ void PanelShots::setGameViewport() {
     int w = 0, h = 0;
     uiOutputSize(renderer, w, h);
     const float scale = uiScale(w, h);
-    if (shell.widescreen) {
+    if (shell.widescreenSetting ? *shell.widescreenSetting : shell.widescreen) {
         world->uiRect = {0, 0, w, h};
     } else {
         const UiTransform t = uiTransform(renderer);

@@ -3,6 +3,7 @@
 #include "gamescreen/UiGameScreen.h"
 #include "gamescreen/UiOptions.h"
 #include "shell/DevConsole.h"
+#include "shell/HudTexts.h"
 #include "shell/HudWiring.h"
 #include "shell/InGame.h"
 #include "shell/InGameControls.h"
@@ -51,7 +52,10 @@ PanelShotsShell panelShotsShell() {
     s.handleToolResult = handleToolResult;
     s.handleCommand = handleCommand;
     s.setLastMouse = [](int x, int y) { worldMousePosition = SDL_Point{x, y}; };
+    s.syncSpeed = syncGameSpeed;
     s.widescreen = widescreen;
+    s.widescreenSetting = &widescreen;
+    s.clockSwitch = &forceClockDisplay;
     return s;
 }
 

@@ -139,6 +139,7 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.handleToolResult", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.handleCommand", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.setLastMouse", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.syncSpeed", "the shell's services, given with each run of the panel-shot harness"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").

@@ -71,10 +71,13 @@ std::string hud() {
                             {"x", "180"},
                             {"y", "4"},
                             {"helpid", std::to_string(tooltip(1035, u"Today's date in your zoo."))}}));
+    // The buttons stand at the strip's origin and the date in the picture's well (44, 14), its text 2 inside
+    // the well's rim: the game screen's own wider strip puts its date at the date's place plus the Pause
+    // button's, as the base game lays it out.
     const Keys strip{{"anchor", "1035"}, {"layer", "3"}};
-    hud.icon(1071, 2, 2, 36, 36, "roundpause", u"Pause the game.", strip);
-    hud.icon(1072, 2, 2, 36, 36, "roundplay", u"Go on with the game.", join(strip, {{"state", "1"}}));
-    hud.value(1030, 42, 12, 150, kBold, "", strip);
+    hud.icon(1071, 0, 0, 36, 36, "roundpause", u"Pause the game.", strip);
+    hud.icon(1072, 0, 0, 36, 36, "roundplay", u"Go on with the game.", join(strip, {{"state", "1"}}));
+    hud.value(1030, 44, 14, 150, kBold, "", join(strip, {{"border", "2"}}));
     // The cash panel.
     hud.element("cashpanel", "UIImage",
                 join(dock, {{"id", "1037"},
@@ -82,7 +85,8 @@ std::string hud() {
                             {"x", "376"},
                             {"y", "4"},
                             {"helpid", std::to_string(tooltip(1037, u"Your zoo's cash."))}}));
-    hud.value(1016, 20, 15, 92, kBold, "center", {{"anchor", "1037"}, {"layer", "3"}});
+    // The cash in the HUD's money font (1017, 1018).
+    hud.value(1016, 20, 15, 92, Font{1017, 1018}, "center", {{"anchor", "1037"}, {"layer", "3"}});
     // The rating: its frame, the slot of its bar and the bar. The frame sits beside the cash panel, placed
     // against it, and leaves 20 pixels before the next button: the game speed control's wider date box
     // pushes the cash box and the rating that far to the right.

@@ -23,6 +23,9 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[60001] = u"9";
     s[60002] = u"10";
     s[60003] = u"12";
+    // The money on the HUD.
+    s[1017] = u"Arial Bold";
+    s[1018] = u"10";
 
     // Questions, prompts and notices.
     s[154] = u"Delete this?";
