@@ -7,6 +7,7 @@
 #include "shell/InGame.h"
 #include "shell/InGameControls.h"
 #include "shell/InWorldInput.h"
+#include "shell/Pickers.h"
 #include "shell/ShellState.h"
 #include "shell/ToolResults.h"
 #include "ui/UiScale.h"
@@ -51,6 +52,8 @@ PanelShotsShell panelShotsShell() {
     s.handleToolResult = handleToolResult;
     s.handleCommand = handleCommand;
     s.setLastMouse = [](int x, int y) { worldMousePosition = SDL_Point{x, y}; };
+    s.scenarioList = [] { return scenarioList; };
+    s.showScenarioPage = showScenarioPage;
     s.widescreen = widescreen;
     return s;
 }
