@@ -190,9 +190,8 @@ std::string researchPage() {
 std::string awardsPage() {
     Layout p = Layout::page(14106, 12, kPageTop, kPageW, kPageH);
     p.label(u"Awards won", 0, 0, 250, kBold);
-    p.note(u"Zoos win awards each year for their guests' happiness, their animals' care and their exhibits.", 0, 20,
-           kPageW, 44, kText);
-    p.list(4124, 0, 68, kPageW, kPageH - 76, {{"miniconwidth", "30"}, {"miniconheight", "24"}});
+    p.label(u"Zoos win awards each year for their guests, their animals and their exhibits.", 0, 20, kPageW, kText);
+    p.list(4124, 0, 44, kPageW, kPageH - 52, {{"miniconwidth", "30"}, {"miniconheight", "24"}});
     return p.text();
 }
 
