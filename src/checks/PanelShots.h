@@ -24,6 +24,7 @@ namespace kx1 {
 class ResourceManager;
 class UiGameScreen;
 class UiLayout;
+class UiListBox;
 class ZooSim;
 
 // What the harness needs of the shell, which sits above it: given with each run by the caller.
@@ -45,10 +46,13 @@ struct PanelShotsShell {
     std::function<std::string(const std::vector<std::string>&, ResourceManager*)> handleCommand;
     std::function<void(int, int)> setLastMouse; // where the build-mode status line is drawn
     std::function<float()> syncSpeed;           // the fast-forward switch's speed rules; answers the game speed
-    bool widescreen = false;                    // the world's view covers the whole window
     // The shell's own settings, which the date-strip suites change and put back; null when not given.
     bool* widescreenSetting = nullptr;
     bool* clockSwitch = nullptr;
+    // The scenario picker's list box (null while no picker was filled) and its description page.
+    std::function<UiListBox*()> scenarioList;
+    std::function<void(UiLayout*, ScenarioManager*, ResourceManager*)> showScenarioPage;
+    bool widescreen = false; // the world's view covers the whole window
 };
 
 class PanelShots {
@@ -126,8 +130,16 @@ public:
     void dismissDialogs();
     void readDialogs(std::vector<std::string>* texts);
     void selectRadio(int id);
+    // The exhibit list's row of that exhibit chosen (no row when it is not listed); the exhibit window follows.
     void selectRow(int value);
     bool selectBuyItem(const char* file);
+    // The scenario picker's row of that record chosen and its page shown on `scenarioPicker`; false when the
+    // record is not in the list or the picker has no list box.
+    bool selectScenario(const ScenarioManager::Scenario* scenario);
+    UiLayout* scenarioPicker = nullptr;
+    // The named goal met (every match) and every other pending goal of trigger rule 5 parked unmet, then one
+    // goals check with its dialogs answered yes.
+    void meetGoalByHand(const std::string& name);
     std::string console(const std::string& line);
     // Input to the world.
     void viewAt(float x, float y);
@@ -168,6 +180,9 @@ public:
     static std::vector<ScreenPointF> convexHull(std::vector<ScreenPointF> points);
     std::vector<ScreenPointF> columnOutline(int x, int y, float base, float raise) const;
     static int ridgeHeight(int base, int start, int x);
+    // The world alone, centred on (x + 4, y + 2) at that height, read back as ARGB8888 rows of 4 x w bytes;
+    // false (and no pixels) when the read-back failed.
+    bool renderView(float x, float y, float height, std::vector<uint32_t>& pixels, int& w, int& h);
 
     // Ground.
     bool tilesMeetLevel(int x1, int y1, int x2, int y2) const;

@@ -6,6 +6,7 @@
 #include "gamescreen/UiGameScreen.h"
 #include "staff/Staff.h"
 #include "ui/UiButton.h"
+#include "ui/UiListBox.h"
 #include "ui/UiScale.h"
 #include "ui/UiScrollingRegion.h"
 #include "ui/UiText.h"
@@ -116,6 +117,52 @@ void PanelShots::selectRadio(int id) {
         button->setSelected(true);
     }
     // The exhibit window is drawn afresh every frame: nothing to mark.
+}
+
+void PanelShots::selectRow(int value) {
+    UiGameScreen* h = hud();
+    auto* list = h ? dynamic_cast<UiListBox*>(h->find(4305)) : nullptr;
+    if (!list)
+        return;
+    list->setSelected(h->rowOf(value));
+    h->refreshExhibit();
+}
+
+bool PanelShots::selectScenario(const ScenarioManager::Scenario* scenario) {
+    if (!scenarios || !scenario)
+        return false;
+    for (int i = 0;; ++i) {
+        const ScenarioManager::Scenario* s = scenarios->getScenario(i);
+        if (!s)
+            return false;
+        if (s != scenario)
+            continue;
+        UiListBox* list = shell.scenarioList ? shell.scenarioList() : nullptr;
+        if (!list)
+            return false;
+        list->setSelected(i);
+        if (shell.showScenarioPage)
+            shell.showScenarioPage(scenarioPicker, scenarios, resources);
+        return true;
+    }
+}
+
+void PanelShots::meetGoalByHand(const std::string& name) {
+    // A rule-99 goal measures its target: 0 stays below the value 1, 1 meets it.
+    for (Goals::Goal& g : goals.goalList) {
+        const bool named = g.section == name;
+        if (!named && !(g.trulea == 5 && g.state == 0))
+            continue;
+        g.rulea = 99;
+        g.type = 0;
+        g.value = 1;
+        g.arga = named ? 1 : 0;
+    }
+    goals.check();
+    // Each answer may open the next dialog; one that keeps reopening ends the loop at the bound.
+    UiGameScreen* h = hud();
+    for (int i = 0; h && h->dialogOpen() && i < 60; ++i)
+        h->answerDialog(true);
 }
 
 bool PanelShots::selectBuyItem(const char* file) {

@@ -115,6 +115,30 @@ bool PanelShots::saveOutput(const std::string& path, bool png) {
     return true;
 }
 
+bool PanelShots::renderView(float x, float y, float height, std::vector<uint32_t>& pixels, int& w, int& h) {
+    pixels.clear();
+    w = h = 0;
+    if (!world)
+        return false;
+    setGameViewport();
+    world->renderer.centerOn(x + 4, y + 2, height);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    world->draw(renderer);
+    bool ok = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0;
+    if (ok) {
+        pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        ok = RenderScale::readPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 4 * w) == 0;
+    }
+    presentFrame();
+    if (!ok) {
+        SDL_Log("[PanelShots] can't read the view back: %s", SDL_GetError());
+        pixels.clear();
+        w = h = 0;
+    }
+    return ok;
+}
+
 bool PanelShots::shot(const char* name) {
     for (int frame = 0; frame < 3; ++frame) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -68,6 +68,8 @@ int UiGameScreen::openCategory(int panel, const std::string& category) {
             for (UiButton* button : list.categoryButtons)
                 if (lowered(listkeys::key(button, "stringdata")) == category)
                     pressInGroup(button);
+            // The pages the panel's tabs show follow the pressed tab, as they do after a click.
+            list.layout->syncToggles();
             fillList(list);
             refreshTerrainPanel();
         }

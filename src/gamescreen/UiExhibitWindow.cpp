@@ -397,4 +397,11 @@ int UiGameScreen::exhibitListSelection() const {
     return row;
 }
 
+int UiGameScreen::rowOf(int exhibit) const {
+    for (size_t i = 0; i < exhibitRowIds.size(); ++i)
+        if (exhibitRowIds[i] == exhibit)
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace kx1

@@ -574,7 +574,8 @@ void UiGameScreen::draw(SDL_Renderer* renderer, const SDL_Rect* screenRect) {
         for (ItemList& list : itemLists)
             if (list.panel == 8 && list.toolButton)
                 if (auto* tool = dynamic_cast<UiButton*>(list.layout->findElement(list.toolButton))) {
-                    tool->hidden = list.category != "fence";
+                    // The terrain section keeps it hidden while it has the panel.
+                    tool->hidden = list.category != "fence" || (terrainActive && list.layout == terrainLayout);
                     tool->setDisabled(!(fenceToolHook && fenceToolHook()));
                 }
     placeWindows(renderer, screen);

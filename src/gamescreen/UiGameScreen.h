@@ -665,6 +665,8 @@ public:
     UiLayout* helicopterLayout = nullptr;
     int exhibitRowsShown = -1;
     std::vector<int> exhibitRowIds;
+    // The row of that exhibit in the exhibit list as last filled; -1 when it is not listed.
+    int rowOf(int exhibit) const;
     std::vector<std::string> exhibitRowIcons;
     int shownExhibit = -1;
     int gateSelectedExhibit = -1;

@@ -124,8 +124,11 @@ UiGameScreen::TerrainTool UiGameScreen::terrainTool() const {
     TerrainTool tool;
     if (!terrainLayout || !isPanelOpen(8))
         return tool;
-    tool.raising = pressed(paintButton);
-    tool.active = tool.raising || pressed(shapeButton);
+    // The world shapes the ground ("raising") unless the paint button is pressed; paint wins over shape, as
+    // the section shows it.
+    const bool paint = pressed(paintButton);
+    tool.active = paint || pressed(shapeButton);
+    tool.raising = !paint;
     if (textureIndex >= 0 && textureIndex < static_cast<int>(terrainTextures.size()))
         tool.texture = terrainTextures[static_cast<size_t>(textureIndex)].type;
     tool.brushSize = brushSizeIndex + 1;

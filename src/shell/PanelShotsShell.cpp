@@ -8,6 +8,7 @@
 #include "shell/InGame.h"
 #include "shell/InGameControls.h"
 #include "shell/InWorldInput.h"
+#include "shell/Pickers.h"
 #include "shell/ShellState.h"
 #include "shell/ToolResults.h"
 #include "ui/UiScale.h"
@@ -53,6 +54,8 @@ PanelShotsShell panelShotsShell() {
     s.handleCommand = handleCommand;
     s.setLastMouse = [](int x, int y) { worldMousePosition = SDL_Point{x, y}; };
     s.syncSpeed = syncGameSpeed;
+    s.scenarioList = [] { return scenarioList; };
+    s.showScenarioPage = showScenarioPage;
     s.widescreen = widescreen;
     s.widescreenSetting = &widescreen;
     s.clockSwitch = &forceClockDisplay;

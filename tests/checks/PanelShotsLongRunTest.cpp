@@ -18,6 +18,11 @@ TEST_F(PanelShotsLongRun, CataloguePagesShootEveryList) {
     for (const char* list : {"animals", "shelters", "toys", "showtoys", "structures", "scenery", "fence", "paths",
                              "foliage", "rocks", "staff"})
         EXPECT_TRUE(names.count(std::string("cp_") + list + "_00.bmp")) << list;
+    // The plants list (74 items, five to a row, three rows shown) scrolls to row 12: four pages.
+    for (const char* page : {"cp_foliage_01.bmp", "cp_foliage_02.bmp", "cp_foliage_03.bmp"})
+        EXPECT_TRUE(names.count(page)) << page;
+    EXPECT_FALSE(names.count("cp_foliage_04.bmp"));
+    EXPECT_FALSE(names.count("cp_staff_01.bmp"));
     EXPECT_TRUE(names.count("scenario_page.bmp")); // the first panel pass came first
 }
 

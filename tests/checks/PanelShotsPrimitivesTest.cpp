@@ -2,9 +2,11 @@
 // what it delivers, element queries, the reach map, zoo summaries, tanks, path previews, playing and the
 // geometry of the screen outlines.
 
+#include "../world/SampleZooFixture.h"
 #include "CheckZoo.h"
 #include "TestFiles.h"
 #include "gamescreen/UiGameScreen.h"
+#include "ui/UiListBox.h"
 #include "ui/UiText.h"
 #include "worldcore/Walkways.h"
 #include "zoo/Goals.h"
@@ -248,6 +250,115 @@ TEST(PanelShotsGeometry, QuadsHullsAndInsetsInBothWindings) {
     EXPECT_TRUE(PanelShots::wellInside(holding, 2, 2));
     EXPECT_FALSE(PanelShots::wellInside(holding, 1, 5)); // less than 2 pixels from an edge
     EXPECT_FALSE(PanelShots::wellInside({{0, 0}, {10, 0}}, 5, 0));
+}
+
+TEST_F(PanelShotsPrimitives, SelectRowPicksTheExhibitsRowOrNone) {
+    PanelShots& h = harness();
+    const int wall = world().fences.typeIndex("sampletankwall");
+    ASSERT_GE(wall, 0);
+    const int a = h.layTank(8, 36, "Row A", wall);
+    const int b = h.layTank(14, 36, "Row B", wall);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    UiGameScreen& hud = *currentHud;
+    hud.openCategory(30, "");
+    hud.refreshExhibit();
+    auto* list = dynamic_cast<UiListBox*>(hud.find(4305));
+    ASSERT_TRUE(list);
+    ASSERT_GE(hud.rowOf(b), 0);
+    h.selectRow(b);
+    EXPECT_EQ(list->selected(), hud.rowOf(b));
+    h.selectRow(-77); // no such exhibit: no row
+    EXPECT_EQ(list->selected(), -1);
+    EXPECT_EQ(hud.rowOf(-77), -1);
+    hud.openCategory(0, "");
+    loadPark();
+}
+
+TEST_F(PanelShotsPrimitives, SelectScenarioShowsTheListedRecordsPage) {
+    PanelShots& h = harness();
+    ASSERT_TRUE(h.scenarios);
+    const ScenarioManager::Scenario* second = h.scenarios->getScenario(1);
+    ASSERT_TRUE(second);
+    const PanelShotsShell saved = h.shell;
+    UiListBox list(nullptr, nullptr, "");
+    int pages = 0;
+    h.shell.scenarioList = [&list] { return &list; };
+    h.shell.showScenarioPage = [&pages](UiLayout*, ScenarioManager*, ResourceManager*) { ++pages; };
+    for (int i = 0; i < 4; ++i)
+        list.addItem("row " + std::to_string(i));
+    EXPECT_TRUE(h.selectScenario(second));
+    EXPECT_EQ(list.selected(), 1);
+    EXPECT_EQ(pages, 1);
+    // A copy of a record is not the listed one; a picker without its list box picks nothing.
+    const ScenarioManager::Scenario copy = *second;
+    EXPECT_FALSE(h.selectScenario(&copy));
+    h.shell.scenarioList = [] { return static_cast<UiListBox*>(nullptr); };
+    EXPECT_FALSE(h.selectScenario(second));
+    EXPECT_EQ(pages, 1);
+    h.shell = saved;
+}
+
+TEST_F(PanelShotsPrimitives, MeetingAGoalByHandParksTheOtherTriggeredGoals) {
+    ValueGuard<std::vector<Goals::Goal>> list(goals.goalList);
+    Goals::Goal named, triggered, metAlready, untriggered;
+    named.section = "h";
+    named.rulea = 7;
+    named.value = 30;
+    triggered.section = "i";
+    triggered.trulea = 5;
+    metAlready.section = "j";
+    metAlready.trulea = 5;
+    metAlready.state = 1;
+    untriggered.section = "k";
+    untriggered.trulea = 3;
+    untriggered.rulea = 4;
+    goals.goalList = {named, triggered, metAlready, untriggered, named};
+    harness().meetGoalByHand("h");
+    const std::vector<Goals::Goal>& g = goals.goalList;
+    for (size_t i : {size_t{0}, size_t{4}}) { // every goal of the name, measured as met
+        EXPECT_EQ(g[i].rulea, 99);
+        EXPECT_EQ(g[i].type, 0);
+        EXPECT_EQ(g[i].value, 1);
+        EXPECT_EQ(g[i].arga, 1);
+    }
+    EXPECT_EQ(g[1].rulea, 99); // parked: it measures 0 of 1
+    EXPECT_EQ(g[1].arga, 0);
+    EXPECT_EQ(g[2].rulea, 0); // not pending
+    EXPECT_EQ(g[3].rulea, 4); // another trigger
+    EXPECT_FALSE(currentHud->dialogOpen());
+}
+
+TEST_F(PanelShotsPrimitives, RenderViewReadsTheWholeWorldPicture) {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(harness().renderView(20, 20, 2, pixels, w, h));
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(harness().renderer, &ow, &oh);
+    EXPECT_EQ(w, ow);
+    EXPECT_EQ(h, oh);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * static_cast<size_t>(h));
+    // The park's grass fills the middle of the view, opaque.
+    const uint32_t middle = pixels[static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)];
+    EXPECT_EQ(middle >> 24, 0xffu);
+    EXPECT_NE(middle & 0xffffffu, 0u);
+}
+
+TEST_F(PanelShotsPrimitives, DungIsClearedByTheExhibitsKeeper) {
+    PanelShots& h = harness();
+    World& w = world();
+    const int fence = w.fences.typeIndex("samplefence");
+    ASSERT_GE(fence, 0);
+    const int empty = h.layTank(20, 30, "Empty Pen", fence);
+    ASSERT_GE(empty, 0);
+    EXPECT_FALSE(h.dungCleared(empty)); // no animal lives in it: nothing to drop dung
+    // The small zoo's gated pen with its two animals, and its keeper outside it.
+    Fences::Exhibit& pen = sampletest::startSmallZoo(w);
+    const int keeper = w.staff.hire(w.staff.typeIndex("staff/keeper/keeper.ai"), 16.5f, 20.5f, w.map, w.fences, 0);
+    ASSERT_NE(w.staff.member(keeper), nullptr);
+    w.staff.member(keeper)->exhibits = {pen.id};
+    EXPECT_TRUE(h.dungCleared(pen.id));
+    loadPark();
 }
 
 TEST(PanelShotsTables, CataloguePagesAndTheirNames) {

@@ -251,25 +251,33 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 34 items from 22 registry files, 3 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 110 items from 23 registry files, 4 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
             dumped.push_back(line);
+    // The flower beds by price (one flower after the other), each flower's colours in the order of their names,
+    // before the trees of a habitat.
+    std::string foliage = "[CATALOG] foliage:";
+    for (const char* flower :
+         {"tulips", "roses", "daisies", "poppies", "lilies", "pansies", "asters", "irises", "dahlias"})
+        for (const char* colour : {"blue", "cream", "orange", "pink", "purple", "red", "white", "yellow"})
+            foliage += std::string(" scenery/flowers/") + colour + flower + ".ai";
+    foliage += " scenery/foliage/birch.ai scenery/foliage/oak.ai";
     EXPECT_EQ(dumped, (std::vector<std::string>{
                           "[CATALOG] animals: animals/dunehen/dunehen.ai animals/ambler/ambler.ai "
                           "animals/glider/glider.ai animals/fox/fox.ai animals/heron/heron.ai animals/otter/otter.uca "
                           "animals/seal/seal.ai",
-                          "[CATALOG] shelters:",
+                          "[CATALOG] shelters: scenery/shelters/hut.ai scenery/shelters/cave.ai",
                           "[CATALOG] toys: scenery/toys/ball.ai",
-                          "[CATALOG] showtoys:",
+                          "[CATALOG] showtoys: scenery/showtoys/buoy.ai scenery/showtoys/hoop.ai",
                           "[CATALOG] structures: scenery/other/zoogate.ai scenery/building/snack.ai "
                           "scenery/building/restrant.ai",
                           "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "
                           "scenery/other/bench.ucs scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] fence: fences/tank/tank.ai fences/samplefence/samplefence.ai fences/wood/wood.ai",
                           "[CATALOG] paths: paths/gravel.ai",
-                          "[CATALOG] foliage: scenery/foliage/birch.ai scenery/foliage/oak.ai",
+                          foliage,
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
                           "[CATALOG] staff: staff/guide/guide.ai staff/keeper/keeper.ai staff/handyman/handyman.ai",
                       }));

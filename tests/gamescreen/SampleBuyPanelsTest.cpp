@@ -85,6 +85,36 @@ TEST(SampleBuyPanels, ListTheSampleItemsWithPricesAndIcons) {
         << SDL_GetError();
 }
 
+// The construction window's Terrain and Height tabs share the category tabs' group: either shows the terrain
+// page over the list (Move Gate too stays hidden), and the brush paints only under Terrain. Opening the window
+// on a category by program hides the page again, as clicking the category's tab does.
+TEST(SampleBuyPanels, TheTerrainTabsTakeTheConstructionWindowAndGiveItBack) {
+    animaltest::LoadedSampleGame sample;
+    ASSERT_TRUE(sample.ok) << sample.error;
+    rendertest::Canvas canvas(800, 600);
+    UiGameScreen screen(&sample.resources);
+    screen.openCategory(8, "fence");
+    UiElement* page = screen.find(3300);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->hidden);
+    for (int tab : {3362, 3361}) {
+        SCOPED_TRACE(tab);
+        screen.pressRadio(8, tab);
+        screen.draw(canvas.renderer);
+        EXPECT_FALSE(page->hidden);
+        EXPECT_TRUE(screen.find(3204)->hidden); // the list
+        EXPECT_TRUE(screen.find(3240)->hidden); // Move Gate
+        const UiGameScreen::TerrainTool tool = screen.terrainTool();
+        EXPECT_TRUE(tool.active);
+        EXPECT_EQ(tool.raising, tab == 3361);
+    }
+    screen.openCategory(8, "foliage");
+    screen.draw(canvas.renderer);
+    EXPECT_TRUE(page->hidden);
+    EXPECT_FALSE(screen.find(3204)->hidden);
+    EXPECT_FALSE(screen.terrainTool().active);
+}
+
 } // namespace
 
 } // namespace kx1

@@ -83,7 +83,10 @@ TEST_F(TerrainPanel, TheToolReportsDefaultsWhileThePanelIsClosed) {
     dynamic_cast<UiScrollingRegion*>(element(3350))->onSelect(1);
     UiGameScreen::TerrainTool open = screen->terrainTool();
     EXPECT_TRUE(open.active);
-    EXPECT_FALSE(open.raising);
+    EXPECT_TRUE(open.raising); // shape mode: the brush reshapes the ground
+    button(3362)->setSelected(true);
+    EXPECT_FALSE(screen->terrainTool().raising); // paint mode, which wins: the brush paints the texture
+    button(3362)->setSelected(false);
     EXPECT_EQ(open.texture, 2);
     EXPECT_EQ(open.brushSize, 2);
     EXPECT_EQ(open.shape, 2);

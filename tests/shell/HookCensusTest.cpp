@@ -132,6 +132,8 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.setCurrentMap", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.drawHud", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.drawOverlays", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.scenarioList", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.showScenarioPage", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.setPaused", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.clearQueuedActions", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.pollGoals", "the shell's services, given with each run of the panel-shot harness"},

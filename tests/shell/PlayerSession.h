@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -128,6 +129,11 @@ public:
                 continue;
             for (size_t i = 0; i < list.entries.size(); ++i)
                 if (list.entries[i].file == file) {
+                    // A long list is first scrolled to the entry's row, as the player's wheel would.
+                    const int row = static_cast<int>(i) / std::max(1, list.region->columns());
+                    const int top = list.region->scrollPosition();
+                    if (row < top || row >= top + list.region->rows())
+                        list.region->setScrollPosition(row);
                     SDL_Rect cell = list.region->cellRect(static_cast<int>(i));
                     SDL_Point p = toWindow(cell.x + cell.w / 2, cell.y + cell.h / 2);
                     testkit::pushClick(run, p.x, p.y);

@@ -105,6 +105,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addArtMods(builder);
     addInterfaceArt(builder);
     addItemPictures(builder);
+    addPanelContent(builder);
     addLabContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);

@@ -87,6 +87,10 @@ void addExhibitWindows(SampleGameBuilder& builder);
 void addDesigns(SampleGameBuilder& builder);
 // The pictures of the buy lists' items; the picture an item's definition file names.
 void addItemPictures(SampleGameBuilder& builder);
+// The panels' further content: shelters, show props, flower beds, the terrain section's art and the content
+// filter's list window; and the paint keys ("icon", "helpid", "cost") of a terrain type's table entry.
+void addPanelContent(SampleGameBuilder& builder);
+std::string terrainPaintKeys(int type);
 std::string itemPicture(const std::string& file);
 // The texts of the running zoo: month names, fonts, staff activities, messages, research names.
 void addGameTexts(std::map<uint32_t, std::u16string>& strings);

@@ -156,7 +156,7 @@ void addGround(SampleGameBuilder& b) {
                            return Rgb{shift(k.colour.r, d), shift(k.colour.g, d), shift(k.colour.b, d)};
                        }));
         table += std::string("[tt") + k.name + "]\r\ntype=" + std::to_string(type) + "\r\ntexture=" + path +
-                 "\r\nblend=" + (k.blends ? "1" : "0") + "\r\n\r\n";
+                 "\r\nblend=" + (k.blends ? "1" : "0") + "\r\n" + terrainPaintKeys(type) + "\r\n";
     }
     b.addToArchive("scenery.kxd", "terrain/tiletex.cfg", table);
 

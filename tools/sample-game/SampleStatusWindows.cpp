@@ -1,7 +1,7 @@
 // The zoo status window and the research window. The zoo status window shows one page at a time, chosen by
 // its tabs: the zoo (name, admission, counts, marketing, cash and value), its books of four months, four
-// graphs of the last twelve months (one at a time), the buildings that sell to guests, and the research done
-// with the awards won. The research window shows what the two branches work on and, for the branch of the
+// graphs of the last twelve months (one at a time), the awards won, the buildings that sell to guests, and the
+// research done. The research window shows what the two branches work on and, for the branch of the
 // pressed tab, its categories, funding and current project. Our own arrangement; the element ids are the
 // ones the game screen looks up.
 
@@ -182,10 +182,16 @@ std::string buildingsPage() {
 
 std::string researchPage() {
     Layout p = Layout::page(14105, 12, kPageTop, kPageW, kPageH);
-    p.label(u"Research done", 0, 0, 250, kBold);
-    p.list(4164, 0, 22, 250, kPageH - 30, {{"miniconwidth", "30"}, {"miniconheight", "24"}});
-    p.label(u"Awards won", 266, 0, 250, kBold);
-    p.list(4124, 266, 22, 250, kPageH - 30, {{"miniconwidth", "30"}, {"miniconheight", "24"}});
+    p.label(u"Research done", 0, 0, kPageW, kBold);
+    p.list(4164, 0, 22, kPageW, kPageH - 30, {{"miniconwidth", "30"}, {"miniconheight", "24"}});
+    return p.text();
+}
+
+std::string awardsPage() {
+    Layout p = Layout::page(14106, 12, kPageTop, kPageW, kPageH);
+    p.label(u"Awards won", 0, 0, 250, kBold);
+    p.label(u"Zoos win awards each year for their guests, their animals and their exhibits.", 0, 20, kPageW, kText);
+    p.list(4124, 0, 44, kPageW, kPageH - 52, {{"miniconwidth", "30"}, {"miniconheight", "24"}});
     return p.text();
 }
 
@@ -199,18 +205,19 @@ std::string zooStatusWindow() {
     } tabs[] = {{14101, u"The Zoo", u"Your zoo's name, admission price, marketing and money.", "ui/zoostat/zoo.lyt"},
                 {14102, u"Books", u"Money in and out over the last four months.", "ui/zoostat/books.lyt"},
                 {14103, u"Graphs", u"How the zoo did over the last twelve months.", "ui/zoostat/graphs.lyt"},
+                {14106, u"Awards", u"The awards your zoo has won.", "ui/zoostat/awards.lyt"},
                 {14104, u"Buildings", u"The buildings that sell to your guests.", "ui/zoostat/shops.lyt"},
-                {14105, u"Research", u"Research done and awards won.", "ui/zoostat/research.lyt"}};
+                {14105, u"Research", u"The research your zoo has done.", "ui/zoostat/research.lyt"}};
     // The tabs carry the base game's button ids, which the program's own checks press.
-    const int tabIds[] = {4104, 4154, 4153, 4180, 4181};
+    const int tabIds[] = {4104, 4154, 4153, 4105, 4180, 4181};
     std::vector<int> ids;
     int x = 12;
     for (const auto& t : tabs) {
         const int id = tabIds[ids.size()];
-        w.button(id, x, 34, 98, 24, t.caption, t.tip, tabKeys(t.page, ids.empty()));
+        w.button(id, x, 34, 82, 24, t.caption, t.tip, tabKeys(t.page, ids.empty()));
         w.nested("page" + std::to_string(ids.size()), t.file);
         ids.push_back(id);
-        x += 104;
+        x += 86;
     }
     w.radio(ids);
     return w.text();
@@ -287,6 +294,7 @@ void addStatusWindows(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/zoostat/guests.lyt", graphPage(14114, 13965, 13998, u"Guests in the zoo", false));
     b.addToArchive(kArchive, "ui/zoostat/shops.lyt", buildingsPage());
     b.addToArchive(kArchive, "ui/zoostat/research.lyt", researchPage());
+    b.addToArchive(kArchive, "ui/zoostat/awards.lyt", awardsPage());
     b.addToArchive(kArchive, "ui/research.lyt", researchWindow());
 }
 
