@@ -8,6 +8,7 @@
 #include "lab/KnowledgeBase.h"
 #include "lab/Lab.h"
 #include "lab/LabHost.h"
+#include "lab/LabTracingState.h"
 #include "objects/Fences.h"
 #include "zoo/Goals.h"
 
@@ -309,6 +310,7 @@ public:
     std::deque<std::string> collectedSteps;
     int droppedSteps = 0;
     std::vector<Json> heldRequests;
+    LabTracing tracing; // the trace pause, route searches, mouse tools and overlays
 
     static constexpr size_t kMaxLogLines = 5000;
     static constexpr size_t kMaxRebuildCommands = 4000;

@@ -2,6 +2,7 @@
 #include "foundation/LabTrace.h"
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
+#include "lab/LabTracing.h"
 #include "world/EngineScripts.h"
 #include "world/World.h"
 
@@ -368,7 +369,7 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"scriptRun", cmdScriptRun},
         {"scriptOn", cmdScriptOn},
         {"outline", nothing},
-        {"tool", nothing},
+        {"tool", labtrace::toolCommand},
         {"act", nothing},
         {"pin", nothing},
         {"speciesValues", nothing},
@@ -383,18 +384,18 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"breakpoints", cmdBreakpoints},
         {"lineMode", nothing},
         {"walkway", nothing},
-        {"mouse", nothing},
+        {"mouse", labtrace::mouseCommand},
         {"mouseTile", nothing},
         {"select", nothing},
         {"focusSel", nothing},
         {"set", nothing},
         {"remove", nothing},
         {"undo", nothing},
-        {"confirm", nothing},
+        {"confirm", labtrace::confirmCommand},
         {"economy", nothing},
         {"speed", cmdSpeed},
         {"advance", cmdAdvance},
-        {"overlay", nothing},
+        {"overlay", labtrace::overlayCommand},
         {"modReason", nothing},
         {"console", cmdConsole},
         {"saveMap", nothing},

@@ -1,6 +1,7 @@
 #include "animals/Pathfinder.h"
 #include "foundation/LabTrace.h"
 #include "lab/LabApp.h"
+#include "lab/LabTracing.h"
 #include "render/RenderScale.h"
 #include "world/World.h"
 
@@ -58,12 +59,13 @@ int LabApp::runHost(const std::string& map, int port) {
     hookScripts();
     setupZoo(map);
     world->paused = true;
+    labtrace::installHooks(*this);
 
     SDL_Log("[Lab] host on 127.0.0.1:%d", port);
     std::printf("KX1LAB READY %d\n", port);
     std::fflush(stdout);
 
-    uint32_t lastState = 0;
+    uint32_t lastState = 0, lastFrame = 0;
     while (!quit) {
         if (*stdinClosed)
             break;
@@ -100,15 +102,20 @@ int LabApp::runHost(const std::string& map, int port) {
         } else {
             world->renderer.zoom = programZoom();
         }
-        if (tick - lastState >= 150 && connected())
+        if (tick - lastState >= 150 && connected()) {
             lastState = tick;
-        SDL_Delay(4);
+            labtrace::sendState(*this);
+        }
+        if (frameWanted && viewportWidth > 0 && connected() && tick - lastFrame >= 16) {
+            frameWanted = false;
+            lastFrame = tick;
+            labtrace::sendFrame(*this);
+        } else {
+            SDL_Delay(4);
+        }
     }
 
-    LabTrace::enabled = false;
-    LabTrace::onStep = nullptr;
-    Pathfinder::searchFilter = nullptr;
-    Pathfinder::searchCallback = nullptr;
+    labtrace::removeHooks();
     // The build thread logs through the host: it ends before the host goes.
     if (buildThread.joinable())
         buildThread.join();
