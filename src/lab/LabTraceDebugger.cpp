@@ -214,7 +214,10 @@ void tracePause(LabApp& lab, int depth) {
     lab.frameWanted = true;
     uint32_t lastState = 0, lastFrame = 0;
     std::string action;
-    while (!lab.quit && lab.connected()) {
+    // The pause belongs to the app that saw it: it ends when that app leaves, also when another has come
+    // in meanwhile.
+    const int app = lab.host ? lab.host->servedApps.load() : -1;
+    while (!lab.quit && lab.connected() && lab.host->servedApps == app) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT)

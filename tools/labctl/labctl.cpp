@@ -1,6 +1,7 @@
 // labctl PORT 'json' ...: connects to the Lab host on 127.0.0.1:PORT, sends each argument as one request
-// line and prints the messages that come back until the host has been quiet for a while. State messages
-// and frames are left out unless --all is given (a frame prints its header line only).
+// line and prints the messages that come back until the host has said nothing but its periodic state
+// messages and frames for a while. State messages and frames are left out unless --all is given (a frame
+// prints its header line only).
 //   labctl [--all] [--wait MS] PORT 'json' ['json' ...]
 
 #include <arpa/inet.h>
@@ -8,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +33,12 @@ bool sendAll(int s, const std::string& text) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+long long nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
 // The value of "n" in a frame's header line.
@@ -79,9 +87,14 @@ int main(int argc, char** argv) {
     std::string pending;
     size_t skip = 0; // pixel bytes of a frame still to pass over
     char block[65536];
+    // The host sends state messages all the time: only the other messages keep the wait going.
+    long long quietSince = nowMs();
     for (;;) {
+        const long long left = quietSince + waitMs - nowMs();
+        if (left <= 0)
+            break;
         pollfd p{s, POLLIN, 0};
-        int ready = poll(&p, 1, waitMs);
+        int ready = poll(&p, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -108,6 +121,8 @@ int main(int argc, char** argv) {
             bool frame = line.rfind("{\"t\":\"frame\"", 0) == 0;
             if (frame)
                 skip = frameBytes(line);
+            if (!frame && line.rfind("{\"t\":\"state\"", 0) != 0)
+                quietSince = nowMs();
             if (all || (!frame && line.rfind("{\"t\":\"state\"", 0) != 0))
                 std::printf("%s\n", line.c_str());
         }
