@@ -29,6 +29,21 @@ void BM_TraceOff(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceOff);
 
+// The Lab host's listener installed, with the trace mode off and no breakpoints: the host then switches
+// tracing off, and the listener must cost nothing more than the flag test.
+void BM_TraceOffWithListener(benchmark::State& state) {
+    int heard = 0;
+    LabTrace::onStep = [&heard](const LabTrace::Step&) { ++heard; };
+    LabTrace::enabled = false;
+    int unit = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decide(++unit));
+    LabTrace::onStep = nullptr;
+    if (heard != 0)
+        state.SkipWithError("a step reached the listener while tracing was off");
+}
+BENCHMARK(BM_TraceOffWithListener);
+
 void BM_TraceAbsent(benchmark::State& state) {
     int unit = 0;
     for (auto _ : state)

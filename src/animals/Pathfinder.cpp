@@ -247,6 +247,7 @@ bool Pathfinder::find(int width, int height, int fromX, int fromY, int toX, int 
     bool found = astar(width, height, fromX, fromY, toX, toY, canEnter, canStep, route, limit, cost, &record);
     float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
     record.route = route;
+    record.ms = ms;
     if (record.result.empty())
         record.result = found           ? "found"
                         : record.gaveUp ? "gave up: looked at its limit of tiles"

@@ -43,6 +43,7 @@ public:
         std::vector<int> couldntEnter;                 // orthogonal neighbours refused, ascending, unique
         std::vector<std::pair<int, int>> stepsRefused; // (from, to), ascending, unique
         Route route;
+        double ms = 0; // how long the search took
     };
 
     // The route from one tile to another, both included; false with an empty route when there is none within

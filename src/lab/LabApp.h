@@ -10,6 +10,7 @@
 #include "lab/LabHost.h"
 #include "lab/LabSelection.h"
 #include "lab/LabViews.h"
+#include "lab/LabTracingState.h"
 #include "objects/Fences.h"
 #include "zoo/Goals.h"
 
@@ -321,6 +322,7 @@ public:
     int droppedSteps = 0;
     std::vector<Json> heldRequests;
     LabViews views;
+    LabTracing tracing; // the trace pause, route searches, mouse tools and overlays
 
     static constexpr size_t kMaxLogLines = 5000;
     static constexpr size_t kMaxRebuildCommands = 4000;

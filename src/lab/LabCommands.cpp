@@ -2,6 +2,7 @@
 #include "foundation/LabTrace.h"
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
+#include "lab/LabTracing.h"
 #include "world/EngineScripts.h"
 #include "world/World.h"
 

@@ -7,6 +7,7 @@
 #include "foundation/ResourceManager.h"
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
+#include "lab/LabTracing.h"
 #include "world/World.h"
 #include "worldcore/WorldIndex.h"
 
@@ -71,8 +72,10 @@ std::string list(const std::vector<std::string>& texts, size_t most = SIZE_MAX) 
     return "[" + out + "]";
 }
 
-// Where a unit's route goes: whether it is under way, its goal and the legs left.
-template <class Point> std::string routeJson(const std::vector<Point>& route, uint64_t next) {
+// Where a unit's route goes: whether it is under way, its goal, the legs left and the unit's last recorded
+// search.
+template <class Point>
+std::string routeJson(LabApp& lab, const std::string& kind, int id, const std::vector<Point>& route, uint64_t next) {
     std::string body;
     const bool going = next < route.size();
     addBool(body, "going", going);
@@ -81,6 +84,8 @@ template <class Point> std::string routeJson(const std::vector<Point>& route, ui
         addNumber(body, "goalY", route.back().y);
         addNumber(body, "legsLeft", double(route.size() - next));
     }
+    if (const Pathfinder::Search* search = labtrace::lastSearch(lab, kind, id))
+        addMember(body, "search", labtrace::searchJson(*search));
     return jsonObject(body);
 }
 
@@ -148,7 +153,7 @@ std::string LabApp::selectionJson() {
         m = w.animals.member(s.id);
         if (!m)
             return gone();
-        addMember(body, "route", routeJson(m->route, m->routeIndex));
+        addMember(body, "route", routeJson(*this, s.kind, s.id, m->route, m->routeIndex));
         addMember(body, "anims", list(w.animals.animationNames(s.id)));
         addMember(body, "sets", list(w.animals.setNames(s.id)));
     } else if (s.kind == "guest") {
@@ -177,7 +182,7 @@ std::string LabApp::selectionJson() {
         addMember(body, "thoughts", list(g->thoughts, 6));
         addNumber(body, "guide", g->tourGuide);
         addBool(body, "tourHeard", g->tourBonusGiven);
-        addMember(body, "route", routeJson(g->route, g->routeIndex));
+        addMember(body, "route", routeJson(*this, s.kind, s.id, g->route, g->routeIndex));
         addMember(body, "anims", list(w.guests.labAnimations(s.id)));
     } else if (s.kind == "staff") {
         const Staff::Member* m = w.staff.member(s.id);
@@ -205,7 +210,7 @@ std::string LabApp::selectionJson() {
             addNumber(body, "followers", double(m->group.size()));
             addBool(body, "speaking", m->talking);
         }
-        addMember(body, "route", routeJson(m->route, m->routeIndex));
+        addMember(body, "route", routeJson(*this, s.kind, s.id, m->route, m->routeIndex));
         addMember(body, "anims", list(w.staff.labAnimations(s.id)));
     } else if (s.kind == "object") {
         if (s.id < 0 || size_t(s.id) >= w.objects.objects.size())

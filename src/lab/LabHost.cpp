@@ -107,6 +107,7 @@ void LabHost::serve(int s) {
                 }
                 checked = true;
                 client = s;
+                ++servedApps;
                 connectedEvent = true;
             }
             Json value = Json::parse(line);

@@ -35,6 +35,8 @@ public:
     std::atomic<int> client{-1};
     std::atomic<bool> stopping{false};
     std::atomic<bool> connectedEvent{false};
+    // Apps served since the host began: tells a new connection from the one that was there before.
+    std::atomic<int> servedApps{0};
     bool listening = false;
 
 private:

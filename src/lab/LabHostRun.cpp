@@ -1,6 +1,7 @@
 #include "animals/Pathfinder.h"
 #include "foundation/LabTrace.h"
 #include "lab/LabApp.h"
+#include "lab/LabTracing.h"
 #include "render/RenderScale.h"
 #include "world/World.h"
 
@@ -58,6 +59,7 @@ int LabApp::runHost(const std::string& map, int port) {
     hookScripts();
     setupZoo(map);
     world->paused = true;
+    labtrace::installHooks(*this);
 
     SDL_Log("[Lab] host on 127.0.0.1:%d", port);
     std::printf("KX1LAB READY %d\n", port);
@@ -115,10 +117,7 @@ int LabApp::runHost(const std::string& map, int port) {
         }
     }
 
-    LabTrace::enabled = false;
-    LabTrace::onStep = nullptr;
-    Pathfinder::searchFilter = nullptr;
-    Pathfinder::searchCallback = nullptr;
+    labtrace::removeHooks();
     // The build thread logs through the host: it ends before the host goes.
     if (buildThread.joinable())
         buildThread.join();

@@ -1,15 +1,13 @@
-// The scene object's parts that come from the Lab's tool, selection, pins, route test and trace debugger, in
-// their plain forms: the select tool, the selected thing's kind and id, no pins, no route test and a trace that
-// is not paused. Also the world point of the selection, the mouse events handed to the world and the overlays
-// (none drawn yet).
+// The scene object's parts that come from the Lab's tool, selection, pins, route test and trace debugger, and
+// the views' ways into the selection's world point, the mouse tools and the overlays.
 
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
+#include "lab/LabTracing.h"
 #include "lab/LabViews.h"
 #include "world/World.h"
 #include "worldcore/Walkways.h"
 
-#include <cmath>
 
 namespace kx1 {
 
@@ -46,19 +44,12 @@ std::string pinsJson(LabApp& lab) {
     return "[" + list + "]";
 }
 
-std::string routeTestJson(LabApp&) {
-    return "null";
+std::string routeTestJson(LabApp& lab) {
+    return labtrace::routeTestJson(lab);
 }
 
 std::string traceJson(LabApp& lab) {
-    std::string b;
-    addString(b, "mode", lab.traceMode);
-    addBool(b, "stepEach", lab.stepEach);
-    addBool(b, "paused", false);
-    addString(b, "at", "");
-    addString(b, "who", "");
-    addMember(b, "whoId", "-1");
-    return jsonObject(b);
+    return labtrace::traceJson(lab);
 }
 
 std::string pendingQuestion(LabApp& lab) {
@@ -69,24 +60,12 @@ bool selectionPoint(LabApp& lab, float& x, float& y) {
     return lab.selectionPoint(x, y);
 }
 
-void drawOverlays(LabApp&) {}
+void drawOverlays(LabApp& lab) {
+    labtrace::drawOverlays(lab);
+}
 
 void mouseEvent(LabApp& lab, const std::string& ev, int x, int y) {
-    if (lab.viewKind != "scene")
-        return;
-    World& world = *lab.world;
-    if (ev == "move") {
-        world.mouseMove(x, y);
-        const WorldRenderer::Pick p = world.screenToWorld(x, y);
-        lab.hoverValid = p.found;
-        if (p.found) {
-            lab.hoverTileX = int(std::floor(p.x));
-            lab.hoverTileY = int(std::floor(p.y));
-        }
-    } else if (ev == "leave") {
-        world.clearPlacement();
-        lab.hoverValid = false;
-    }
+    labtrace::mouseEvent(lab, ev, x, y);
 }
 
 } // namespace kx1

@@ -369,7 +369,11 @@ void LabApp::applyTool() {
     w.setFilterMode(false);
     w.clearPlacement();
     w.cancelPathDrag();
+    w.fenceDragOn = false;
+    w.fenceDragPieces.clear();
+    w.dragCost = -1;
     w.toolMessage.clear();
+    w.hoverName.clear();
     if (tool.kind != "terrain")
         w.setTerrainTool(false, true, 0, 2, 0);
     int cost = 0;

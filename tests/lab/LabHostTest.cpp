@@ -56,8 +56,9 @@ TEST(LabHost, CutsLinesFromAnyWrites) {
         ASSERT_EQ(got.size(), c.words.size()) << c.what;
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i]["cmd"].str(""), c.words[i]) << c.what;
-        if (std::string(c.what).rfind("a 20", 0) == 0)
+        if (std::string(c.what).rfind("a 20", 0) == 0) {
             EXPECT_EQ(got[0]["pad"].str("").size(), big.size());
+        }
         EXPECT_TRUE(host.connectedEvent.exchange(false)) << c.what;
     }
 }

@@ -35,16 +35,16 @@ bool sendAll(int s, const std::string& text) {
     return true;
 }
 
-// The value of "n" in a frame's header line.
-size_t frameBytes(const std::string& line) {
-    size_t at = line.find("\"n\":");
-    return at == std::string::npos ? 0 : std::strtoull(line.c_str() + at + 4, nullptr, 10);
-}
-
 long long nowMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+// The value of "n" in a frame's header line.
+size_t frameBytes(const std::string& line) {
+    size_t at = line.find("\"n\":");
+    return at == std::string::npos ? 0 : std::strtoull(line.c_str() + at + 4, nullptr, 10);
 }
 
 } // namespace
