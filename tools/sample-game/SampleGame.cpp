@@ -106,6 +106,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addInterfaceArt(builder);
     addItemPictures(builder);
     addLabContent(builder);
+    addLabData(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);
