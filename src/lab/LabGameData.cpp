@@ -430,10 +430,6 @@ template <class Body> void guarded(LabApp& lab, const char* word, Body body) {
     }
 }
 
-} // namespace
-
-namespace {
-
 void files(LabApp& lab, const Json& r) {
     lab.sendLine(filesMessage(*lab.resources, stringMember(r, "prefix")));
 }
