@@ -332,4 +332,8 @@ std::vector<std::string> ResourceManager::list(const std::string& prefix, const 
     return out;
 }
 
+std::vector<std::pair<std::string, std::string>> ResourceManager::entries() const {
+    return {resourceMap.begin(), resourceMap.end()};
+}
+
 } // namespace kx1

@@ -139,6 +139,9 @@ public:
     std::string locate(const std::string& name) const;
     bool exists(const std::string& name) const;
     std::vector<std::string> list(const std::string& prefix, const std::string& suffix) const;
+    // A copy of the resource map: every name with the location (archive or folder path) that holds it, in the
+    // map's own order; folder entries end with "/".
+    std::vector<std::pair<std::string, std::string>> entries() const;
 
     // Bytes and texts. Buffers come from the C allocator with a zero byte after the data; the caller frees
     // them. IniReaders are the caller's to delete.

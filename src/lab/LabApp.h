@@ -7,6 +7,7 @@
 #include "lab/ExeImage.h"
 #include "lab/KnowledgeBase.h"
 #include "lab/Lab.h"
+#include "lab/LabGameData.h"
 #include "lab/LabHost.h"
 #include "lab/LabSelection.h"
 #include "lab/LabViews.h"
@@ -296,6 +297,7 @@ public:
     bool flat = false;
     int loadCount = 0;
     std::vector<std::string> speciesQueue;
+    LabSpeciesCheck speciesCheck;
     float speed = 1;
     double clock = 0;
     uint32_t lastAdvanceTicks = 0;

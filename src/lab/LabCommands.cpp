@@ -325,8 +325,6 @@ void cmdQuit(LabApp& lab, const Json&) {
     lab.quit = true;
 }
 
-void nothing(LabApp&, const Json&) {}
-
 void cmdViews(LabApp& lab, const Json& r) {
     viewCommand(lab, stringMember(r, "cmd"), r);
 }
@@ -353,24 +351,24 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"focusLab", cmdViews},
         {"pick", cmdViews},
         {"scripts", cmdScripts},
-        {"files", nothing},
-        {"file", nothing},
+        {"files", labdata::cmdFiles},
+        {"file", labdata::cmdFile},
         {"reloadKb", cmdReloadKb},
-        {"maps", nothing},
+        {"maps", labdata::cmdMaps},
         {"load", cmdLoad},
         {"mapEdit", LabSelectionCommands::mapEdit},
-        {"catalog", nothing},
-        {"icon", nothing},
-        {"fileView", nothing},
-        {"filesGrep", nothing},
-        {"formula", nothing},
-        {"texts", nothing},
+        {"catalog", labdata::cmdCatalog},
+        {"icon", labdata::cmdIcon},
+        {"fileView", labdata::cmdFileView},
+        {"filesGrep", labdata::cmdFilesGrep},
+        {"formula", labdata::cmdFormula},
+        {"texts", labdata::cmdTexts},
         {"mouseWorld", cmdViews},
         {"rebuildGet", cmdRebuildGet},
         {"rebuildRun", cmdRebuildRun},
-        {"aiKeys", nothing},
+        {"aiKeys", labdata::cmdAiKeys},
         {"watch", LabSelectionCommands::watch},
-        {"filesIndex", nothing},
+        {"filesIndex", labdata::cmdFilesIndex},
         {"readers", cmdReaders},
         {"readerRun", cmdReaderRun},
         {"engineScripts", cmdEngineScripts},
@@ -380,8 +378,8 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"tool", LabSelectionCommands::tool},
         {"act", LabSelectionCommands::act},
         {"pin", LabSelectionCommands::pin},
-        {"speciesValues", nothing},
-        {"speciesCheck", nothing},
+        {"speciesValues", labdata::cmdSpeciesValues},
+        {"speciesCheck", labdata::cmdSpeciesCheck},
         {"trace", cmdTrace},
         {"stepEach", cmdStepEach},
         {"stepNext", cmdStepNext},
@@ -400,13 +398,13 @@ const std::vector<std::pair<const char*, Command>>& commandTable() {
         {"remove", LabSelectionCommands::remove},
         {"undo", LabSelectionCommands::undo},
         {"confirm", LabSelectionCommands::confirm},
-        {"economy", nothing},
+        {"economy", labdata::cmdEconomy},
         {"speed", cmdSpeed},
         {"advance", cmdAdvance},
         {"overlay", cmdViews},
-        {"modReason", nothing},
+        {"modReason", labdata::cmdModReason},
         {"console", cmdConsole},
-        {"saveMap", nothing},
+        {"saveMap", labdata::cmdSaveMap},
         {"quit", cmdQuit},
     };
     return table;

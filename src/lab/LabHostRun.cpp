@@ -87,6 +87,11 @@ int LabApp::runHost(const std::string& map, int port) {
         }
         for (const Json& r : host->takeInbox())
             dispatch(r);
+        // The species check goes on one species a pass while an app is there to hear it.
+        if (!speciesQueue.empty() && connected()) {
+            static const Json speciesStep = Json::parse(R"({"cmd":"speciesCheck","step":true})");
+            dispatch(speciesStep);
+        }
         if (buildState == 2 || buildState == 3)
             finishBuild();
         autoStep(SDL_GetTicks());

@@ -16,12 +16,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 
 namespace kx1 {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string fileStem(const std::string& path) {
     std::string name = path.substr(path.find_last_of("/\\") + 1);
@@ -83,6 +86,15 @@ bool LabApp::setupZoo(const std::string& request) {
             return true;
         }
         logLine("Couldn't make a blank map " + size + " (16 to 512 tiles a side)");
+        return false;
+    }
+
+    // A base game's saved zoo is a plain name in its folder; an own saved zoo is named by its path (the saves
+    // folder is the user's, so absolute), which may not climb with "..".
+    const bool nativeSave = request.rfind("native:", 0) == 0, originalSave = request.rfind("save:", 0) == 0;
+    if ((nativeSave && !labdata::isResourceName(fs::path(request.substr(7)).relative_path().string())) ||
+        (originalSave && !labdata::isPlainFileName(request.substr(5)))) {
+        logLine("Couldn't load " + request + ": a saved zoo's name may not leave its folder");
         return false;
     }
 
