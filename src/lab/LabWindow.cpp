@@ -150,6 +150,19 @@ LabLayout labLayout(int width, int height) {
     return l;
 }
 
+std::string labRunStatus(const std::string& scriptName, int step, bool loaded, bool running, bool autoRun) {
+    const char* state = !loaded ? "" : !running ? "  finished" : autoRun ? "  running" : "  paused";
+    return (scriptName.empty() ? std::string("(no script)") : scriptName) + "  step " + std::to_string(step) + state;
+}
+
+std::string labViewName(const std::string& kind, const std::string& current) {
+    if (current.empty() && kind == "animal")
+        return "zebra";
+    if (current.empty() && kind == "sprite")
+        return "animals/zebra/m/walk/walk";
+    return current;
+}
+
 float wheelZoom(float zoom, bool up) {
     return std::clamp(zoom * (up ? 1.25f : 0.8f), 0.25f, 4.0f);
 }
@@ -202,19 +215,14 @@ void LabApp::drawToolbar(float height) {
     for (const char* kind : {"scene", "heightmap", "sprite", "animal"}) {
         ImGui::SameLine();
         if (ImGui::RadioButton(kind, viewKind == kind)) {
-            std::string name = viewName;
-            if (name.empty() && std::string(kind) == "animal")
-                name = "zebra";
-            else if (name.empty() && std::string(kind) == "sprite")
-                name = "animals/zebra/m/walk/walk";
+            const std::string name = labViewName(kind, viewName);
             view(kind, name.c_str());
         }
     }
     ImGui::SameLine();
     ImGui::TextDisabled("|");
     ImGui::SameLine();
-    const char* state = !scriptLibrary ? "" : !running ? "  finished" : autoRun ? "  running" : "  paused";
-    ImGui::Text("%s  step %d%s", scriptName.empty() ? "(no script)" : scriptName.c_str(), stepCount, state);
+    ImGui::TextUnformatted(labRunStatus(scriptName, stepCount, scriptLibrary != nullptr, running, autoRun).c_str());
     ImGui::SameLine();
     ImGui::TextDisabled("|");
     ImGui::SameLine();
@@ -348,10 +356,7 @@ int LabApp::run(const std::string& map) {
         const uint32_t tick = SDL_GetTicks();
         if (buildState == 2 || buildState == 3)
             finishBuild();
-        if (running && autoRun && tick - lastStepTicks >= 1000.0f / stepsPerSecond) {
-            lastStepTicks = tick;
-            stepScript();
-        }
+        autoStep(tick);
         if (playing) {
             if (!worldTickSet) {
                 worldTick = tick;

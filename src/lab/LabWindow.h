@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ LabLayout labLayout(int width, int height);
 
 // The zoom after one wheel step from `zoom`: up by 1.25 or down by 0.8, kept within 0.25..4.
 float wheelZoom(float zoom, bool up);
+
+// The toolbar's run status: the script's name (or "(no script)"), its step and how it stands.
+std::string labRunStatus(const std::string& scriptName, int step, bool loaded, bool running, bool autoRun);
+// The name a view kind chosen on the toolbar gets: the current one, or a zebra's for an empty one.
+std::string labViewName(const std::string& kind, const std::string& current);
 
 struct LabWindowState {
     SDL_Rect sceneRect{0, 0, 0, 0};

@@ -113,6 +113,27 @@ TEST_F(EmbedProgram, TheGameGoesIntoTheHostWindowAndFollowsItsLines) {
     EXPECT_EQ(picture->h, 600);
     SDL_FreeSurface(picture);
 
+    // A rect is in screen points, taken to the host's inside (the host stands at the screen's corner), at least
+    // 1 x 1; hide takes the window off the screen.
+    ASSERT_TRUE(game.writeInput("rect 100 100 0 0\nhide\n"));
+    bool tiny = false, unmapped = false;
+    const long long until = labtest::nowMs() + 20000;
+    while (!(tiny && unmapped) && labtest::nowMs() < until) {
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            if (e.type == ConfigureNotify)
+                tiny = tiny || (e.xconfigure.width == 1 && e.xconfigure.height == 1 && e.xconfigure.x == 100 &&
+                                e.xconfigure.y == 100);
+            if (e.type == UnmapNotify)
+                unmapped = true;
+        }
+        usleep(10000);
+    }
+    EXPECT_TRUE(tiny);
+    EXPECT_TRUE(unmapped);
+
+    // Hidden, the game stands still and still ends on quit.
     ASSERT_TRUE(game.writeInput("quit\n"));
     EXPECT_EQ(game.waitForExit(), 0) << game.err;
 }
