@@ -366,7 +366,6 @@ int LabApp::run(const std::string& map) {
             worldTick = tick;
         } else {
             world->renderer.zoom = programZoom();
-            worldTick = tick;
         }
         if (tick - lastPoll > 400) {
             lastPoll = tick;
