@@ -4,6 +4,7 @@
 
 #include "animals/Pathfinder.h"
 #include "foundation/LabTrace.h"
+#include "foundation/Paths.h"
 #include "lab/LabApp.h"
 #include "render/RenderScale.h"
 #include "world/World.h"
@@ -314,7 +315,11 @@ int LabApp::run(const std::string& map) {
     if (const char* address = std::getenv("KX_LAB_SELECT"); address && *address)
         selectFunction(static_cast<uint32_t>(std::strtoul(address, nullptr, 16)));
     if (const char* folder = std::getenv("KX_LAB_SHOTS"); folder && *folder) {
-        shots = folder;
+        // A relative folder is the user's, taken in the folder the program was started in.
+        fs::path where = folder;
+        if (where.is_relative() && !Paths::startFolder().empty())
+            where = Paths::startFolder() / where;
+        shots = where.string();
         std::error_code ec;
         fs::create_directories(shots, ec);
     }

@@ -101,8 +101,8 @@ TEST_F(LabWindowProgram, AShotRunWritesAShotEveryFourSecondsAndEnds) {
     EXPECT_EQ(lab.waitForExit(), 0) << lab.err;
     EXPECT_NE(lab.err.find("[Lab] Pick a script and press Build & Run (or double-click it)."), std::string::npos)
         << lab.err;
-    // A relative folder is taken in the program's folder of work, the game's folder.
-    const fs::path shots = *dir / "game" / "shots";
+    // A relative folder is taken in the folder the program was started in.
+    const fs::path shots = work / "shots";
     EXPECT_TRUE(fs::exists(shots / "lab1.bmp"));
     EXPECT_TRUE(fs::exists(shots / "lab2.bmp"));
     EXPECT_FALSE(fs::exists(shots / "lab3.bmp"));
