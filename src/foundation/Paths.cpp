@@ -23,6 +23,7 @@ namespace {
 bool portableFlag = false;
 std::string engineDir;
 std::string gameDir;
+std::filesystem::path startDir;
 std::string userDir;
 
 // Folder names of the candidates that a Windows install leaves in the Wine prefix. The base game's
@@ -165,6 +166,8 @@ bool init() {
     SDL_free(base);
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
+    if (startDir.empty())
+        startDir = cwd;
 
     fs::path chosen;
     if (!cwd.empty() && isGameFolder(cwd))
@@ -267,6 +270,9 @@ bool init() {
 
 std::string engineFolder() {
     return engineDir;
+}
+std::filesystem::path startFolder() {
+    return startDir;
 }
 std::string gameFolder() {
     return gameDir;

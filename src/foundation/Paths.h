@@ -13,6 +13,8 @@ namespace Paths {
 bool init();
 
 std::string engineFolder();
+// The working folder the program was started in, before init moved into the game folder; empty before init.
+std::filesystem::path startFolder();
 std::string gameFolder();
 std::string userFolder();
 bool portable();

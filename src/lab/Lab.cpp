@@ -7,8 +7,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <stdexcept>
-
 namespace kx1 {
 
 int runLab(SDL_Window* window, SDL_Renderer* renderer, ResourceManager* resources, ScenarioManager* scenarios,
@@ -49,10 +47,6 @@ LabApp::~LabApp() {
         if (p->reader.joinable())
             p->reader.join();
     }
-}
-
-int LabApp::run(const std::string&) {
-    throw std::runtime_error("the Lab is not part of this build yet");
 }
 
 void LabApp::logLine(const std::string& text) {

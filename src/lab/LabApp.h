@@ -5,6 +5,7 @@
 #include "../../re/lab/lab_api.h"
 #include "foundation/Json.h"
 #include "lab/ExeImage.h"
+#include "lab/GhidraBridge.h"
 #include "lab/KnowledgeBase.h"
 #include "lab/Lab.h"
 #include "lab/LabGameData.h"
@@ -12,6 +13,7 @@
 #include "lab/LabSelection.h"
 #include "lab/LabViews.h"
 #include "lab/LabTracingState.h"
+#include "lab/LabWindow.h"
 #include "objects/Fences.h"
 #include "zoo/Goals.h"
 
@@ -145,6 +147,10 @@ public:
 
     int runHost(const std::string& map, int port);
     int run(const std::string& map);
+    // The in-process window: Ghidra's "Show in Lab" file, the arrangement of the windows and the toolbar.
+    void pollSelectFile();
+    void drawPanels();
+    void drawToolbar(float height);
 
     // The Lab log: the program log, the app (as a "log" message) and the Lab's own list of lines.
     void logLine(const std::string& text);
@@ -325,6 +331,9 @@ public:
     std::vector<Json> heldRequests;
     LabViews views;
     LabTracing tracing; // the trace pause, route searches, mouse tools and overlays
+    // The in-process window and its client of the Ghidra bridge.
+    LabWindowState windowState;
+    std::unique_ptr<GhidraBridge> ghidra;
 
     static constexpr size_t kMaxLogLines = 5000;
     static constexpr size_t kMaxRebuildCommands = 4000;

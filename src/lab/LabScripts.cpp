@@ -256,9 +256,13 @@ void removeOldLibraries(const fs::path& root) {
     static const std::regex numbered(R"(.+_\d+\.so)");
     std::error_code ec;
     std::vector<fs::path> old;
-    for (fs::directory_iterator it(root / "build" / "lab", ec), end; !ec && it != end; it.increment(ec))
+    const fs::path folder = root / "build" / "lab";
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (std::regex_match(it->path().filename().string(), numbered))
             old.push_back(it->path());
+    // A listing that fails leaves the old libraries where they are; the Lab goes on.
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        SDL_Log("[Lab] can't list %s: %s", folder.string().c_str(), ec.message().c_str());
     for (const fs::path& p : old)
         fs::remove(p, ec);
 }

@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <future>
 #include <mutex>
@@ -34,6 +35,7 @@ constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
     X(Mix_HaltChannel)                                                                                                 \
     X(Mix_Init)                                                                                                        \
     X(Mix_LoadWAV_RW)                                                                                                  \
+    X(Mix_MasterVolume)                                                                                                \
     X(Mix_OpenAudioDevice)                                                                                             \
     X(Mix_Pause)                                                                                                       \
     X(Mix_PlayChannel)                                                                                                 \
@@ -54,6 +56,8 @@ MixerCalls mix;
 std::once_flag mixerLoading;
 std::string mixerProblem; // why the library could not be had; empty once it is loaded
 std::future<void> mixerAhead;
+std::atomic<bool> mixerLoaded{false}; // set once `mix` holds the library's functions
+std::atomic<int> masterLevel{MIX_MAX_VOLUME};
 std::mutex aheadLock;
 
 void loadMixer() {
@@ -71,8 +75,10 @@ void loadMixer() {
         mixerProblem = "the sound library " + std::string(kMixerLibrary) + " has no " #name;
         KX1_MIXER_CALLS(KX1_MIXER_LOOKUP)
 #undef KX1_MIXER_LOOKUP
-        if (mixerProblem.empty())
+        if (mixerProblem.empty()) {
             mix = calls;
+            mixerLoaded = true;
+        }
     });
 }
 
@@ -198,6 +204,7 @@ bool open() {
     mixer.pans.assign(trackCount, {255, 255});
     mixer.musicTrack = channels > trackCount ? trackCount : missing;
     mixer.paused.assign(std::max(channels, 0), false);
+    mix.Mix_MasterVolume(masterLevel);
     for (int i = 0; i < trackCount; ++i)
         if (mixer.tracks[i] != missing)
             applyGains(i, mixer.tracks[i]);
@@ -353,6 +360,16 @@ void setMusicVolume(int volume) {
     musicVolume = std::clamp(volume, 0, MIX_MAX_VOLUME);
     if (mixer.open && mixer.musicTrack != missing)
         mix.Mix_Volume(mixer.musicTrack, musicVolume);
+}
+
+void setMasterVolume(int volume) {
+    masterLevel = std::clamp(volume, 0, MIX_MAX_VOLUME);
+    if (mixerLoaded)
+        mix.Mix_MasterVolume(masterLevel);
+}
+
+int masterVolume() {
+    return mixerLoaded && mixer.open ? mix.Mix_MasterVolume(-1) : masterLevel.load();
 }
 
 } // namespace Audio

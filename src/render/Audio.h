@@ -49,6 +49,9 @@ void resumeMusic();
 bool musicActive();
 // Remembered also while closed.
 void setMusicVolume(int volume);
+// The volume of everything the mixer plays, 0..128; remembered also while closed. Any thread.
+void setMasterVolume(int volume);
+int masterVolume();
 
 } // namespace Audio
 

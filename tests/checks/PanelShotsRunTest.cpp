@@ -29,13 +29,15 @@ TEST_P(PanelShotsRefusal, EndsWithExitOneAndItsReason) {
     const platform::ProcessResult r = run(c.map, c.env, c.outIsInFile ? (*dir / "file" / "shots").string() : "");
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
-    if (!c.absent.empty())
+    if (!c.absent.empty()) {
         EXPECT_EQ(r.err.find(c.absent), std::string::npos) << r.err;
+    }
     // Nothing but the timing file of a run that got that far.
     for (const std::string& name : files())
         EXPECT_EQ(name, "timings.txt");
-    if (std::string(c.map) == "nosuch")
+    if (std::string(c.map) == "nosuch") {
         EXPECT_FALSE(fs::exists(fs::path(out) / "timings.txt"));
+    }
 }
 
 // clang-format off

@@ -45,9 +45,10 @@ inline int freePort() {
 
 class HostProcess {
 public:
-    // Starts the program with the arguments, in `cwd`, on the game folder `game`.
+    // Starts the program with the arguments, in `cwd`, on the game folder `game`; entries of `extraEnv`
+    // ("NAME=value") replace the defaults of that name.
     HostProcess(const std::vector<std::string>& args, const std::filesystem::path& game,
-                const std::filesystem::path& cwd) {
+                const std::filesystem::path& cwd, const std::vector<std::string>& extraEnv = {}) {
         int in[2], out[2], err[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
             return;
@@ -71,6 +72,11 @@ public:
         env.push_back("SDL_AUDIODRIVER=dummy");
         env.push_back("SDL_RENDER_DRIVER=software");
         env.push_back("KX1_UPDATE_FEED=http://127.0.0.1:9/");
+        for (const std::string& extra : extraEnv) {
+            const std::string name = extra.substr(0, extra.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+            env.push_back(extra);
+        }
         std::vector<char*> argv, envp;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -109,6 +115,9 @@ public:
                 return out.find(text) != std::string::npos;
         }
         return true;
+    }
+    bool writeInput(const std::string& bytes) {
+        return stdinFd >= 0 && write(stdinFd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     }
     void closeInput() {
         if (stdinFd >= 0)

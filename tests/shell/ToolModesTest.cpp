@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"hd survey of the interface", {"--hd-survey", "ui/"}, {}, 0, "[HdArt] survey ui "},
     // Nothing to finish in folders that do not exist.
     ToolCase{"hd finish", {"--hd-finish", "DIR/a", "DIR/b", "DIR/c"}, {}, 1, "[HdArt] finished 0 frames into "},
-    ToolCase{"lab", {"--lab"}, {}, 1, "--lab: the Lab" + missing},
+    // A shot run of the Lab window ends by itself after its seconds.
+    ToolCase{"lab", {"--lab"}, {{"KX_LAB_SHOTS", "labshots"}, {"KX_LAB_SECONDS", "1"}}, 0,
+             "[Lab] Pick a script and press Build & Run (or double-click it)."},
     ToolCase{"lab host", {"x", "--lab-host", "18499"}, {}, 0, "INFO: [Lab] host on 127.0.0.1:18499"},
     // Without a map argument the harness looks for "deathmtn", which the sample game does not have.
     ToolCase{"panel shots", {"--panel-shots", "DIR/shots"}, {}, 1, "[PanelShots] map deathmtn not found"},
