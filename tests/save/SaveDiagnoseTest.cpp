@@ -86,18 +86,19 @@ struct Diagnostics : ::testing::Test {
     }
     std::string out(const std::string& name) const { return (game.dir / name).string(); }
 
-    // The small zoo with a tank of glass walls north of its road, filled to `fill`, saved as the fixture.
-    std::string tankFixture(const std::string& name, float fill) {
+    // The small zoo with a tank of glass walls north of its road over the tiles x 11 to `lastX`, y 1 to 2, filled to
+    // `fill`, saved as the fixture.
+    std::string tankFixture(const std::string& name, float fill, int lastX = 12, int lastY = 2) {
         World zoo(&game.resources);
         zoo.mapDesignLoader = SaveGame::loadMapDesign;
         EXPECT_TRUE(zoo.loadFreeform("freeform/samplesmall.scn"));
         const int glass = zoo.fences.typeIndex("sampletankwall");
         EXPECT_GE(glass, 0);
-        for (int x = 11; x <= 12; ++x)
-            for (int y : {1, 3})
+        for (int x = 11; x <= lastX; ++x)
+            for (int y : {1, lastY + 1})
                 zoo.fences.place({1, x, y}, glass, 1, zoo.map);
-        for (int y = 1; y <= 2; ++y)
-            for (int x : {11, 13})
+        for (int y = 1; y <= lastY; ++y)
+            for (int x : {11, lastX + 1})
                 zoo.fences.place({0, x, y}, glass, 1, zoo.map);
         std::vector<int> fresh;
         zoo.fences.updateExhibits(fresh, zoo.map, 1, 0, 1, false);
@@ -233,6 +234,9 @@ TEST_F(Diagnostics, TheDungAndGroundChecksPassThroughBothFormats) {
 
     const std::string empty = tankFixture("empty.kx1save", 0);
     EXPECT_EQ(run("wetdungcheck:" + empty), "Wet dung fixture needs a filled tank and dry ground.");
+    // A tank of one tile has no bank apart from its water.
+    const std::string single = tankFixture("single.kx1save", 0.5f, 11, 1);
+    EXPECT_EQ(run("wetdungcheck:" + single), "Wet dung fixture needs a filled tank and dry ground.");
     EXPECT_EQ(run("groundcheck:" + empty).rfind("PASS .kx1save", 0), 0u);
     EXPECT_EQ(run("wetdungcheck:" + out("missing.kx1save")), "Wet dung fixture load failed.");
     EXPECT_EQ(run("groundcheck:" + out("missing.kx1save")), "Ground fixture load failed.");
