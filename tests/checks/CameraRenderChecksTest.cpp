@@ -88,13 +88,17 @@ TEST_F(CameraRender, TheGroundPassesAndTheRendererIsPutBack) {
     EXPECT_EQ(std::pair(sx, sy), std::pair(1.5f, 1.5f));
 }
 
-TEST_F(CameraRender, ARendererThatKeepsNoCallsFails) {
+// Each sweep takes a while under the sanitizers: the seeded faults run as suites of their own.
+struct CameraRenderKeptCalls : CameraRender {};
+struct CameraRenderFreshGround : CameraRender {};
+
+TEST_F(CameraRenderKeptCalls, ARendererThatKeepsNoCallsFails) {
     CameraRenderSeeds forgetful;
     forgetful.forgetKeptCalls = true;
     EXPECT_EQ(runCameraRenderChecks(renderer, forgetful), "FAIL 224" + kSweep + "0" + kAfresh);
 }
 
-TEST_F(CameraRender, AGroundChangeTheRendererIsNotToldOfFails) {
+TEST_F(CameraRenderFreshGround, AGroundChangeTheRendererIsNotToldOfFails) {
     CameraRenderSeeds stale;
     stale.staleGround = true;
     EXPECT_EQ(runCameraRenderChecks(renderer, stale), "FAIL 224" + kSweep + "112" + kAfresh + " (FAILED)");
