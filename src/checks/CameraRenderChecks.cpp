@@ -85,6 +85,7 @@ std::string runCameraRenderChecks(SDL_Renderer* renderer, const CameraRenderSeed
     RenderScale::getViewport(renderer, &savedViewport);
     RenderScale::getClipRect(renderer, &savedClip);
     const bool clipped = RenderScale::clipEnabled(renderer);
+    const bool culling = groundCulling();
 
     SDL_Texture* target = seeds.noTarget ? nullptr
                                          : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888,
@@ -189,7 +190,7 @@ std::string runCameraRenderChecks(SDL_Renderer* renderer, const CameraRenderSeed
     }
     fresh = fresh && p2 == p3 && p2 != p1;
 
-    setGroundCulling(true);
+    setGroundCulling(culling);
     RenderScale::setRenderTarget(renderer, savedTarget);
     RenderScale::setScale(renderer, 1, 1);
     RenderScale::setViewport(renderer, wholeOutput ? nullptr : &savedViewport);

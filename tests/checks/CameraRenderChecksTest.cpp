@@ -79,7 +79,7 @@ TEST_F(CameraRender, TheGroundPassesAndTheRendererIsPutBack) {
     EXPECT_TRUE(RenderScale::clipEnabled(renderer));
     EXPECT_TRUE(SDL_RectEquals(&now, &clip)) << now.x << "," << now.y << " " << now.w << "x" << now.h;
     EXPECT_EQ(RenderScale::getRenderTarget(renderer), nullptr);
-    EXPECT_TRUE(groundCulling()); // left on, whatever it was
+    EXPECT_FALSE(groundCulling()); // the switch as it was found
 
     CameraRenderSeeds none;
     none.noTarget = true;
