@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 using namespace kx1;
 
@@ -40,5 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!world.map.tile(tile.first, tile.second))
                     __builtin_trap();
     }
+    // The console's dump of the archive the map was read from: every line it makes ends its text.
+    const std::string dump = SaveGame::diagnose(&world, "-", false);
+    if (dump.empty() || dump.back() != '\n')
+        __builtin_trap();
     return 0;
 }

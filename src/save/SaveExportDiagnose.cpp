@@ -1,17 +1,14 @@
-// The console's save diagnostics in the Lab's Test Zoo: the running zoo exported to a new base-game archive with
-// books and a game screen made from the world's own archive, and the encoder's check of that archive written to a
-// new file. The fixture checks and the dumps of the check suites are not part of this build.
+// The console's save diagnostics in the Lab's Test Zoo: the argument chooses the fixture checks, the reduced
+// archive or the dumps, else the running zoo exported to a new base-game archive with books and a game screen made
+// from the world's own archive, or the encoder's check of that archive written to a new file.
 
 #include "gamescreen/UiGameScreen.h"
+#include "save/SaveDiagnose.h"
 #include "save/SaveGame.h"
 #include "save/SaveImport.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
@@ -21,25 +18,8 @@ namespace SaveGame {
 
 namespace {
 
-constexpr const char* kTaken = "Choose a new diagnostic output.";
-
-// Anything at the path, a dangling link included, counts as taken.
-bool taken(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-}
-
-// The modes of the check suites that take a prefixed argument; empty for an output path.
-std::string suiteMode(const std::string& argument, bool exportCurrent) {
-    for (const char* prefix : {"wetdungcheck:", "groundcheck:", "subset:", "verify:"})
-        if (argument.rfind(prefix, 0) == 0)
-            return std::string(prefix, std::char_traits<char>::length(prefix) - 1);
-    if (!exportCurrent && argument == "-")
-        return "-";
-    if (!exportCurrent && argument.rfind("read:", 0) == 0)
-        return "read";
-    return {};
-}
+using diagnostics::kTaken;
+using diagnostics::taken;
 
 std::string exportCurrent(World& world, const std::string& path) {
     const ZooReader& archive = world.reader;
@@ -66,13 +46,10 @@ std::string validateWriter(const World& world, const std::string& path) {
     std::string error;
     if (!world.reader.encode(bytes, error))
         return error;
-    // Written in place, as a new file only: an output that appeared meanwhile is not replaced.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno == EEXIST ? kTaken : "Cannot open diagnostic output.";
-    const bool written = writeAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed)
+    // Through a temporary file beside the output, so that only a whole archive ever stands at the path.
+    if (taken(path))
+        return kTaken;
+    if (!writeFile(path, bytes))
         return "Cannot write diagnostic output.";
     return "Original-format writer validated: " + path;
 }
@@ -82,11 +59,25 @@ std::string validateWriter(const World& world, const std::string& path) {
 std::string diagnose(World* world, const std::string& argument, bool exportCurrentZoo) {
     if (!world)
         return "No zoo.";
-    if (const std::string mode = suiteMode(argument, exportCurrentZoo); !mode.empty())
-        return "'" + mode + "' is not available in this build.";
+    const auto prefixed = [&](const char* prefix) { return argument.rfind(prefix, 0) == 0; };
+    if (prefixed("wetdungcheck:"))
+        return diagnostics::wetDungCheck(*world, argument.substr(13));
+    if (prefixed("groundcheck:"))
+        return diagnostics::groundCheck(*world, argument.substr(12));
+    if (prefixed("subset:"))
+        return diagnostics::subset(*world, argument);
+    if (prefixed("verify:"))
+        return diagnostics::verifySaved(*world, argument.substr(7));
+    if (!exportCurrentZoo && argument == "-")
+        return diagnostics::readArchive(world->reader, *world);
+    if (!exportCurrentZoo && prefixed("read:"))
+        return diagnostics::readArchiveFile(*world, argument.substr(5));
     if (argument.empty() || taken(argument))
         return kTaken;
-    return exportCurrentZoo ? exportCurrent(*world, argument) : validateWriter(*world, argument);
+    if (!exportCurrentZoo)
+        return validateWriter(*world, argument);
+    diagnostics::ProgramStateGuard kept;
+    return exportCurrent(*world, argument);
 }
 
 } // namespace SaveGame

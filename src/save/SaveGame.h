@@ -54,8 +54,10 @@ bool writeOriginal(World& world, ZooSim& sim, UiGameScreen* screen, std::vector<
 // The same archive written to a file through a temporary file beside it that replaces the target only when whole;
 // a refusal or a failed write leaves the target as it was.
 bool writeOriginalFile(const std::string& path, World& world, ZooSim& sim, UiGameScreen* screen, std::string& error);
-// The console's save diagnostics for the Lab's Test Zoo ("originalwrite" and "originalexport"): the export of the
-// running zoo, or the encoder's check of its own archive, to a new file; answers the reply.
+// The console's save diagnostics for the Lab's Test Zoo ("originalwrite" and "originalexport"): the dung and
+// tank-ground reload checks, a reduced archive of the running zoo, the dumps of a saved zoo and of an archive, the
+// export of the running zoo or the encoder's check of its own archive to a new file; answers the reply. No existing
+// file is overwritten, and the program's research and goals are as they were afterwards.
 std::string diagnose(World* world, const std::string& argument, bool exportCurrent);
 // The scenario path in a saved zoo's header; empty when unreadable.
 std::string readScenarioOf(const std::string& path);
