@@ -5,6 +5,7 @@
 
 #include "TestFiles.h"
 #include "objects/MonthsOpen.h"
+#include "zoo/Economy.h"
 #include "zoo/Research.h"
 #include "zoo/ZooSim.h"
 
@@ -76,6 +77,33 @@ TEST(FinanceChecks, TheRealBooksPassAndAnUnwritableReportFails) {
     EXPECT_EQ(suite.checks(), 11);
     EXPECT_EQ(suite.failures(), 0);
     EXPECT_EQ(suite.finish(), 1);
+}
+
+TEST(FinanceChecks, WithoutTheGamesEconomyFilesTheConstantChecksFailAndTheRestGoOn) {
+    // No game data: the built-in defaults stand in for economy.cfg and the scenario files.
+    const Economy saved = economy;
+    testkit::TempDir dir;
+    FinanceChecks suite(nullptr, nullptr, nullptr, nullptr, dir.path().string());
+    suite.economyAndDonations();
+    const Economy after = economy;
+    economy = saved;
+    EXPECT_EQ(suite.finish(), 1);
+    const std::vector<std::string> report = lines(dir / "finance-checks.txt");
+    ASSERT_EQ(report.size(), 10u);
+    const char* expected[] = {
+        "FAIL economy.cfg: species available 44; members join over 80 happy, 50%, lapse factor 0, give $10000-$20000",
+        "FAIL economy.cfg: admission bands 50 20 10 5 0; arrival chances 1 1 1 1 1",
+        "NOTE arrival table cells (0x42456c, 0x42457c, 0x42458c, 0x42452e)",
+        "PASS freeform's economy: no foundation ever gives (chance 0)",
+        "FAIL Tutorial 2's economy over it: chance 0, $10000-$20000, 3 of them",
+        "FAIL under $1,000: three donations, then 15003 once, then nothing",
+        "PASS each $15,000-$19,999, added to the cash",
+        "PASS $1,000 or more: none",
+        "",
+        "3/7 pass"};
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(report[i], expected[i]);
+    EXPECT_EQ(after.cSpeciesAvailable, Economy{}.cSpeciesAvailable); // put back to the free-form economy
 }
 
 Research::Branch researchBranch() {
