@@ -35,10 +35,7 @@ bool FinanceChecks::check(const std::string& text, bool ok) {
 }
 
 void FinanceChecks::step(ZooSim& sim, double units) {
-    if (update)
-        update(sim, units);
-    else
-        sim.update(units);
+    sim.update(units);
 }
 
 int FinanceChecks::finish() {

@@ -5,9 +5,7 @@
 
 #include "checks/CheckKit.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace kx1 {
 
@@ -23,11 +21,9 @@ std::string financeFloating(double value);
 
 class FinanceChecks {
 public:
-    // How a section's own books are stepped; the suite's tests replace it to see a fault turn a line to FAIL.
-    using Update = std::function<void(ZooSim&, double units)>;
-
     FinanceChecks(World* world, UiGameScreen* screen, ZooSim* zooSim, ResourceManager* resources,
                   const std::string& outDir);
+    virtual ~FinanceChecks() = default;
     FinanceChecks(const FinanceChecks&) = delete;
     FinanceChecks& operator=(const FinanceChecks&) = delete;
 
@@ -47,11 +43,11 @@ public:
     int failures() const { return report_.failures(); }
     bool reportOpen() const { return report_.isOpen(); }
 
-    Update update;
+protected:
+    // How a section's own books are stepped; the suite's tests override it to see a fault turn a line to FAIL.
+    virtual void step(ZooSim& sim, double units);
 
 private:
-    void step(ZooSim& sim, double units);
-
     World* world_;
     UiGameScreen* screen_;
     ZooSim* zooSim_;

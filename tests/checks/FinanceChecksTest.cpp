@@ -39,14 +39,21 @@ TEST(FinanceChecks, MoneyAndMonthsOpenFollowTheGamesRounding) {
     }
 }
 
+// Books that take every tick to whole dollars: they lose the 120th's fraction.
+class RoundingBooks : public FinanceChecks {
+public:
+    using FinanceChecks::FinanceChecks;
+
+protected:
+    void step(ZooSim& sim, double units) override {
+        FinanceChecks::step(sim, units);
+        sim.cash = std::round(sim.cash);
+    }
+};
+
 TEST(FinanceChecks, BooksThatRoundTheirTicksFailTheTickCheckOnly) {
     testkit::TempDir dir;
-    FinanceChecks suite(nullptr, nullptr, nullptr, nullptr, dir.path().string());
-    // A tick taken to whole dollars: the books lose the 120th's fraction.
-    suite.update = [](ZooSim& sim, double units) {
-        sim.update(units);
-        sim.cash = std::round(sim.cash);
-    };
+    RoundingBooks suite(nullptr, nullptr, nullptr, nullptr, dir.path().string());
     suite.marketingAndUnlimitedMoney();
     EXPECT_EQ(suite.finish(), 1);
     const std::vector<std::string> report = lines(dir / "finance-checks.txt");
