@@ -3,6 +3,7 @@
 
 #include "checks/PanelShots.h"
 
+#include "checks/FinanceChecks.h"
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
 #include "gamescreen/UiGameScreen.h"
@@ -219,6 +220,8 @@ int PanelShots::run(const std::string& mapName) {
             const std::string mode = v;
             if (mode == "KX_HUD_CLOCK_CHECKS" || mode == "KX_SPEED_HUD_CHECKS")
                 return hudChecks(mode == "KX_HUD_CLOCK_CHECKS");
+            if (mode == "KX_FINANCE_CHECKS")
+                return financeChecks();
             return notInThisBuild(v, row.what);
         }
 
@@ -236,6 +239,16 @@ int PanelShots::run(const std::string& mapName) {
             return notInThisBuild(v, row.what);
     currentMode = "default sequence";
     return defaultSequence() | passCode;
+}
+
+int PanelShots::financeChecks() {
+    currentMode = "KX_FINANCE_CHECKS";
+    ZooSim* sim = shell.zooSim ? shell.zooSim() : nullptr;
+    if (!sim) {
+        SDL_Log("[PanelShots] the finance checks need the program's books");
+        return 1;
+    }
+    return runFinanceChecks(*world, *hud(), *sim, resources, outDir);
 }
 
 int PanelShots::defaultSequence() {

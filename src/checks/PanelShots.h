@@ -260,6 +260,8 @@ private:
     void flatLab();
     // The HUD clock checks (true) or the speed HUD checks on the loaded zoo; the mode's exit code.
     int hudChecks(bool clock);
+    // The finance check suite on the loaded zoo, the game screen and the program's books.
+    int financeChecks();
 
     uint64_t start_ = 0;
     std::FILE* timings_ = nullptr;

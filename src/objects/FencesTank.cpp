@@ -4,6 +4,7 @@
 
 #include "foundation/Extras.h"
 #include "objects/Fences.h"
+#include "objects/MonthsOpen.h"
 #include "worldcore/WorldMap.h"
 
 #include <SDL.h>
@@ -46,6 +47,10 @@ int monthsBetween(double fromDay, double toDay) {
         return 0;
     const double d = std::trunc(std::clamp(diff, -1e9, 1e9));
     return int(std::trunc(d + 29.899999618530273)) / 30;
+}
+
+int monthsOpen(double openedDay, double today) {
+    return std::max(1, monthsBetween(openedDay, today));
 }
 
 int Fences::availableSteps(const Exhibit& e) {

@@ -25,22 +25,22 @@ const char kArchive[] = "economy.kxd";
 const char kEconomy[] = "[characteristics]\r\n"
                         "cMinAdultAdmissionPrice = 0\r\n"
                         "cMaxAdultAdmissionPrice = 80\r\n"
-                        "cAdultAdmission = 40;25;15;8;0\r\n"
-                        "cCreateGuestChanceVeryLow = 2\r\n"
-                        "cCreateGuestChanceLow = 4\r\n"
-                        "cCreateGuestChanceMed = 20\r\n"
-                        "cCreateGuestChanceHigh = 35\r\n"
-                        "cCreateGuestChanceVeryHigh = 45\r\n"
+                        "cAdultAdmission = 49;29;19;9;0\r\n"
+                        "cCreateGuestChanceVeryLow = 3\r\n"
+                        "cCreateGuestChanceLow = 5\r\n"
+                        "cCreateGuestChanceMed = 25\r\n"
+                        "cCreateGuestChanceHigh = 30\r\n"
+                        "cCreateGuestChanceVeryHigh = 40\r\n"
                         "cDonationsAvail = 2\r\n"
                         "cDonationLow = 5000\r\n"
                         "cDonationHigh = 8000\r\n"
                         "cDonationChance = 0\r\n"
-                        "cMembershipJoinHappiness = 70\r\n"
-                        "cMembershipJoinChance = 20\r\n"
-                        "cMembershipJoinFactor = 5\r\n"
-                        "cEndowmentGiftLow = 150\r\n"
-                        "cEndowmentGiftHigh = 250\r\n"
-                        "cSpeciesAvailable = 12\r\n"
+                        "cMembershipJoinHappiness = 80\r\n"
+                        "cMembershipJoinChance = 15\r\n"
+                        "cMembershipJoinFactor = 10\r\n"
+                        "cEndowmentGiftLow = 100\r\n"
+                        "cEndowmentGiftHigh = 300\r\n"
+                        "cSpeciesAvailable = 20\r\n"
                         "\r\n"
                         "[checks]\r\n"
                         "message = 12000\r\n";
@@ -324,10 +324,23 @@ void addFlyers(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "sounds/sleigh.wav", toneWav(1800, 300));
 }
 
+// Two scenario files that only carry an economy of their own (no scenario list names them): generous
+// foundation gifts, and an admission range of nothing at all.
+void addScenarioEconomies(SampleGameBuilder& b) {
+    b.addToArchive(kArchive, "scenario/scn02/scn02.scn", "[start]\r\neconomy = scenario/scn02/scn02econ.cfg\r\n");
+    b.addToArchive(kArchive, "scenario/scn02/scn02econ.cfg",
+                   "[characteristics]\r\ncDonationsAvail = 3\r\ncDonationLow = 15000\r\ncDonationHigh = 20000\r\n"
+                   "cDonationChance = 100\r\n");
+    b.addToArchive(kArchive, "scenario/scn34/scn34.scn", "[start]\r\neconomy = scenario/scn34/scn34econ.cfg\r\n");
+    b.addToArchive(kArchive, "scenario/scn34/scn34econ.cfg",
+                   "[characteristics]\r\ncMinAdultAdmissionPrice = 0\r\ncMaxAdultAdmissionPrice = 0\r\n");
+}
+
 } // namespace
 
 void addEconomy(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "economy.cfg", kEconomy);
+    addScenarioEconomies(b);
     addResearch(b);
     addFlyers(b);
 }

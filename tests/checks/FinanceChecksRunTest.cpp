@@ -1,0 +1,40 @@
+// The finance checks run as the program on the sample game: every check passes and the report ends with its
+// summary; a report that cannot be written fails the run.
+
+#include "PanelShotsRun.h"
+
+namespace kx1 {
+
+namespace {
+
+using testkit::PanelShotsRun;
+namespace fs = std::filesystem;
+
+class FinanceChecksRun : public PanelShotsRun {};
+
+TEST_F(FinanceChecksRun, TheFinanceChecksPassOnTheSampleGame) {
+    const platform::ProcessResult r = run("samplewalled", {{"KX_FINANCE_CHECKS", "1"}});
+    const std::string text = testkit::readFile(fs::path(out) / "finance-checks.txt");
+    EXPECT_EQ(r.exitCode, 0) << text << r.err;
+    EXPECT_EQ(count(text, "FAIL "), 0u) << text;
+    const size_t checks = count(text, "PASS ");
+    EXPECT_GE(checks, 19u) << text;
+    const std::string n = std::to_string(checks);
+    EXPECT_TRUE(text.size() > n.size() && text.ends_with("\n\n" + n + "/" + n + " pass\n")) << text;
+    EXPECT_TRUE(r.err.find("[Finance] " + n + "/" + n + " pass") != std::string::npos ||
+                r.out.find("[Finance] " + n + "/" + n + " pass") != std::string::npos);
+}
+
+TEST_F(FinanceChecksRun, AReportThatCannotBeWrittenFailsTheRun) {
+    const std::string folder = (*dir / "finance-unwritable").string();
+    fs::create_directories(fs::path(folder) / "finance-checks.txt");
+    const platform::ProcessResult r = run("samplewalled", {{"KX_FINANCE_CHECKS", "1"}}, folder);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string log = r.out + r.err;
+    EXPECT_NE(log.find("[Finance] PASS marketing never takes the cash below zero"), std::string::npos) << log;
+    EXPECT_NE(log.find(" pass"), std::string::npos) << log;
+}
+
+} // namespace
+
+} // namespace kx1
