@@ -260,19 +260,24 @@ TEST_F(LabTracing, RateWindowDropsAndCountsTheRest) {
     EXPECT_NE(lines[301].find("\"vals\":[{\"n\":\"nothing\"}]"), std::string::npos) << lines[301];
 }
 
-// A skip ahead sends what it collected, oldest first, then the drops, then skipDone.
+// A skip ahead sends what it collected, oldest first, then the drops, the watch message, then skipDone.
 TEST_F(LabTracing, SkipAheadSendsItsStepsThenSkipDone) {
     ASSERT_TRUE(lab.setupZoo("samplelab"));
+    lab.exhibit(4, 4, "");
+    const int zebra = lab.animal("zebra", false);
+    ASSERT_GT(zebra, 0);
+    lab.watchedAnimals.insert(zebra);
     connect();
     lab.dispatch(Json::parse(R"({"cmd":"trace","mode":"all"})"));
     lab.dispatch(Json::parse(R"({"cmd":"advance","seconds":5})"));
     ASSERT_TRUE(app->waitFor("{\"t\":\"skipDone\""));
     std::vector<std::string> lines = app->lines();
-    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back(), "{\"t\":\"skipDone\",\"clock\":5.000000}");
+    EXPECT_EQ(lines[lines.size() - 2].rfind("{\"t\":\"watch\",\"rows\":[{", 0), 0u) << lines[lines.size() - 2];
     size_t steps = 0, droppedAt = 0;
     int last = 0;
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
         if (lines[i].rfind("{\"t\":\"stepsDropped\"", 0) == 0) {
             droppedAt = i;
             continue;
