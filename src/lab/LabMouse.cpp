@@ -162,7 +162,8 @@ void takeToolResult(LabApp& lab, const World::ToolResult& r, bool click, int x, 
         return select(lab, "object", index);
     }
     const float z = w.renderer.zoom > 0 ? w.renderer.zoom : 1.0f;
-    const int picked = w.objects.pick((x - lab.views.sceneRect.x) / z, (y - lab.views.sceneRect.y) / z, w.renderer, w.map);
+    const int picked =
+        w.objects.pick((x - lab.views.sceneRect.x) / z, (y - lab.views.sceneRect.y) / z, w.renderer, w.map);
     if (picked >= 0 && picked < static_cast<int>(w.objects.objects.size()))
         return select(lab, "object", picked);
     if (r.openExhibit >= 0)

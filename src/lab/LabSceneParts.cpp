@@ -8,7 +8,6 @@
 #include "world/World.h"
 #include "worldcore/Walkways.h"
 
-
 namespace kx1 {
 
 std::string toolJson(LabApp& lab) {

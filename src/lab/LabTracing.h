@@ -56,7 +56,6 @@ void applyTool(LabApp& lab);
 // What a press, a release or a click did: new exhibits, a question, a message and, for a click, the selection.
 void takeToolResult(LabApp& lab, const World::ToolResult& result, bool click, int x, int y);
 
-
 // The overlays over the scene, into the current render target.
 void drawOverlays(LabApp& lab);
 void drawSearch(LabApp& lab, const Pathfinder::Search& search);
