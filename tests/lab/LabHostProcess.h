@@ -2,8 +2,12 @@
 // The program started as a Lab host on the sample game, with its standard input held open, and a client
 // connection to it that reads message lines.
 
+#include "SampleGameCopy.h"
+#include "TestFiles.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +19,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +177,27 @@ private:
     }
 
     int stdinFd = -1, outFd = -1, errFd = -1;
+};
+
+// A Lab host started on a copy of the sample game in a folder of its own, on a free port.
+struct SampleHost {
+    testkit::TempDir dir;
+    int port = freePort();
+    std::unique_ptr<HostProcess> process;
+
+    // Copies the game, starts the host and waits for its ready line.
+    ::testing::AssertionResult start() {
+        std::string error;
+        if (!testkit::copySampleGame(dir / "game", &error))
+            return ::testing::AssertionFailure() << error;
+        process = std::make_unique<HostProcess>(
+            std::vector<std::string>{KX1_ENGINE_PATH, "--lab-host", std::to_string(port)}, dir / "game", dir.path());
+        if (process->pid <= 0)
+            return ::testing::AssertionFailure() << "the host did not start";
+        if (!process->waitForOutput("KX1LAB READY " + std::to_string(port) + "\n"))
+            return ::testing::AssertionFailure() << process->err;
+        return ::testing::AssertionSuccess();
+    }
 };
 
 // A connection to a Lab host that sends lines and reads message lines (frames' pixels passed over).

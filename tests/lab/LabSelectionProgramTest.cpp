@@ -13,13 +13,10 @@ namespace kx1 {
 namespace {
 
 TEST(LabSelectionProgram, SelectActWatchAndOutline) {
-    testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
-    const int port = labtest::freePort();
-    labtest::HostProcess host({KX1_ENGINE_PATH, "--lab-host", std::to_string(port)}, dir / "game", dir.path());
-    ASSERT_GT(host.pid, 0);
-    ASSERT_TRUE(host.waitForOutput("KX1LAB READY " + std::to_string(port) + "\n")) << host.err;
+    labtest::SampleHost sample;
+    ASSERT_TRUE(sample.start());
+    labtest::HostProcess& host = *sample.process;
+    const int port = sample.port;
     labtest::Client app(port);
     ASSERT_TRUE(app.ok());
     auto send = [&](const std::string& line) { ASSERT_TRUE(app.send(line + "\n")); };

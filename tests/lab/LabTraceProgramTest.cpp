@@ -16,13 +16,10 @@ namespace kx1 {
 namespace {
 
 TEST(LabTraceProgram, APauseInTheHostServesFramesAndEndsWhenTheAppLeaves) {
-    testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
-    const int port = labtest::freePort();
-    labtest::HostProcess host({KX1_ENGINE_PATH, "--lab-host", std::to_string(port)}, dir / "game", dir.path());
-    ASSERT_GT(host.pid, 0);
-    ASSERT_TRUE(host.waitForOutput("KX1LAB READY " + std::to_string(port) + "\n")) << host.err;
+    labtest::SampleHost sample;
+    ASSERT_TRUE(sample.start());
+    labtest::HostProcess& host = *sample.process;
+    const int port = sample.port;
 
     std::atomic<int> frames{0};
     std::atomic<bool> held{false};
