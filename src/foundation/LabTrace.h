@@ -112,6 +112,16 @@ public:
     bool active;
 };
 
+// Raises the suppression for the rest of the enclosing block, also when it is left by a throw: what the Lab
+// itself reads, draws or writes in the zoo makes no trace steps.
+class Quiet {
+public:
+    Quiet() { ++suppressed; }
+    ~Quiet() { --suppressed; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+};
+
 // Reports one decision to the listener, when tracing is on, not suppressed and a listener is installed.
 inline void step(const char* file, int line, const char* function, const char* address, const char* description,
                  std::initializer_list<Field> fields) {

@@ -303,7 +303,7 @@ public:
     bool flat = false;
     int loadCount = 0;
     std::vector<std::string> speciesQueue;
-    LabSpeciesCheck speciesCheck;
+    LabSpeciesSurvey speciesSurvey;
     float speed = 1;
     double clock = 0;
     uint32_t lastAdvanceTicks = 0;

@@ -20,13 +20,6 @@ namespace kx1 {
 
 namespace {
 
-struct QuietTrace {
-    QuietTrace() { ++LabTrace::suppressed; }
-    ~QuietTrace() { --LabTrace::suppressed; }
-    QuietTrace(const QuietTrace&) = delete;
-    QuietTrace& operator=(const QuietTrace&) = delete;
-};
-
 const char* const kCarerWords[] = {"zookeeper", "scientist", "marine specialist"};
 const char* const kGuestStateWords[] = {"arriving", "walking",          "gawking", "leaving",
                                         "fleeing",  "using a building", "caught"};
@@ -315,7 +308,7 @@ std::string LabApp::selectionJson() {
 void LabApp::sendOutline() {
     if (!world)
         return;
-    QuietTrace quiet;
+    LabTrace::Quiet quiet;
     World& w = *world;
     std::string exhibits;
     for (const Fences::Exhibit& e : w.fences.exhibits) {

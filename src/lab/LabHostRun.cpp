@@ -1,5 +1,3 @@
-#include "animals/Pathfinder.h"
-#include "foundation/LabTrace.h"
 #include "lab/LabApp.h"
 #include "lab/LabTracing.h"
 #include "render/RenderScale.h"

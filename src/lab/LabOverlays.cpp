@@ -133,14 +133,6 @@ public:
     std::vector<int> indices;
 };
 
-// Drawing and reading the zoo for the app must not report trace steps.
-struct Quiet {
-    Quiet() { ++LabTrace::suppressed; }
-    ~Quiet() { --LabTrace::suppressed; }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-};
-
 bool isUnit(const std::string& kind) {
     return kind == "animal" || kind == "guest" || kind == "staff";
 }

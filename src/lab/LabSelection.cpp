@@ -18,14 +18,6 @@ namespace kx1 {
 
 namespace {
 
-// Keeps trace steps from the listener while the Lab itself writes into the zoo; also when left by a throw.
-struct QuietTrace {
-    QuietTrace() { ++LabTrace::suppressed; }
-    ~QuietTrace() { --LabTrace::suppressed; }
-    QuietTrace(const QuietTrace&) = delete;
-    QuietTrace& operator=(const QuietTrace&) = delete;
-};
-
 // The console words that act on one exhibit given by its number: the only ones an exhibit action passes on.
 bool isExhibitAction(const std::string& word) {
     static const std::set<std::string> words = {"animals", "dung",  "food",  "nofood", "wear",
@@ -284,7 +276,7 @@ void LabApp::setSelectedField(const std::string& field, const Json& value) {
 void LabApp::applyPins() {
     if (pins.empty())
         return;
-    QuietTrace quiet;
+    LabTrace::Quiet quiet;
     for (size_t i = 0; i < pins.size();) {
         const Pin& p = pins[i];
         if (p.kind == "animal" && world->animals.member(p.id)) {

@@ -182,10 +182,7 @@ std::string sceneJson(LabApp& lab) {
 }
 
 std::string stateMessage(LabApp& lab) {
-    ++LabTrace::suppressed;
-    struct Lower {
-        ~Lower() { --LabTrace::suppressed; }
-    } lower;
+    LabTrace::Quiet quiet;
     std::string watches;
     for (const LabWatch& w : lab.watches) {
         std::string b;

@@ -20,14 +20,6 @@ namespace kx1 {
 
 namespace {
 
-// Raises the trace suppression for its life: reading or drawing the zoo for the app makes no trace steps.
-struct QuietTrace {
-    QuietTrace() { ++LabTrace::suppressed; }
-    ~QuietTrace() { --LabTrace::suppressed; }
-    QuietTrace(const QuietTrace&) = delete;
-    QuietTrace& operator=(const QuietTrace&) = delete;
-};
-
 float clampFloat(double v, float low, float high, float fallback) {
     return std::isnan(v) ? fallback : static_cast<float>(std::clamp(v, double(low), double(high)));
 }
@@ -580,7 +572,7 @@ bool sendFrame(LabApp& lab) {
     if (w != lab.viewportWidth || h != lab.viewportHeight)
         return false;
     lab.views.sceneRect = {0, 0, w, h};
-    QuietTrace quiet;
+    LabTrace::Quiet quiet;
     const double frequency = double(SDL_GetPerformanceFrequency());
     const uint64_t t0 = SDL_GetPerformanceCounter();
     drawScene(lab);

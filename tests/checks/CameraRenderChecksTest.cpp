@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kx1 {
 
 namespace {
@@ -25,9 +27,12 @@ struct CameraRender : ::testing::Test {
     static void SetUpTestSuite() {
         folder = new testkit::TempDir;
         std::string error;
-        ASSERT_TRUE(testkit::copySampleGame(*folder / "game", &error)) << error;
+        game = new std::filesystem::path(testkit::sampleGameToRead(*folder / "game", &error));
+        ASSERT_FALSE(game->empty()) << error;
     }
     static void TearDownTestSuite() {
+        delete game;
+        game = nullptr;
         delete folder;
         folder = nullptr;
     }
@@ -51,15 +56,17 @@ struct CameraRender : ::testing::Test {
         setGroundCulling(true);
     }
     static testkit::TempDir* folder;
+    static std::filesystem::path* game; // the sample game, read in place
     testkit::TempDir user;
-    testkit::ScopedCwd cwd{*folder / "game"};
-    testkit::SwitchedOnMods mods{user / "mods.cfg", *folder / "game" / "mods", {}};
+    testkit::ScopedCwd cwd{*game};
+    testkit::SwitchedOnMods mods{user / "mods.cfg", *game / "mods", {}};
     Config config{"zoo.ini"};
     ResourceManager resources{&config};
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
 testkit::TempDir* CameraRender::folder = nullptr;
+std::filesystem::path* CameraRender::game = nullptr;
 
 TEST_F(CameraRender, TheGroundPassesAndTheRendererIsPutBack) {
     RenderScale::setScale(renderer, 1.5f, 1.5f);
