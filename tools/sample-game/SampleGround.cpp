@@ -104,7 +104,8 @@ std::string fringePiece(const std::string& code, bool right) {
         const float top = line + 16 * (1 - lerp(code[2] == '1', code[3] == '1', t));
         const float bottom = line + 16 * (1 - lerp(code[0] == '1', code[1] == '1', t));
         const float fy = float(y) + 0.5f;
-        if (fy < top || fy > bottom + 0.5f)
+        // A pixel of overlap above: the ground drawn over the piece hides it, and no seam shows at any offset.
+        if (fy < top - 1 || fy > bottom + 0.5f)
             return key;
         int d = int(speckle(x, y, 99) % 24) - 12;
         return Rgb{shift(140, d - (right ? 10 : 25)), shift(128, d - (right ? 10 : 25)), shift(118, d - 20)};
