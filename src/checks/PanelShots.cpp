@@ -241,16 +241,6 @@ int PanelShots::run(const std::string& mapName) {
     return defaultSequence() | passCode;
 }
 
-int PanelShots::financeChecks() {
-    currentMode = "KX_FINANCE_CHECKS";
-    ZooSim* sim = shell.zooSim ? shell.zooSim() : nullptr;
-    if (!sim) {
-        SDL_Log("[PanelShots] the finance checks need the program's books");
-        return 1;
-    }
-    return runFinanceChecks(*world, *hud(), *sim, resources, outDir);
-}
-
 int PanelShots::defaultSequence() {
     int code = 0;
     // The topic blocks of the sequence join here as they are built; the switches they test come first.

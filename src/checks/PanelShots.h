@@ -53,6 +53,15 @@ struct PanelShotsShell {
     std::function<UiListBox*()> scenarioList;
     std::function<void(UiLayout*, ScenarioManager*, ResourceManager*)> showScenarioPage;
     bool widescreen = false; // the world's view covers the whole window
+    // The finance mode's reach into the running game: its saves, its goals, the status bar's advice and the
+    // settling of a terrain stroke's price.
+    std::function<bool(const std::string&)> saveRunningZoo;
+    std::function<bool(ResourceManager*, const std::string&)> loadSavedZoo;
+    std::function<void(ResourceManager*, const std::string&, bool)> startGoals;
+    std::function<void(ResourceManager*)> setupGoals;
+    std::function<std::vector<std::pair<int, int>>(const Guests::Census&, int, int)> zooAdvice;
+    std::function<void(ResourceManager*)> settleTerraformCost;
+    std::function<std::string()> currentGameName;
 };
 
 class PanelShots {

@@ -202,7 +202,7 @@ void exportResearchAndGoals(Export& ex) {
                 put(2, program.id, std::bit_cast<int32_t>(program.progress));
 
     Goals* goals = activeGoals;
-    if (!goals || goals->freeform || goals->loadFailed || goals->scenarioFile().empty())
+    if (!goals || goals->loadFailed || goals->scenarioFile().empty())
         return;
     std::vector<int32_t> previous;
     if (lower(goals->scenarioFile()) == lower(m.scenarioName))

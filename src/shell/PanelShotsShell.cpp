@@ -59,6 +59,13 @@ PanelShotsShell panelShotsShell() {
     s.widescreen = widescreen;
     s.widescreenSetting = &widescreen;
     s.clockSwitch = &forceClockDisplay;
+    s.saveRunningZoo = saveRunningZoo;
+    s.loadSavedZoo = loadSavedZoo;
+    s.startGoals = startGoals;
+    s.setupGoals = setupGoals;
+    s.zooAdvice = zooAdvice;
+    s.settleTerraformCost = settleTerraformCost;
+    s.currentGameName = [] { return currentGameName; };
     return s;
 }
 

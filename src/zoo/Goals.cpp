@@ -279,7 +279,7 @@ void Goals::poll() {
 }
 
 void Goals::check() {
-    if (result != 0 || loadFailed || freeform)
+    if (result != 0 || loadFailed)
         return;
     if (followPending && hooks_.dialogOpen && !hooks_.dialogOpen())
         followUp();
@@ -288,7 +288,9 @@ void Goals::check() {
     auto itemState = [this](int i) { return i == 0 ? timeState : nodeState(nodes_[i - 1]); };
     bool incomplete = false;
     bool decided = false;
-    for (int i = 0; i < n && !decided; ++i) {
+    // A freeform map's goals (gifts, unlocks, locks) act as they are met, but the map has no end: every goal
+    // is measured and nothing is decided.
+    for (int i = 0; i < n && !(decided && !freeform); ++i) {
         evaluateItem(i);
         if (followPending)
             return;
@@ -298,7 +300,7 @@ void Goals::check() {
         else if (s == 2 || s == 3)
             decided = true;
     }
-    if (!decided && incomplete)
+    if (freeform || (!decided && incomplete))
         return;
 
     // The decision pass measures again; a one-time event that met a goal in the first pass is not undone.

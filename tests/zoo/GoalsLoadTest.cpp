@@ -136,14 +136,34 @@ TEST(GoalsLoad, AnUnreadableScenarioIsAFailureThatIsNeverDecided) {
     Goals none;
     EXPECT_FALSE(none.load(nullptr, "a.scn", false));
 
-    // A freeform map has no goals of its own and no end.
+    // A freeform map has no end: without goals it is never decided, and its goals act when they are met (a
+    // gift under $1,000, once) while the map still goes on.
+    GoalGame freeGame({{"free.scn", "[freeform]\r\nname=3\r\n[start]\r\ndesign=x\r\n"},
+                       {"gift.scn", "[freeform]\r\nname=3\r\n[goals]\r\ngoal=gift;never\r\n"
+                                    "[gift]\r\nrulea=1\r\nruleb=7\r\ntype=1\r\nvalue=1000\r\n"
+                                    "trulea=3\r\ntruleb=1\r\ntarga=10000\r\n"
+                                    "[never]\r\nrulea=1\r\nruleb=7\r\ntype=1\r\nvalue=-5\r\n"}});
     Recorder r;
     Goals free;
     free.setHooks(r.hooks());
-    EXPECT_TRUE(free.load(game.resources(), "free.scn", false));
+    EXPECT_TRUE(free.load(freeGame.resources(), "free.scn", false));
     free.update(2.0f);
+    free.check();
     EXPECT_EQ(free.result, 0);
     EXPECT_TRUE(r.take().empty());
+
+    Goals gift;
+    gift.setHooks(r.hooks());
+    ASSERT_TRUE(gift.load(freeGame.resources(), "gift.scn", false));
+    r.values["gift"] = 5000;
+    gift.check();
+    EXPECT_TRUE(r.take().empty());
+    r.values["gift"] = 500;
+    gift.check();
+    r.values["gift"] = 400;
+    gift.check();
+    EXPECT_EQ(r.take(), (std::vector<std::string>{"cash 10000 1"}));
+    EXPECT_EQ(gift.result, 0);
 }
 
 } // namespace

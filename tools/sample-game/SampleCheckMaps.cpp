@@ -88,7 +88,9 @@ void addCheckMaps(SampleGameBuilder& b) {
     b.addToArchive("maps.kxd", "maps/samplewalled.zoo", testkit::zooFile(walledPark()));
     const std::string archive = "scenarios.kxd";
     b.addToArchive(archive, "freeform/samplewalled.scn",
-                   "[freeform]\r\nname=18007\r\nicon=freeform/samplewalled/samplewalled\r\n");
+                   std::string("[freeform]\r\nname=18007\r\nicon=freeform/samplewalled/samplewalled\r\n"
+                               "[start]\r\nextragoals=") +
+                       kFreeformGoalsFile + "\r\n");
     b.addToArchive(archive, "freeform/samplewalled.txt", "A flat park inside its zoo wall.\r\n");
     b.addToArchive(archive, "freeform/samplewalled/N", preview());
     b.addToArchive(archive, "freeform/samplewalled/samplewalled.pal",

@@ -106,6 +106,8 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addInterfaceArt(builder);
     addItemPictures(builder);
     addPanelContent(builder);
+    addFreeformGoals(builder);
+    addBasicGrass(builder);
     addLabContent(builder);
     addLabData(builder);
     // Last: the layouts above name the texts and the art they show.

@@ -90,6 +90,11 @@ void addItemPictures(SampleGameBuilder& builder);
 // The panels' further content: shelters, show props, flower beds, the terrain section's art and the content
 // filter's list window; and the paint keys ("icon", "helpid", "cost") of a terrain type's table entry.
 void addPanelContent(SampleGameBuilder& builder);
+// The goals the player's freeform maps share (the low-money gift), in the file `kFreeformGoalsFile`.
+void addFreeformGoals(SampleGameBuilder& builder);
+extern const char kFreeformGoalsFile[];
+// Basic Grass ("freeform/ff01.scn"), the flat map that is not in the map list.
+void addBasicGrass(SampleGameBuilder& builder);
 std::string terrainPaintKeys(int type);
 std::string itemPicture(const std::string& file);
 // The texts of the running zoo: month names, fonts, staff activities, messages, research names.

@@ -89,17 +89,23 @@ uint8_t shift(uint8_t v, int d) {
     return uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
 }
 
-// One fringe piece: stone below the piece's upper outline, the colour key above it. The code's digits say
-// which corners of the piece's one-step level are filled (top left, top right, bottom left, bottom right).
+// One fringe piece: stone between the piece's upper and lower outlines, the colour key elsewhere. The code's
+// digits say which ends of the one-step level are filled: bottom left, bottom right, top left, top right.
+// The renderer puts the piece's top left at the face's left end on the level's upper line (16 pixels higher
+// for the right edge, and 16 lower in the art for "1011"), so the outlines follow the tile's edge: down half a
+// pixel per pixel on the left side, up on the right, one step (16 pixels) between the level's two lines.
 std::string fringePiece(const std::string& code, bool right) {
     const Rgb key{255, 0, 128};
+    auto lerp = [](bool left, bool rightEnd, float t) { return (left ? 1.0f : 0.0f) * (1 - t) + (rightEnd ? t : 0); };
+    const float lift = code == "1011" ? 16.0f : 0.0f;
     return bmpFile(32, 64, [&](int x, int y) {
-        const bool leftTop = code[2] == '1', rightTop = code[3] == '1';
-        // The top edge slopes 8 pixels over the piece's width, down toward the viewer on either side.
-        const int slope = right ? 8 - x / 4 : x / 4;
-        const int top = 8 + slope + (x < 16 ? (leftTop ? 0 : 16) : (rightTop ? 0 : 16));
-        const int bottom = top + 16 + (code[0] == '1' ? 0 : 8);
-        if (y < top || y >= bottom + 16)
+        const float fx = float(x) + 0.5f, t = fx / 32;
+        const float line = (right ? 16 - fx / 2 : fx / 2) + lift;
+        const float top = line + 16 * (1 - lerp(code[2] == '1', code[3] == '1', t));
+        const float bottom = line + 16 * (1 - lerp(code[0] == '1', code[1] == '1', t));
+        const float fy = float(y) + 0.5f;
+        // A pixel of overlap above: the ground drawn over the piece hides it, and no seam shows at any offset.
+        if (fy < top - 1 || fy > bottom + 0.5f)
             return key;
         int d = int(speckle(x, y, 99) % 24) - 12;
         return Rgb{shift(140, d - (right ? 10 : 25)), shift(128, d - (right ? 10 : 25)), shift(118, d - 20)};

@@ -18,7 +18,7 @@ using testkit::rgb;
 const char* const kDirections[] = {"N", "E", "S", "W"};
 
 constexpr const char* kGuestsAi = "[characteristics/integers]\r\n"
-                                  "cuithreshold = 70\r\n"
+                                  "cuithreshold = 75\r\n"
                                   "csearchradius = 30\r\n"
                                   "crandomstatnth = 2\r\n"
                                   "crandomhungermin = 41\r\n"

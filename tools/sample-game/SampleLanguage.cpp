@@ -100,6 +100,7 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {18005, u"Meadow"},
     {18006, u"Valley"},
     {18007, u"Walled Park"},
+    {18008, u"Basic Grass"},
     {18010, u"Hold %d dollars"},
     {18012, u"Win the lakeside zoo to open the ridge."},
     // The in-game menu's buttons.

@@ -80,9 +80,10 @@ const char kFreeformList[] = "; Small maps\r\n"
 std::string freeformFile(int nameId, const std::string& stem) {
     std::string text =
         "[freeform]\r\nname=" + std::to_string(nameId) + "\r\nicon=freeform/" + stem + "/" + stem + "\r\n";
-    // The small map's pen starts as a finished exhibit.
+    // The small map's pen starts as a finished exhibit; both maps have the freeform goals.
+    text += std::string("[start]\r\nextragoals=") + kFreeformGoalsFile + "\r\n";
     if (stem == "samplesmall")
-        text += "[start]\r\ndesign=maps/samplesmall.kx1map\r\n";
+        text += "design=maps/samplesmall.kx1map\r\n";
     return text;
 }
 
