@@ -53,6 +53,12 @@ struct PanelShotsShell {
     std::function<UiListBox*()> scenarioList;
     std::function<void(UiLayout*, ScenarioManager*, ResourceManager*)> showScenarioPage;
     bool widescreen = false; // the world's view covers the whole window
+    // The live scene's starts and saves: a scenario by its record, a saved zoo by its path, the running zoo
+    // saved to a path (false without a game screen), and the pause a goal pop-up holds let go.
+    std::function<bool(ResourceManager*, const ScenarioManager::Scenario&)> startScenario;
+    std::function<bool(ResourceManager*, const std::string&)> loadSavedZoo;
+    std::function<bool(const std::string&)> saveRunningZoo;
+    std::function<void()> releaseHeldPause;
 };
 
 class PanelShots {
@@ -247,6 +253,11 @@ public:
         if (shell.world && shell.world())
             world = shell.world();
     }
+
+    // The live-scene mode: a scene script played on the zoo; and the interface hook of the script's "ui" lines,
+    // which answers whether it could do what the line asks.
+    int liveScene();
+    bool uiCommand(const std::string& line);
 
 private:
     void sendToHud(const std::vector<Input>& events);

@@ -59,6 +59,10 @@ PanelShotsShell panelShotsShell() {
     s.widescreen = widescreen;
     s.widescreenSetting = &widescreen;
     s.clockSwitch = &forceClockDisplay;
+    s.startScenario = startScenario;
+    s.loadSavedZoo = loadSavedZoo;
+    s.saveRunningZoo = saveRunningZoo;
+    s.releaseHeldPause = [] { pausedByPopup = false; };
     return s;
 }
 
