@@ -51,8 +51,10 @@ int64_t liveSceneSteps(double seconds) {
         counter += 0.1f;
         ++steps;
     }
-    if (limit > counter) // past the float's useful range: whole tenths, counted exactly
-        steps += static_cast<int64_t>(std::ceil((static_cast<double>(limit) - counter) * 10.0 - 1e-9));
+    if (limit > counter) { // past the float's useful range: whole tenths, counted exactly
+        const double more = std::ceil((static_cast<double>(limit) - counter) * 10.0 - 1e-9);
+        steps += more < 1e15 ? static_cast<int64_t>(more) : static_cast<int64_t>(1e15);
+    }
     return steps;
 }
 
@@ -162,8 +164,8 @@ bool runnerCommand(const std::string& word, LiveSceneArgs& args, LiveSceneRun& r
         else
             run.ok = false;
     } else if (word == "centre") {
-        const double x = args.number();
-        const double y = args.number();
+        const double x = liveScenePoint(args.number());
+        const double y = liveScenePoint(args.number());
         run.world.centerOn(static_cast<float>(x), static_cast<float>(y));
     } else if (word == "date") {
         date(args, run);

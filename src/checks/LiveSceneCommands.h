@@ -30,6 +30,15 @@ bool liveSceneEdit(const std::string& word, LiveSceneArgs& args, LiveSceneRun& r
 bool liveSceneReport(const std::string& word, LiveSceneArgs& args, LiveSceneRun& run);
 bool liveSceneTraceCommand(const std::string& word, LiveSceneArgs& args, LiveSceneRun& run);
 
+// Coordinates a script gives, held to a range far beyond any map, so that the arithmetic on them stays exact.
+constexpr int kLiveSceneReach = 1 << 20;
+inline int liveSceneTile(int v) {
+    return v < -kLiveSceneReach ? -kLiveSceneReach : v > kLiveSceneReach ? kLiveSceneReach : v;
+}
+inline double liveScenePoint(double v) {
+    return v < -kLiveSceneReach ? -kLiveSceneReach : v > kLiveSceneReach ? kLiveSceneReach : v;
+}
+
 // The calendar's month (1 to 12) and day of the month (from 1).
 int liveSceneMonth(const ZooSim& sim);
 int liveSceneDay(const ZooSim& sim);

@@ -41,8 +41,8 @@ bool doorsOk(World& world, const PlacedObjects::Object& object) {
 void obj(LiveSceneArgs& args, LiveSceneRun& run) {
     World& w = run.world;
     const std::string type = args.word();
-    const double x = args.number();
-    const double y = args.number();
+    const double x = liveScenePoint(args.number());
+    const double y = liveScenePoint(args.number());
     const int facing = args.integer();
     const size_t before = w.objects.objects.size();
     const bool added = w.objects.add(type, static_cast<float>(x), static_cast<float>(y), facing);
@@ -70,8 +70,8 @@ void objnear(LiveSceneArgs& args, LiveSceneRun& run) {
     World& w = run.world;
     const std::string type = args.word();
     const std::string where = args.word();
-    const int x = args.integer();
-    const int y = args.integer();
+    const int x = liveSceneTile(args.integer());
+    const int y = liveSceneTile(args.integer());
     bool placed = false;
     for (int r = 0; r < 30 && !placed; ++r)
         for (int dy = -r; dy <= r && !placed; ++dy)
@@ -110,8 +110,8 @@ void objnear(LiveSceneArgs& args, LiveSceneRun& run) {
 void animal(LiveSceneArgs& args, LiveSceneRun& run) {
     World& w = run.world;
     const std::string species = args.word();
-    const double x = args.number();
-    const double y = args.number();
+    const double x = liveScenePoint(args.number());
+    const double y = liveScenePoint(args.number());
     const std::string kind = args.word();
     const int type = w.animals.typeIndex(species);
     if (type < 0) {
@@ -126,8 +126,8 @@ void animal(LiveSceneArgs& args, LiveSceneRun& run) {
 void staff(LiveSceneArgs& args, LiveSceneRun& run) {
     World& w = run.world;
     const std::string type = args.word();
-    const double x = args.number();
-    const double y = args.number();
+    const double x = liveScenePoint(args.number());
+    const double y = liveScenePoint(args.number());
     const int index = w.staff.typeIndex(type);
     if (index < 0) {
         run.ok = false;
@@ -145,10 +145,10 @@ void exhibit(LiveSceneArgs& args, LiveSceneRun& run) {
     World& w = run.world;
     Fences& f = w.fences;
     const std::string fence = args.word();
-    const int x = args.integer();
-    const int y = args.integer();
-    const int width = args.integer();
-    const int height = args.integer();
+    const int x = liveSceneTile(args.integer());
+    const int y = liveSceneTile(args.integer());
+    const int width = liveSceneTile(args.integer());
+    const int height = liveSceneTile(args.integer());
     std::string name = args.rest();
     name.erase(0, name.find_first_not_of(" \t"));
     if (name.find_first_not_of(" \t") == std::string::npos)
@@ -189,8 +189,8 @@ void exhibit(LiveSceneArgs& args, LiveSceneRun& run) {
 void filter(LiveSceneArgs& args, LiveSceneRun& run) {
     World& w = run.world;
     const std::string type = args.word();
-    const int x = args.integer();
-    const int y = args.integer();
+    const int x = liveSceneTile(args.integer());
+    const int y = liveSceneTile(args.integer());
     if (!w.fences.filterTypes.count(type)) {
         run.ok = false;
     } else {

@@ -3,6 +3,7 @@
 // lines (clicks, panels, window presses, goals, dialogs and fence drags on the game screen).
 
 #include "checks/LiveScene.h"
+#include "checks/LiveSceneCommands.h"
 #include "checks/PanelShots.h"
 #include "gamescreen/UiGameScreen.h"
 #include "world/World.h"
@@ -81,6 +82,7 @@ bool PanelShots::uiCommand(const std::string& line) {
         std::string type;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         in >> type >> x0 >> y0 >> x1 >> y1;
+        x0 = liveSceneTile(x0), y0 = liveSceneTile(y0), x1 = liveSceneTile(x1), y1 = liveSceneTile(y1);
         followWorld();
         const int index = world ? world->fences.typeIndex(type) : -1;
         if (index < 0)

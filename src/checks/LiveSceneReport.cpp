@@ -35,7 +35,7 @@ bool inWorld(const Guests::Guest& g) {
 
 void fit(LiveSceneArgs& args, LiveSceneRun& run) {
     const std::string type = args.word();
-    const double x = args.number(), y = args.number();
+    const double x = liveScenePoint(args.number()), y = liveScenePoint(args.number());
     const int facing = args.integer();
     const int answer = run.world.objectFit(type, x, y, facing);
     liveSceneSay("[LiveScene] fit %s at %.3f,%.3f: %s (message %d)", type.c_str(), x, y, verdict(answer),
@@ -45,7 +45,7 @@ void fit(LiveSceneArgs& args, LiveSceneRun& run) {
 void afit(LiveSceneArgs& args, LiveSceneRun& run) {
     World& w = run.world;
     const std::string species = args.word();
-    const double x = args.number(), y = args.number();
+    const double x = liveScenePoint(args.number()), y = liveScenePoint(args.number());
     const int facing = args.integer();
     const int type = w.animals.typeIndex(species);
     int answer = 1;
@@ -58,7 +58,7 @@ void afit(LiveSceneArgs& args, LiveSceneRun& run) {
 
 void region(LiveSceneArgs& args, LiveSceneRun& run) {
     World& w = run.world;
-    const int x = args.integer(), y = args.integer();
+    const int x = liveSceneTile(args.integer()), y = liveSceneTile(args.integer());
     std::set<std::pair<int, int>> reached{{x, y}};
     std::vector<std::pair<int, int>> stack{{x, y}};
     bool edge = false;
@@ -232,7 +232,8 @@ void info(LiveSceneRun& run) {
 
 void route(LiveSceneArgs& args, LiveSceneRun& run) {
     World& w = run.world;
-    const int x1 = args.integer(), y1 = args.integer(), x2 = args.integer(), y2 = args.integer();
+    const int x1 = liveSceneTile(args.integer()), y1 = liveSceneTile(args.integer());
+    const int x2 = liveSceneTile(args.integer()), y2 = liveSceneTile(args.integer());
     std::vector<std::pair<int, int>> steps;
     const bool found = w.guests.testRoute(x1, y1, x2, y2, steps);
     run.ok = found;
@@ -266,7 +267,7 @@ void happy(LiveSceneRun& run) {
 }
 
 void pick(LiveSceneArgs& args, LiveSceneRun& run) {
-    const int x = args.integer(), y = args.integer();
+    const int x = liveSceneTile(args.integer()), y = liveSceneTile(args.integer());
     const World::ScreenPoint corner = run.world.tileToScreen(x, y);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
