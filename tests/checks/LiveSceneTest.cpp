@@ -323,6 +323,24 @@ TEST_F(LiveSceneRunner, TraceTallyFollowAndRatingObserveTheSteps) {
     EXPECT_EQ(*LabTrace::onStep.target<void (*)(const LabTrace::Step&)>(), &liveSceneFollowStep);
 }
 
+TEST_F(LiveSceneRunner, TheInterfaceHookDragsFencesAndAnswersWhatItKnows) {
+    PanelShots& h = harness();
+    world().selectFence(-1);
+    EXPECT_TRUE(h.uiCommand("lay samplefence 30 30 33 30"));
+    EXPECT_TRUE(world().fences.at({1, 31, 30}) || world().fences.at({0, 31, 30})) << "no piece laid";
+    EXPECT_EQ(world().fenceType, -1); // the tool is back on what it had
+    const std::pair<const char*, bool> answers[] = {{"lay nofence 1 1 2 1", false},
+                                                    {"click 987654", false},
+                                                    {"wave 1 2", false},
+                                                    {"", false},
+                                                    {"dialogok", true},
+                                                    {"goals", true},
+                                                    {"mouse 400 300", true}};
+    for (const auto& [line, answer] : answers)
+        EXPECT_EQ(h.uiCommand(line), answer) << line;
+    EXPECT_TRUE(log.contains("[LiveScene] goals "));
+}
+
 } // namespace
 
 } // namespace kx1
