@@ -54,7 +54,8 @@ struct PanelShotsShell {
     std::function<void(UiLayout*, ScenarioManager*, ResourceManager*)> showScenarioPage;
     bool widescreen = false; // the world's view covers the whole window
     // The live scene's starts and saves: a scenario by its record, a saved zoo by its path, the running zoo
-    // saved to a path (false without a game screen), and the pause a goal pop-up holds let go.
+    // saved to a path with the game's own saving (false without a game screen), and the pause a goal pop-up
+    // holds let go.
     std::function<bool(ResourceManager*, const ScenarioManager::Scenario&)> startScenario;
     std::function<bool(ResourceManager*, const std::string&)> loadSavedZoo;
     std::function<bool(const std::string&)> saveRunningZoo;

@@ -2,6 +2,7 @@
 
 #include "gamescreen/UiGameScreen.h"
 #include "gamescreen/UiOptions.h"
+#include "save/SaveGame.h"
 #include "shell/DevConsole.h"
 #include "shell/HudTexts.h"
 #include "shell/HudWiring.h"
@@ -61,7 +62,10 @@ PanelShotsShell panelShotsShell() {
     s.clockSwitch = &forceClockDisplay;
     s.startScenario = startScenario;
     s.loadSavedZoo = loadSavedZoo;
-    s.saveRunningZoo = saveRunningZoo;
+    // The game's own saving, without the save button's status line (it would stand in the scene's pictures).
+    s.saveRunningZoo = [](const std::string& path) {
+        return currentHud && gameWorld && SaveGame::save(path, *gameWorld, zooSim, *currentHud, currentGameName);
+    };
     s.releaseHeldPause = [] { pausedByPopup = false; };
     return s;
 }
