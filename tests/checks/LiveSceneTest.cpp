@@ -323,6 +323,25 @@ TEST_F(LiveSceneRunner, TraceTallyFollowAndRatingObserveTheSteps) {
     EXPECT_EQ(*LabTrace::onStep.target<void (*)(const LabTrace::Step&)>(), &liveSceneFollowStep);
 }
 
+TEST_F(LiveSceneRunner, OpenFenceTakesOnePieceAndObjNearByWaterFindsNone) {
+    const size_t objects = world().objects.objects.size();
+    const std::string script = "exhibit samplefence 34 36 3 3 Far Pen\n"
+                               "animal animals/ambler/ambler.ai 35.5 37.5 f\n"
+                               "openfence Ambler path\n" // no path within 5 tiles of the pen
+                               "openfence Ambler\n"
+                               "openfence nobody\n"
+                               "objnear scenery/foliage/oak.ai water 20 20\n";
+    EXPECT_EQ(play(script), 1);
+    EXPECT_EQ(status(3), "FAILED");
+    EXPECT_EQ(status(4), "ok");
+    EXPECT_EQ(status(5), "FAILED");
+    EXPECT_EQ(status(6), "FAILED");
+    EXPECT_TRUE(logged("[LiveScene] openfence Ambler: 34,36x taken away"));
+    EXPECT_FALSE(world().fences.at({1, 34, 36}));
+    EXPECT_TRUE(world().fences.at({1, 35, 36}));
+    EXPECT_EQ(world().objects.objects.size(), objects); // nothing of the water search stays placed
+}
+
 TEST_F(LiveSceneRunner, TheInterfaceHookDragsFencesAndAnswersWhatItKnows) {
     PanelShots& h = harness();
     world().selectFence(-1);
