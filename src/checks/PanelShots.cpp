@@ -222,6 +222,8 @@ int PanelShots::run(const std::string& mapName) {
                 return hudChecks(mode == "KX_HUD_CLOCK_CHECKS");
             if (mode == "KX_FINANCE_CHECKS")
                 return financeChecks();
+            if (mode == "KX_LIVE_SCENE")
+                return liveScene();
             return notInThisBuild(v, row.what);
         }
 

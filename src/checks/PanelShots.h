@@ -53,10 +53,15 @@ struct PanelShotsShell {
     std::function<UiListBox*()> scenarioList;
     std::function<void(UiLayout*, ScenarioManager*, ResourceManager*)> showScenarioPage;
     bool widescreen = false; // the world's view covers the whole window
-    // The finance mode's reach into the running game: its saves, its goals, the status bar's advice and the
-    // settling of a terrain stroke's price.
-    std::function<bool(const std::string&)> saveRunningZoo;
+    // The live scene's starts and saves: a scenario by its record, a saved zoo by its path, the running zoo
+    // saved to a path with the game's own saving (false without a game screen), and the pause a goal pop-up
+    // holds let go.
+    std::function<bool(ResourceManager*, const ScenarioManager::Scenario&)> startScenario;
     std::function<bool(ResourceManager*, const std::string&)> loadSavedZoo;
+    std::function<bool(const std::string&)> saveRunningZoo;
+    std::function<void()> releaseHeldPause;
+    // The finance mode's reach into the running game: its goals, the status bar's advice and the
+    // settling of a terrain stroke's price.
     std::function<void(ResourceManager*, const std::string&, bool)> startGoals;
     std::function<void(ResourceManager*)> setupGoals;
     std::function<std::vector<std::pair<int, int>>(const Guests::Census&, int, int)> zooAdvice;
@@ -256,6 +261,11 @@ public:
         if (shell.world && shell.world())
             world = shell.world();
     }
+
+    // The live-scene mode: a scene script played on the zoo; and the interface hook of the script's "ui" lines,
+    // which answers whether it could do what the line asks.
+    int liveScene();
+    bool uiCommand(const std::string& line);
 
 private:
     void sendToHud(const std::vector<Input>& events);

@@ -2,6 +2,7 @@
 
 #include "gamescreen/UiGameScreen.h"
 #include "gamescreen/UiOptions.h"
+#include "save/SaveGame.h"
 #include "shell/DevConsole.h"
 #include "shell/HudTexts.h"
 #include "shell/HudWiring.h"
@@ -59,8 +60,13 @@ PanelShotsShell panelShotsShell() {
     s.widescreen = widescreen;
     s.widescreenSetting = &widescreen;
     s.clockSwitch = &forceClockDisplay;
-    s.saveRunningZoo = saveRunningZoo;
+    s.startScenario = startScenario;
     s.loadSavedZoo = loadSavedZoo;
+    // The game's own saving, without the save button's status line (it would stand in the scene's pictures).
+    s.saveRunningZoo = [](const std::string& path) {
+        return currentHud && gameWorld && SaveGame::save(path, *gameWorld, zooSim, *currentHud, currentGameName);
+    };
+    s.releaseHeldPause = [] { pausedByPopup = false; };
     s.startGoals = startGoals;
     s.setupGoals = setupGoals;
     s.zooAdvice = zooAdvice;

@@ -9,6 +9,7 @@
 #include "HookScan.h"
 #include "assets/Animation.h"
 #include "assets/HdArtTools.h"
+#include "checks/LiveScene.h"
 #include "foundation/HookList.h"
 #include "foundation/LabTrace.h"
 #include "foundation/ModLink.h"
@@ -91,6 +92,7 @@ const Reason kOptional[] = {
     {"UiOptions@start screen.onResetWindows", "the game screen's own options window resets its windows"},
     {"UiOptions@game screen.updateHook", "only the start screen's options window reaches the update status"},
     {"UiOptions@game screen.onOpenUpdateWindow", "the update window opens from the main menu only"},
+    {"LiveScene.liveSceneUiHook", "set by the panel-shot harness's live-scene mode for its run"},
 };
 
 // Callbacks of single elements and records, and stand-ins for tests: no join of the running program.
@@ -142,8 +144,10 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.handleCommand", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.setLastMouse", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.syncSpeed", "the shell's services, given with each run of the panel-shot harness"},
-    {"PanelShotsShell.saveRunningZoo", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.startScenario", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.loadSavedZoo", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.saveRunningZoo", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.releaseHeldPause", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.startGoals", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.setupGoals", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.zooAdvice", "the shell's services, given with each run of the panel-shot harness"},
@@ -337,6 +341,9 @@ HookList programHooks() {
 
     out.owner("LabTrace");
     out.add("onStep", LabTrace::onStep);
+
+    out.owner("LiveScene");
+    out.add("liveSceneUiHook", liveSceneUiHook);
 
     out.owner("EngineScripts");
     out.add("onRun", EngineScripts::onRun);
