@@ -152,17 +152,19 @@ void LabApp::drawCallsAndUses() {
         tags += t.str("") + " ";
     ImGui::TextDisabled("%d bytes  %s", saturateInt(a["size"].num(0)), tags.c_str());
     if (ImGui::BeginTable("calls", 3, ImGuiTableFlags_Resizable | ImGuiTableFlags_BordersInnerV)) {
+        // Each cell's region fills the rest of the tab, less the cell's padding (else the panel would scroll).
+        const ImVec2 cell(0, -(ImGui::GetStyle().CellPadding.y * 2 + 1));
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::BeginChild("callers");
+        ImGui::BeginChild("callers", cell);
         drawCallList("Called by", a["callers"]);
         ImGui::EndChild();
         ImGui::TableNextColumn();
-        ImGui::BeginChild("callees");
+        ImGui::BeginChild("callees", cell);
         drawCallList("Calls", a["callees"]);
         ImGui::EndChild();
         ImGui::TableNextColumn();
-        ImGui::BeginChild("uses");
+        ImGui::BeginChild("uses", cell);
         ImGui::Separator();
         ImGui::TextUnformatted("Strings it uses");
         for (const Json& s : a["strings"].items)
