@@ -384,3 +384,68 @@ TEST_F(LabPanels, EveryTabAndSectionDrawsOverTheFixture) {
 } // namespace
 
 } // namespace kx1
+
+namespace kx1 {
+
+namespace {
+
+// A click on a script's row selects it and the first function it names; a double click also asks for its build.
+TEST_F(LabPanels, AScriptsRowSelectsItsFunctionAndADoubleClickBuildsIt) {
+    labpanels::put(repo.path() / "re" / "lab" / "scripts" / "zz_unknown.cpp", "// zoo.exe 0x123456 not known\n");
+    lab.scripts = listScripts(repo.path());
+    ASSERT_EQ(lab.scripts.size(), 2u);
+    frame();
+    ImGuiWindow* project = ImGui::FindWindowByName("Project");
+    ASSERT_TRUE(project);
+    const ImGuiID tab = ImHashStr("Scripts", 0, ImHashStr("left", 0, project->ID));
+    ImGuiIO& io = ImGui::GetIO();
+    auto rowY = [&](int index, const char* name) {
+        const int seed = index;
+        const ImGuiID id = ImHashStr(name, 0, ImHashData(&seed, sizeof seed, tab));
+        for (float y = 40; y < 300; y += 2) {
+            io.MousePos = ImVec2(60, y);
+            frame();
+            frame();
+            if (ImGui::GetCurrentContext()->HoveredIdPreviousFrame == id)
+                return y;
+        }
+        return -1.0f;
+    };
+    auto click = [&] {
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+    };
+    const float unknown = rowY(1, "zz_unknown");
+    ASSERT_GE(unknown, 0);
+    click();
+    EXPECT_EQ(lab.selectedScript, 1);
+    EXPECT_EQ(lab.selectedAddress, 0x123456u); // not in the knowledge base, still selected
+    EXPECT_EQ(lab.selectedKnown, -1);
+
+    // A double click asks for the build: with a blank compiler setting the build says so and stops there.
+    const char* before = std::getenv("KX1_CXX");
+    const std::string saved = before ? before : "";
+    setenv("KX1_CXX", " ", 1);
+    const float mood = rowY(0, "mood_check");
+    ASSERT_GE(mood, 0);
+    click();
+    EXPECT_EQ(lab.selectedScript, 0);
+    EXPECT_EQ(lab.selectedAddress, 0x4a6accu);
+    ASSERT_GE(lab.selectedKnown, 0);
+    EXPECT_EQ(lab.knowledge.functions[size_t(lab.selectedKnown)].name, "updateMood");
+    const size_t lines = lab.logSnapshot().size();
+    click();
+    if (before)
+        setenv("KX1_CXX", saved.c_str(), 1);
+    else
+        unsetenv("KX1_CXX");
+    const std::vector<std::string> log = lab.logSnapshot();
+    ASSERT_GT(log.size(), lines);
+    EXPECT_EQ(log.back(), "Build: no compiler (KX1_CXX is blank)");
+}
+
+} // namespace
+
+} // namespace kx1
