@@ -31,6 +31,7 @@ void KnowledgeBase::load(const std::filesystem::path& root) {
     structs.clear();
     numbers.clear();
     citations.clear();
+    ++loads;
 
     const Json kb = Json::parse(readFile(root / "re" / "knowledge.json"));
     for (const auto& [key, f] : kb["functions"].members) {

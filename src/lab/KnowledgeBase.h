@@ -42,6 +42,7 @@ struct KnowledgeBase {
     std::vector<KnowledgeStruct> structs;     // by name
     std::vector<KnowledgeNumber> numbers;     // ascending value
     std::multimap<uint32_t, CodeCitation> citations;
+    int loads = 0; // how often it was loaded, so that what is worked out from it can tell it changed
 
     // Replaces everything with what the repository's two files hold; a missing file leaves its part empty.
     void load(const std::filesystem::path& root);

@@ -10,6 +10,7 @@
 #include "lab/Lab.h"
 #include "lab/LabGameData.h"
 #include "lab/LabHost.h"
+#include "lab/LabPanels.h"
 #include "lab/LabSelection.h"
 #include "lab/LabTracingState.h"
 #include "lab/LabViews.h"
@@ -19,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -151,6 +153,18 @@ public:
     void pollSelectFile();
     void drawPanels();
     void drawToolbar(float height);
+    // The panels: scripts and the binary's functions, the log and the code tabs, and the inspector.
+    void drawProjectPanel(const SDL_Rect& place);
+    void drawOutputPanel(const SDL_Rect& place);
+    void drawInspector(const SDL_Rect& place);
+    void drawCodeView(bool assembly);
+    void drawCallsAndUses();
+    // The hint column beside a decompiled answer: what its offsets and numbers could be.
+    void drawKnownInCode(const std::shared_ptr<const Json>& answer);
+    // The functions of a Ghidra answer's list, each a row that selects it.
+    void drawCallList(const std::string& title, const Json& list);
+    // Loads the knowledge base again and selects the selected address again.
+    void reloadKnowledge();
 
     // The Lab log: the program log, the app (as a "log" message) and the Lab's own list of lines.
     void logLine(const std::string& text);
@@ -263,6 +277,8 @@ public:
     int selectedScript = -1;
     int selectedKnown = -1;
     uint32_t selectedAddress = 0;
+    int selectedStruct = -1;
+    std::array<char, 64> filterText{}; // the Binary tab's filter box
     std::string viewKind = "scene";
     std::string viewName;
     std::vector<LabWatch> watches;
@@ -333,6 +349,7 @@ public:
     LabTracing tracing; // the trace pause, route searches, mouse tools and overlays
     // The in-process window and its client of the Ghidra bridge.
     LabWindowState windowState;
+    LabPanelState panels;
     std::unique_ptr<GhidraBridge> ghidra;
 
     static constexpr size_t kMaxLogLines = 5000;

@@ -110,12 +110,6 @@ uint32_t callLabStep(bool (*entry)(Lab*, int), Lab* lab, int step, bool* more) {
     return code;
 }
 
-std::string hexAddress(uint32_t address) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%06x", address);
-    return buf;
-}
-
 // A text for a line comment: control bytes become blanks and a closing backslash (which would join the
 // next line to the comment) gets a blank after it.
 std::string forComment(const std::string& text) {

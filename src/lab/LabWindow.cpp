@@ -29,8 +29,6 @@ constexpr float kToolbarHeight = 34;
 constexpr int kProjectWidth = 300;
 constexpr int kInspectorWidth = 360;
 constexpr int kOutputHeight = 240;
-constexpr ImGuiWindowFlags kPanelFlags =
-    ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
 constexpr ImGuiWindowFlags kBarFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoScrollbar |
                                        ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                                        ImGuiWindowFlags_NoCollapse;
@@ -42,33 +40,6 @@ bool worldTickSet = false;
 void placeWindow(const SDL_Rect& r) {
     ImGui::SetNextWindowPos(ImVec2(float(r.x), float(r.y)), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(float(r.w), float(r.h)), ImGuiCond_Always);
-}
-
-// The panels' places with what they hold in short; their contents come with the panels themselves.
-void drawProjectPanel(LabApp& app, const SDL_Rect& r) {
-    placeWindow(r);
-    ImGui::Begin("Project", nullptr, kPanelFlags);
-    ImGui::Text("Scripts: %d", static_cast<int>(app.scripts.size()));
-    ImGui::Text("Known functions: %d", static_cast<int>(app.knowledge.functions.size()));
-    ImGui::End();
-}
-
-void drawInspectorPanel(LabApp& app, const SDL_Rect& r) {
-    placeWindow(r);
-    ImGui::Begin("Inspector", nullptr, kPanelFlags);
-    if (app.selectedAddress)
-        ImGui::Text("Function %x", app.selectedAddress);
-    else
-        ImGui::TextUnformatted("Nothing selected");
-    ImGui::End();
-}
-
-void drawOutputPanel(LabApp& app, const SDL_Rect& r) {
-    placeWindow(r);
-    ImGui::Begin("Output", nullptr, kPanelFlags);
-    const std::vector<std::string> lines = app.logSnapshot();
-    ImGui::Text("Log: %d lines", static_cast<int>(lines.size()));
-    ImGui::End();
 }
 
 void drawViewControl(LabApp& app, int x, int y) {
@@ -98,7 +69,7 @@ void drawViewControl(LabApp& app, int x, int y) {
             app.views.artFacing = (app.views.artFacing + 1) % 4;
         ImGui::SameLine();
         ImGui::SetNextItemWidth(120);
-        ImGui::SliderFloat("zoom", &app.views.artZoom, 0.5f, 8, "%.1f");
+        ImGui::SliderFloat("zoom", &app.views.artZoom, 1, 6, "%.1f");
     }
     ImGui::End();
 }
@@ -164,9 +135,9 @@ void LabApp::drawPanels() {
     const LabLayout l = labLayout(static_cast<int>(size.x), static_cast<int>(size.y));
     placeWindow(l.toolbar);
     drawToolbar(kToolbarHeight);
-    drawProjectPanel(*this, l.project);
-    drawInspectorPanel(*this, l.inspector);
-    drawOutputPanel(*this, l.output);
+    drawProjectPanel(l.project);
+    drawInspector(l.inspector);
+    drawOutputPanel(l.output);
     windowState.sceneRect = l.scene;
     drawViewControl(*this, l.viewControlX, l.viewControlY);
 }
