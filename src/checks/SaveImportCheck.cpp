@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 
 namespace kx1 {
 
@@ -198,7 +199,7 @@ std::string checkOriginalImport(World& world) {
     int run = 0, passed = 0;
     std::string text;
     CheckTally tally{run, passed, text};
-    {
+    try {
         // The research tree, its clock and the goals come back however the run ends.
         diagnostics::ProgramStateGuard programState;
         ImportCheckRun state(world);
@@ -217,6 +218,9 @@ std::string checkOriginalImport(World& world) {
         } else if (!state.folder.ok()) {
             tally.report("private scratch folder for the saved files", false);
         }
+    } catch (const std::exception& e) {
+        // What a step could not carry out counts as failed; the guards above have put everything back.
+        tally.report(std::string("the checks ran to their end (") + e.what() + ")", false);
     }
     checkEmptyReload(world, tally);
     text += std::to_string(passed) + "/" + std::to_string(run) + " original-save checks passed\n";

@@ -168,6 +168,13 @@ TEST_F(SaveImportCheck, ASeededFaultFailsOnlyItsOwnLine) {
                      e.x += 64;
          },
          {"FAIL Ada position"}},
+        {"a damaged visited list in the archive",
+         [](World& w) {
+             for (ZooReader::Entity& e : w.reader.entities)
+                 if (e.isGuest && e.name == "Cal")
+                     e.guestPairs.back().second += 5;
+         },
+         {"FAIL Cal visited list and visit count restore (+0x260, +0x334)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
