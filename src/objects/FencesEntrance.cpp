@@ -206,6 +206,11 @@ void Fences::loadPieces(const ZooReader& zoo, WorldMap& m) {
         p.id = nextPieceId++;
         p.stroke = 0;
         p.life = -1;
+        // A worn piece keeps the life points it was saved with; a record of no life points (as the maps hold
+        // their pieces) stands full.
+        const int full = types[static_cast<size_t>(type)].life;
+        if (e.hasFenceExtra && e.fenceB > 0 && e.fenceB < full)
+            p.life = static_cast<float>(e.fenceB);
 
         auto old = pieces.find(edge);
         if (old == pieces.end()) {

@@ -4,6 +4,7 @@
 
 #include "shell/ConsoleFixtures.h"
 
+#include "checks/SaveImportCheck.h"
 #include "checks/ShowFixtures.h"
 #include "gamescreen/UiGameScreen.h"
 #include "platform/FileReplace.h"
@@ -41,9 +42,12 @@ std::optional<std::string> suiteGuard(const std::vector<std::string>& words) {
     std::string refusal;
     if (suites.count(w))
         refusal = kPlayerZoo;
-    else if (w == "saveimportcheck")
-        refusal = "Use the Lab Test Zoo, not a player's zoo.";
-    else if (w == "originalwrite" || w == "originalexport") {
+    else if (w == "saveimportcheck") {
+        if (playerZoo)
+            return std::string("Use the Lab Test Zoo, not a player's zoo.");
+        return gameWorld ? SaveGame::checkOriginalImport(*gameWorld)
+                         : std::string("Load an original saved zoo in the Test Zoo first.");
+    } else if (w == "originalwrite" || w == "originalexport") {
         if (playerZoo || words.size() != 2)
             return std::string("Test Zoo only: originalwrite|originalexport new-output.zoo");
         return SaveGame::diagnose(gameWorld, words[1], w == "originalexport");

@@ -194,6 +194,8 @@ bool ZooReader::read(Buffer buffer) {
     bool haveVersion = checkBounds(data, size, 4, 4);
     if (!haveMagic || !haveVersion || std::memcmp(data, "XKDW", 4) != 0) {
         SDL_Log("[ZooReader] ERROR: Not a XKDW map file");
+        // Bytes that are no archive at all leave nothing of an earlier archive behind to be taken for theirs.
+        *this = std::move(next);
         return false;
     }
     next.version = wordAt(data + 4);

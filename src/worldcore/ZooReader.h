@@ -4,7 +4,7 @@
 //
 // A read first follows the archive's own section order; when that stops before the entity list is complete,
 // the map is taken by the old search (size from fixed offsets, a scan for the tile grid, the object list after
-// it). A read that fails leaves the reader as it was.
+// it). Bytes without the archive's magic empty the reader; any other read that fails leaves it as it was.
 
 #include <array>
 #include <cstdint>

@@ -85,7 +85,7 @@ TEST_F(TestZoo, SuitesAnswerTheirGuardFirst) {
         // The Test Zoo already holds an exhibit: the marine fixture refuses it and changes nothing.
         {{"marinesoaksetup"}, "Load flat ff01 first.", "Test Zoo only; load flat ff01 first."},
         {{"saveimportcheck"},
-         "'saveimportcheck' is not available in this build.",
+         "Load an original saved zoo in the Test Zoo first.",
          "Use the Lab Test Zoo, not a player's zoo."},
         {{"originalwrite", "read:" + out("none.zoo")}, "Cannot read diagnostic input.", write},
         {{"originalexport", "subset:a.zoo"}, "Use subset:class,class:new-output.zoo", write},
@@ -334,18 +334,19 @@ TEST(ZooFiles, TheSampleGameWithItsSavedGamesFolder) {
     ASSERT_FALSE(maps.empty());
 
     const std::vector<ZooFileEntry> entries = zooFileEntries(&game.resources);
-    // Beside the two written here, the sample's own saved zoo.
-    ASSERT_EQ(entries.size(), maps.size() + 3);
+    // Beside the two written here, the sample's own two saved zoos.
+    ASSERT_EQ(entries.size(), maps.size() + 4);
     for (size_t i = 0; i < maps.size(); ++i)
         EXPECT_EQ(entries[i].name, maps[i]);
     EXPECT_EQ(entries[maps.size()].name, "Saved Games/Broken.ZOO");
-    EXPECT_EQ(entries[maps.size() + 1].name, "Saved Games/Kept.zoo");
-    EXPECT_EQ(entries[maps.size() + 2].name, "Saved Games/Lab Zoo.zoo");
+    EXPECT_EQ(entries[maps.size() + 1].name, "Saved Games/Import Check.zoo");
+    EXPECT_EQ(entries[maps.size() + 2].name, "Saved Games/Kept.zoo");
+    EXPECT_EQ(entries[maps.size() + 3].name, "Saved Games/Lab Zoo.zoo");
 
     World world(&game.resources);
     gameWorld = &world;
     const std::string reply = handleCommand({"zoofiles"}, &game.resources);
-    EXPECT_EQ(reply.rfind(std::to_string(maps.size() + 3) + " .zoo files: ", 0), 0u) << reply;
+    EXPECT_EQ(reply.rfind(std::to_string(maps.size() + 4) + " .zoo files: ", 0), 0u) << reply;
     EXPECT_NE(reply.find("\n  Saved Games/Broken.ZOO: not a readable archive\n"), std::string::npos) << reply;
     EXPECT_EQ(handleCommand({"zoofiles", "Kept"}, &game.resources).substr(0, 27), "Saved Games/Kept.zoo v106:\n");
     EXPECT_EQ(handleCommand({"zoofiles", maps[0]}, &game.resources).rfind(maps[0] + " v", 0), 0u);

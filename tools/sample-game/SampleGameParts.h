@@ -114,6 +114,11 @@ void addLabTexts(std::map<uint32_t, std::u16string>& strings);
 inline constexpr const char* kLabSavedGames = "Saved Games";
 inline constexpr const char* kLabSavedZoo = "Lab Zoo.zoo";
 bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error);
+// The saved zoo of the import check, beside the Lab's, written by the engine's export the same way; and the
+// texts of its guests' thoughts.
+inline constexpr const char* kImportCheckZoo = "Import Check.zoo";
+bool writeImportCheckZoo(const std::filesystem::path& dir, std::string* error);
+void addImportZooTexts(std::map<uint32_t, std::u16string>& strings);
 
 } // namespace sample
 

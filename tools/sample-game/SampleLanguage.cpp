@@ -266,6 +266,7 @@ void addLanguage(SampleGameBuilder& b) {
     addHelpTexts(strings, texts);
     addGameTexts(strings);
     addLabTexts(strings);
+    addImportZooTexts(strings);
     for (const auto& [id, text] : layoutTexts())
         strings[id] = text;
     base.addStrings(strings);

@@ -1,0 +1,185 @@
+// A well-filled saved zoo for the import check of base-game saves: the small sample map with a glass tank,
+// guests who have walked, looked and thought a good deal, two animals of one name, a handyman, books with a
+// value in every row and research under way. The engine's own export writes it in the base game's format,
+// as for the Lab's saved zoo.
+
+#include "SampleGameParts.h"
+#include "SampleMaps.h"
+#include "ZooWriter.h"
+#include "foundation/Config.h"
+#include "foundation/ResourceManager.h"
+#include "save/SaveGame.h"
+#include "world/World.h"
+#include "zoo/ZooSim.h"
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+
+namespace kx1 {
+
+namespace sample {
+
+namespace {
+
+using testkit::ZooEntitySpec;
+
+constexpr uint32_t kThoughts = 18720; // the first of the guests' thought texts
+
+int32_t bits(float v) {
+    return std::bit_cast<int32_t>(v);
+}
+
+ZooEntitySpec* named(testkit::ZooArchiveSpec& s, const std::string& name) {
+    for (ZooEntitySpec& e : s.entities)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+// A guest with the whole of a saved guest's state: needs, timers, the favourite species, what it carries,
+// twelve places visited (a guest keeps ten) and seven species seen (it keeps five), with the unknown id 9999
+// among them.
+ZooEntitySpec richGuest(const char* type, double x, double y, uint32_t id, const char* name, int seed) {
+    ZooEntitySpec g = testkit::entityAt("guests", type, "guest", x, y, id, uint8_t(seed % 8), name);
+    g.guestHead = {40 + seed, 10 + seed, 20 + seed, 30 + seed, 5 + seed};
+    g.guestValues = {11, 12, 13, 14, 15, 16, 17, 18, 19, 5301, 0, 0};
+    g.guestFirst = {1, 0, 2, 0, 3};
+    for (int i = 0; i < 12; ++i)
+        g.guestPairs.push_back({15, 3 + i});
+    g.guestShort = 12;
+    g.guestList = {5301, 5303, 9999, 5301, 5302, 5303, 5301};
+    return g;
+}
+
+testkit::ZooArchiveSpec importZooSource() {
+    testkit::ZooArchiveSpec s = smallMap(106);
+    uint32_t id = 5000;
+
+    // A glass tank of 4 x 4 tiles on the flat ground south of the road, full of water.
+    for (int i = 10; i <= 13; ++i) {
+        s.entities.push_back(testkit::entityAt("tankwall", "sampletankwall", "f", i + 0.5, 22.0, id++, 0));
+        s.entities.push_back(testkit::entityAt("tankwall", "sampletankwall", "f", i + 0.5, 26.0, id++, 0));
+    }
+    for (int i = 22; i <= 25; ++i) {
+        s.entities.push_back(testkit::entityAt("tankwall", "sampletankwall", "f", 10.0, i + 0.5, id++, 2));
+        s.entities.push_back(testkit::entityAt("tankwall", "sampletankwall", "f", 14.0, i + 0.5, id++, 2));
+    }
+    for (ZooEntitySpec& e : s.entities)
+        if (e.className == "tankwall")
+            e.fenceA = 100;
+    testkit::ZooHabitatSpec tank;
+    tank.tileX = 10;
+    tank.tileY = 22;
+    tank.name = "Sample Tank";
+    tank.isTank = true;
+    tank.tankWordA = 4;
+    tank.tankWordB = 3;
+    s.habitats.push_back(tank);
+
+    // A second animal called Rex: the check must tell the two apart by their ids.
+    ZooEntitySpec rex = testkit::entityAt("animals", "ambler/ambler", "m", 22.5, 25.5, id++, 3, "Rex");
+    rex.sex = "Male";
+    rex.animalHead = {55, 25, 480, 70};
+    rex.animalValues = {3, 0, 0, 10, 8, 13, 18, 0, 10, 0, 4, 6, 12, bits(4200.0f), 1, 0};
+    rex.animalBools = {true, false, false, false, false, false, false};
+    s.entities.push_back(rex);
+
+    s.entities.push_back(testkit::entityAt("maint", "handyman/handyman", "m", 16.5, 12.5, id++, 2, "Hal"));
+
+    const uint32_t cal = id++, dee = id++;
+    s.entities.push_back(richGuest("man", 15.5, 10.5, cal, "Cal", 1));
+    s.entities.push_back(richGuest("girl", 16.5, 15.5, dee, "Dee", 2));
+    if (ZooEntitySpec* ada = named(s, "Ada")) {
+        ada->guestHead = {75, 15, 25, 35, 45};
+        ada->guestValues = {21, 22, 23, 24, 25, 26, 27, 28, 29, 5303, 0, 0};
+        ada->guestPairs = {{15, 14}, {15, 15}, {16, 15}};
+        ada->guestShort = 3;
+        ada->guestList = {5303};
+    }
+
+    // Cal has six thoughts: a guest keeps five of them.
+    const uint32_t none = 0xFFFFFFFFu;
+    for (uint32_t t : {0u, 1u, 2u, 3u, 4u, 5u})
+        s.thoughts.push_back({kThoughts + t, cal, 0, none, none});
+    const uint32_t adaId = named(s, "Ada") ? named(s, "Ada")->id : 0;
+    s.thoughts.push_back({kThoughts + 2, adaId, 0, 18, 18});
+    s.thoughts.push_back({kThoughts + 4, dee, 0, none, none});
+
+    // The third month of 2001, with a value in every row of the books.
+    s.date = {2001, 3, 0, 15, 10, 30, 0, 0};
+    s.clockDays = 74;
+    for (size_t r = 0; r < s.booksMonths.size(); ++r) {
+        for (size_t m = 0; m < 12; ++m)
+            s.booksMonths[r][m] = bits(float(r * 10 + m) + 0.5f);
+        s.booksTable[r][1] = bits(float(r * 100));
+        s.booksTotals[r] = bits(float(r * 1000));
+    }
+    s.booksHeaderA = 3;
+    s.booksHeaderB = 1;
+    s.cash = 52000.0f;
+
+    // The animals branch at its second funding level with the species category switched off; feeding half
+    // done and the stall menu researched.
+    s.research = {{0, 23100, 1}, {1, 23122, 0}, {2, 23130, bits(120.0f)}, {2, 23136, bits(400.0f)}};
+    return s;
+}
+
+} // namespace
+
+void addImportZooTexts(std::map<uint32_t, std::u16string>& s) {
+    s[kThoughts + 0] = u"This zoo has lovely paths.";
+    s[kThoughts + 1] = u"I could watch the amblers all day.";
+    s[kThoughts + 2] = u"That exhibit is a fine sight.";
+    s[kThoughts + 3] = u"I am getting hungry.";
+    s[kThoughts + 4] = u"The fountain is pretty.";
+    s[kThoughts + 5] = u"I would like a drink.";
+}
+
+bool writeImportCheckZoo(const std::filesystem::path& dir, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(dir, ec) / kLabSavedGames / kImportCheckZoo;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        const std::string source = testkit::zooFile(importZooSource());
+        out.write(source.data(), static_cast<std::streamsize>(source.size()));
+        if (!out)
+            return fail("cannot write " + path.string());
+    }
+    // Loaded and put back as the game loads a saved zoo, then written again by the export, with the game's
+    // folder as the current one.
+    const std::filesystem::path before = std::filesystem::current_path(ec);
+    std::filesystem::current_path(path.parent_path().parent_path(), ec);
+    if (ec)
+        return fail("cannot enter " + dir.string());
+    struct Back {
+        std::filesystem::path to;
+        ~Back() {
+            std::error_code ignored;
+            std::filesystem::current_path(to, ignored);
+            forgetLooseFiles();
+        }
+    } back{before};
+    forgetLooseFiles();
+    Config config("zoo.ini");
+    ResourceManager resources(&config);
+    float progress = 0;
+    resources.loadResourceMap(&progress, 33);
+    World world(&resources);
+    ZooSim books;
+    if (!world.loadFreeform(path.string()) || !SaveGame::importOriginal(world, books, nullptr))
+        return fail("the import check's saved zoo does not load: " + SaveGame::lastError());
+    std::string why;
+    if (!SaveGame::writeOriginalFile(path.string(), world, books, nullptr, why))
+        return fail("the import check's saved zoo cannot be exported: " + why);
+    return true;
+}
+
+} // namespace sample
+
+} // namespace kx1
