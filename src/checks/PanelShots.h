@@ -53,6 +53,15 @@ struct PanelShotsShell {
     std::function<UiListBox*()> scenarioList;
     std::function<void(UiLayout*, ScenarioManager*, ResourceManager*)> showScenarioPage;
     bool widescreen = false; // the world's view covers the whole window
+    // The default sequence's opening: the zoom buttons' greyed states refreshed from the view, and the map
+    // picker's starting cash (its value and limits, read after the limits are loaded; set; one arrow step).
+    struct CashState {
+        int value = 0, least = 0, most = 0, increment = 0;
+    };
+    std::function<void()> updateZoomButtons;
+    std::function<CashState()> startingCash;
+    std::function<void(int)> setStartingCash;
+    std::function<void(UiLayout*, int)> stepStartingCash;
 };
 
 class PanelShots {

@@ -10,6 +10,7 @@
 #include "shell/InWorldInput.h"
 #include "shell/Pickers.h"
 #include "shell/ShellState.h"
+#include "shell/StartingCash.h"
 #include "shell/ToolResults.h"
 #include "ui/UiScale.h"
 
@@ -59,6 +60,13 @@ PanelShotsShell panelShotsShell() {
     s.widescreen = widescreen;
     s.widescreenSetting = &widescreen;
     s.clockSwitch = &forceClockDisplay;
+    s.updateZoomButtons = [] { updateZoomButtons(gameWorld); };
+    s.startingCash = [] {
+        loadCashLimits();
+        return PanelShotsShell::CashState{startingCash, minCash, maxCash, cashIncrement};
+    };
+    s.setStartingCash = setStartingCash;
+    s.stepStartingCash = stepStartingCash;
     return s;
 }
 
