@@ -198,6 +198,15 @@ TEST_F(DefaultSequenceRun, TheTankLabWithoutRoomBuildsNothingAndFails) {
     EXPECT_FALSE(files().count("tanklab_rot0.bmp"));
 }
 
+// A saved zoo it was told to write and could not (its folder is a file) fails the run; the rest goes on.
+TEST_F(DefaultSequenceRun, TheTankLabFailsWhenTheBareGroundIsNotSaved) {
+    const std::string bare = (*dir / "file" / "bare.zoo").string();
+    const platform::ProcessResult r = run("samplewalled", {{"KX_TANK_LAB", "atltank"}, {"KX_TANK_LAB_BARE", bare}});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("[TankLab] bare ground saved " + bare + ": 0"), std::string::npos) << r.err;
+    EXPECT_TRUE(files().count("tanklab_step3.bmp"));
+}
+
 TEST(TankLabSwitches, TypesAndColumnNumbers) {
     EXPECT_EQ(tankLabTypes("atltank"), std::make_pair(std::string("atltank"), std::string("atltank")));
     EXPECT_EQ(tankLabTypes("atltank,tankwall"), std::make_pair(std::string("atltank"), std::string("tankwall")));
