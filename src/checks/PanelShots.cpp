@@ -3,7 +3,9 @@
 
 #include "checks/PanelShots.h"
 
+#include "checks/DefaultSequence.h"
 #include "checks/FinanceChecks.h"
+#include "checks/TankLab.h"
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
 #include "gamescreen/UiGameScreen.h"
@@ -246,8 +248,15 @@ int PanelShots::run(const std::string& mapName) {
 int PanelShots::defaultSequence() {
     int code = 0;
     // The topic blocks of the sequence join here as they are built; the switches they test come first.
+    SequenceState state;
+    runOpeningBlock(*this, state);
+    if (switchSet("KX_TANK_LAB")) {
+        currentMode = "KX_TANK_LAB";
+        return runTankLab(*this, state);
+    }
+    runTankBlocks(*this, state);
     for (const ModeRow& row : sequenceSwitches())
-        if (const char* v = firstSet(row))
+        if (const char* v = firstSet(row); v && std::string(v) != "KX_TANK_LAB")
             code |= notInThisBuild(v, row.what);
     const std::string summary =
         std::to_string(verdictCount_ - verdictFailures_) + " ok, " + std::to_string(verdictFailures_) + " FAILED";

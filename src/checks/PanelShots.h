@@ -67,6 +67,15 @@ struct PanelShotsShell {
     std::function<std::vector<std::pair<int, int>>(const Guests::Census&, int, int)> zooAdvice;
     std::function<void(ResourceManager*)> settleTerraformCost;
     std::function<std::string()> currentGameName;
+    // The default sequence's opening: the zoom buttons' greyed states refreshed from the view, and the map
+    // picker's starting cash (its value and limits, read after the limits are loaded; set; one arrow step).
+    struct CashState {
+        int value = 0, least = 0, most = 0, increment = 0;
+    };
+    std::function<void()> updateZoomButtons;
+    std::function<CashState()> startingCash;
+    std::function<void(int)> setStartingCash;
+    std::function<void(UiLayout*, int)> stepStartingCash;
 };
 
 class PanelShots {

@@ -11,6 +11,7 @@
 #include "shell/InWorldInput.h"
 #include "shell/Pickers.h"
 #include "shell/ShellState.h"
+#include "shell/StartingCash.h"
 #include "shell/ToolResults.h"
 #include "ui/UiScale.h"
 
@@ -72,6 +73,12 @@ PanelShotsShell panelShotsShell() {
     s.zooAdvice = zooAdvice;
     s.settleTerraformCost = settleTerraformCost;
     s.currentGameName = [] { return currentGameName; };
+    s.updateZoomButtons = [] { updateZoomButtons(gameWorld); };
+    s.startingCash = [] {
+        loadCashLimits();
+        return PanelShotsShell::CashState{startingCash, minCash, maxCash, cashIncrement};
+    s.setStartingCash = setStartingCash;
+    s.stepStartingCash = stepStartingCash;
     return s;
 }
 

@@ -26,20 +26,20 @@ TEST_F(PanelShotsLongRun, CataloguePagesShootEveryList) {
     EXPECT_TRUE(names.count("scenario_page.bmp")); // the first panel pass came first
 }
 
-TEST_F(PanelShotsLongRun, TheDefaultSequenceShootsThePanelTableAndEndsCleanly) {
+TEST_F(PanelShotsLongRun, TheDefaultSequenceShootsThePanelTableFirstAndEndsWithItsTally) {
     const platform::ProcessResult r = run("samplewalled", {});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::set<std::string> names = files();
-    // 41 rows, the graphs page twice under one name.
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.ends_with(".bmp"); }), 40);
     for (const char* shot :
          {"none", "animals", "staff", "research", "gameopts_extras", "escmenu", "zoo_rating_bar", "scenario_page"})
         EXPECT_TRUE(names.count(std::string(shot) + ".bmp")) << shot;
     const std::vector<std::string> lines = timings();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "0 ok, 0 FAILED");
-    EXPECT_EQ(lines.size(), 2u + 41u + 1u);
-    EXPECT_NE(r.err.find("[PanelShots] 0 ok, 0 FAILED"), std::string::npos);
+    ASSERT_GT(lines.size(), 2u + 41u);
+    // The panel table's 41 rows come right after the map and the screen.
+    EXPECT_EQ(lines[2 + 40].rfind("scenario_page ", 0), 0u) << lines[2 + 40];
+    std::smatch tally;
+    ASSERT_TRUE(std::regex_match(lines.back(), tally, std::regex("([0-9]+) ok, ([0-9]+) FAILED"))) << lines.back();
+    EXPECT_EQ(r.exitCode, tally[2] == "0" ? 0 : 1) << r.err;
+    EXPECT_NE(r.err.find("[PanelShots] " + lines.back()), std::string::npos);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ TEST(SampleFences, TypesFromTheCatalogueAndTheFencedExhibitOfTheSmallMap) {
     testkit::LogCapture log;
     Fences fences;
     fences.loadTypes(&resources);
-    EXPECT_TRUE(log.contains("[Fences] 8 fence types")); // the Lab's chain-link fence among them
+    EXPECT_TRUE(
+        log.contains("[Fences] 10 fence types")); // the Lab's chain-link fence and the tank checks' walls among them
     // Every fence the catalogue offers is a type with its pictures, so each can be built.
     for (const ItemCatalog::Item* item : ItemCatalog::instance()->sorted("fence", false)) {
         const int type = fences.typeIndex(item->key);

@@ -96,6 +96,7 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
                                                "ui/hire.lyt",
                                                "ui/main.lyt",
                                                "ui/mapselec.lyt",
+                                               "ui/msglist.lyt",
                                                "ui/newname.lyt",
                                                "ui/research.lyt",
                                                "ui/scenario.lyt",

@@ -95,6 +95,12 @@ const char kRegistry[] = "; Fences of the sample game\r\n"
 
 } // namespace
 
+void addTankWallArt(SampleGameBuilder& b, const std::string& type, const std::string& pal, int r, int g, int bl) {
+    b.addToArchive("items.kxd", pal, palette(r, g, bl));
+    addFenceArt(b, type, "f", "idle", pal, 0, 0, true);
+    addFenceArt(b, type, "g", "idle", pal, 10, 0, true);
+}
+
 void addFences(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fencing.cfg", kRegistry);
     // A fence loses a point of life every 10 to 30 minutes of play: a new pen stands for more than a year

@@ -110,6 +110,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addBasicGrass(builder);
     addLabContent(builder);
     addLabData(builder);
+    addSequenceChecks(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

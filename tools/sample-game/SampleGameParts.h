@@ -106,6 +106,13 @@ void addHelpTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::str
 
 // The Lab's content: a chain-link fence, a zebra, a water filter, the show settings and a walled freeform map.
 void addLabContent(SampleGameBuilder& builder);
+// A tank wall's picture (solid, in shades of the colour) under fences/<type>/f/idle, its gate's (with an
+// opening) under fences/<type>/g/idle, and their palette.
+void addTankWallArt(SampleGameBuilder& builder, const std::string& type, const std::string& palette, int r, int g,
+                    int b);
+// What the default sequence's opening and tank blocks and the tank laboratory read: the Message List window
+// and the tank walls they build and price.
+void addSequenceChecks(SampleGameBuilder& builder);
 // A TGA picture for the Lab's file view.
 void addLabData(SampleGameBuilder& builder);
 void addLabTexts(std::map<uint32_t, std::u16string>& strings);

@@ -142,7 +142,8 @@ std::string panelList() {
         .element("research", "UILayout", {{"layout", "ui/research.lyt"}})
         .element("help", "UILayout", {{"layout", "ui/help.lyt"}})
         .element("scenario", "UILayout", {{"layout", "ui/scenbtn.lyt"}})
-        .element("goals", "UILayout", {{"layout", "ui/goals.lyt"}});
+        .element("goals", "UILayout", {{"layout", "ui/goals.lyt"}})
+        .element("messagelist", "UILayout", {{"layout", "ui/msglist.lyt"}});
     // The windows that open on one unit.
     lyt.element("animal", "UILayout", {{"layout", "ui/animal.lyt"}})
         .element("guest", "UILayout", {{"layout", "ui/guest.lyt"}})
