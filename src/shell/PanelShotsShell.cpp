@@ -77,6 +77,7 @@ PanelShotsShell panelShotsShell() {
     s.startingCash = [] {
         loadCashLimits();
         return PanelShotsShell::CashState{startingCash, minCash, maxCash, cashIncrement};
+    };
     s.setStartingCash = setStartingCash;
     s.stepStartingCash = stepStartingCash;
     return s;
