@@ -53,6 +53,20 @@ struct PanelShotsShell {
     std::function<UiListBox*()> scenarioList;
     std::function<void(UiLayout*, ScenarioManager*, ResourceManager*)> showScenarioPage;
     bool widescreen = false; // the world's view covers the whole window
+
+    // Scenario checks and saved-zoo views: game starts and ends, saves, and the shell's scenario state.
+    std::function<bool(ResourceManager*, const ScenarioManager::Scenario&)> startScenario;
+    std::function<void(ResourceManager*, int result)> scenarioComplete;
+    std::function<void(ResourceManager*, const std::string& name, bool resume)> startGoals;
+    std::function<bool(ResourceManager*, const std::string& path)> loadSavedZoo;
+    std::function<bool(const std::string& path)> saveRunningZoo;
+    std::function<void(UiLayout*, ScenarioManager*)> populateScenarioList;
+    std::function<void()> forgetScenarioList; // the picker's list, description and picture elements
+    std::function<int(int level)> unlockLevel;
+    std::vector<int>* queuedActions = nullptr;
+    std::string* pendingScenario = nullptr;
+    std::string* currentGameName = nullptr;
+    int* scenarioListRow = nullptr; // the scenario picker's remembered row
 };
 
 class PanelShots {
@@ -262,6 +276,17 @@ private:
     int hudChecks(bool clock);
     // The finance check suite on the loaded zoo, the game screen and the program's books.
     int financeChecks();
+
+    // Scenario checks and saved-zoo views: the modes' entries (exit codes) and their parts.
+    int scenarioChecks();
+    int scenarioPageMode();
+    int viewSaveMode();
+    void scenarioCatalogFirst(const ScenarioManager::Scenario* smallZoo, const ScenarioManager::Scenario* tutorial1);
+    void scenarioCatalogSecond(const ScenarioManager::Scenario* smallZoo, const ScenarioManager::Scenario* tutorial1);
+    void runTutorial(const char* file, const char* name, int expectedPopups);
+    void viewTerrainProbe(int terrain);
+    void viewExhibit(const std::string& value);
+    void viewTour(float zoom);
 
     uint64_t start_ = 0;
     std::FILE* timings_ = nullptr;

@@ -59,6 +59,7 @@ PanelShotsShell panelShotsShell() {
     s.widescreen = widescreen;
     s.widescreenSetting = &widescreen;
     s.clockSwitch = &forceClockDisplay;
+    addScenarioServices(s);
     return s;
 }
 
