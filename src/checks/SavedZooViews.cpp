@@ -341,7 +341,7 @@ void PanelShots::viewTour(float value) {
             ++frames;
         }
         const std::string kind = a.type >= 0 && static_cast<size_t>(a.type) < world->animals.types.size()
-                                     ? world->animals.types[static_cast<size_t>(a.type)].species
+                                     ? world->animals.types[static_cast<size_t>(a.type)].speciesName
                                      : std::string("unknown");
         char name[128];
         std::snprintf(name, sizeof name, "tour_%02d_%s.png", kinds, tourName(kind).c_str());
