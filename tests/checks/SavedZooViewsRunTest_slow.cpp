@@ -29,6 +29,10 @@ protected:
         ASSERT_TRUE(gameWorld && gameWorld->loadFreeform("freeform/samplewalled.scn"));
         createHud(&run.engine->resources(), gameWorld, 75000);
         currentGameName = "freeform/samplewalled.scn";
+        // Without a guide: the zoo's lines and the totals, no guide line at all.
+        const std::string none = guideTripReport(*gameWorld, 1);
+        EXPECT_TRUE(none.ends_with("guests 0, exhibits 0\n")) << none;
+        EXPECT_EQ(none.find("guide"), std::string::npos) << none;
         Staff& staff = gameWorld->staff;
         for (size_t i = 0; i < staff.types.size(); ++i)
             if (staff.types[i].kind == Staff::Guide)
