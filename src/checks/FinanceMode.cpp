@@ -84,8 +84,8 @@ int PanelShots::financeChecks() {
     {
         ModeFile file(outDir + "/finance-goals.txt");
         if (goals.goalList.empty())
-            shell.startGoals(resources, shell.currentGameName(), false);
-        file.write("     map " + shell.currentGameName() + ", " + std::to_string(goals.goalList.size()) + " goals\n");
+            shell.startGoals(resources, (*shell.currentGameName), false);
+        file.write("     map " + (*shell.currentGameName) + ", " + std::to_string(goals.goalList.size()) + " goals\n");
         for (const Goals::Goal& g : goals.goalList)
             if (g.section.rfind("lowmoney", 0) == 0)
                 file.write("     " + g.section + " state " + std::to_string(g.state) + " rule " +

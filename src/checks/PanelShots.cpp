@@ -185,7 +185,7 @@ int PanelShots::run(const std::string& mapName) {
         world->edgeScrollAllowed = false;
 
     if (switchSet("KX_SCENARIO_CHECKS"))
-        return notInThisBuild("KX_SCENARIO_CHECKS", "scenario checks");
+        return scenarioChecks();
 
     start_ = SDL_GetPerformanceCounter();
     const ScenarioManager::FreeformMap* record = nullptr;
@@ -239,8 +239,14 @@ int PanelShots::run(const std::string& mapName) {
         return catalogPages() | passCode;
     }
     for (const ModeRow& row : lateModes())
-        if (const char* v = firstSet(row))
+        if (const char* v = firstSet(row)) {
+            const std::string mode = v;
+            if (mode == "KX_SCENARIO_PAGE")
+                return scenarioPageMode();
+            if (mode == "KX_VIEW_SAVE")
+                return viewSaveMode();
             return notInThisBuild(v, row.what);
+        }
     currentMode = "default sequence";
     return defaultSequence() | passCode;
 }

@@ -53,20 +53,29 @@ struct PanelShotsShell {
     std::function<UiListBox*()> scenarioList;
     std::function<void(UiLayout*, ScenarioManager*, ResourceManager*)> showScenarioPage;
     bool widescreen = false; // the world's view covers the whole window
-    // The live scene's starts and saves: a scenario by its record, a saved zoo by its path, the running zoo
-    // saved to a path with the game's own saving (false without a game screen), and the pause a goal pop-up
-    // holds let go.
+
+    // Scenario checks and saved-zoo views: game starts and ends, saves, and the shell's scenario state.
     std::function<bool(ResourceManager*, const ScenarioManager::Scenario&)> startScenario;
-    std::function<bool(ResourceManager*, const std::string&)> loadSavedZoo;
-    std::function<bool(const std::string&)> saveRunningZoo;
+    std::function<void(ResourceManager*, int result)> scenarioComplete;
+    std::function<void(ResourceManager*, const std::string& name, bool resume)> startGoals;
+    std::function<bool(ResourceManager*, const std::string& path)> loadSavedZoo;
+    // The running zoo saved to a path with the game's own saving, without the save button's status line
+    // (false without a game screen).
+    std::function<bool(const std::string& path)> saveRunningZoo;
+    std::function<void(UiLayout*, ScenarioManager*)> populateScenarioList;
+    std::function<void()> forgetScenarioList; // the picker's list, description and picture elements
+    std::function<int(int level)> unlockLevel;
+    std::vector<int>* queuedActions = nullptr;
+    std::string* pendingScenario = nullptr;
+    std::string* currentGameName = nullptr;
+    int* scenarioListRow = nullptr; // the scenario picker's remembered row
+    // The live scene's hold of a goal pop-up's pause let go.
     std::function<void()> releaseHeldPause;
     // The finance mode's reach into the running game: its goals, the status bar's advice and the
     // settling of a terrain stroke's price.
-    std::function<void(ResourceManager*, const std::string&, bool)> startGoals;
     std::function<void(ResourceManager*)> setupGoals;
     std::function<std::vector<std::pair<int, int>>(const Guests::Census&, int, int)> zooAdvice;
     std::function<void(ResourceManager*)> settleTerraformCost;
-    std::function<std::string()> currentGameName;
     // The default sequence's opening: the zoom buttons' greyed states refreshed from the view, and the map
     // picker's starting cash (its value and limits, read after the limits are loaded; set; one arrow step).
     struct CashState {
@@ -290,6 +299,17 @@ private:
     int hudChecks(bool clock);
     // The finance check suite on the loaded zoo, the game screen and the program's books.
     int financeChecks();
+
+    // Scenario checks and saved-zoo views: the modes' entries (exit codes) and their parts.
+    int scenarioChecks();
+    int scenarioPageMode();
+    int viewSaveMode();
+    void scenarioCatalogFirst(const ScenarioManager::Scenario* smallZoo, const ScenarioManager::Scenario* tutorial1);
+    void scenarioCatalogSecond(const ScenarioManager::Scenario* smallZoo, const ScenarioManager::Scenario* tutorial1);
+    void runTutorial(const char* file, const char* name, int expectedPopups);
+    void viewTerrainProbe(int terrain);
+    void viewExhibit(const std::string& value);
+    void viewTour(float zoom);
 
     uint64_t start_ = 0;
     std::FILE* timings_ = nullptr;

@@ -61,18 +61,15 @@ PanelShotsShell panelShotsShell() {
     s.widescreen = widescreen;
     s.widescreenSetting = &widescreen;
     s.clockSwitch = &forceClockDisplay;
-    s.startScenario = startScenario;
-    s.loadSavedZoo = loadSavedZoo;
+    addScenarioServices(s);
     // The game's own saving, without the save button's status line (it would stand in the scene's pictures).
     s.saveRunningZoo = [](const std::string& path) {
         return currentHud && gameWorld && SaveGame::save(path, *gameWorld, zooSim, *currentHud, currentGameName);
     };
     s.releaseHeldPause = [] { pausedByPopup = false; };
-    s.startGoals = startGoals;
     s.setupGoals = setupGoals;
     s.zooAdvice = zooAdvice;
     s.settleTerraformCost = settleTerraformCost;
-    s.currentGameName = [] { return currentGameName; };
     s.updateZoomButtons = [] { updateZoomButtons(gameWorld); };
     s.startingCash = [] {
         loadCashLimits();

@@ -7,5 +7,7 @@ namespace kx1 {
 
 // The harness's view of the running shell: its game screen, world, books, drawing and input routes.
 PanelShotsShell panelShotsShell();
+// The scenario checks' and saved-zoo views' share of it.
+void addScenarioServices(PanelShotsShell& shell);
 
 } // namespace kx1

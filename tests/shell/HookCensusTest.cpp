@@ -149,14 +149,17 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.setLastMouse", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.syncSpeed", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.startScenario", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.scenarioComplete", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.startGoals", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.loadSavedZoo", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.saveRunningZoo", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.populateScenarioList", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.forgetScenarioList", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.unlockLevel", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.releaseHeldPause", "the shell's services, given with each run of the panel-shot harness"},
-    {"PanelShotsShell.startGoals", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.setupGoals", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.zooAdvice", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.settleTerraformCost", "the shell's services, given with each run of the panel-shot harness"},
-    {"PanelShotsShell.currentGameName", "the shell's services, given with each run of the panel-shot harness"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").

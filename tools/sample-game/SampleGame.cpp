@@ -111,6 +111,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLabContent(builder);
     addLabData(builder);
     addSequenceChecks(builder);
+    addScenarioChecks(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

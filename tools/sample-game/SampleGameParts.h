@@ -99,6 +99,9 @@ std::string terrainPaintKeys(int type);
 std::string itemPicture(const std::string& file);
 // The texts of the running zoo: month names, fonts, staff activities, messages, research names.
 void addGameTexts(std::map<uint32_t, std::u16string>& strings);
+// The scenario checks' scenario set (its own folder) and its texts.
+void addScenarioChecks(SampleGameBuilder& builder);
+void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
 
 // The help window's layout and help.cfg; the topics' titles and named texts for the base language library.
 void addHelp(SampleGameBuilder& builder);

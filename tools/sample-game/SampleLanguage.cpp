@@ -265,6 +265,7 @@ void addLanguage(SampleGameBuilder& b) {
     std::map<std::string, std::string> texts;
     addHelpTexts(strings, texts);
     addGameTexts(strings);
+    addScenarioCheckTexts(strings, texts);
     addLabTexts(strings);
     addImportZooTexts(strings);
     for (const auto& [id, text] : layoutTexts())
