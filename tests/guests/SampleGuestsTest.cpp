@@ -84,7 +84,7 @@ TEST(SampleGuests, TypesFromTheGameFolder) {
     EXPECT_EQ(guests.types[2].name, "girl");
     EXPECT_EQ(guests.types[2].animations.at("walk"), "guests/girl/walk/walk");
     EXPECT_EQ(guests.types[0].nameId, 9501);
-    EXPECT_EQ(guests.uiThreshold, 70);
+    EXPECT_EQ(guests.uiThreshold, 75);
     EXPECT_EQ(guests.predatorRadius, 6);
     EXPECT_EQ(guests.types[1].replacePalettes[1].size(), 2u); // the woman's hair from the adult palettes
     Guests::Guest g;
