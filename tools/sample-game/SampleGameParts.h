@@ -110,6 +110,10 @@ inline constexpr const char* kLabSavedGames = "Saved Games";
 inline constexpr const char* kLabSavedZoo = "Lab Zoo.zoo";
 bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error);
 
+// The money checks' walled map and the bench and food stand they buy.
+void addFinanceZoo(SampleGameBuilder& builder);
+void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
+
 } // namespace sample
 
 } // namespace kx1

@@ -90,6 +90,7 @@ const char kFilter[] = "; Sample water filter written for the KX1-Engine test ga
                        "\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Water Filter\r\n"
                        "\r\n[Icon]\r\nIcon = ui/sample/items/filter1\r\n"
                        "\r\n[Characteristics/Integers]\r\ncNameID = 5703\r\ncPurchaseCost = 1000\r\n"
+                       "cNeedsConfirm = 1\r\n"
                        "cFootprintX = 2\r\ncFootprintY = 2\r\ncStartingHealth = 10\r\ncDecayedHealth = 5\r\n"
                        "cDecayTime = 200\r\ncFilterDelay = 50\r\ncFilterUpkeep = 50\r\n"
                        "cFilterCleanAmount = 10\r\ncFilterDecayedCleanAmount = 5\r\n"

@@ -265,6 +265,7 @@ void addLanguage(SampleGameBuilder& b) {
     addHelpTexts(strings, texts);
     addGameTexts(strings);
     addLabTexts(strings);
+    addFinanceTexts(strings);
     for (const auto& [id, text] : layoutTexts())
         strings[id] = text;
     base.addStrings(strings);
