@@ -281,6 +281,12 @@ int runFinanceChecks(World& world, UiGameScreen& screen, ZooSim& zooSim, Resourc
     suite.marketingAndUnlimitedMoney();
     suite.economyAndDonations();
     suite.researchFunding();
+    suite.purchases();
+    suite.tankWalls();
+    suite.bulldozer();
+    suite.bulldozerClicks();
+    suite.zooStatus();
+    suite.messageHistory();
     return suite.finish();
 }
 

@@ -4,6 +4,8 @@
 // folder and to the log; the report ends with an empty line and "passed/total pass".
 
 #include "checks/CheckKit.h"
+#include "foundation/ItemCatalog.h"
+#include "world/World.h"
 
 #include <string>
 
@@ -11,7 +13,6 @@ namespace kx1 {
 
 class ResourceManager;
 class UiGameScreen;
-class World;
 class ZooSim;
 
 // An amount as whole dollars: rounded to the nearest (halves away from zero), no grouping, "-" when negative.
@@ -34,6 +35,18 @@ public:
     void marketingAndUnlimitedMoney();
     void economyAndDonations();
     void researchFunding();
+    // The world's tools as the player's mouse drives them: purchases refused and bought, tank-wall steps and
+    // the bulldozer. They build on one another's fixture, in this order.
+    void purchases();
+    void tankWalls();
+    void bulldozer();
+    // The bulldozer's click against drag, the right click mid drag, a building's refund question and a
+    // path tile's refund; then the game screen's message history.
+    void bulldozerClicks();
+    void messageHistory();
+    // The Zoo Status panel: its graphs' twelve months, the guests in the zoo month by month, that figure
+    // through a save, the open panel's refresh and the admission arrows.
+    void zooStatus();
 
     // Writes the summary to the report and the log and closes it; 0 when every check passed and the report
     // was written in full, else 1.
@@ -46,6 +59,24 @@ public:
 protected:
     // How a section's own books are stepped; the suite's tests override it to see a fault turn a line to FAIL.
     virtual void step(ZooSim& sim, double units);
+    // The world's press and release at a window pixel; the tests override them to seed a faulty tool.
+    virtual World::ToolResult press(int x, int y);
+    virtual World::ToolResult release(int x, int y);
+
+    // The window pixel of a tile's centre; it also becomes the column the wall drags run in.
+    void tileCentre(int tx, int ty, int& x, int& y);
+    // Places one catalogue item on a tile with the place tool, then chooses nothing again.
+    void placeAt(const ItemCatalog::Item& item, int tx, int ty);
+    // Drags the test tank's walls from y 400 by `steps` times 200 pixels upward with the given money, and
+    // answers the release.
+    World::ToolResult dragWalls(double money, int steps);
+    // The number of points every Zoo Status graph shows for books of that many months; -1 when they differ
+    // or there is no graph.
+    int graphPoints(int months);
+    // Whether the admission arrows' greyed states at that price are the two given.
+    bool arrowsGrey(double price, bool firstGrey, bool secondGrey);
+    // The text the Zoo Status panel shows for the guests in the zoo; "?" without it.
+    std::string statusText();
 
 private:
     World* world_;
@@ -53,6 +84,9 @@ private:
     ZooSim* zooSim_;
     ResourceManager* resources_;
     CheckReport report_;
+    int pointerX_ = 0;  // the x of the last tile centre computed
+    int testTank_ = -1; // the tank the wall checks built, -1 before
+    World::ToolResult lastRelease_;
 };
 
 // The whole suite on the running zoo: 0 when all checks passed, 1 when one failed or the report could not be

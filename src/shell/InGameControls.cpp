@@ -33,6 +33,9 @@ void pressEscape() {
     if (!gameWorld || !currentHud)
         return;
     bool cancelled = gameWorld->cancelPathDrag();
+    // A bulldozer rectangle under way is taken back and the bulldozer kept; only then does it go.
+    if (!cancelled && gameWorld->bulldozeAreaOn)
+        cancelled = gameWorld->cancelAction();
     if (currentHud->bulldozerOn()) {
         if (!cancelled) {
             currentHud->bulldozerOff();

@@ -471,6 +471,10 @@ public:
     ToolResult mouseDown(int x, int y);
     ToolResult mouseUp(int x, int y);
     bool bulldozerMode() const { return bulldozerOn; }
+    // What the bulldozer's rectangle has marked: path tiles, raised walkway tiles, placed objects, fence pieces.
+    int bulldozeMarkCount() const {
+        return int(bulldozePaths.size() + bulldozeWalkways.size() + bulldozeObjects.size() + bulldozeFences.size());
+    }
     void setBulldozerMode(bool on);
     bool fenceEdgeAt(int px, int py, Fences::Edge& edge);
     ToolResult bulldozeClick(ToolResult& result, int px, int py);

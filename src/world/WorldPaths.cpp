@@ -165,8 +165,10 @@ bool World::cancelAction() {
     if (cancelPathDrag())
         return true;
     if (bulldozeAreaOn) {
+        // The drag ends as if it never was: nothing stays marked until the button comes up.
         bulldozeAreaOn = false;
         bulldozeBlocked = true;
+        clearAreaMarks();
         return true;
     }
     if (putBackHeldGuest())

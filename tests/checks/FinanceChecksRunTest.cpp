@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 class FinanceChecksRun : public PanelShotsRun {};
 
 TEST_F(FinanceChecksRun, TheFinanceChecksPassOnTheSampleGame) {
-    const platform::ProcessResult r = run("samplewalled", {{"KX_FINANCE_CHECKS", "1"}});
+    const platform::ProcessResult r = run("samplebooks", {{"KX_FINANCE_CHECKS", "1"}});
     const std::string text = testkit::readFile(fs::path(out) / "finance-checks.txt");
     EXPECT_EQ(r.exitCode, 0) << text << r.err;
     EXPECT_EQ(count(text, "FAIL "), 0u) << text;
@@ -25,10 +25,23 @@ TEST_F(FinanceChecksRun, TheFinanceChecksPassOnTheSampleGame) {
                 r.out.find("[Finance] " + n + "/" + n + " pass") != std::string::npos);
 }
 
+// The saved zoos of the run live in its own scratch folder: a file of the same name in the output folder is
+// left as it was, and none of the run's is left behind.
+TEST_F(FinanceChecksRun, TheRunsSavedZoosLeaveTheOutputFolderAlone) {
+    const fs::path folder = *dir / "finance-keeps";
+    fs::create_directories(folder);
+    testkit::writeFile(folder / "guests-row25.zoo", "the player's own file");
+    const platform::ProcessResult r = run("samplebooks", {{"KX_FINANCE_CHECKS", "1"}}, folder.string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(testkit::readFile(folder / "guests-row25.zoo"), "the player's own file");
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        EXPECT_TRUE(e.path().extension() != ".zoo" || e.path().filename() == "guests-row25.zoo") << e.path();
+}
+
 TEST_F(FinanceChecksRun, AReportThatCannotBeWrittenFailsTheRun) {
     const std::string folder = (*dir / "finance-unwritable").string();
     fs::create_directories(fs::path(folder) / "finance-checks.txt");
-    const platform::ProcessResult r = run("samplewalled", {{"KX_FINANCE_CHECKS", "1"}}, folder);
+    const platform::ProcessResult r = run("samplebooks", {{"KX_FINANCE_CHECKS", "1"}}, folder);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     const std::string log = r.out + r.err;
     EXPECT_NE(log.find("[Finance] PASS marketing never takes the cash below zero"), std::string::npos) << log;

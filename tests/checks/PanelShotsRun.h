@@ -56,6 +56,7 @@ protected:
         // Loose files of the game folder come before its archives: the list gains a second "samplesmall".
         testkit::writeFile(*dir / "game/freeform.cfg", "[freeform]\r\nfreeform=freeform/samplesmall.scn\r\n"
                                                        "freeform=freeform/samplewalled.scn\r\n"
+                                                       "freeform=freeform/samplebooks.scn\r\n"
                                                        "freeform=freeform/twin/samplesmall.scn\r\n");
         testkit::writeFile(*dir / "game/freeform/twin/samplesmall.scn", "[freeform]\r\nname=18005\r\n");
         testkit::writeFile(*dir / "game/maps/twin/samplesmall.zoo", gatelessMap());

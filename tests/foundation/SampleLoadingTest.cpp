@@ -251,7 +251,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 112 items from 24 registry files, 4 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 116 items from 24 registry files, 4 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
@@ -271,12 +271,12 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "[CATALOG] shelters: scenery/shelters/hut.ai scenery/shelters/cave.ai",
                           "[CATALOG] toys: scenery/toys/ball.ai",
                           "[CATALOG] showtoys: scenery/showtoys/buoy.ai scenery/showtoys/hoop.ai",
-                          "[CATALOG] structures: scenery/other/zoogate.ai scenery/building/snack.ai "
-                          "scenery/building/restrant.ai",
+                          "[CATALOG] structures: scenery/other/zoogate.ai scenery/building/vendfood.ai "
+                          "scenery/building/snack.ai scenery/building/restrant.ai",
                           "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "
                           "scenery/other/bench.ucs scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] fence: fences/tank/tank.ai fences/samplefence/samplefence.ai fences/wood/wood.ai",
-                          "[CATALOG] paths: paths/gravel.ai",
+                          "[CATALOG] paths: paths/gravel.ai paths/dirtpath.ai paths/afpath.ai",
                           foliage,
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
                           "[CATALOG] staff: staff/guide/guide.ai staff/keeper/keeper.ai staff/handyman/handyman.ai",

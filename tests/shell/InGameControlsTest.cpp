@@ -65,6 +65,23 @@ TEST(InGameControls, PauseSwapsTheButtonsAndEscapePutsTheBulldozerAway) {
     bulldozer->setSelected(true);
     pressEscape();
     EXPECT_TRUE(currentHud->bulldozerOn());
+
+    // With a bulldozer rectangle under way Escape takes the rectangle back, marks and all, and keeps the
+    // tool; the next Escape puts the tool away.
+    gameWorld = &world;
+    world.setBulldozer(true);
+    world.bulldozeDragOn = world.bulldozeAreaOn = true;
+    world.bulldozePaths = {{3, 4}, {4, 4}};
+    pressEscape();
+    EXPECT_FALSE(world.bulldozeAreaOn);
+    EXPECT_EQ(world.bulldozeMarkCount(), 0);
+    EXPECT_TRUE(currentHud->bulldozerOn());
+    EXPECT_TRUE(world.bulldozerMode());
+    world.bulldozeDragOn = false;
+    pressEscape();
+    EXPECT_FALSE(currentHud->bulldozerOn());
+    EXPECT_FALSE(world.bulldozerMode());
+    gameWorld = nullptr;
     destroyHud();
 }
 

@@ -112,6 +112,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLabData(builder);
     addSequenceChecks(builder);
     addScenarioChecks(builder);
+    addFinanceZoo(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

@@ -130,6 +130,10 @@ inline constexpr const char* kImportCheckZoo = "Import Check.zoo";
 bool writeImportCheckZoo(const std::filesystem::path& dir, std::string* error);
 void addImportZooTexts(std::map<uint32_t, std::u16string>& strings);
 
+// The money checks' walled map and the bench and food stand they buy.
+void addFinanceZoo(SampleGameBuilder& builder);
+void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
+
 } // namespace sample
 
 } // namespace kx1

@@ -28,7 +28,7 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[1018] = u"10";
 
     // Questions, prompts and notices.
-    s[154] = u"Delete this?";
+    s[154] = u"Bulldoze the %s? Refund: ";
     s[155] = u"Delete these?";
     s[156] = u"Sell this?";
     s[157] = u"Remove the chosen fences?";

@@ -181,6 +181,8 @@ void addGround(SampleGameBuilder& b) {
         b.addToArchive("scenery.kxd", "paths/sampleasphalt/idle/" + std::to_string(code), pathPiece(code, 2));
         b.addToArchive("scenery.kxd", "paths/sampledirt/idle/" + std::to_string(code), pathPiece(code, 18));
         b.addToArchive("scenery.kxd", "paths/gravel/idle/" + std::to_string(code), pathPiece(code, 35));
+        b.addToArchive("scenery.kxd", "paths/dirtpath/idle/" + std::to_string(code), pathPiece(code, 18));
+        b.addToArchive("scenery.kxd", "paths/afpath/idle/" + std::to_string(code), pathPiece(code, 2));
     }
 }
 

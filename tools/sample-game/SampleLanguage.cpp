@@ -268,6 +268,7 @@ void addLanguage(SampleGameBuilder& b) {
     addScenarioCheckTexts(strings, texts);
     addLabTexts(strings);
     addImportZooTexts(strings);
+    addFinanceTexts(strings);
     for (const auto& [id, text] : layoutTexts())
         strings[id] = text;
     base.addStrings(strings);

@@ -1,0 +1,142 @@
+// The counting house: a flat freeform map inside a wide zoo wall, with open ground east of its road for the
+// money checks' purchases, tank and bulldozing; and the two items those checks buy: a bench that is a
+// building, and a snack stand listed with the structures.
+
+#include "ArtWriter.h"
+#include "SampleGameParts.h"
+#include "ZooWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace kx1::sample {
+
+namespace {
+
+using testkit::rgb;
+using testkit::ZooArchiveSpec;
+using testkit::ZooEntitySpec;
+
+constexpr uint32_t kSize = 64;
+constexpr uint32_t kWallLow = 3, kWallHigh = 60; // the tiles inside the wall
+constexpr uint32_t kRoad = 24;                   // the road's row, from the gate eastward
+constexpr uint32_t kNameId = 18800;
+
+ZooArchiveSpec countingHouse() {
+    ZooArchiveSpec s;
+    s.version = 106;
+    s.width = s.height = kSize;
+    s.viewX = s.viewY = kSize / 2;
+    s.tiles.assign(size_t(kSize) * kSize, testkit::ZooTileSpec{});
+    for (testkit::ZooTileSpec& t : s.tiles)
+        t.height = 2;
+
+    uint32_t id = 1;
+    auto thing = [&](const char* cls, const char* type, const char* item, double x, double y, uint8_t facing = 0,
+                     const std::string& name = "") {
+        return testkit::entityAt(cls, type, item, x, y, id++, facing, name);
+    };
+    for (uint32_t i = kWallLow; i <= kWallHigh; ++i) {
+        std::vector<ZooEntitySpec> pieces = {thing("fences", "samplezoowall", "f", i + 0.5, kWallLow, 0),
+                                             thing("fences", "samplezoowall", "f", i + 0.5, kWallHigh + 1, 0),
+                                             thing("fences", "samplezoowall", "f", kWallHigh + 1, i + 0.5, 2)};
+        if (i + 1 < kRoad || i > kRoad + 1)
+            pieces.push_back(thing("fences", "samplezoowall", "f", kWallLow, i + 0.5, 2));
+        for (ZooEntitySpec& p : pieces) {
+            p.fenceA = 100;
+            s.entities.push_back(p);
+        }
+    }
+    s.entities.push_back(thing("building", "other", "zoogate", kWallLow - 0.5, kRoad + 0.5, 6, "Counting Gate"));
+    for (uint32_t x = kWallLow - 1; x <= 28; ++x)
+        s.entities.push_back(thing("paths", "paths", "gravel", x + 0.5, kRoad + 0.5));
+
+    const testkit::ZooTileSpec& middle = s.tiles[size_t(kSize / 2) * kSize + kSize / 2];
+    s.savedView = {0, 0, int32_t(32 * kSize - 608), int32_t(-360 - 16 * middle.height), 0};
+    s.booksMonths.assign(31, {});
+    s.booksTable.assign(31, std::vector<int32_t>(20, 0));
+    s.booksTotals.assign(31, 0);
+    s.statusValue = 50.0f;
+    s.date = {2001, 1, 1, 0, 0, 0, 0, 0};
+    s.cash = 75000.0f;
+    s.clockDays = 1;
+    return s;
+}
+
+std::string preview() {
+    testkit::ArtFile f;
+    f.palette = "freeform/samplebooks/samplebooks.pal";
+    f.frames = {testkit::frameFromPicture(96, 72, [](int x, int y) {
+        if (x < 2 || y < 2 || x >= 94 || y >= 70)
+            return 4;
+        if (x < 5 || y < 5 || x >= 91 || y >= 67)
+            return 3;
+        return y >= 26 && y < 29 && x < 44 ? 3 : 1;
+    })};
+    return testkit::graphicFile(f);
+}
+
+const char kRegistry[] = "; The counting house's purchases\r\n"
+                         "[building]\r\n"
+                         "parkbench = scenery/building/parkbench.ai\r\n"
+                         "vendfood = scenery/building/vendfood.ai\r\n"
+                         "[paths]\r\n"
+                         "dirtpath = paths/dirtpath.ai\r\n"
+                         "afpath = paths/afpath.ai\r\n";
+
+// Two more path types: a plain dirt path and a dearer one.
+std::string pathType(int nameId, int price, const std::string& name) {
+    return "[Global]\r\nType = path\r\n\r\n[Member]\r\npaths\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +
+           std::to_string(nameId) + "\r\ncPurchaseCost = " + std::to_string(price) +
+           "\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name +
+           "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/gravel\r\n";
+}
+
+// A bench guests sit on, bought as a building; its picture is the wooden bench's.
+const char kBench[] = "[Global]\r\nType = building\r\n"
+                      "\r\n[Member]\r\nbuilding\r\n"
+                      "\r\n[Characteristics/Integers]\r\ncNameID = 5801\r\ncPurchaseCost = 120\r\n"
+                      "cFootprintX = 2\r\ncFootprintY = 1\r\n"
+                      "\r\n[Animations]\r\nidle = objects/woodbench/idle/idle\r\n"
+                      "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Park Bench\r\n"
+                      "\r\n[Icon]\r\nIcon = ui/sample/items/woodbench\r\n";
+
+// A food stand among the structures; its picture is the snack stand's.
+const char kFoodStand[] = "[Global]\r\nType = building\r\n"
+                          "\r\n[Member]\r\nstructures\r\n"
+                          "\r\n[Characteristics/Integers]\r\ncNameID = 5802\r\ncPurchaseCost = 450\r\n"
+                          "cFootprintX = 4\r\ncFootprintY = 4\r\ncCapacity = 4\r\ncNeedsConfirm = 1\r\n"
+                          "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
+                          "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Food Stand\r\n"
+                          "\r\n[Icon]\r\nIcon = ui/sample/items/snack\r\n";
+
+} // namespace
+
+void addFinanceZoo(SampleGameBuilder& b) {
+    b.addToArchive("maps.kxd", "maps/samplebooks.zoo", testkit::zooFile(countingHouse()));
+    const std::string archive = "scenarios.kxd";
+    b.addToArchive(archive, "freeform/samplebooks.scn",
+                   "[freeform]\r\nname=" + std::to_string(kNameId) +
+                       "\r\nicon=freeform/samplebooks/samplebooks\r\n[start]\r\nextragoals=" + kFreeformGoalsFile +
+                       "\r\n");
+    b.addToArchive(archive, "freeform/samplebooks.txt", "Open ground inside a wide zoo wall.\r\n");
+    b.addToArchive(archive, "freeform/samplebooks/N", preview());
+    b.addToArchive(archive, "freeform/samplebooks/samplebooks.pal",
+                   testkit::palFile({rgb(0, 0, 0), rgb(70, 150, 60), rgb(40, 90, 200), rgb(150, 140, 120),
+                                     rgb(230, 230, 210), rgb(255, 0, 255)}));
+    b.addToArchive("items.kxd", "samplefinance.cfg", kRegistry);
+    b.addToArchive("scenery.kxd", "scenery/building/parkbench.ai", kBench);
+    b.addToArchive("scenery.kxd", "scenery/building/vendfood.ai", kFoodStand);
+    b.addToArchive("items.kxd", "paths/dirtpath.ai", pathType(5803, 10, "Dirt Path"));
+    b.addToArchive("items.kxd", "paths/afpath.ai", pathType(5804, 18, "Flagstone Path"));
+}
+
+void addFinanceTexts(std::map<uint32_t, std::u16string>& strings) {
+    strings[kNameId] = u"Counting House";
+    strings[5801] = u"Park Bench";
+    strings[5802] = u"Food Stand";
+    strings[5803] = u"Dirt Path";
+    strings[5804] = u"Flagstone Path";
+}
+
+} // namespace kx1::sample
