@@ -222,6 +222,10 @@ int PanelShots::run(const std::string& mapName) {
                 return hudChecks(mode == "KX_HUD_CLOCK_CHECKS");
             if (mode == "KX_FINANCE_CHECKS")
                 return financeChecks();
+            if (mode == "KX_LIGHTING_BENCH")
+                return lightingBench();
+            if (mode == "KX_LIGHTING_CHECKS")
+                return lightingChecks();
             return notInThisBuild(v, row.what);
         }
 

@@ -248,6 +248,10 @@ public:
             world = shell.world();
     }
 
+    // Lighting diagnostics: the bench runner and the lighting checks on the loaded map; the mode's exit code.
+    int lightingBench();
+    int lightingChecks();
+
 private:
     void sendToHud(const std::vector<Input>& events);
     void setGameViewport();
