@@ -20,7 +20,7 @@ bool hasMember(const ItemCatalog::Item& item, const char* word) {
 
 // A tool of the table that this build does not hold: said once, and the run fails.
 int notBuilt(const char* what) {
-    SDL_Log("[LightingBench] the %s is not part of this build", what);
+    SDL_Log("[LightingBench] the %s: not part of this build", what);
     return 1;
 }
 

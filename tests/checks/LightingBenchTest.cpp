@@ -82,7 +82,7 @@ std::vector<std::string> lines(const std::string& text) {
 TEST_F(LightingBenchRun, TheAuditListsTheCatalogue) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "audit"}});
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("[LightingBench] the lighting model audit is not part of this build"), std::string::npos)
+    EXPECT_NE(r.err.find("[LightingBench] the lighting model audit: not part of this build"), std::string::npos)
         << r.err;
     const std::vector<std::string> rows = lines(testkit::readFile(fs::path(out) / "catalogue.csv"));
     ASSERT_GT(rows.size(), 10u);
@@ -116,6 +116,16 @@ TEST_F(LightingBenchRun, TheGpuWordRunsOnlyTheCardsChecks) {
     EXPECT_FALSE(fs::exists(fs::path(out) / "catalogue.csv"));
     EXPECT_EQ(testkit::readFile(fs::path(out) / "gpu-checks.txt"),
               "FAIL production SDL context supports GPU receivers\nrequires SDL OpenGL renderer\n");
+    EXPECT_EQ(r.err.find("A blank map"), std::string::npos) << r.err;
+}
+
+// A word whose tool this build does not hold fails with its name and, like "gpu", leaves the world alone.
+TEST_F(LightingBenchRun, AToolNotBuiltFailsWithoutTouchingTheWorld) {
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "beacons"}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("[LightingBench] the beacon checks: not part of this build"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(fs::path(out) / "catalogue.csv"));
     EXPECT_EQ(r.err.find("A blank map"), std::string::npos) << r.err;
 }
 

@@ -107,6 +107,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addItemPictures(builder);
     addPanelContent(builder);
     addLabContent(builder);
+    addLitAnimals(builder);
     addLabData(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);

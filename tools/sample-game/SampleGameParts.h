@@ -101,6 +101,8 @@ void addHelpTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::str
 
 // The Lab's content: a chain-link fence, a zebra, a water filter, the show settings and a walled freeform map.
 void addLabContent(SampleGameBuilder& builder);
+// Three standing species for the lighting checks' fixture zoo: lion, elephant and giraffe.
+void addLitAnimals(SampleGameBuilder& builder);
 // A TGA picture for the Lab's file view.
 void addLabData(SampleGameBuilder& builder);
 void addLabTexts(std::map<uint32_t, std::u16string>& strings);
