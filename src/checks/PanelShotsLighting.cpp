@@ -39,13 +39,15 @@ int PanelShots::lightingChecks() {
     UiOptions* options = hud() ? hud()->optionsWindow : nullptr;
     if (options)
         options->open(true, 2);
-    shot("lighting_graphics_option");
+    const bool shotWritten = shot("lighting_graphics_option");
     if (options)
         options->requestClose();
     world->lighting.hourOverride = -1;
     featureFlags().daynight = false;
     if (result != 0)
         return result;
+    if (!shotWritten)
+        return 1; // a picture the run was asked for is missing
     if (std::getenv("KX_LIGHTING_VIDEO")) {
         SDL_Log("[PanelShots] KX_LIGHTING_VIDEO (the lighting review video) is not part of this build");
         return 1;
