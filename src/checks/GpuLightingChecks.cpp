@@ -187,12 +187,15 @@ void buildWorld(CheckLog& log, World& w, ResourceManager* resources) {
     w.lighting.clockOverride = 0;
 }
 
-void writeReport(const CheckLog& log, const std::string& folder) {
+// False, with the path logged, when the report could not be written: the checks then fail.
+bool writeReport(const CheckLog& log, const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + "/gpu-checks.txt";
-    if (!platform::replaceFileContents(path, log.report.str()))
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "[GpuLighting] the checks could not write %s", path.c_str());
+    if (platform::replaceFileContents(path, log.report.str()))
+        return true;
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "[GpuLighting] the checks could not write %s", path.c_str());
+    return false;
 }
 
 } // namespace
@@ -298,9 +301,9 @@ int runGpuLightingChecks(World& world, ResourceManager* resources, SDL_Renderer*
     scratch.lighting.clockOverride = -1;
     featureFlags().daynight = rememberedLighting;
     GpuLighting::overrideSwitch(rememberedSwitch);
-    writeReport(log, folder);
+    const bool written = writeReport(log, folder);
     local.reset();
-    return log.failures != 0 ? 1 : 0;
+    return log.failures != 0 || !written ? 1 : 0;
 }
 
 } // namespace kx1

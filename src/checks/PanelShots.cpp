@@ -226,6 +226,10 @@ int PanelShots::run(const std::string& mapName) {
                 return financeChecks();
             if (mode == "KX_LIVE_SCENE")
                 return liveScene();
+            if (mode == "KX_LIGHTING_BENCH")
+                return lightingBench();
+            if (mode == "KX_LIGHTING_CHECKS")
+                return lightingChecks();
             return notInThisBuild(v, row.what);
         }
 

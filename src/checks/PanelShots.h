@@ -284,6 +284,9 @@ public:
     // which answers whether it could do what the line asks.
     int liveScene();
     bool uiCommand(const std::string& line);
+    // Lighting diagnostics: the bench runner and the lighting checks on the loaded map; the mode's exit code.
+    int lightingBench();
+    int lightingChecks();
 
 private:
     void sendToHud(const std::vector<Input>& events);

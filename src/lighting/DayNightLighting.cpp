@@ -515,25 +515,4 @@ const DayNightLighting::GlowRequest* DayNightLighting::glowRequestAt(Animation* 
     return nullptr;
 }
 
-float DayNightLighting::sampleLocalLight(const Point& p, uint64_t skipOwner) const {
-    float acc = sky.sunElevation * 0.035f;
-    for (const auto* list : {&lights, &effectLights}) {
-        for (const Light& light : *list) {
-            const float u = (light.colour[2] - 0.2f * light.colour[0] - 0.15f * light.colour[1]) / 255.0f;
-            if (u <= 0)
-                continue;
-            const float dx = light.x - p.x, dy = light.y - p.y, dz = (light.z - p.z) / 2;
-            const float hd = std::hypot(dx, dy);
-            if (hd >= light.reach)
-                continue;
-            const float k = coneFactor(light, p);
-            if (k <= 0 || segmentBlocked({light.x, light.y, light.z}, p, light.ownerId, skipOwner))
-                continue;
-            const float t = std::clamp((light.reach - hd) / (0.15f * light.reach), 0.0f, 1.0f);
-            acc += sky.night * light.power * u * k / std::max(dx * dx + dy * dy + dz * dz, 0.2f) * smooth(t);
-        }
-    }
-    return std::clamp(1 - std::exp(-2.8f * acc), 0.0f, 0.85f);
-}
-
 } // namespace kx1

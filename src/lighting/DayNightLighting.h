@@ -219,6 +219,10 @@ public:
     const GlowRequest* glowRequestAt(Animation* animation, float screenX, float screenY) const;
     // The excitation of fluorescent material at p, 0..0.85.
     float sampleLocalLight(const Point& p, uint64_t skipOwner) const;
+    // One light's share of that excitation, added to `sum`: the blue part of its colour at night, faded over
+    // the last 15 % of its reach, nothing when its cone faces away or a model other than its own and the
+    // skipped one stands in the way.
+    void addLightExcitation(const Light& light, const Point& p, uint64_t skipOwner, float& sum) const;
     // Empties the frame's effect lights and glow requests.
     void clearEffects();
 

@@ -5,7 +5,6 @@
 #include "assets/HdArtTools.h"
 #include "checks/Checks.h"
 #include "checks/GameBench.h"
-#include "checks/GpuLightingChecks.h"
 #include "checks/PanelShots.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
@@ -157,15 +156,6 @@ std::optional<int> Engine::mapTool() {
                 return 1;
             }
             return runAudioChecks(rm, tool->folder).find("FAIL ") != std::string::npos ? 1 : 0;
-        });
-    }
-    // The lighting bench's "gpu" word: the OpenGL lighting's checks, drawing the world frame by frame.
-    const char* bench = std::getenv("KX_LIGHTING_BENCH");
-    if (tool->panelShots && bench && std::string(bench) == "gpu") {
-        return runTool("--panel-shots", [&] {
-            std::filesystem::create_directories(tool->folder);
-            return runGpuLightingChecks(*gameWorld, rm, renderer, tool->folder,
-                                        [renderer](World& world) { world.draw(renderer); });
         });
     }
     if (tool->panelShots) {

@@ -109,6 +109,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addFreeformGoals(builder);
     addBasicGrass(builder);
     addLabContent(builder);
+    addLitAnimals(builder);
     addLabData(builder);
     addSequenceChecks(builder);
     addScenarioChecks(builder);

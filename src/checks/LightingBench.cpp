@@ -1,0 +1,155 @@
+#include "checks/LightingBench.h"
+
+#include "checks/GpuLightingChecks.h"
+#include "lighting/LightingAssets.h"
+#include "world/World.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace kx1 {
+
+namespace {
+
+bool hasMember(const ItemCatalog::Item& item, const char* word) {
+    return item.members.count(word) != 0;
+}
+
+// A tool of the table that this build does not hold: said once, and the run fails.
+int notBuilt(const char* what) {
+    SDL_Log("[LightingBench] the %s: not part of this build", what);
+    return 1;
+}
+
+bool isOneOf(const std::string& word, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (word == w)
+            return true;
+    return false;
+}
+
+// The preparation that the audit and the bench share; false when the catalogue could not be written.
+bool prepareBench(World& world, SDL_Renderer* renderer, const std::string& word, const std::string& outDir) {
+    if (const char* res = std::getenv("KX_BENCH_RES")) {
+        if (std::optional<int> height = LightingBench::benchHeight(res)) {
+            if (SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr)
+                SDL_SetWindowSize(window, *height * 16 / 9, *height);
+        }
+    }
+    const int side = word == "busy" ? 120 : 80;
+    world.loadBlank(side, side);
+    world.mapEdit = true;
+    const std::string path = outDir + "/catalogue.csv";
+    std::string error;
+    if (!LightingBench::writeCatalogue(path, error)) {
+        SDL_Log("[LightingBench] can't write %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace LightingBench {
+
+std::string definitionKey(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string key = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (key.size() > 3)
+        key.resize(key.size() - 3);
+    return key;
+}
+
+std::optional<int> benchHeight(const char* text) {
+    const size_t length = text ? std::strlen(text) : 0;
+    long long value = 0;
+    bool ok = length > 0 && length <= 12;
+    for (size_t i = 0; ok && i < length; ++i) {
+        ok = text[i] >= '0' && text[i] <= '9';
+        value = value * 10 + (text[i] - '0');
+    }
+    // The width is height x 16 / 9 in 32-bit arithmetic: the product must fit.
+    if (!ok || value < 1 || value > std::numeric_limits<int32_t>::max() / 16) {
+        SDL_Log("[LightingBench] KX_BENCH_RES \"%s\" is not a height from 1 to %d; the window keeps its size",
+                text ? text : "", std::numeric_limits<int32_t>::max() / 16);
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+bool writeCatalogue(const std::string& path, std::string& error) {
+    errno = 0;
+    std::ofstream out(path, std::ios::out | std::ios::trunc);
+    if (!out) {
+        error = errno ? std::strerror(errno) : "it cannot be opened";
+        return false;
+    }
+    out << "file,category,section,authored_profile,source_count,mod\n";
+    for (const ItemCatalog::Item& item : ItemCatalog::instance()->items) {
+        const LightingAssets::Definition* definition = LightingAssets::findDefinition(definitionKey(item.file));
+        out << item.file << ',' << assetCategory(item) << ',' << item.category << ','
+            << (definition ? definition->id : 0) << ',' << (definition ? definition->fixtures.size() : 0) << ','
+            << (item.fromMod ? 1 : 0) << '\n';
+    }
+    out.close();
+    if (!out) {
+        error = "a line could not be written or the file could not be closed";
+        return false;
+    }
+    return true;
+}
+
+} // namespace LightingBench
+
+std::string assetCategory(const ItemCatalog::Item& item) {
+    if (item.category == "animals")
+        return "animals";
+    if (hasMember(item, "staff"))
+        return "staff";
+    if (hasMember(item, "foliage"))
+        return "foliage";
+    if (hasMember(item, "rocks"))
+        return "rocks";
+    if (item.file.size() >= 17 && item.file.compare(0, 17, "scenery/building/") == 0)
+        return "buildings";
+    if (item.category == "fences" || item.category == "tankwall")
+        return "fences";
+    if (hasMember(item, "paths"))
+        return "paths";
+    return "other";
+}
+
+int runLightingBench(World& world, ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir,
+                     const std::function<void()>& drawFrame) {
+    const char* value = std::getenv("KX_LIGHTING_BENCH");
+    const std::string word = value ? value : "";
+    if (word == "gpu") {
+        // The checks draw a scratch world of their own besides the program's.
+        return runGpuLightingChecks(world, resources, renderer, outDir, [&](World& w) {
+            if (&w == &world)
+                drawFrame();
+            else
+                w.draw(renderer);
+        });
+    }
+    if (isOneOf(word, {"beacons", "beacon-video"}))
+        return notBuilt("beacon checks");
+    if (isOneOf(word, {"projection", "projection-video", "fixtures", "fixtures-video", "hd-materials", "hd-review"}))
+        return notBuilt("projection checks");
+    if (word == "beacon-audit")
+        return notBuilt("native frame export");
+    if (word == "details")
+        return notBuilt("lighting detail checks");
+    if (word == "materials")
+        return notBuilt("material checks");
+    if (word == "coverage")
+        return notBuilt("lighting catalogue export");
+    if (!prepareBench(world, renderer, word, outDir))
+        return 1;
+    return notBuilt(word == "audit" ? "lighting model audit" : "frame-timing bench");
+}
+
+} // namespace kx1

@@ -1,0 +1,91 @@
+// The lighting checks run as the program on the sample game: the report's order, its closing count and the
+// exit code that follows it, the cache probes only with a cache folder, and the Graphics page's picture.
+
+#include "PanelShotsRun.h"
+
+namespace kx1 {
+
+namespace {
+
+using testkit::PanelShotsRun;
+namespace fs = std::filesystem;
+
+class LightingChecksRun : public PanelShotsRun {
+protected:
+    std::vector<std::string> report() const {
+        std::vector<std::string> lines;
+        std::istringstream in(testkit::readFile(fs::path(out) / "lighting-checks.txt"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    // The failures the report counts, the exit code they give, and the closing line.
+    void expectClosing(const platform::ProcessResult& r, const std::vector<std::string>& lines) {
+        ASSERT_FALSE(lines.empty());
+        int failed = 0;
+        for (const std::string& line : lines)
+            failed += line.starts_with("FAIL ") ? 1 : 0;
+        EXPECT_EQ(lines.back(), "Failures: " + std::to_string(failed));
+        EXPECT_EQ(r.exitCode, failed > 0 ? 1 : 0) << r.err;
+        EXPECT_NE(r.err.find("[LightingChecks] PASS visual cycle wraps at twelve minutes"), std::string::npos);
+        EXPECT_TRUE(fs::exists(fs::path(out) / "lighting_graphics_option.bmp"));
+    }
+};
+
+const char* const kFirstRows[] = {
+    "PASS visual cycle wraps at twelve minutes",
+    "PASS visible clock uses 24-hour time and wraps at midnight",
+    "PASS night is readable blue ambient and daytime is untinted",
+    "PASS lights turn off in morning and on at night",
+    "PASS sun shadows fade out at night",
+    "PASS low sun casts longer shadows than noon, no longer than 1.25 heights",
+    "PASS interface art keeps its original shadow pixels",
+    "PASS invisible old shadows do not block picking or lights",
+    "PASS real black animal pigment remains opaque with lighting enabled",
+    "PASS baked shadow pixels disappear, near-black ink stays, Off restores source",
+    "PASS 3D ray hits a solid cell",
+    "PASS 3D ray passes above geometry",
+    "PASS 3D ray handles reverse and inside starts",
+    "PASS 3D ray misses parallel empty cells",
+    "PASS 3D geometry behind source does not occlude",
+    "PASS 3D ray passes through an opening",
+    "PASS sunrise and sunset have no abrupt colour jumps",
+    "PASS blank disposable zoo opens",
+};
+
+bool has(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+}
+
+TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_CHECKS", "1"}, {"KX_LIGHTING_CACHE_DIR", ""}});
+    const std::vector<std::string> lines = report();
+    ASSERT_GT(lines.size(), std::size(kFirstRows)) << r.err;
+    for (size_t i = 0; i < std::size(kFirstRows); ++i)
+        EXPECT_EQ(lines[i], kFirstRows[i]) << "line " << i + 1;
+    for (const char* row :
+         {"PASS real building, lamp, foliage and rock art loaded", "Building fixture:", "Fixture has ",
+          "pose models made on a worker: ", "PASS pausing the zoo stops the cycle clock",
+          "Animals' lit sides compared: ", "Occlusion probe lights="})
+        EXPECT_TRUE(has(lines, row)) << row;
+    EXPECT_FALSE(has(lines, "PASS a repeated source shape") || has(lines, "FAIL a repeated source shape"));
+    expectClosing(r, lines);
+}
+
+TEST_F(LightingChecksRun, ACacheFolderAddsTheCacheProbes) {
+    const std::string cache = (*dir / "lighting-cache").string();
+    const platform::ProcessResult r =
+        run("samplesmall", {{"KX_LIGHTING_CHECKS", "1"}, {"KX_LIGHTING_CACHE_DIR", cache}});
+    const std::vector<std::string> lines = report();
+    // The sample lamp's thin pole makes an empty model at the probe's footprint, which the cache does not keep:
+    // the lines are there, with the verdict that this art earns.
+    for (const char* probe : {"a repeated source shape reuses its on-disk model exactly",
+                              "changed source pixels select a different geometry-cache entry"})
+        EXPECT_TRUE(has(lines, std::string("PASS ") + probe) || has(lines, std::string("FAIL ") + probe)) << probe;
+    EXPECT_FALSE(has(lines, "FAIL native")) << r.err;
+    expectClosing(r, lines);
+}
+
+} // namespace
+
+} // namespace kx1

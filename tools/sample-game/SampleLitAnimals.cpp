@@ -1,0 +1,94 @@
+// Three plain species for the lighting checks' fixture zoo: a lion, an elephant and a giraffe, each a male and
+// a female form that stands in eight directions. Bodies are solid ellipses, longer across the view when they
+// face sideways, so that each direction has a silhouette of its own.
+
+#include "ArtWriter.h"
+#include "SampleArtParts.h"
+#include "SampleGameParts.h"
+
+#include <iterator>
+#include <string>
+
+namespace kx1::sample {
+
+namespace {
+
+const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+
+struct Species {
+    const char* name;
+    int nameId;
+    int width, height; // the frame
+    int body;          // half-length of the body seen from the side
+    int tall;          // the neck's height above the back
+    int colour;
+};
+
+const Species kSpecies[] = {
+    {"lion", 5711, 40, 32, 14, 4, cube(5, 3, 1)},
+    {"elephant", 5712, 56, 44, 20, 6, grey(16)},
+    {"giraffe", 5713, 40, 64, 12, 30, cube(5, 4, 0)},
+};
+
+std::string description(const Species& s) {
+    const std::string n = s.name;
+    return "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\nDefaultSubtype = "
+           "m\r\n\r\n[Member]\r\nanimals\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +
+           std::to_string(s.nameId) +
+           "\r\ncPurchaseCost = 900\r\n\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
+           "2\r\ncNumberAnimalsMax = 8\r\n\r\n[m]\r\nanimPath = animals/" +
+           n + "/m\r\n\r\n[f]\r\nanimPath = animals/" + n +
+           "/f\r\n\r\n[m/Animations]\r\nstand = stand\r\nidle = stand\r\nwalk = stand\r\n\r\n[f/Animations]\r\nstand "
+           "= stand\r\nidle = stand\r\nwalk = stand\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " +
+           n + "\r\n";
+}
+
+// The body across the view for the sideways directions, foreshortened for those facing the viewer or away.
+void paint(Picture& p, const Species& s, int direction, bool female) {
+    const int cx = s.width / 2, ground = s.height - 4;
+    const int side = direction % 4 == 2 ? s.body : direction % 2 == 1 ? s.body * 3 / 4 : s.body / 2;
+    const int back = ground - 10;
+    p.ellipse(cx, back, side, 6, s.colour);
+    for (int leg : {-side + 2, side - 3})
+        p.rect(cx + leg, back, cx + leg + 2, ground, s.colour);
+    // The head ahead of the body on the side it faces; a female's is smaller.
+    const int ahead = direction == 0 || direction == 4 ? 0 : direction < 4 ? side : -side;
+    p.rect(cx + ahead - 1, back - s.tall, cx + ahead + 2, back, s.colour);
+    p.ellipse(cx + ahead, back - s.tall, female ? 3 : 4, 3, s.colour);
+}
+
+} // namespace
+
+void addLitAnimals(SampleGameBuilder& b) {
+    std::string registry = "; The lighting checks' species of the sample game\r\n[animals]\r\n";
+    for (const Species& s : kSpecies)
+        registry += std::string(s.name) + " = animals/" + s.name + ".ai\r\n";
+    for (const Species& s : kSpecies)
+        registry += std::string("[") + s.name + "/subtypes]\r\nm\r\nf\r\n";
+    b.addToArchive("items.kxd", "litanimals.cfg", registry);
+    for (const Species& s : kSpecies) {
+        b.addToArchive("animals.kxd", std::string("animals/") + s.name + ".ai", description(s));
+        for (const char* form : {"m", "f"}) {
+            const std::string folder = std::string("animals/") + s.name + "/" + form + "/stand";
+            b.addToArchive("animals.kxd", folder + "/stand.ani",
+                           testkit::aniFile({{"animals", s.name, form, "stand"},
+                                             {std::begin(kDirections), std::end(kDirections)},
+                                             -s.width / 2,
+                                             s.width / 2,
+                                             -(s.height - 4),
+                                             4}));
+            for (int d = 0; d < 8; ++d) {
+                testkit::ArtFile f;
+                f.form = testkit::ArtFile::Form::B;
+                f.frameTime = 120;
+                f.palette = kInterfacePalette;
+                Picture p(s.width, s.height);
+                paint(p, s, d, form[0] == 'f');
+                f.frames.push_back(p.frame(s.width / 2, s.height - 4));
+                b.addToArchive("animals.kxd", folder + "/" + kDirections[d], testkit::graphicFile(f));
+            }
+        }
+    }
+}
+
+} // namespace kx1::sample
