@@ -1,5 +1,5 @@
 // The finance mode as the program runs it: the freeform gift, the advice, the census, the rating after a load
-// and the price of painting terrain all pass on the walled park; a map without the freeform goals fails the
+// and the price of painting terrain all pass on the counting house map; a map without the freeform goals fails the
 // gift's lines and the run, while the other reports are still written.
 
 #include "PanelShotsRun.h"
@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 class FinanceModeRun : public PanelShotsRun {};
 
-TEST_F(FinanceModeRun, TheFinanceModePassesOnTheWalledPark) {
-    const platform::ProcessResult r = run("samplewalled", {{"KX_FINANCE_CHECKS", "1"}});
+TEST_F(FinanceModeRun, TheFinanceModePassesOnTheCountingHouse) {
+    const platform::ProcessResult r = run("samplebooks", {{"KX_FINANCE_CHECKS", "1"}});
     const std::string goalsText = testkit::readFile(fs::path(out) / "finance-goals.txt");
     const std::string rating = testkit::readFile(fs::path(out) / "finance-rating.txt");
     const std::string terraform = testkit::readFile(fs::path(out) / "finance-terraform.txt");
@@ -24,7 +24,7 @@ TEST_F(FinanceModeRun, TheFinanceModePassesOnTheWalledPark) {
     for (const char* line :
          {"PASS under $1,000: the popup, then $10000 given once it's read (0 while it was up), popup shown\n",
           "PASS only once: a second time under $1,000 gives $0\n",
-          "PASS loaded back as an original zoo: goals from freeform/samplewalled.scn, lowmoney_donate 1, under "
+          "PASS loaded back as an original zoo: goals from freeform/samplebooks.scn, lowmoney_donate 1, under "
           "$1,000 gives $0\n",
           "PASS census: 12 guests, 3 over 75 hungry, 4 over 75 thirsty (75 itself not), happiness 50 (12, 3, 4, "
           "50)\n",
