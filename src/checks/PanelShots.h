@@ -53,6 +53,12 @@ struct PanelShotsShell {
     std::function<UiListBox*()> scenarioList;
     std::function<void(UiLayout*, ScenarioManager*, ResourceManager*)> showScenarioPage;
     bool widescreen = false; // the world's view covers the whole window
+    // Unattended modes and fixture zoos: the running game's map name, which saved zoos record; the map's goals
+    // started; the running zoo saved to a path and a saved zoo loaded in its place.
+    std::function<std::string()> currentMap;
+    std::function<void(ResourceManager*, const std::string& map, bool resume)> startGoals;
+    std::function<bool(const std::string& path)> saveRunningZoo;
+    std::function<bool(ResourceManager*, const std::string& path)> loadSavedZoo;
 };
 
 class PanelShots {
@@ -269,6 +275,15 @@ private:
     std::vector<std::string> failureList_;
     std::vector<int> reach_;
     std::vector<TilePoint> reached_;
+
+    // Unattended modes and fixture zoos: the soak, the freeform tour, the flyer, audit and maul modes and the
+    // fixture builders chosen by the variable that is set; each answers its exit code.
+    int soakMode();
+    int freeformTour();
+    int flyerShots();
+    int auditWorld();
+    int maulSave();
+    int fixtureZoo(const char* variable);
 };
 
 // The shell's entry: the exit code of the run. Anything a mode throws is logged with the mode's name and

@@ -59,6 +59,10 @@ PanelShotsShell panelShotsShell() {
     s.widescreen = widescreen;
     s.widescreenSetting = &widescreen;
     s.clockSwitch = &forceClockDisplay;
+    s.currentMap = [] { return currentGameName; };
+    s.startGoals = startGoals;
+    s.saveRunningZoo = saveRunningZoo;
+    s.loadSavedZoo = loadSavedZoo;
     return s;
 }
 

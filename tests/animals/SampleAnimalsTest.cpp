@@ -20,7 +20,7 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     testkit::LogCapture log;
     Animals animals;
     animals.loadTypes(&resources);
-    EXPECT_TRUE(log.contains("[Animals] 9 animal types")); // the Lab's zebra among them
+    EXPECT_TRUE(log.contains("[Animals] 12 animal types")); // the Lab's zebra and the fixture zoos' three among them
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);

@@ -142,6 +142,10 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.handleCommand", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.setLastMouse", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.syncSpeed", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.currentMap", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.startGoals", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.saveRunningZoo", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.loadSavedZoo", "the shell's services, given with each run of the panel-shot harness"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").

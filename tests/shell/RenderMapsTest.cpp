@@ -62,7 +62,7 @@ TEST(RenderMaps, EverySampleMapGetsItsPictures) {
     testkit::EngineRun run({"--render-maps", out.path().string()});
     EXPECT_EQ(renderTool(run), 0);
     EXPECT_TRUE(log.contains("[RenderCheck] Meadow (freeform/samplesmall.scn)"));
-    EXPECT_TRUE(log.contains("[RenderCheck] Rendered 4 maps to " + out.path().string()));
+    EXPECT_TRUE(log.contains("[RenderCheck] Rendered 6 maps to " + out.path().string()));
     for (const char* map : {"samplesmall", "samplelarge", "samplewalled", "samplelab"})
         for (const char* kind : {"_preview", "_flat", "_debug", "_textured"}) {
             const fs::path file = out / (std::string(map) + kind + ".bmp");

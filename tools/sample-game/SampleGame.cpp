@@ -108,6 +108,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addPanelContent(builder);
     addLabContent(builder);
     addLabData(builder);
+    addFixtureZooContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

@@ -109,6 +109,8 @@ void addLabTexts(std::map<uint32_t, std::u16string>& strings);
 inline constexpr const char* kLabSavedGames = "Saved Games";
 inline constexpr const char* kLabSavedZoo = "Lab Zoo.zoo";
 bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error);
+// The fixture zoos' species and staff files and the two small walled maps (one without a gate, one cramped).
+void addFixtureZooContent(SampleGameBuilder& builder);
 
 } // namespace sample
 

@@ -74,7 +74,9 @@ const char kFreeformList[] = "; Small maps\r\n"
                              "freeform=freeform/samplelarge.scn\r\n"
                              "freeform=freeform/samplewalled.scn\r\n"
                              "; Medium maps\r\n"
-                             "freeform=freeform/samplelab.scn\r\n";
+                             "freeform=freeform/samplelab.scn\r\n"
+                             "freeform=freeform/samplebare.scn\r\n"
+                             "freeform=freeform/samplecramped.scn\r\n";
 
 // One map of the list: its title string and its preview.
 std::string freeformFile(int nameId, const std::string& stem) {
