@@ -267,13 +267,17 @@ int PanelShots::freeformTour() {
                 if (shell.handleToolResult)
                     shell.handleToolResult(w.mouseDown(a.x, a.y), resources);
                 w.mouseMove(b.x, b.y);
+                std::string preview; // the fence tool's pending edges before the release
+                for (const World::FenceDragPiece& p : w.fenceDragPieces)
+                    preview += checkFormat(" %s%d,%d", p.edge.side == 1 ? "x" : "y", p.edge.x, p.edge.y);
                 if (shell.handleToolResult)
                     shell.handleToolResult(w.mouseUp(b.x, b.y), resources);
                 if (debug) {
                     const WorldRenderer::Pick pa = w.screenToTile(a.x, a.y), pb = w.screenToTile(b.x, b.y);
-                    SDL_Log("[Tour] side %d: %d,%d -> %d,%d at window %d,%d -> %d,%d picked %.2f,%.2f -> %.2f,%.2f", k,
-                            corners[k].x, corners[k].y, corners[k + 1].x, corners[k + 1].y, a.x, a.y, b.x, b.y, pa.x,
-                            pa.y, pb.x, pb.y);
+                    SDL_Log("[Tour] side %d: %d,%d -> %d,%d at window %d,%d -> %d,%d picked %.2f,%.2f -> %.2f,%.2f "
+                            "preview:%s",
+                            k, corners[k].x, corners[k].y, corners[k + 1].x, corners[k + 1].y, a.x, a.y, b.x, b.y, pa.x,
+                            pa.y, pb.x, pb.y, preview.c_str());
                 }
             }
             w.selectFence(-1);

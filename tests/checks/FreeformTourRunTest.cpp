@@ -42,12 +42,23 @@ TEST_F(FreeformTourRun, TheSavedZooOfAMapListedToKeepStays) {
     EXPECT_TRUE(fs::exists(out / "samplewalled.zoo"));
 }
 
-TEST_F(FreeformTourRun, ASecondTourAppendsToTheReport) {
+TEST_F(FreeformTourRun, ASecondTourAppendsToTheReportAndDebugAddsItsLines) {
     const std::map<std::string, std::optional<std::string>> env = {{"KX_FREEFORM_TOUR", ""},
                                                                    {"KX_TOUR_ONLY", "samplewalled"}};
-    ASSERT_EQ(run("samplewalled", env).exitCode, 0);
+    const platform::ProcessResult quiet = run("samplewalled", env);
+    ASSERT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err.find("[Tour] "), std::string::npos);
     const std::string first = testkit::readFile(out / "freeform-tour.txt");
-    ASSERT_EQ(run("samplewalled", env).exitCode, 0);
+    // The second tour also writes its diagnostic lines.
+    auto debugEnv = env;
+    debugEnv.emplace("KX_TOUR_DEBUG", "");
+    const platform::ProcessResult debug = run("samplewalled", debugEnv);
+    ASSERT_EQ(debug.exitCode, 0);
+    EXPECT_EQ(count(debug.err, "[Tour] map "), 29u) << debug.err;
+    EXPECT_TRUE(std::regex_search(debug.err, std::regex("\\[Tour\\] map  24 .{20}#"))) << debug.err;
+    EXPECT_EQ(count(debug.err, "[Tour] heights row "), 6u);
+    EXPECT_EQ(count(debug.err, "[Tour] side "), 4u);
+    EXPECT_NE(debug.err.find(" preview: x"), std::string::npos) << debug.err;
     const std::string both = testkit::readFile(out / "freeform-tour.txt");
     EXPECT_TRUE(both.starts_with(first)) << both;
     EXPECT_EQ(count(both, "START 2 samplewalled"), 2u) << both;
