@@ -100,7 +100,7 @@ bool FixtureKit::route(const std::function<bool(int, int)>& excluded) {
             break;
         }
         const auto [x, y] = at;
-        for (const Tile n : {Tile{x + 1, y}, Tile{x - 1, y}, Tile{x, y + 1}, Tile{x, y - 1}}) {
+        for (const Tile& n : {Tile{x + 1, y}, Tile{x - 1, y}, Tile{x, y + 1}, Tile{x, y - 1}}) {
             if (parent.count(n))
                 continue;
             if (!targets.count(n)) {

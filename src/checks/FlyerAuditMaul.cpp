@@ -160,7 +160,7 @@ int PanelShots::maulSave() {
         if (g.x <= -999)
             continue;
         const int gx = static_cast<int>(std::floor(g.x)), gy = static_cast<int>(std::floor(g.y));
-        for (const auto [dx, dy] : {std::pair{2, 0}, std::pair{-2, 0}, std::pair{0, 2}, std::pair{0, -2}}) {
+        for (const auto& [dx, dy] : {std::pair{2, 0}, std::pair{-2, 0}, std::pair{0, 2}, std::pair{0, -2}}) {
             const int cx = gx + dx, cy = gy + dy;
             if (w.map.pathAt(cx, cy) >= 0 || !w.fences.insideZoo(cx, cy) || w.fences.exhibitAt(cx, cy) >= 0)
                 continue;

@@ -44,10 +44,6 @@ int itemCost(const std::string& file) {
     return cost;
 }
 
-bool waterTerrain(int t) {
-    return t == 9 || t == 10;
-}
-
 } // namespace
 
 int PanelShots::freeformTour() {
