@@ -230,6 +230,18 @@ int PanelShots::run(const std::string& mapName) {
                 return lightingBench();
             if (mode == "KX_LIGHTING_CHECKS")
                 return lightingChecks();
+            if (mode == "KX_SOAK")
+                return soakMode();
+            if (mode == "KX_FREEFORM_TOUR")
+                return freeformTour();
+            if (std::string(row.what) == "fixture zoo")
+                return fixtureZoo(v);
+            if (mode == "KX_FLYER_SHOTS")
+                return flyerShots();
+            if (mode == "KX_AUDIT_WORLD")
+                return auditWorld();
+            if (mode == "KX_MAUL_SAVE")
+                return maulSave();
             return notInThisBuild(v, row.what);
         }
 

@@ -85,6 +85,8 @@ struct PanelShotsShell {
     std::function<CashState()> startingCash;
     std::function<void(int)> setStartingCash;
     std::function<void(UiLayout*, int)> stepStartingCash;
+    // Unattended modes and fixture zoos: the running game's map name, which saved zoos record.
+    std::function<std::string()> currentMap;
 };
 
 class PanelShots {
@@ -320,6 +322,15 @@ private:
     std::vector<std::string> failureList_;
     std::vector<int> reach_;
     std::vector<TilePoint> reached_;
+
+    // Unattended modes and fixture zoos: the soak, the freeform tour, the flyer, audit and maul modes and the
+    // fixture builders chosen by the variable that is set; each answers its exit code.
+    int soakMode();
+    int freeformTour();
+    int flyerShots();
+    int auditWorld();
+    int maulSave();
+    int fixtureZoo(const char* variable);
 };
 
 // The shell's entry: the exit code of the run. Anything a mode throws is logged with the mode's name and

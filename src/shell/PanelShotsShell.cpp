@@ -77,6 +77,7 @@ PanelShotsShell panelShotsShell() {
     };
     s.setStartingCash = setStartingCash;
     s.stepStartingCash = stepStartingCash;
+    s.currentMap = [] { return currentGameName; };
     return s;
 }
 

@@ -116,8 +116,8 @@ TEST_F(LabSelection, DetailsOfEachKind) {
          R"({"kind":"animal","id":1,"name":"Zebra 1","species":"animal","speciesName":"Zebra",)"
          R"("file":"animals/zebra.ai","female":true,"baby":false,"exhibit":1,"exhibitName":"Lab Exhibit","egg":false,)"
          R"("hatchIn":0,"x":11.5,"y":12,"doing":"stand","happiness":50,"pending":0,"hunger":0,"food":100,)"
-         R"("health":500,"energy":0,"dirty":0,"sick":false,"sleeping":false,"escaped":false,"suitability":50,)"
-         R"("carer":"zookeeper","recommendations":["! "],"route":{"going":false},"anims":["idle","stand","walk"],)"
+         R"("health":500,"energy":0,"dirty":0,"sick":false,"sleeping":false,"escaped":false,"suitability":48,)"
+         R"("carer":"zookeeper","recommendations":["! ","! ",""],"route":{"going":false},"anims":["idle","stand","walk"],)"
          R"("sets":["beat","bfindkeeperfood","bgraze","brest"]})"},
         {{"guest", 1234567, 0, 0},
          R"({"kind":"guest","id":1234567,"name":"Gus","type":"man","state":"caught","need":"","watching":"",)"
@@ -136,7 +136,7 @@ TEST_F(LabSelection, DetailsOfEachKind) {
          R"("footprint":{"x":0,"y":0,"from":"none","turned":true}})"},
         {{"exhibit", exhibit, 0, 0},
          R"({"kind":"exhibit","id":1,"name":"Lab Exhibit","tank":false,"tiles":16,)"
-         R"("animals":[{"id":1,"species":"Zebra","happiness":50,"suitability":50}],"fakeAnimals":0,"food":0,"dung":0})"},
+         R"("animals":[{"id":1,"species":"Zebra","happiness":50,"suitability":48}],"fakeAnimals":0,"food":0,"dung":0})"},
         {{"tile", 7, 10, 20},
          R"({"kind":"tile","id":7,"x":10,"y":20,"terrain":0,"terrainName":"grass","corners":[4,4,4,4],"path":"",)"
          R"("exhibitName":"","inZoo":true,"objects":0})"},

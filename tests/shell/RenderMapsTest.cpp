@@ -62,8 +62,8 @@ TEST(RenderMaps, EverySampleMapGetsItsPictures) {
     testkit::EngineRun run({"--render-maps", out.path().string()});
     EXPECT_EQ(renderTool(run), 0);
     EXPECT_TRUE(log.contains("[RenderCheck] Meadow (freeform/samplesmall.scn)"));
-    EXPECT_TRUE(log.contains("[RenderCheck] Rendered 5 maps to " + out.path().string()));
-    for (const char* map : {"samplesmall", "samplelarge", "samplewalled", "samplelab", "samplebooks"})
+    EXPECT_TRUE(log.contains("[RenderCheck] Rendered 7 maps to " + out.path().string()));
+    for (const char* map : {"samplesmall", "samplelarge", "samplewalled", "samplelab", "samplebooks", "samplebare", "samplecramped"})
         for (const char* kind : {"_preview", "_flat", "_debug", "_textured"}) {
             const fs::path file = out / (std::string(map) + kind + ".bmp");
             SDL_Surface* picture = SDL_LoadBMP(file.string().c_str());

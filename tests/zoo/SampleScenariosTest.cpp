@@ -22,7 +22,7 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     for (const char* line :
          {"Loading scenarios from scenar01.cfg", "Loading scenarios from scenar02.cfg", "Loaded 3 scenarios total",
           "Loading freeform maps from freeform1.cfg...", "Loading freeform maps from freeform2.cfg...",
-          "Loading freeform maps from freeform.cfg...", "Loaded 5 freeform maps"})
+          "Loading freeform maps from freeform.cfg...", "Loaded 7 freeform maps"})
         EXPECT_TRUE(log.contains(line)) << line;
     m.syncWithDatabase();
     m.sortScenarios();
@@ -47,7 +47,7 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     EXPECT_EQ(m.loadGoals(m.scenarios[2].file), (std::vector<std::string>{" - Build a bridge to the island",
                                                                           " - Show the island's birds to the guests"}));
 
-    ASSERT_EQ(m.freeformMaps.size(), 5u);
+    ASSERT_EQ(m.freeformMaps.size(), 7u);
     EXPECT_EQ(m.freeformMaps[0].title, "Meadow");
     EXPECT_EQ(m.freeformMaps[0].size, "Small");
     EXPECT_EQ(m.freeformMaps[0].description, "A small meadow crossed by one path.");
@@ -63,6 +63,9 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     // The money checks' counting house, under the same heading.
     EXPECT_EQ(m.freeformMaps[4].title, "Counting House");
     EXPECT_EQ(m.freeformMaps[4].size, "Medium");
+    // The fixture zoos' two small walled maps, titled by their descriptions.
+    EXPECT_EQ(m.freeformMaps[5].title, "A walled square without a gate.");
+    EXPECT_EQ(m.freeformMaps[6].title, "A cramped walled yard behind a side gate.");
 }
 
 } // namespace

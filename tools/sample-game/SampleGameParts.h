@@ -135,6 +135,8 @@ void addImportZooTexts(std::map<uint32_t, std::u16string>& strings);
 // The money checks' walled map and the bench and food stand they buy.
 void addFinanceZoo(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
+// The fixture zoos' species and staff files and the two small walled maps (one without a gate, one cramped).
+void addFixtureZooContent(SampleGameBuilder& builder);
 
 } // namespace sample
 

@@ -54,6 +54,8 @@ const char kZebra[] = "; Sample species written for the KX1-Engine test game\r\n
                       "\r\n[m/Characteristics/Integers]\r\ncSlowRate = 35\r\ncMediumRate = 50\r\ncFastRate = 80\r\n"
                       "cHabitat = 9412\r\ncFootprintX = 2\r\ncFootprintY = 3\r\ncMapFootprint = 2\r\n"
                       "cNumberAnimalsMax = 8\r\ncKeeperFoodType = 4\r\ncTimeDeath = 6000\r\ncEnergyThreshold = 30\r\n"
+                      // A few trees wanted: a bare pen rates about 47.4.
+                      "cTreePref = 3\r\n"
                       "\r\n[f/Characteristics/Integers]\r\ncSlowRate = 35\r\n"
                       "\r\n[y/Characteristics/Integers]\r\ncSlowRate = 20\r\ncEnergyThreshold = 15\r\n"
                       "\r\n[m]\r\nanimPath = animals/zebra/m\r\n"

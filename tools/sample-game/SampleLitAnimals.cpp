@@ -25,9 +25,9 @@ struct Species {
 };
 
 const Species kSpecies[] = {
-    {"lion", 5711, 40, 32, 14, 4, cube(5, 3, 1)},
-    {"elephant", 5712, 56, 44, 20, 6, grey(16)},
-    {"giraffe", 5713, 40, 64, 12, 30, cube(5, 4, 0)},
+    {"lion", 5721, 40, 32, 14, 4, cube(5, 3, 1)},
+    {"elephant", 5722, 56, 44, 20, 6, grey(16)},
+    {"giraffe", 5723, 40, 64, 12, 30, cube(5, 4, 0)},
 };
 
 std::string description(const Species& s) {
@@ -35,7 +35,8 @@ std::string description(const Species& s) {
     return "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\nDefaultSubtype = "
            "m\r\n\r\n[Member]\r\nanimals\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +
            std::to_string(s.nameId) +
-           "\r\ncPurchaseCost = 900\r\n\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
+           "\r\ncPurchaseCost = 900\r\n" + (n == "lion" ? "cClimbsCliffs = 0\r\ncKeeperFoodType = 2\r\n" : "") +
+           "\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
            "2\r\ncNumberAnimalsMax = 8\r\n\r\n[m]\r\nanimPath = animals/" +
            n + "/m\r\n\r\n[f]\r\nanimPath = animals/" + n +
            "/f\r\n\r\n[m/Animations]\r\nstand = stand\r\nidle = stand\r\nwalk = stand\r\n\r\n[f/Animations]\r\nstand "

@@ -1,0 +1,72 @@
+// The flyer, scenery-audit and maul-save modes run as the program on the sample game: their log lines and
+// pictures, the maul zoo saved and read back, and the runs that fail (nothing to photograph or watch, a save that
+// could not be written).
+
+#include "SavedZooLoad.h"
+#include "UnattendedRun.h"
+
+namespace kx1 {
+
+namespace {
+
+using testkit::UnattendedRun;
+namespace fs = std::filesystem;
+
+class FlyerAuditMaulRun : public UnattendedRun {};
+
+TEST_F(FlyerAuditMaulRun, EachLaunchedFlyerIsShotByDayAndLit) {
+    const platform::ProcessResult r = run("samplewalled", {{"KX_FLYER_SHOTS", ""}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const size_t shots = count(r.err + r.out, "[Flyers] ");
+    ASSERT_GE(shots, 1u) << r.err;
+    ASSERT_LE(shots, 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string name = "flyer-" + std::to_string(i);
+        EXPECT_EQ(fs::exists(out / (name + ".bmp")), i < shots) << name;
+        EXPECT_EQ(fs::exists(out / (name + "-lit.bmp")), i < shots) << name;
+    }
+    EXPECT_TRUE(std::regex_search(r.err + r.out, std::regex("\\[Flyers\\] 0 kind [0-9]+ at [0-9.]+,[0-9.]+")));
+}
+
+TEST_F(FlyerAuditMaulRun, TheMaulZooIsSavedWithItsBearAndLoads) {
+    const fs::path file = *dir / "maul.kx1save";
+    const platform::ProcessResult r = run("samplewalled", {{"KX_MAUL_SAVE", file.string()}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::regex_search(logLine(r, "[Maul] "), std::regex("^\\[Maul\\] [1-9][0-9]* guests let in"))) << r.err;
+    const std::string line = logLine(r, "[Maul] bear ");
+    EXPECT_TRUE(std::regex_search(line, std::regex("^\\[Maul\\] bear [0-9]+ at [0-9]+,[0-9]+ with [1-9][0-9]* guests "
+                                                   "near, [0-9]+ guests in the zoo, 0 staff let go; saved ")))
+        << line;
+    EXPECT_TRUE(line.ends_with("saved " + file.string() + ": 1")) << line;
+    EXPECT_TRUE(fs::exists(out / "maul_save.bmp"));
+    testkit::LoadedZoo zoo;
+    ASSERT_TRUE(testkit::loadSavedZoo(file.string(), zoo)) << zoo.error;
+    EXPECT_EQ(zoo.animals, 1u);
+}
+
+TEST_F(FlyerAuditMaulRun, AMaulZooThatCannotBeSavedFailsTheRun) {
+    testkit::writeFile(*dir / "blocker", "a file, not a folder");
+    const std::string path = (*dir / "blocker" / "maul.kx1save").string();
+    const platform::ProcessResult r = run("samplewalled", {{"KX_MAUL_SAVE", path}});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(logLine(r, "[Maul] bear ").ends_with("saved " + path + ": 0")) << r.err;
+}
+
+TEST_F(FlyerAuditMaulRun, AnAuditWithNothingPlacedStillRunsItsRoundsAndFails) {
+    // The sample game has none of the audit's items: each is logged without a spot, the six rounds run.
+    const platform::ProcessResult r = run("samplewalled", {{"KX_AUDIT_WORLD", ""}});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string log = r.err + r.out;
+    EXPECT_NE(log.find("[Audit] no spot for scenery/other/bench.ai"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Audit] no spot for scenery/building/dolshack.ai"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Audit] no item could be placed: nothing to watch"), std::string::npos) << log;
+    for (int round = 0; round < 6; ++round)
+        EXPECT_TRUE(
+            std::regex_search(log, std::regex("\\[Audit\\] round " + std::to_string(round) +
+                                              ": [0-9]+ guests, [0-9]+ using, [0-9]+ on water, [0-9]+ walking")))
+            << round;
+}
+
+} // namespace
+
+} // namespace kx1
