@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"bench cycle", {}, {{"KX_GAME_BENCH_OUT", "DIR/bench.txt"}}, 1,
              "the game benchmark: the game benchmark" + missing},
     ToolCase{"dump catalogue", {}, {{"KX_DUMP_CATALOG", "1"}}, 0, "[ItemCatalog] 124 items"},
-    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 12"}),
+    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 14"}),
     testkit::CaseName());
 // clang-format on
 

@@ -75,7 +75,7 @@ const char kFreeformList[] = "; Small maps\r\n"
                              "freeform=freeform/samplewalled.scn\r\n"
                              "; Medium maps\r\n"
                              "freeform=freeform/samplelab.scn\r\n"
-                             "freeform=freeform/samplebooks.scn\r\n";
+                             "freeform=freeform/samplebooks.scn\r\n"
                              "freeform=freeform/samplebare.scn\r\n"
                              "freeform=freeform/samplecramped.scn\r\n";
 
