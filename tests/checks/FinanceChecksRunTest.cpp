@@ -25,8 +25,8 @@ TEST_F(FinanceChecksRun, TheFinanceChecksPassOnTheSampleGame) {
                 r.out.find("[Finance] " + n + "/" + n + " pass") != std::string::npos);
 }
 
-// The saved zoos of the run live in its own scratch folder: a file of the same name in the output folder is
-// left as it was, and none of the run's is left behind.
+// The suite's saved zoos live in the run's own scratch folder: a file of the same name in the output folder is
+// left as it was, and none of them is left behind (the mode's own four saves are its outputs).
 TEST_F(FinanceChecksRun, TheRunsSavedZoosLeaveTheOutputFolderAlone) {
     const fs::path folder = *dir / "finance-keeps";
     fs::create_directories(folder);
@@ -34,8 +34,10 @@ TEST_F(FinanceChecksRun, TheRunsSavedZoosLeaveTheOutputFolderAlone) {
     const platform::ProcessResult r = run("samplebooks", {{"KX_FINANCE_CHECKS", "1"}}, folder.string());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(testkit::readFile(folder / "guests-row25.zoo"), "the player's own file");
+    const std::set<std::string> kept = {"guests-row25.zoo", "goals-control.zoo", "goals-granted.zoo",
+                                        "goals-original.zoo", "rating-after-load.zoo"};
     for (const fs::directory_entry& e : fs::directory_iterator(folder))
-        EXPECT_TRUE(e.path().extension() != ".zoo" || e.path().filename() == "guests-row25.zoo") << e.path();
+        EXPECT_TRUE(e.path().extension() != ".zoo" || kept.count(e.path().filename().string())) << e.path();
 }
 
 TEST_F(FinanceChecksRun, AReportThatCannotBeWrittenFailsTheRun) {

@@ -476,6 +476,16 @@ std::vector<ZooTileSpec> flatTiles(uint32_t width, uint32_t height) {
     return std::vector<ZooTileSpec>(size_t(width) * height);
 }
 
+void newGameBooks(ZooArchiveSpec& s) {
+    s.booksMonths.assign(31, {});
+    s.booksTable.assign(31, std::vector<int32_t>(20, 0));
+    s.booksTotals.assign(31, 0);
+    s.statusValue = 50.0f;
+    s.date = {2001, 1, 1, 0, 0, 0, 0, 0};
+    s.cash = 75000.0f;
+    s.clockDays = 1;
+}
+
 std::string zooFile(const ZooArchiveSpec& s) {
     const uint32_t v = s.version;
     Out o;

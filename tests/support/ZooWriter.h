@@ -164,5 +164,8 @@ ZooEntitySpec entityAt(const std::string& cls, const std::string& type, const st
                        double tileY, uint32_t id, uint8_t facing = 0, const std::string& name = "");
 // A width x height grid of flat grass tiles at height 0.
 std::vector<ZooTileSpec> flatTiles(uint32_t width, uint32_t height);
+// The books, calendar and cash of a zoo not yet begun: 31 empty ledger rows, 1 January 2001, $75,000, the first
+// day of play, and a zoo rating of 50.
+void newGameBooks(ZooArchiveSpec& spec);
 
 } // namespace kx1::testkit

@@ -25,13 +25,7 @@ testkit::ZooArchiveSpec basicGrass() {
     for (uint32_t x = 1; x <= 8; ++x)
         s.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, kRoad + 0.5, id++));
     s.savedView = {0, 0, int32_t(32 * kSize - 608), int32_t(-360 - 16 * 2), 0};
-    s.booksMonths.assign(31, {});
-    s.booksTable.assign(31, std::vector<int32_t>(20, 0));
-    s.booksTotals.assign(31, 0);
-    s.statusValue = 50.0f;
-    s.date = {2001, 1, 1, 0, 0, 0, 0, 0};
-    s.cash = 75000.0f;
-    s.clockDays = 1;
+    testkit::newGameBooks(s);
     return s;
 }
 

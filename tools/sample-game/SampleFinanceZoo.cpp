@@ -53,13 +53,7 @@ ZooArchiveSpec countingHouse() {
 
     const testkit::ZooTileSpec& middle = s.tiles[size_t(kSize / 2) * kSize + kSize / 2];
     s.savedView = {0, 0, int32_t(32 * kSize - 608), int32_t(-360 - 16 * middle.height), 0};
-    s.booksMonths.assign(31, {});
-    s.booksTable.assign(31, std::vector<int32_t>(20, 0));
-    s.booksTotals.assign(31, 0);
-    s.statusValue = 50.0f;
-    s.date = {2001, 1, 1, 0, 0, 0, 0, 0};
-    s.cash = 75000.0f;
-    s.clockDays = 1;
+    testkit::newGameBooks(s);
     return s;
 }
 

@@ -2,6 +2,7 @@
 // The parts of the sample game, one function per area, each adding what its readers need.
 
 #include "SampleGame.h"
+#include "ZooWriter.h"
 
 #include <cstdint>
 #include <functional>
@@ -125,6 +126,10 @@ void addLabTexts(std::map<uint32_t, std::u16string>& strings);
 // folder once everything else is on disk.
 inline constexpr const char* kLabSavedGames = "Saved Games";
 inline constexpr const char* kLabSavedZoo = "Lab Zoo.zoo";
+// A saved zoo in the base game's format, from the source archive loaded and written again by the engine's own
+// export, into the sample's saved-games folder; `what` names it in the error.
+bool writeExportedZoo(const std::filesystem::path& dir, const char* file, const testkit::ZooArchiveSpec& source,
+                      const std::string& what, std::string* error);
 bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error);
 // The saved zoo of the import check, beside the Lab's, written by the engine's export the same way; and the
 // texts of its guests' thoughts.

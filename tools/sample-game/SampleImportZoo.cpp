@@ -137,47 +137,7 @@ void addImportZooTexts(std::map<uint32_t, std::u16string>& s) {
 }
 
 bool writeImportCheckZoo(const std::filesystem::path& dir, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    std::error_code ec;
-    const std::filesystem::path path = std::filesystem::absolute(dir, ec) / kLabSavedGames / kImportCheckZoo;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        const std::string source = testkit::zooFile(importZooSource());
-        out.write(source.data(), static_cast<std::streamsize>(source.size()));
-        if (!out)
-            return fail("cannot write " + path.string());
-    }
-    // Loaded and put back as the game loads a saved zoo, then written again by the export, with the game's
-    // folder as the current one.
-    const std::filesystem::path before = std::filesystem::current_path(ec);
-    std::filesystem::current_path(path.parent_path().parent_path(), ec);
-    if (ec)
-        return fail("cannot enter " + dir.string());
-    struct Back {
-        std::filesystem::path to;
-        ~Back() {
-            std::error_code ignored;
-            std::filesystem::current_path(to, ignored);
-            forgetLooseFiles();
-        }
-    } back{before};
-    forgetLooseFiles();
-    Config config("zoo.ini");
-    ResourceManager resources(&config);
-    float progress = 0;
-    resources.loadResourceMap(&progress, 33);
-    World world(&resources);
-    ZooSim books;
-    if (!world.loadFreeform(path.string()) || !SaveGame::importOriginal(world, books, nullptr))
-        return fail("the import check's saved zoo does not load: " + SaveGame::lastError());
-    std::string why;
-    if (!SaveGame::writeOriginalFile(path.string(), world, books, nullptr, why))
-        return fail("the import check's saved zoo cannot be exported: " + why);
-    return true;
+    return writeExportedZoo(dir, kImportCheckZoo, importZooSource(), "the import check's saved zoo", error);
 }
 
 } // namespace sample

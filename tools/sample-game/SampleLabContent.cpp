@@ -171,13 +171,7 @@ ZooArchiveSpec labMap() {
     // The state of a zoo about to open, as the base game's maps hold it.
     s.savedView = {0, 0, int32_t(32 * s.width - 608), int32_t(-360 - 16 * 2), 0};
     s.nameCounters = {{"zebra", 0}};
-    s.booksMonths.assign(31, {});
-    s.booksTable.assign(31, std::vector<int32_t>(20, 0));
-    s.booksTotals.assign(31, 0);
-    s.statusValue = 50.0f;
-    s.date = {2001, 1, 1, 0, 0, 0, 0, 0};
-    s.cash = 75000.0f;
-    s.clockDays = 1;
+    testkit::newGameBooks(s);
     return s;
 }
 
@@ -406,7 +400,8 @@ void addLabTexts(std::map<uint32_t, std::u16string>& s) {
     s[18705] = u"Keep the animals happy from the sixth month";
 }
 
-bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error) {
+bool writeExportedZoo(const std::filesystem::path& dir, const char* file, const testkit::ZooArchiveSpec& source,
+                      const std::string& what, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
@@ -414,11 +409,11 @@ bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error) {
     };
     // Absolute: the export below runs from inside the folder.
     std::error_code ec;
-    const std::filesystem::path path = std::filesystem::absolute(dir, ec) / kLabSavedGames / kLabSavedZoo;
+    const std::filesystem::path path = std::filesystem::absolute(dir, ec) / kLabSavedGames / file;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        const std::string source = testkit::zooFile(labSaveSource());
-        out.write(source.data(), static_cast<std::streamsize>(source.size()));
+        const std::string bytes = testkit::zooFile(source);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out)
             return fail("cannot write " + path.string());
     }
@@ -444,11 +439,15 @@ bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error) {
     World world(&resources);
     ZooSim books;
     if (!world.loadFreeform(path.string()) || !SaveGame::importOriginal(world, books, nullptr))
-        return fail("the saved zoo's source does not load: " + SaveGame::lastError());
+        return fail(what + " does not load: " + SaveGame::lastError());
     std::string why;
     if (!SaveGame::writeOriginalFile(path.string(), world, books, nullptr, why))
-        return fail("the saved zoo cannot be exported: " + why);
+        return fail(what + " cannot be exported: " + why);
     return true;
+}
+
+bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error) {
+    return writeExportedZoo(dir, kLabSavedZoo, labSaveSource(), "the saved zoo's source", error);
 }
 
 } // namespace sample

@@ -34,8 +34,8 @@ std::string description(const Species& s) {
     const std::string n = s.name;
     return "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\nDefaultSubtype = "
            "m\r\n\r\n[Member]\r\nanimals\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +
-           std::to_string(s.nameId) +
-           "\r\ncPurchaseCost = 900\r\n" + (n == "lion" ? "cClimbsCliffs = 0\r\ncKeeperFoodType = 2\r\n" : "") +
+           std::to_string(s.nameId) + "\r\ncPurchaseCost = 900\r\n" +
+           (n == "lion" ? "cClimbsCliffs = 0\r\ncKeeperFoodType = 2\r\n" : "") +
            "\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
            "2\r\ncNumberAnimalsMax = 8\r\n\r\n[m]\r\nanimPath = animals/" +
            n + "/m\r\n\r\n[f]\r\nanimPath = animals/" + n +
