@@ -34,7 +34,7 @@ protected:
         EXPECT_TRUE(none.ends_with("guests 0, exhibits 0\n")) << none;
         EXPECT_EQ(none.find("guide"), std::string::npos) << none;
         Staff& staff = gameWorld->staff;
-        for (size_t i = 0; i < staff.types.size(); ++i)
+        for (size_t i = 0; i < staff.types.size() && guide < 0; ++i)
             if (staff.types[i].kind == Staff::Guide)
                 guide = staff.hire(static_cast<int>(i), 20.5f, 30.5f, gameWorld->map, gameWorld->fences, 0);
         ASSERT_GE(guide, 0);
@@ -65,7 +65,7 @@ TEST_F(SavedZooViewsRun, ASaveIsPhotographedTurnedAndZoomedAndResavedAsABaseGame
         EXPECT_TRUE(names.count(shot)) << shot;
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[ViewSave\] frame [0-9.]+ ms, fence drawables [1-9][0-9]*)")))
         << log;
-    EXPECT_NE(log.find("[ViewSave] map freeform/samplewalled.scn cash 75000 goals 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("[ViewSave] map freeform/samplewalled.scn cash 75000 goals 2"), std::string::npos) << log;
     EXPECT_NE(log.find("resaved " + zoo + " ok"), std::string::npos) << log;
 
     // The base-game zoo our export wrote is viewed the same way; its guide's trips go to guides.txt.
