@@ -40,12 +40,6 @@ struct ModeFile {
     }
 };
 
-std::string rounded(double v) {
-    std::ostringstream s;
-    s << std::llround(v);
-    return s.str();
-}
-
 std::string plain(double v) {
     std::ostringstream s;
     s << v;
@@ -102,12 +96,12 @@ int PanelShots::financeChecks() {
         pressEnter();
         const double after = sim->cash;
         file.write(std::string(verdict(after - 500 == 10000 && shown && whileUp == 500)) +
-                   " under $1,000: the popup, then $" + rounded(after - 500) + " given once it's read (" +
-                   rounded(whileUp - 500) + " while it was up), popup " + (shown ? "shown" : "not shown") + "\n");
+                   " under $1,000: the popup, then $" + financeMoney(after - 500) + " given once it's read (" +
+                   financeMoney(whileUp - 500) + " while it was up), popup " + (shown ? "shown" : "not shown") + "\n");
         sim->setCash(500);
         goals.check();
         file.write(std::string(verdict(sim->cash == 500)) + " only once: a second time under $1,000 gives $" +
-                   rounded(sim->cash - 500) + "\n");
+                   financeMoney(sim->cash - 500) + "\n");
 
         const std::string script = goals.scenarioFile();
         const std::vector<Goals::Slot> slots = Goals::originalOrder(resources, script);
@@ -142,7 +136,7 @@ int PanelShots::financeChecks() {
             const bool stays = goals.scenarioFile() == script && loaded == state && sim->cash == 500;
             file.write(std::string(verdict(stays)) + " loaded back as an original zoo: goals from " +
                        goals.scenarioFile() + ", lowmoney_donate " + std::to_string(loaded) + ", under $1,000 gives $" +
-                       rounded(sim->cash - 500) + "\n");
+                       financeMoney(sim->cash - 500) + "\n");
         } else {
             file.write("FAIL the original zoo saved and loaded back\n");
         }

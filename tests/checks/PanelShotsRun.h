@@ -46,6 +46,36 @@ inline std::string gatelessMap() {
     return testkit::zooFile(s);
 }
 
+// How often `what` stands in the text (overlapping places counted).
+inline size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The program with `--panel-shots OUT MAP` on the game folder, headless (dummy video and sound, the software
+// renderer, no update feed), its settings, mods list and home in the scratch folder, run from there. The
+// switches named in `unset` (and DISPLAY, XDG_DATA_HOME) are left out unless the test gives them.
+inline platform::ProcessResult runPanelShotsProgram(const fs::path& scratch, const fs::path& game,
+                                                    const std::string& out, const std::string& map,
+                                                    std::map<std::string, std::optional<std::string>> env,
+                                                    std::initializer_list<const char*> unset) {
+    for (const char* name : unset)
+        env.emplace(name, std::nullopt);
+    for (const char* name : {"XDG_DATA_HOME", "DISPLAY"})
+        env.emplace(name, std::nullopt);
+    env.emplace("HOME", (scratch / "home").string());
+    env.emplace("KX1_GAME_DIR", game.string());
+    env.emplace("KX1_CONFIG_PATH", (scratch / "zoo.ini").string());
+    env.emplace("KX1_MODS_CONFIG", (scratch / "mods.cfg").string());
+    env.emplace("SDL_VIDEODRIVER", "dummy");
+    env.emplace("SDL_AUDIODRIVER", "dummy");
+    env.emplace("SDL_RENDER_DRIVER", "software");
+    env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/");
+    return runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, map}, env, scratch.string(), "[Menu] ");
+}
+
 class PanelShotsRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -71,19 +101,9 @@ protected:
         if (out.empty())
             out = (*dir / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
         this->out = out;
-        for (const char* name : {"KX_START_ONLY", "KX_CATALOG_PAGES", "KX_SOAK", "KX_SCENARIO_CHECKS", "KX_FLAT_LAB",
-                                 "KX_AUDIO_CHECKS", "KX_LIGHTING_BENCH", "KX_SHOW_CHECKS", "XDG_DATA_HOME", "DISPLAY"})
-            env.emplace(name, std::nullopt);
-        env.emplace("HOME", (*dir / "home").string());
-        env.emplace("KX1_GAME_DIR", (*dir / "game").string());
-        env.emplace("KX1_CONFIG_PATH", (*dir / "zoo.ini").string());
-        env.emplace("KX1_MODS_CONFIG", (*dir / "mods.cfg").string());
-        env.emplace("SDL_VIDEODRIVER", "dummy");
-        env.emplace("SDL_AUDIODRIVER", "dummy");
-        env.emplace("SDL_RENDER_DRIVER", "software");
-        env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/");
-        return testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, map}, env, dir->path().string(),
-                                       "[Menu] ");
+        return runPanelShotsProgram(dir->path(), *dir / "game", out, map, std::move(env),
+                                    {"KX_START_ONLY", "KX_CATALOG_PAGES", "KX_SOAK", "KX_SCENARIO_CHECKS",
+                                     "KX_FLAT_LAB", "KX_AUDIO_CHECKS", "KX_LIGHTING_BENCH", "KX_SHOW_CHECKS"});
     }
     std::set<std::string> files() const {
         std::set<std::string> names;
@@ -99,12 +119,7 @@ protected:
             lines.push_back(line);
         return lines;
     }
-    static size_t count(const std::string& text, const std::string& what) {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
-        return n;
-    }
+    static size_t count(const std::string& text, const std::string& what) { return countOf(text, what); }
 
     static inline testkit::TempDir* dir = nullptr;
     std::string out;

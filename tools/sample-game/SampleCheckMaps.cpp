@@ -21,42 +21,14 @@ constexpr uint32_t kWallLow = 3, kWallHigh = 44; // the tiles inside the wall
 constexpr uint32_t kRoad = 24;                   // the road's row, from the gate eastward
 
 ZooArchiveSpec walledPark() {
-    ZooArchiveSpec s;
-    s.version = 106;
-    s.width = s.height = kSize;
-    s.viewX = s.viewY = kSize / 2;
-    s.tiles.assign(size_t(kSize) * kSize, testkit::ZooTileSpec{});
-    for (testkit::ZooTileSpec& t : s.tiles)
-        t.height = 2;
-
-    uint32_t id = 1;
-    auto thing = [&](const char* cls, const char* type, const char* item, double x, double y, uint8_t facing = 0,
-                     const std::string& name = "") {
-        return testkit::entityAt(cls, type, item, x, y, id++, facing, name);
-    };
-    // The zoo wall round the inside square; the gate stands in the west wall's gap at the road.
-    for (uint32_t i = kWallLow; i <= kWallHigh; ++i) {
-        std::vector<ZooEntitySpec> pieces = {thing("fences", "samplezoowall", "f", i + 0.5, kWallLow, 0),
-                                             thing("fences", "samplezoowall", "f", i + 0.5, kWallHigh + 1, 0),
-                                             thing("fences", "samplezoowall", "f", kWallHigh + 1, i + 0.5, 2)};
-        if (i + 1 < kRoad || i > kRoad + 1)
-            pieces.push_back(thing("fences", "samplezoowall", "f", kWallLow, i + 0.5, 2));
-        for (ZooEntitySpec& p : pieces) {
-            p.fenceA = 100;
-            s.entities.push_back(p);
-        }
-    }
-    s.entities.push_back(thing("building", "other", "zoogate", kWallLow - 0.5, kRoad + 0.5, 6, "Park Gate"));
+    ZooArchiveSpec s = walledMap(kSize, kWallLow, kWallHigh, kRoad, "Park Gate");
+    uint32_t id = uint32_t(s.entities.size()) + 1;
     // The road from the gate to the east wall, and a walk crossing it from north to south.
     for (uint32_t x = kWallLow - 1; x <= kWallHigh; ++x)
-        s.entities.push_back(thing("paths", "paths", "sampleasphalt", x + 0.5, kRoad + 0.5));
+        s.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, kRoad + 0.5, id++));
     for (uint32_t y = 8; y <= 40; ++y)
         if (y != kRoad)
-            s.entities.push_back(thing("paths", "paths", "sampledirt", 20.5, y + 0.5));
-
-    const testkit::ZooTileSpec& middle = s.tiles[size_t(kSize / 2) * kSize + kSize / 2];
-    s.savedView = {0, 0, int32_t(32 * kSize - 608), int32_t(-360 - 16 * middle.height), 0};
-    testkit::newGameBooks(s);
+            s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", 20.5, y + 0.5, id++));
     return s;
 }
 
@@ -77,6 +49,34 @@ std::string preview() {
 }
 
 } // namespace
+
+ZooArchiveSpec walledMap(uint32_t size, uint32_t low, uint32_t high, uint32_t road, const std::string& gate) {
+    ZooArchiveSpec s;
+    s.version = 106;
+    s.width = s.height = size;
+    s.viewX = s.viewY = size / 2;
+    s.tiles.assign(size_t(size) * size, testkit::ZooTileSpec{});
+    for (testkit::ZooTileSpec& t : s.tiles)
+        t.height = 2;
+    uint32_t id = 1;
+    auto wall = [&](double x, double y, uint8_t facing) {
+        ZooEntitySpec p = testkit::entityAt("fences", "samplezoowall", "f", x, y, id++, facing);
+        p.fenceA = 100;
+        s.entities.push_back(p);
+    };
+    for (uint32_t i = low; i <= high; ++i) {
+        wall(i + 0.5, low, 0);
+        wall(i + 0.5, high + 1, 0);
+        wall(high + 1, i + 0.5, 2);
+        if (gate.empty() || i + 1 < road || i > road + 1)
+            wall(low, i + 0.5, 2);
+    }
+    if (!gate.empty())
+        s.entities.push_back(testkit::entityAt("building", "other", "zoogate", low - 0.5, road + 0.5, id++, 6, gate));
+    s.savedView = {0, 0, int32_t(32 * size - 608), int32_t(-360 - 16 * 2), 0};
+    testkit::newGameBooks(s);
+    return s;
+}
 
 void addCheckMaps(SampleGameBuilder& b) {
     b.addToArchive("maps.kxd", "maps/samplewalled.zoo", testkit::zooFile(walledPark()));

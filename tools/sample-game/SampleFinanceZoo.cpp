@@ -23,37 +23,10 @@ constexpr uint32_t kRoad = 24;                   // the road's row, from the gat
 constexpr uint32_t kNameId = 18800;
 
 ZooArchiveSpec countingHouse() {
-    ZooArchiveSpec s;
-    s.version = 106;
-    s.width = s.height = kSize;
-    s.viewX = s.viewY = kSize / 2;
-    s.tiles.assign(size_t(kSize) * kSize, testkit::ZooTileSpec{});
-    for (testkit::ZooTileSpec& t : s.tiles)
-        t.height = 2;
-
-    uint32_t id = 1;
-    auto thing = [&](const char* cls, const char* type, const char* item, double x, double y, uint8_t facing = 0,
-                     const std::string& name = "") {
-        return testkit::entityAt(cls, type, item, x, y, id++, facing, name);
-    };
-    for (uint32_t i = kWallLow; i <= kWallHigh; ++i) {
-        std::vector<ZooEntitySpec> pieces = {thing("fences", "samplezoowall", "f", i + 0.5, kWallLow, 0),
-                                             thing("fences", "samplezoowall", "f", i + 0.5, kWallHigh + 1, 0),
-                                             thing("fences", "samplezoowall", "f", kWallHigh + 1, i + 0.5, 2)};
-        if (i + 1 < kRoad || i > kRoad + 1)
-            pieces.push_back(thing("fences", "samplezoowall", "f", kWallLow, i + 0.5, 2));
-        for (ZooEntitySpec& p : pieces) {
-            p.fenceA = 100;
-            s.entities.push_back(p);
-        }
-    }
-    s.entities.push_back(thing("building", "other", "zoogate", kWallLow - 0.5, kRoad + 0.5, 6, "Counting Gate"));
+    ZooArchiveSpec s = walledMap(kSize, kWallLow, kWallHigh, kRoad, "Counting Gate");
+    uint32_t id = uint32_t(s.entities.size()) + 1;
     for (uint32_t x = kWallLow - 1; x <= 28; ++x)
-        s.entities.push_back(thing("paths", "paths", "gravel", x + 0.5, kRoad + 0.5));
-
-    const testkit::ZooTileSpec& middle = s.tiles[size_t(kSize / 2) * kSize + kSize / 2];
-    s.savedView = {0, 0, int32_t(32 * kSize - 608), int32_t(-360 - 16 * middle.height), 0};
-    testkit::newGameBooks(s);
+        s.entities.push_back(testkit::entityAt("paths", "paths", "gravel", x + 0.5, kRoad + 0.5, id++));
     return s;
 }
 

@@ -89,36 +89,13 @@ ZooEntitySpec thing(const char* cls, const char* type, const char* item, double 
     return testkit::entityAt(cls, type, item, x, y, id++, facing, name);
 }
 
-// A flat map `size` tiles square with a zoo wall round the tiles `low` to `high`; with a gate, it stands in the
-// west wall's gap at `road` and a road leads from it eastward.
-ZooArchiveSpec walledMap(uint32_t size, uint32_t low, uint32_t high, uint32_t road, bool gate) {
-    ZooArchiveSpec s;
-    s.version = 106;
-    s.width = s.height = size;
-    s.viewX = s.viewY = size / 2;
-    s.tiles.assign(size_t(size) * size, testkit::ZooTileSpec{});
-    for (testkit::ZooTileSpec& t : s.tiles)
-        t.height = 2;
-    uint32_t id = 1;
-    auto wall = [&](double x, double y, uint8_t facing) {
-        ZooEntitySpec p = thing("fences", "samplezoowall", "f", x, y, id, facing);
-        p.fenceA = 100;
-        s.entities.push_back(p);
-    };
-    for (uint32_t i = low; i <= high; ++i) {
-        wall(i + 0.5, low, 0);
-        wall(i + 0.5, high + 1, 0);
-        wall(high + 1, i + 0.5, 2);
-        if (!gate || i + 1 < road || i > road + 1)
-            wall(low, i + 0.5, 2);
-    }
-    if (gate) {
-        s.entities.push_back(thing("building", "other", "zoogate", low - 0.5, road + 0.5, id, 6, "Side Gate"));
+// A walled square; with a gate, a short road leads from it eastward.
+ZooArchiveSpec fixtureMap(uint32_t size, uint32_t low, uint32_t high, uint32_t road, bool gate) {
+    ZooArchiveSpec s = walledMap(size, low, high, road, gate ? "Side Gate" : "");
+    uint32_t id = uint32_t(s.entities.size()) + 1;
+    if (gate)
         for (uint32_t x = low - 1; x <= low + 4; ++x)
             s.entities.push_back(thing("paths", "paths", "sampleasphalt", x + 0.5, road + 0.5, id));
-    }
-    s.savedView = {0, 0, int32_t(32 * size - 608), int32_t(-360 - 16 * 2), 0};
-    testkit::newGameBooks(s);
     return s;
 }
 
@@ -159,8 +136,8 @@ void addFixtureZooContent(SampleGameBuilder& b) {
     addPlainPath(b);
     b.addToArchive("scenery.kxd", "scenery/building/hdogstnd.ai", kHotDogStand);
     // A walled square without a gate, and a walled square of 14 x 14 tiles behind a gate.
-    addMap(b, "samplebare", walledMap(24, 3, 20, 11, false), "A walled square without a gate.");
-    addMap(b, "samplecramped", walledMap(20, 3, 16, 9, true), "A cramped walled yard behind a side gate.");
+    addMap(b, "samplebare", fixtureMap(24, 3, 20, 11, false), "A walled square without a gate.");
+    addMap(b, "samplecramped", fixtureMap(20, 3, 16, 9, true), "A cramped walled yard behind a side gate.");
 }
 
 } // namespace kx1::sample

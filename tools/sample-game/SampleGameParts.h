@@ -137,6 +137,11 @@ inline constexpr const char* kImportCheckZoo = "Import Check.zoo";
 bool writeImportCheckZoo(const std::filesystem::path& dir, std::string* error);
 void addImportZooTexts(std::map<uint32_t, std::u16string>& strings);
 
+// A flat map `size` tiles square at height 2 with a zoo wall round the tiles `low` to `high`, new-game books
+// and, when `gate` names one, the zoo gate in the west wall's gap at row `road`. Entity ids run from 1 in the
+// order the entities stand, so the next one is the list's size + 1.
+testkit::ZooArchiveSpec walledMap(uint32_t size, uint32_t low, uint32_t high, uint32_t road, const std::string& gate);
+
 // The money checks' walled map and the bench and food stand they buy.
 void addFinanceZoo(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
