@@ -160,6 +160,8 @@ void World::mouseMove(int x, int y) {
     const float m = pickScale();
     const double vx = double(float(x - viewport.x) / m), vy = double(float(y - viewport.y) / m);
     const int gx = int(std::floor(ground.x)), gy = int(std::floor(ground.y));
+    // Only the hand lights a tank's gate platform; every other tool and a wall drag leave it dark.
+    fences.hoverTankGate = -1;
 
     if (wallDragExhibit >= 0) {
         wallDragMove(y);
@@ -436,6 +438,12 @@ void World::mouseMove(int x, int y) {
             return;
         if (hoverGuest(vx, vy, view) >= 0)
             return;
+        // A tank's gate platform under the hand lights up and shows the tank's name.
+        fences.hoverTankGate = fences.tankGateAt(float(vx), float(vy), view, map);
+        if (const Fences::Exhibit* tank = fences.exhibit(fences.hoverTankGate)) {
+            hoverName = tank->name;
+            return;
+        }
         Fences::Edge edge;
         if (fences.pickPiece(vx, vy, view, map, edge))
             if (const Fences::Piece* p = fences.at(edge)) {

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(, FixtureZooCases, ::testing::Values(
             {"[CliffZoo] ok animals/lion.ai #1 at 5,21 animal 1 climbs 0; ", "animals/zebra.ai #4 at 17,33"}},
     Fixture{"access", "KX_ACCESS_ZOO", "samplewalled", {}, 0,
             {"[AccessZoo] ok Gate path #1 at 5,24 5x5 gate 7,24; ", "Inner pen #6 at 24,33 3x3 gate 25,33",
-             "Walled (open) at ", "trash cans 11; ", "access Gate path ", "gate h 7,24 of #1; ", "entrance 2,24"}},
+             "Walled (open) at ", ", rocks 24; trash cans 11; ", "access Gate path ", "gate h 7,24 of #1; ", "entrance 2,24"}},
     Fixture{"walk", "KX_WALK_ZOO", "samplewalled", {}, 0,
             {"[WalkZoo] ok Paddock A #1 at 4,20 gate 7,20; Paddock B #2 at 12,20 gate 15,26; keepers ",
              " (B); entrance 2,24"}},

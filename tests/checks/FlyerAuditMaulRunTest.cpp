@@ -52,19 +52,45 @@ TEST_F(FlyerAuditMaulRun, AMaulZooThatCannotBeSavedFailsTheRun) {
     EXPECT_TRUE(logLine(r, "[Maul] bear ").ends_with("saved " + path + ": 0")) << r.err;
 }
 
-TEST_F(FlyerAuditMaulRun, AnAuditWithNothingPlacedStillRunsItsRoundsAndFails) {
-    // The sample game has none of the audit's items: each is logged without a spot, the six rounds run.
-    const platform::ProcessResult r = run("samplewalled", {{"KX_AUDIT_WORLD", ""}});
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    const std::string log = r.err + r.out;
-    EXPECT_NE(log.find("[Audit] no spot for scenery/other/bench.ai"), std::string::npos) << log;
-    EXPECT_NE(log.find("[Audit] no spot for scenery/building/dolshack.ai"), std::string::npos) << log;
-    EXPECT_NE(log.find("[Audit] no item could be placed: nothing to watch"), std::string::npos) << log;
+// The six rounds' lines of an audit run.
+void expectSixRounds(const std::string& log) {
     for (int round = 0; round < 6; ++round)
         EXPECT_TRUE(
             std::regex_search(log, std::regex("\\[Audit\\] round " + std::to_string(round) +
                                               ": [0-9]+ guests, [0-9]+ using, [0-9]+ on water, [0-9]+ walking")))
             << round;
+}
+
+TEST_F(FlyerAuditMaulRun, TheAuditPlacesTheLandItemsBesideThePathsAndTheGuestsUseThem) {
+    const platform::ProcessResult r = run("samplewalled", {{"KX_AUDIT_WORLD", ""}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string log = r.err + r.out;
+    for (const char* stem : {"other/bench", "other/picnic", "other/sbench", "building/swing", "building/dslide",
+                             "building/bounce", "building/aqbounce", "building/bgrstnd", "building/drkstnd",
+                             "building/bathroom", "building/dinoputt", "other/picnic2", "other/aqbench"}) {
+        const std::string file = std::string("scenery/") + stem + ".ai";
+        EXPECT_TRUE(std::regex_search(log, std::regex("\\[Audit\\] " + file + " at [0-9.]+,[0-9.]+ facing [0246]\n")))
+            << file;
+        const std::string shot = std::string(stem).substr(std::string(stem).find('/') + 1);
+        for (int round : {0, 5})
+            EXPECT_TRUE(fs::exists(out / ("audit-" + shot + "-" + std::to_string(round) + ".bmp"))) << shot;
+    }
+    // The walled park has no water for the boat shacks.
+    EXPECT_NE(log.find("[Audit] no spot for scenery/building/boatshak.ai"), std::string::npos) << log;
+    expectSixRounds(log);
+    // Tired, hungry, thirsty and pressed guests find the seats, stands and restrooms by the paths.
+    EXPECT_TRUE(std::regex_search(log, std::regex("\\[Audit\\] round [0-5]: [0-9]+ guests, [1-9][0-9]* using"))) << log;
+}
+
+TEST_F(FlyerAuditMaulRun, AnAuditWithNothingPlacedStillRunsItsRoundsAndFails) {
+    // Without a zoo gate there is no path from the entrance to place the items beside.
+    const platform::ProcessResult r = run("samplebare", {{"KX_AUDIT_WORLD", ""}});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string log = r.err + r.out;
+    EXPECT_NE(log.find("[Audit] no spot for scenery/other/bench.ai"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Audit] no spot for scenery/building/dolshack.ai"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Audit] no item could be placed: nothing to watch"), std::string::npos) << log;
+    expectSixRounds(log);
 }
 
 } // namespace

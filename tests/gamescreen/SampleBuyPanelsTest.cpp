@@ -94,7 +94,7 @@ TEST(SampleBuyPanels, TheTerrainTabsTakeTheConstructionWindowAndGiveItBack) {
     rendertest::Canvas canvas(800, 600);
     UiGameScreen screen(&sample.resources);
     screen.openCategory(8, "fence");
-    UiElement* page = screen.find(3300);
+    UiElement* page = screen.find(7);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->hidden);
     for (int tab : {3362, 3361}) {
@@ -103,6 +103,7 @@ TEST(SampleBuyPanels, TheTerrainTabsTakeTheConstructionWindowAndGiveItBack) {
         screen.draw(canvas.renderer);
         EXPECT_FALSE(page->hidden);
         EXPECT_TRUE(screen.find(3204)->hidden); // the list
+        EXPECT_TRUE(screen.find(3208)->hidden); // its well
         EXPECT_TRUE(screen.find(3240)->hidden); // Move Gate
         const UiGameScreen::TerrainTool tool = screen.terrainTool();
         EXPECT_TRUE(tool.active);
@@ -112,6 +113,7 @@ TEST(SampleBuyPanels, TheTerrainTabsTakeTheConstructionWindowAndGiveItBack) {
     screen.draw(canvas.renderer);
     EXPECT_TRUE(page->hidden);
     EXPECT_FALSE(screen.find(3204)->hidden);
+    EXPECT_FALSE(screen.find(3208)->hidden);
     EXPECT_FALSE(screen.terrainTool().active);
 }
 

@@ -21,13 +21,15 @@ TEST(SampleScreens, TheHelpWindowListsTheTitledTopicsAndShowsTheirTexts) {
     UiGameScreen screen(&sample.resources);
     screen.versionText = "1.2";
     ASSERT_NE(screen.helpLayout, nullptr);
-    ASSERT_EQ(screen.helpTopics.size(), 3u);
+    ASSERT_EQ(screen.helpTopics.size(), 50u);
     auto* topics = dynamic_cast<UiListBox*>(screen.helpLayout->findElement(28003));
     ASSERT_NE(topics, nullptr);
     std::vector<std::string> titles;
     for (const UiListBox::Row& row : topics->rows)
         titles.push_back(row.text);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Welcome", "Money", "Animals"}));
+    ASSERT_EQ(titles.size(), 50u);
+    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 4),
+              (std::vector<std::string>{"Welcome", "Money", "Animals", "Paths"}));
 
     screen.openHelp(0);
     EXPECT_TRUE(screen.isPanelOpen(38));

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kNewZoo = 7110, kModsScreen = 7118, kPlay = 11513;
 constexpr int kConstruct = 1008;
-constexpr int kFenceButton = 3201;
+constexpr int kFenceButton = 3251;
 
 struct PlayedByHand : ::testing::Test {
     void SetUp() override {

@@ -470,7 +470,7 @@ TEST(RunningJoins, APlacedObjectMeetsItsGoal) {
     testkit::PlayerSession player(zoo.run);
     player.clickHud(1008);
     ASSERT_TRUE(zoo.closePanels());
-    player.clickHud(3203);
+    player.clickHud(3056);
     ASSERT_TRUE(zoo.closePanels());
     player.clickEntry("foliage", "scenery/foliage/oak.ai");
     ASSERT_TRUE(zoo.closePanels());

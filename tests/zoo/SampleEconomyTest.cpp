@@ -21,7 +21,7 @@ TEST(SampleEconomy, TheSampleGameHasAnEconomyAResearchTreeAndFlyers) {
 
     const kx1::Economy saved = kx1::economy;
     ZooSim::loadEconomy(&r, "");
-    EXPECT_EQ(kx1::economy.cMaxAdultAdmissionPrice, 80);
+    EXPECT_EQ(kx1::economy.cMaxAdultAdmissionPrice, 100);
     EXPECT_EQ(kx1::economy.cAdultAdmission[0], 49);
     EXPECT_EQ(kx1::economy.cCreateGuestChance[4], 40);
     EXPECT_EQ(kx1::economy.adviceInterval, 12000);

@@ -32,6 +32,7 @@ struct Ids {
     int panel;
     std::u16string title;
     int caption, region, emptyNote, name, cost, left, right;
+    int grid = 0; // the id of the list's well, 0 for none
 };
 
 // A buy window of the height given: the category buttons, the shown category's caption, the grid of the
@@ -57,7 +58,7 @@ Layout buyWindow(const Ids& ids, int h, const std::vector<Category>& categories,
     buttons.insert(buttons.end(), moreTabs.begin(), moreTabs.end());
     w.radio(buttons);
     w.value(ids.caption, 12, 64, kW - 24, kBold);
-    w.well(10, kListTop - 2, kW - 20, kListH + 4);
+    w.well(10, kListTop - 2, kW - 20, kListH + 4, ids.grid ? Keys{{"id", std::to_string(ids.grid)}} : Keys{});
     w.element("list", "UIScrollingRegion",
               join(at(ids.region, 12, kListTop, kW - 24, kListH), {{"template", std::to_string(ids.region + 1)}}));
     // The cells' frame: a hidden button whose art the list takes.
@@ -110,7 +111,7 @@ std::string buildingsWindow() {
 // covers the list: the section's title, the textures or the four shapes in the well, the chosen texture or
 // shape with the price of a stroke, the brush size with its arrows, and the buttons that keep or undo the
 // last stroke.
-constexpr int kTerrainPage = 3300;
+constexpr int kTerrainPage = 7;
 
 void terrainTabs(Layout& w) {
     const Keys tab = {{"action", "3"}, {"target", std::to_string(kTerrainPage)}, {"state", "4096"}};
@@ -161,11 +162,11 @@ std::string terrainPage() {
 
 std::string constructionWindow() {
     const int h = kDetailsTop + 160;
-    Layout w = buyWindow({8, u"Construction", 3261, 3204, 3009, 3263, 3207, 3258, 3259}, h,
-                         {{3201, "fence", u"Fences", u"Fences for your exhibits: drag along the ground."},
-                          {3202, "paths", u"Paths", u"Paths for your guests: drag from tile to tile."},
-                          {3203, "foliage", u"Plants", u"Trees and plants."},
-                          {3206, "rocks", u"Rocks", u"Rocks and stones."}},
+    Layout w = buyWindow({8, u"Construction", 3261, 3204, 3009, 3263, 3207, 3258, 3259, 3208}, h,
+                         {{3251, "fence", u"Fences", u"Fences for your exhibits: drag along the ground."},
+                          {3252, "paths", u"Paths", u"Paths for your guests: drag from tile to tile."},
+                          {3056, "foliage", u"Plants", u"Trees and plants."},
+                          {3256, "rocks", u"Rocks", u"Rocks and stones."}},
                          {3362, 3361});
     terrainTabs(w);
     const int y = kDetailsTop + 24;

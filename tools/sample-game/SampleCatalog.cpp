@@ -158,8 +158,11 @@ void addCatalog(SampleGameBuilder& b) {
          5202,
          {"cPurchaseCost = 400"},
          // Its picture, so that the maps' gate is placed and guests find the zoo's entrance by it. The maps
-         // place theirs for nothing; a second entrance bought from the buildings window has its price.
-         "\r\n[Animations]\r\nidle = objects/samplegate/samplegate\r\n"},
+         // place theirs for nothing; a second entrance bought from the buildings window has its price. A
+         // handsome gate: its esthetic bonus for adult guests gives a new zoo 3 points of esthetics (the
+         // gate is all that covers its tiles).
+         "\r\n[Animations]\r\nidle = objects/samplegate/samplegate\r\n"
+         "\r\n[estheticbonus]\r\nv = 9503\r\nv = 3\r\n"},
         {"scenery.kxd",
          "scenery/foliage/oak.ai",
          "scenery",

@@ -24,7 +24,7 @@ const char kArchive[] = "economy.kxd";
 
 const char kEconomy[] = "[characteristics]\r\n"
                         "cMinAdultAdmissionPrice = 0\r\n"
-                        "cMaxAdultAdmissionPrice = 80\r\n"
+                        "cMaxAdultAdmissionPrice = 100\r\n"
                         "cAdultAdmission = 49;29;19;9;0\r\n"
                         "cCreateGuestChanceVeryLow = 3\r\n"
                         "cCreateGuestChanceLow = 5\r\n"

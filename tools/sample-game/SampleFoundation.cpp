@@ -11,8 +11,9 @@ void addFoundation(SampleGameBuilder& b) {
     b.addToArchive("animals.kxd", "animals/readme.txt", "Sample animals of the KX1-Engine test game.\r\n");
     b.addToArchive("ui.kxd", "ui/readme.txt", "Sample screens of the KX1-Engine test game.\r\n");
     b.addToArchive("scenery.kxd", "scenery/readme.txt", "Sample scenery of the KX1-Engine test game.\r\n");
-    // The game's own settings file has the same search path and keys as the default one.
-    b.addFile("zoo.ini", Paths::defaultSettingsText());
+    // The game's own settings file has the same search path and keys as the default one, and names the game
+    // as its help's first topic does.
+    b.addFile("zoo.ini", Paths::defaultSettingsText() + "\r\n[UI]\r\nhelpTitle=the sample game\r\n");
 }
 
 } // namespace sample

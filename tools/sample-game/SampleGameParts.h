@@ -147,6 +147,8 @@ void addFinanceZoo(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // The fixture zoos' species and staff files and the two small walled maps (one without a gate, one cramped).
 void addFixtureZooContent(SampleGameBuilder& builder);
+// The scenery audit's seats, play buildings, stands, restrooms and boat shacks, and the access fixture's rock.
+void addAuditItems(SampleGameBuilder& builder);
 
 } // namespace sample
 

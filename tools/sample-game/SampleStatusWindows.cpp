@@ -46,8 +46,10 @@ std::string overviewPage() {
     p.well(140, 34, 80, 22);
     p.edit(4190, 146, 38, 70, kBold);
     p.icon(4195, 224, 34, 22, 22, "plus", u"Raise the admission price by 25 cents.", {{"repeating", "1"}});
-    p.label(u"Children pay:", 262, 38, 110, kText);
-    p.value(4194, 376, 38, 80, kText);
+    p.label(u"Adults pay:", 262, 38, 110, kText);
+    p.value(4193, 376, 38, 80, kText);
+    p.label(u"Children pay:", 262, 56, 110, kText);
+    p.value(4194, 376, 56, 80, kText);
 
     // The zoo in numbers, in two columns.
     const struct {
@@ -265,14 +267,12 @@ std::string researchWindow() {
 // The marketing campaigns the zoo status window steps through: their names, monthly costs and the guests
 // they bring.
 std::string marketingList() {
-    std::string text = "[marketing]\r\nfunding = none\r\nfunding = posters\r\nfunding = radio\r\n";
+    std::string text = "[marketing]\r\nfunding = none\r\nfunding = min\r\nfunding = radio\r\n";
     const struct {
         const char* section;
         const char16_t* name;
         int cost, benefit;
-    } campaigns[] = {{"none", u"No marketing", 0, 0},
-                     {"posters", u"Posters around town: %s a month", 300, 2},
-                     {"radio", u"Radio adverts: %s a month", 900, 5}};
+    } campaigns[] = {{"none", u"%s none", 0, 0}, {"min", u"%s min", 200, 5}, {"radio", u"%s radio", 900, 10}};
     for (const auto& c : campaigns)
         text += std::string("\r\n[") + c.section + "]\r\nname = " + std::to_string(say(c.name)) +
                 "\r\ncost = " + std::to_string(c.cost) + "\r\nbenefit = " + std::to_string(c.benefit) + "\r\n";
