@@ -264,8 +264,8 @@ std::string researchWindow() {
     return r.text();
 }
 
-// The marketing campaigns the zoo status window steps through: their names, monthly costs and the guests
-// they bring.
+// The marketing campaigns the zoo status window steps through: their names (the monthly cost in front of the
+// campaign's size), monthly costs and the guests they bring.
 std::string marketingList() {
     std::string text = "[marketing]\r\nfunding = none\r\nfunding = min\r\nfunding = radio\r\n";
     const struct {
