@@ -5,7 +5,9 @@
 
 #include "checks/PanelShots.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kx1 {
@@ -34,5 +36,8 @@ void runTankBlocks(PanelShots& ps, SequenceState& state);
 void runSectionBlock(PanelShots& ps, SequenceState& state);
 void runBuildingBlocks(PanelShots& ps, SequenceState& state);
 void runListBlock(PanelShots& ps, SequenceState& state);
+// A verdict text formatted into a buffer of `capacity` bytes, as the blocks' fixed texts are: cut to
+// capacity - 1 characters, never past the buffer.
+std::string boundedText(size_t capacity, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 } // namespace kx1

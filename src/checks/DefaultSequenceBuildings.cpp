@@ -270,11 +270,9 @@ private:
             int popularity = 0;
             if (!std::isnan(e->openedAt) && now > e->openedAt)
                 popularity = static_cast<int>(std::clamp(viewed / (now - e->openedAt) * 15.0, 0.0, 100.0));
-            char text[200];
-            std::snprintf(
-                text, sizeof text,
-                "exhibit books: viewed %.0f s, donations $%.2f, popularity %d, fence %d, animals' happiness %d", viewed,
-                donations, popularity, fence, happiness);
+            const std::string text = boundedText(
+                200, "exhibit books: viewed %.0f s, donations $%.2f, popularity %d, fence %d, animals' happiness %d",
+                viewed, donations, popularity, fence, happiness);
             ps.report(text, fence == 0 && (viewed <= 0 || donations > 0 || happiness <= 0));
         }
         closePanels();
@@ -556,10 +554,17 @@ private:
         ResearchProgram* project = research.branches.empty() ? nullptr : research.current(research.branches.front());
         bool done = false;
         if (project) {
+            // One research tick, at the branch's best funding and with nothing charged for it, finishes a project
+            // brought to the brink; the funding level goes back.
+            Research::Branch& branch = research.branches.front();
+            const int level = branch.fundingLevel;
+            branch.fundingLevel = std::max(0, static_cast<int>(branch.fundingLevels.size()) - 1);
             project->progress = std::max(0.0f, project->cost - 0.01f);
-            // One research tick with nothing charged for it.
             const Research::StepResult r = research.advance(3.0f, [](int, double) { return true; });
+            branch.fundingLevel = level;
             done = std::find(r.finished.begin(), r.finished.end(), project) != r.finished.end();
+            SDL_Log("[PanelShots] research: %s %s, funding levels %zu", project->name.c_str(),
+                    done ? "finished" : "not finished", branch.fundingLevels.size());
         }
         hud.openCategory(14, "");
         hud.pressRadio(14, 4181);

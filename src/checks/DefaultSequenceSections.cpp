@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -409,9 +410,8 @@ private:
                 std::fabs(s.x - gate.x) < fw / 4.0 + 0.5 - 0.01 && std::fabs(s.y - gate.y) < fh / 4.0 + 0.5 - 0.01;
             const int inside =
                 fences().insideZoo(static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(s.y))) ? 1 : 0;
-            char tail[96];
-            std::snprintf(tail, sizeof tail, " half tiles at %.1f,%.1f; the stand at %.1f,%.1f, in the zoo %d)", gate.x,
-                          gate.y, s.x, s.y, inside);
+            const std::string tail = boundedText(96, " half tiles at %.1f,%.1f; the stand at %.1f,%.1f, in the zoo %d)",
+                                                 gate.x, gate.y, s.x, s.y, inside);
             ps.report("the stand clear of the zoo gate (gate " + std::to_string(fw) + " x " + std::to_string(fh) + tail,
                       fw * fh == 12 && !overlap);
         }
@@ -419,6 +419,17 @@ private:
 };
 
 } // namespace
+
+std::string boundedText(size_t capacity, const char* format, ...) {
+    if (capacity == 0)
+        return {};
+    std::vector<char> buffer(capacity, '\0');
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer.data(), capacity, format, args);
+    va_end(args);
+    return n < 0 ? std::string() : std::string(buffer.data());
+}
 
 void runSectionBlock(PanelShots& ps, SequenceState& state) {
     if (!ps.hud() || !ps.world)
