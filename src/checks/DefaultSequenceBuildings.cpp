@@ -57,7 +57,7 @@ private:
     SequenceState& st;
     UiGameScreen& hud;
     std::set<std::pair<int, int>> reach;
-    std::vector<int> placed;
+    std::vector<int> placed; // the test buildings of the set-up on, taken away again; the restroom stays
 
     World& world() { return *ps.world; }
     void tick() {
@@ -292,7 +292,6 @@ private:
         ps.report("a spot for a restroom by the path, its door on it", id >= 0);
         if (id < 0)
             return;
-        placed.push_back(id);
         for (Guests::Guest& g : world().guests.guests)
             g.bathroom = 95;
         for (int i = 0; i < 2000; ++i) {
