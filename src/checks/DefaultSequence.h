@@ -5,7 +5,9 @@
 
 #include "checks/PanelShots.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kx1 {
@@ -16,6 +18,10 @@ struct SequenceState {
     PanelShots::TilePoint chainLink;         // corner tile of the 3 x 3 chain-link exhibit; -1, -1 when none was built
     PanelShots::TilePoint tank;              // corner tile of the 2 x 2 tank; -1, -1 when none was built
     PanelShots::TilePoint pathPoint{16, 38}; // where the later blocks lay and test paths
+
+    // Sections, buildings and lists: the hot dog stand placed beside a path, which the building, concession
+    // and list blocks start from; -1 when none fitted.
+    int hotDogStand = -1;
 };
 
 // The opening block: the first panels, views and prices, then the exhibit and the tank that later blocks use.
@@ -23,5 +29,15 @@ void runOpeningBlock(PanelShots& ps, SequenceState& state);
 // The tank blocks on the opening's tank: its looks and pointer picks, a glass tank, the tank's panel and prices,
 // a filter, and deleting the tank.
 void runTankBlocks(PanelShots& ps, SequenceState& state);
+
+// Sections, buildings and lists: a section merged onto the zebras' exhibit, gates, keepers and guests, and the
+// hot dog stand; then (only with the stand) its prices and the guest panels, the concessions, rides, a guide,
+// litter and compost; then the list windows, messages, goals and awards.
+void runSectionBlock(PanelShots& ps, SequenceState& state);
+void runBuildingBlocks(PanelShots& ps, SequenceState& state);
+void runListBlock(PanelShots& ps, SequenceState& state);
+// A verdict text formatted into a buffer of `capacity` bytes, as the blocks' fixed texts are: cut to
+// capacity - 1 characters, never past the buffer.
+std::string boundedText(size_t capacity, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 } // namespace kx1

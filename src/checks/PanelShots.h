@@ -22,6 +22,7 @@
 namespace kx1 {
 
 class ResourceManager;
+struct ResearchProgram;
 class UiGameScreen;
 class UiLayout;
 class UiListBox;
@@ -87,6 +88,10 @@ struct PanelShotsShell {
     std::function<void(UiLayout*, int)> stepStartingCash;
     // Unattended modes and fixture zoos: the running game's map name, which saved zoos record.
     std::function<std::string()> currentMap;
+    // The default sequence's concessions and goals: a research project's statistics change applied, and
+    // whether the world's pause belongs to a goal pop-up that the goal polling will let go.
+    std::function<void(ResearchProgram*)> applyResearch;
+    std::function<bool()> popupPause;
 };
 
 class PanelShots {

@@ -78,6 +78,8 @@ PanelShotsShell panelShotsShell() {
     s.setStartingCash = setStartingCash;
     s.stepStartingCash = stepStartingCash;
     s.currentMap = [] { return currentGameName; };
+    s.applyResearch = applyModifier;
+    s.popupPause = [] { return pausedByPopup; };
     return s;
 }
 

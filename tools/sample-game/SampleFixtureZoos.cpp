@@ -69,8 +69,9 @@ const char kHotDogStand[] =
     "cFootprintX = 4\r\ncFootprintY = 4\r\ncCommerce = 1\r\ncUserStaysOutside = 1\r\n"
     "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
     "\r\n[satisfies]\r\nfood\r\n"
-    "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2\r\ncLowCost = 1\r\ncHighCost = 6\r\n"
+    "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2\r\ncLowCost = 1\r\ncHighCost = 6\r\ncPriceFactor = 3\r\n"
     "\r\n[sells]\r\nhotdog\r\n"
+    "\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = 0;96\r\n"
     "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Hot Dog Stand\r\n"
     "\r\n[Icon]\r\nIcon = ui/sample/items/snack\r\n";
 

@@ -112,6 +112,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLitAnimals(builder);
     addLabData(builder);
     addSequenceChecks(builder);
+    addSequenceBuildings(builder);
     addScenarioChecks(builder);
     addFinanceZoo(builder);
     addFixtureZooContent(builder);

@@ -1,0 +1,90 @@
+// The default sequence's section, building and list blocks, run as the program on the sample game: the hot dog
+// stand that the building and list blocks start from, their verdicts, and a map where no stand fits, which
+// leaves every block that needs it out.
+
+#include "PanelShotsRun.h"
+
+namespace kx1 {
+
+namespace {
+
+class DefaultSequenceBuildingsRun : public testkit::PanelShotsRun {
+protected:
+    // The verdict lines of the run in order: texts ending " ok" or " FAILED".
+    std::vector<std::string> verdicts() const {
+        std::vector<std::string> out;
+        const std::regex verdict("(.*) (ok|FAILED) [0-9]+ ms");
+        for (const std::string& line : timings()) {
+            std::smatch m;
+            if (std::regex_match(line, m, verdict))
+                out.push_back(m[1].str() + " " + m[2].str());
+        }
+        return out;
+    }
+    static bool has(const std::vector<std::string>& v, const std::string& verdict) {
+        return std::find(v.begin(), v.end(), verdict) != v.end();
+    }
+    static bool startsAny(const std::vector<std::string>& v, const std::string& head) {
+        return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(head, 0) == 0; });
+    }
+};
+
+const char kStand[] = "a spot for a hot dog stand by the path, its door on it";
+
+TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdicts) {
+    const platform::ProcessResult r = run("samplewalled", {});
+    const std::vector<std::string> v = verdicts();
+    ASSERT_TRUE(has(v, std::string(kStand) + " ok")) << r.err;
+    for (const char* verdict : {
+             "guests know where the entrance is ok",
+             "they keep to the paths ok",
+             "Building Information's income cut and grouped ($1,234) ok",
+             "its price up a step ($2.25) ok",
+             "a typed price kept to the arrows' bounds: $3.50 -> 3.500000, $1,000 -> 6.000000, -5 -> 1.000000 "
+             "(0x6176c1) ok",
+             "a spot for a restroom by the path, its door on it ok",
+             "a spot for a trash can ok",
+             "the Commerce list's number columns: biggest first, smallest first when turned round ok",
+             "the Commerce list's headers: the first click chooses, the next turn it round and back ok",
+             "and closed again ok",
+             "a popup with pause=1 paused the game until read ok",
+         })
+        EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
+    // The lists count what the zoo holds: the stand is the one commercial building left.
+    EXPECT_TRUE(has(v, "Commerce Building List: 1 of 1 ok")) << r.err;
+    // Every block records its verdicts, failed or not, in the order of the sequence.
+    const auto at = [&](const std::string& head) {
+        return std::find_if(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(head, 0) == 0; }) -
+               v.begin();
+    };
+    EXPECT_LT(at("room beside the zebras' exhibit"), at(kStand));
+    EXPECT_LT(at(kStand), at("a hungry guest buys a hot dog"));
+    EXPECT_LT(at("Tour guide training: bonus"), at("Commerce Building List:"));
+    EXPECT_TRUE(startsAny(v, "freeform goals loaded: "));
+    EXPECT_EQ(
+        timings().back(),
+        std::to_string(std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.ends_with(" ok"); })) +
+            " ok, " +
+            std::to_string(
+                std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.ends_with(" FAILED"); })) +
+            " FAILED");
+    for (const char* picture : {"building_panel_money.bmp", "restroom_panel.bmp", "zoo_commerce_sort.bmp"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(out) / picture)) << picture;
+}
+
+// The twin of the small map has no zoo wall and no path a door could open onto: the stand fails, and none of
+// the building, concession or list verdicts is recorded.
+TEST_F(DefaultSequenceBuildingsRun, WithoutAStandTheBuildingAndListBlocksAreLeftOut) {
+    const platform::ProcessResult r = run("samplesmall", {});
+    const std::vector<std::string> v = verdicts();
+    ASSERT_TRUE(has(v, std::string(kStand) + " FAILED")) << r.err;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(v.back(), std::string(kStand) + " FAILED");
+    for (const char* head : {"a hungry guest buys", "Building Information", "a spot for a restroom",
+                             "compost:", "Commerce Building List", "freeform goals loaded"})
+        EXPECT_FALSE(startsAny(v, head)) << head;
+}
+
+} // namespace
+
+} // namespace kx1
