@@ -16,6 +16,13 @@ struct SequenceState {
     PanelShots::TilePoint chainLink;         // corner tile of the 3 x 3 chain-link exhibit; -1, -1 when none was built
     PanelShots::TilePoint tank;              // corner tile of the 2 x 2 tank; -1, -1 when none was built
     PanelShots::TilePoint pathPoint{16, 38}; // where the later blocks lay and test paths
+
+    // Paths, walkways and animals: the L path's corner tile; the adopted zebras, their exhibit and its spots.
+    PanelShots::TilePoint pathGround;
+    int zebraType = -1;
+    int zebra1 = -1, zebra2 = -1;
+    int animalExhibit = -1;
+    std::vector<PanelShots::TilePoint> animalSpots;
 };
 
 // The opening block: the first panels, views and prices, then the exhibit and the tank that later blocks use.
@@ -23,5 +30,12 @@ void runOpeningBlock(PanelShots& ps, SequenceState& state);
 // The tank blocks on the opening's tank: its looks and pointer picks, a glass tank, the tank's panel and prices,
 // a filter, and deleting the tank.
 void runTankBlocks(PanelShots& ps, SequenceState& state);
+
+// Paths, walkways and animals: a path dragged, right clicks and the bulldozer over a rock and a path; walkways,
+// stairs, bends and a worker on a deck, research funding, a sound and the animal types; adopting zebras and the
+// exhibit's advice; the animal panels, an acacia, and a wall bulldozed and put back.
+void runPathBlock(PanelShots& ps, SequenceState& state);
+void runWalkwayBlock(PanelShots& ps, SequenceState& state);
+void runAnimalBlock(PanelShots& ps, SequenceState& state);
 
 } // namespace kx1

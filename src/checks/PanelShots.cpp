@@ -277,6 +277,9 @@ int PanelShots::defaultSequence() {
         return runTankLab(*this, state);
     }
     runTankBlocks(*this, state);
+    runPathBlock(*this, state);
+    runWalkwayBlock(*this, state);
+    runAnimalBlock(*this, state);
     for (const ModeRow& row : sequenceSwitches())
         if (const char* v = firstSet(row); v && std::string(v) != "KX_TANK_LAB")
             code |= notInThisBuild(v, row.what);

@@ -87,6 +87,9 @@ struct PanelShotsShell {
     std::function<void(UiLayout*, int)> stepStartingCash;
     // Unattended modes and fixture zoos: the running game's map name, which saved zoos record.
     std::function<std::string()> currentMap;
+    // The default sequence's paths, walkways and animals: the map's right-click handler (cancels the world's
+    // action, else puts the bulldozer away, else drops the chosen item).
+    std::function<void()> pressEscape;
 };
 
 class PanelShots {

@@ -78,6 +78,7 @@ PanelShotsShell panelShotsShell() {
     s.setStartingCash = setStartingCash;
     s.stepStartingCash = stepStartingCash;
     s.currentMap = [] { return currentGameName; };
+    s.pressEscape = pressEscape;
     return s;
 }
 

@@ -147,6 +147,9 @@ void addFinanceZoo(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // The fixture zoos' species and staff files and the two small walled maps (one without a gate, one cramped).
 void addFixtureZooContent(SampleGameBuilder& builder);
+// The default sequence's path, walkway and animal purchases; the raised-path type's definition.
+void addSequenceAnimals(SampleGameBuilder& builder);
+std::string concretePathType();
 
 } // namespace sample
 
