@@ -146,6 +146,7 @@ private:
         bool female = true;
         const std::string held = hud.animalToAdopt(female);
         ps.report("the male button takes the zebra", held == "animals/zebra.ai" && !female);
+        plaque();
 
         if (hud.find(2076)) {
             hud.openCategory(3, "showtoys");
@@ -181,6 +182,67 @@ private:
         const UiElement* name = hud.find(2043);
         const std::string shown = dynamic_cast<const UiText*>(name) ? text(name) : "?";
         ps.report("a tab picks its last pick again (" + shown + ")", item && shown == item->name);
+    }
+
+    UiButton* button(int id) const { return dynamic_cast<UiButton*>(hud.find(id)); }
+    bool shown(int id) const { return hud.find(id) && !ps.isHidden(id); }
+
+    // The info plaque of the animal held: it opens from its button, follows the picks, and a tab, its button and
+    // closing every panel shut it; with nothing held its button greys.
+    void plaque() {
+        const ItemCatalog* catalog = ItemCatalog::instance();
+        const ItemCatalog::Item* item = catalog ? catalog->find("animals/zebra.ai") : nullptr;
+        auto bit = [](bool b) { return b ? "1" : "0"; };
+        UiButton* b = button(2050);
+        const bool b1 = b && !b->isDisabled() && !b->isSelected();
+        ps.click(2050);
+        uiTick();
+        ps.shot("adopt_plaque");
+        b = button(2050);
+        const UiButton* more = button(25011);
+        const bool b2 = hud.isPanelOpen(27) && b && b->isSelected() && item && text(hud.find(25001)) == item->name &&
+                        text(hud.find(25003)).size() >= 41 && !shown(25055) && !shown(25098) && more &&
+                        more->isDisabled() && !shown(2082);
+        std::string letters;
+        if (ps.selectBuyItem("animals/orca.ai"))
+            letters += hud.listSelection(3) == "animals/orca.ai" && shown(25098) && shown(25099) ? "o" : "O";
+        if (ps.selectBuyItem("animals/allo.ai")) {
+            const std::string note = text(hud.find(25055));
+            letters += hud.listSelection(3) == "animals/allo.ai" && shown(25055) && !note.empty() && shown(2082) &&
+                               text(hud.find(2082)) == note
+                           ? "a"
+                           : "A";
+        }
+        if (ps.selectBuyItem("animals/jellyfsh.ai"))
+            letters += hud.listSelection(3) == "animals/jellyfsh.ai" && !shown(25098) ? "j" : "J";
+        ps.shot("adopt_plaque_follow");
+        const bool b3 = letters.find_first_of("OAJ") == std::string::npos && hud.isPanelOpen(27);
+        hud.openCategory(3, "shelters");
+        uiTick();
+        b = button(2050);
+        const bool b4 = !hud.isPanelOpen(27) && !(b && b->isSelected());
+        pickZebra();
+        ps.click(2050);
+        uiTick();
+        const bool b5 = hud.isPanelOpen(27) && hud.listSelection(3) == "animals/zebra.ai";
+        ps.click(2050);
+        uiTick();
+        b = button(2050);
+        const bool b6 = !hud.isPanelOpen(27) && !(b && b->isSelected());
+        ps.click(2050);
+        hud.openCategory(0, "");
+        uiTick();
+        const bool b7 = !hud.isPanelOpen(27);
+        hud.openCategory(3, "animals");
+        hud.dropSelection();
+        uiTick();
+        b = button(2050);
+        bool female = false;
+        const bool b8 = b && b->isDisabled() && hud.animalToAdopt(female).empty();
+        ps.report(std::string("Adopt Animals: the info plaque for the animal held, follows picks, shut by a tab, the "
+                              "button and closing (#283; ") +
+                      bit(b1) + bit(b2) + letters + bit(b4) + bit(b5) + bit(b6) + bit(b7) + bit(b8) + ")",
+                  b1 && b2 && b3 && b4 && b5 && b6 && b7 && b8);
     }
 
     // The first tile off the exhibit, in widening rows above the first spot.
@@ -384,6 +446,10 @@ private:
             hud.refreshAnimal();
             ps.report("an egg's Animal Information shows full happiness, food and suitability (0x4673b5)", full);
         }
+        exhibitBarColours();
+        ps.click(3164);
+        ps.shot("animal_panel_general");
+        ps.click(3162);
         ps.click(3122);
         ps.shot("animal_advice");
         ps.report("Zookeeper Recommendations open", hud.isPanelOpen(28));
@@ -392,11 +458,56 @@ private:
         ps.click(3122);
         ps.report("Zookeeper Recommendations clicked again close (0x48330d), and open again",
                   shut && hud.isPanelOpen(28));
+        bottomLists();
+        ps.click(3122);
         const bool first = hud.closeTopmost() && !hud.isPanelOpen(28) && hud.isPanelOpen(6);
         const bool second = hud.closeTopmost() && !hud.isPanelOpen(6);
         ps.report("ESC closes the recommendations, then Animal Information", first && second);
         hud.openCategory(0, "");
         ps.report("with nothing open ESC has nothing to close (the game menu opens)", !hud.closeTopmost());
+    }
+
+    // The exhibit bar's colour step under the species' own limits: red above them, yellow between, green at
+    // no limit; the limits are put back.
+    void exhibitBarColours() {
+        const Animals::Member* z = zebra(1);
+        if (!z || z->type < 0 || size_t(z->type) >= w.animals.types.size())
+            return;
+        Animals::Type& type = w.animals.types[size_t(z->type)];
+        const int v = hud.animalBarValue(3110);
+        int steps[3] = {};
+        {
+            const ValueGuard<int> preference(type.chabitatpreference);
+            const ValueGuard<int> percent(type.cpcthabitat);
+            const int limits[3][2] = {{101, 100}, {v + 1, 1}, {0, 0}};
+            for (int i = 0; i < 3; ++i) {
+                type.chabitatpreference = limits[i][0];
+                type.cpcthabitat = limits[i][1];
+                hud.refreshAnimal();
+                steps[i] = hud.animalBarStep(3110);
+            }
+        }
+        hud.refreshAnimal();
+        ps.report("the exhibit bar is red, yellow or green by the animal's own limits (0x4673b5: " + std::to_string(v) +
+                      " " + std::to_string(steps[0]) + std::to_string(steps[1]) + std::to_string(steps[2]) + ")",
+                  v >= 0 && steps[0] == 0 && steps[1] == 1 && steps[2] == 2);
+    }
+
+    // Zoo Status gives way to a bottom list; the Staff List shuts the Recommendations too, the Animal List not.
+    void bottomLists() {
+        const ValueGuard<bool> stack(ExtraFlags::smartstack, false);
+        hud.setPanel(14, true);
+        hud.setPanel(16, true);
+        const bool c1 = hud.isPanelOpen(28) && !hud.isPanelOpen(14) && hud.isPanelOpen(6);
+        hud.setPanel(16, false);
+        hud.setPanel(14, true);
+        hud.setPanel(31, true);
+        const bool c2 = !hud.isPanelOpen(28) && !hud.isPanelOpen(14) && hud.isPanelOpen(6);
+        hud.setPanel(31, false);
+        ps.report(std::string("a bottom list shuts Zoo Status; the Staff List the Recommendations too, the Animal List "
+                              "not (0x469fc4, 0x469627; ") +
+                      (c1 ? "1" : "0") + (c2 ? "1" : "0") + ")",
+                  c1 && c2);
     }
 
     void sell() {
