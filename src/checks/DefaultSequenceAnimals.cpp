@@ -49,6 +49,11 @@ public:
         }
         acacia();
         walls();
+        chainLink();
+        if (loose >= 0) {
+            dartAndCrate(loose);
+            wallBack(wallEdge, wallType, wallName, loose);
+        }
     }
 
 private:
@@ -60,6 +65,11 @@ private:
     std::vector<Tile> spots;
     int zebra1 = -1, zebra2 = -1;
     double animalTime = 0;
+    // The zebra whose wall was bulldozed, and the wall to put back.
+    int loose = -1;
+    Fences::Edge wallEdge{};
+    int wallType = -1;
+    std::string wallName;
 
     ZooSim* sim() { return ps.shell.zooSim ? ps.shell.zooSim() : nullptr; }
     double cash() { return sim() ? sim()->cash : 0; }
@@ -686,9 +696,10 @@ private:
         const Animals::Member* z = w.animals.member(zid);
         ps.report("the zebra is loose", z && z->escaped && z->exhibit < 0);
 
-        chainLink();
-        dartAndCrate(zid);
-        wallBack(edge, type, name, zid);
+        loose = zid;
+        wallEdge = edge;
+        wallType = type;
+        wallName = name;
     }
 
     void chainLink() {
