@@ -22,6 +22,12 @@ struct SequenceState {
     // Sections, buildings and lists: the hot dog stand placed beside a path, which the building, concession
     // and list blocks start from; -1 when none fitted.
     int hotDogStand = -1;
+    // Paths, walkways and animals: the L path's corner tile; the adopted zebras, their exhibit and its spots.
+    PanelShots::TilePoint pathGround;
+    int zebraType = -1;
+    int zebra1 = -1, zebra2 = -1;
+    int animalExhibit = -1;
+    std::vector<PanelShots::TilePoint> animalSpots;
 };
 
 // The opening block: the first panels, views and prices, then the exhibit and the tank that later blocks use.
@@ -39,5 +45,11 @@ void runListBlock(PanelShots& ps, SequenceState& state);
 // A verdict text formatted into a buffer of `capacity` bytes, as the blocks' fixed texts are: cut to
 // capacity - 1 characters, never past the buffer.
 std::string boundedText(size_t capacity, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Paths, walkways and animals: a path dragged, right clicks and the bulldozer over a rock and a path; walkways,
+// stairs, bends and a worker on a deck, research funding, a sound and the animal types; adopting zebras and the
+// exhibit's advice; the animal panels, an acacia, and a wall bulldozed and put back.
+void runPathBlock(PanelShots& ps, SequenceState& state);
+void runWalkwayBlock(PanelShots& ps, SequenceState& state);
+void runAnimalBlock(PanelShots& ps, SequenceState& state);
 
 } // namespace kx1

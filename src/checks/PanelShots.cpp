@@ -277,6 +277,9 @@ int PanelShots::defaultSequence() {
         return runTankLab(*this, state);
     }
     runTankBlocks(*this, state);
+    runPathBlock(*this, state);
+    runWalkwayBlock(*this, state);
+    runAnimalBlock(*this, state);
     runSectionBlock(*this, state);
     runBuildingBlocks(*this, state);
     runListBlock(*this, state);

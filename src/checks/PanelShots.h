@@ -92,6 +92,9 @@ struct PanelShotsShell {
     // whether the world's pause belongs to a goal pop-up that the goal polling will let go.
     std::function<void(ResearchProgram*)> applyResearch;
     std::function<bool()> popupPause;
+    // The default sequence's paths, walkways and animals: the map's right-click handler (cancels the world's
+    // action, else puts the bulldozer away, else drops the chosen item).
+    std::function<void()> pressEscape;
 };
 
 class PanelShots {

@@ -80,6 +80,7 @@ PanelShotsShell panelShotsShell() {
     s.currentMap = [] { return currentGameName; };
     s.applyResearch = applyModifier;
     s.popupPause = [] { return pausedByPopup; };
+    s.pressEscape = pressEscape;
     return s;
 }
 

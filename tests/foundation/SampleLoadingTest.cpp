@@ -251,7 +251,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 124 items from 27 registry files, 4 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 155 items from 28 registry files, 5 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
@@ -263,10 +263,11 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
          {"tulips", "roses", "daisies", "poppies", "lilies", "pansies", "asters", "irises", "dahlias"})
         for (const char* colour : {"blue", "cream", "orange", "pink", "purple", "red", "white", "yellow"})
             foliage += std::string(" scenery/flowers/") + colour + flower + ".ai";
-    foliage += " scenery/foliage/birch.ai scenery/foliage/oak.ai";
+    foliage += " scenery/foliage/birch.ai scenery/foliage/oak.ai scenery/foliage/acacia.ai";
     EXPECT_EQ(dumped, (std::vector<std::string>{
                           "[CATALOG] animals: animals/dunehen/dunehen.ai animals/ambler/ambler.ai "
-                          "animals/glider/glider.ai animals/fox/fox.ai animals/heron/heron.ai animals/otter/otter.uca "
+                          "animals/glider/glider.ai animals/zebra.ai animals/fox/fox.ai animals/heron/heron.ai "
+                          "animals/otter/otter.uca "
                           "animals/seal/seal.ai",
                           "[CATALOG] shelters: scenery/shelters/hut.ai scenery/shelters/cave.ai",
                           "[CATALOG] toys: scenery/toys/ball.ai",
@@ -276,7 +277,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "
                           "scenery/other/bench.ucs scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] fence: fences/tank/tank.ai fences/samplefence/samplefence.ai fences/wood/wood.ai",
-                          "[CATALOG] paths: paths/gravel.ai paths/dirtpath.ai paths/afpath.ai",
+                          "[CATALOG] paths: paths/gravel.ai paths/dirtpath.ai paths/afpath.ai paths/path.ai",
                           foliage,
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
                           "[CATALOG] staff: staff/guide/guide.ai staff/tour.ai staff/keeper.ai staff/keeper/keeper.ai "

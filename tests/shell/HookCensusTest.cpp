@@ -148,6 +148,7 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.handleCommand", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.setLastMouse", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.syncSpeed", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.pressEscape", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.startScenario", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.scenarioComplete", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.startGoals", "the shell's services, given with each run of the panel-shot harness"},

@@ -24,9 +24,10 @@ TEST(StaffTypes, TheSampleGameStaff) {
     testkit::LogCapture log;
     Staff staff;
     staff.loadTypes(&game.resources);
-    // The three of the sample's own and the keeper and tour guide that the fixture zoos hire by their files.
-    EXPECT_TRUE(log.contains("[Staff] 5 staff types"));
-    ASSERT_EQ(staff.types.size(), 5u);
+    // The three of the sample's own, the keeper and tour guide that the fixture zoos hire by their files and
+    // the default sequence's maintenance worker.
+    EXPECT_TRUE(log.contains("[Staff] 6 staff types"));
+    ASSERT_EQ(staff.types.size(), 6u);
 
     const int keeper = staff.typeIndex("STAFF/Keeper/keeper.ai");
     const int handyman = staff.typeIndex("staff/handyman/handyman.ai");
@@ -79,7 +80,7 @@ TEST(StaffTypes, TheSampleGameStaff) {
 
     // A second call reads nothing more.
     staff.loadTypes(&game.resources);
-    EXPECT_EQ(staff.types.size(), 5u);
+    EXPECT_EQ(staff.types.size(), 6u);
 
     // A helicopter without a base file keeps the record's footprint, slot and exit.
     Staff::Type heli = typeFrom("[global]\ntype = helicopter\n");

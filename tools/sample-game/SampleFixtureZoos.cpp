@@ -103,7 +103,7 @@ ZooArchiveSpec fixtureMap(uint32_t size, uint32_t low, uint32_t high, uint32_t r
 // The plain path the fixtures lay ("path"): a light diamond of the tile's size in the sample paths' palette,
 // the same for every piece.
 void addPlainPath(SampleGameBuilder& b) {
-    b.addToArchive("scenery.kxd", "paths/path.ai", "[animations]\r\nidle=idle\r\n");
+    b.addToArchive("scenery.kxd", "paths/path.ai", concretePathType());
     testkit::ArtFile file;
     file.palette = "paths/samplepaths.pal";
     file.frames.push_back(testkit::frameFromPicture(

@@ -117,6 +117,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addFinanceZoo(builder);
     addFixtureZooContent(builder);
     addAuditItems(builder);
+    addSequenceAnimals(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

@@ -151,6 +151,9 @@ void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 void addFixtureZooContent(SampleGameBuilder& builder);
 // The scenery audit's seats, play buildings, stands, restrooms and boat shacks, and the access fixture's rock.
 void addAuditItems(SampleGameBuilder& builder);
+// The default sequence's path, walkway and animal purchases; the raised-path type's definition.
+void addSequenceAnimals(SampleGameBuilder& builder);
+std::string concretePathType();
 
 } // namespace sample
 

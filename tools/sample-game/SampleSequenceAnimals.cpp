@@ -1,0 +1,97 @@
+// What the default sequence's path, walkway and animal blocks buy in the sample game: the raised-path type
+// "path" (Concrete, $25 a tile), a maintenance worker under "staff/maint.ai", an acacia among the foliage, the
+// zebra released from the start, and enough further species (kept locked) that more than forty animal types
+// load.
+
+#include "SampleGameParts.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kx1 {
+
+namespace sample {
+
+namespace {
+
+constexpr int kConcreteNameId = 5851;
+constexpr int kAcaciaNameId = 5852;
+constexpr int kMaintNameId = 5853;
+constexpr int kFirstSpeciesId = 5860;
+constexpr int kExtraSpecies = 28;
+
+std::string speciesKey(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "seqsp%02d", i + 1);
+    return name;
+}
+
+std::string registry() {
+    std::string out = "; The default sequence's purchases\r\n"
+                      "[paths]\r\npath = paths/path.ai\r\n"
+                      "[foliage]\r\nacacia = scenery/foliage/acacia.ai\r\n"
+                      "[staff]\r\nmaint = staff/maint.ai\r\n"
+                      "[animals]\r\n";
+    for (int i = 0; i < kExtraSpecies; ++i)
+        out += speciesKey(i) + " = animals/" + speciesKey(i) + ".ai\r\n";
+    return out;
+}
+
+// Released at level 0: the zebra, the path and the acacia. The further species stay locked, so the buy lists
+// keep their pages.
+const char kUnlocks[] = "[goals]\r\ngoal = seqitems\r\n\r\n[seqitems]\r\nvalue = 0\r\ntarga = seqItemIds\r\n\r\n"
+                        "[seqItemIds]\r\nid = 5701\r\nid = 5851\r\nid = 5852\r\n";
+
+std::string species(int i) {
+    const std::string number = std::to_string(i + 1);
+    return "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\n"
+           "\r\n[Member]\r\nanimals\r\n"
+           "\r\n[Characteristics/Integers]\r\ncNameID = " +
+           std::to_string(kFirstSpeciesId + i) + "\r\ncPurchaseCost = " + std::to_string(500 + 25 * i) +
+           "\r\n\r\n[m/Characteristics/Integers]\r\ncHabitat = 9412\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n"
+           "\r\n[m]\r\nanimPath = animals/zebra/m\r\n"
+           "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
+           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Sample Grazer " +
+           number + "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
+}
+
+} // namespace
+
+// The raised-path type the fixtures lay and the walkway tool builds: its definition with its pieces' art.
+std::string concretePathType() {
+    return "[Global]\r\nType = path\r\n\r\n[Member]\r\npaths\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +
+           std::to_string(kConcreteNameId) +
+           "\r\ncPurchaseCost = 25\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Concrete\r\n"
+           "\r\n[Icon]\r\nIcon = ui/sample/items/gravel\r\n\r\n[animations]\r\nidle=idle\r\n";
+}
+
+void addSequenceAnimals(SampleGameBuilder& b) {
+    b.addToArchive("items.kxd", "seqpurchases.cfg", registry());
+    b.addToArchive("items.kxd", "freeform/unlockseq.scn", kUnlocks);
+    b.addToArchive("scenery.kxd", "scenery/foliage/acacia.ai",
+                   "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
+                   "\r\n[Member]\r\nfoliage\r\n"
+                   "\r\n[Icon]\r\nIcon = ui/sample/items/oak\r\n"
+                   "\r\n[Characteristics/Integers]\r\ncNameID = " +
+                       std::to_string(kAcaciaNameId) +
+                       "\r\ncPurchaseCost = 120\r\ncHabitat = 9412\r\n"
+                       "\r\n[Animations]\r\nidle = objects/oak/idle/idle\r\n"
+                       "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Acacia\r\n");
+    b.addToArchive("items.kxd", "staff/maint.ai",
+                   "; Sample staff written for the KX1-Engine test game\r\n[Global]\r\nType = maint\r\n"
+                   "\r\n[Member]\r\nstaff\r\n\r\n[Icon]\r\nIcon = staff/handyman/icon/icon\r\n"
+                   "\r\n[Characteristics/Integers]\r\ncNameID = " +
+                       std::to_string(kMaintNameId) +
+                       "\r\ncPurchaseCost = 300\r\ncDutiesTextID = 5112\r\n"
+                       "\r\n[m/Characteristics/Integers]\r\ncNameID = " +
+                       std::to_string(kMaintNameId) +
+                       "\r\ncPurchaseCost = 300\r\n"
+                       "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n"
+                       "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Maintenance Worker\r\n");
+    for (int i = 0; i < kExtraSpecies; ++i)
+        b.addToArchive("animals.kxd", "animals/" + speciesKey(i) + ".ai", species(i));
+}
+
+} // namespace sample
+
+} // namespace kx1
