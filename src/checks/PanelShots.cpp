@@ -277,6 +277,8 @@ int PanelShots::defaultSequence() {
         return runTankLab(*this, state);
     }
     runTankBlocks(*this, state);
+    runFenceBlocks(*this, state);
+    runStaffBlocks(*this, state);
     for (const ModeRow& row : sequenceSwitches())
         if (const char* v = firstSet(row); v && std::string(v) != "KX_TANK_LAB")
             code |= notInThisBuild(v, row.what);

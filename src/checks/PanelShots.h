@@ -87,6 +87,9 @@ struct PanelShotsShell {
     std::function<void(UiLayout*, int)> stepStartingCash;
     // Unattended modes and fixture zoos: the running game's map name, which saved zoos record.
     std::function<std::string()> currentMap;
+    // The default sequence's staff blocks: the developer console opened or closed, and a line printed in it.
+    std::function<void()> toggleConsole;
+    std::function<void(const std::string&)> printConsole;
 };
 
 class PanelShots {

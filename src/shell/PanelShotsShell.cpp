@@ -78,6 +78,8 @@ PanelShotsShell panelShotsShell() {
     s.setStartingCash = setStartingCash;
     s.stepStartingCash = stepStartingCash;
     s.currentMap = [] { return currentGameName; };
+    s.toggleConsole = [] { devConsole.toggle(); };
+    s.printConsole = [](const std::string& text) { devConsole.print(text); };
     return s;
 }
 

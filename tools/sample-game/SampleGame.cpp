@@ -112,6 +112,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLitAnimals(builder);
     addLabData(builder);
     addSequenceChecks(builder);
+    addMarineStaff(builder);
     addScenarioChecks(builder);
     addFinanceZoo(builder);
     addFixtureZooContent(builder);

@@ -117,6 +117,8 @@ void addTankWallArt(SampleGameBuilder& builder, const std::string& type, const s
 // What the default sequence's opening and tank blocks and the tank laboratory read: the Message List window
 // and the tank walls they build and price.
 void addSequenceChecks(SampleGameBuilder& builder);
+// The maintenance worker, marine specialist and helicopter base of the sequence's staff blocks.
+void addMarineStaff(SampleGameBuilder& builder);
 // Three standing species for the lighting checks' fixture zoo: lion, elephant and giraffe.
 void addLitAnimals(SampleGameBuilder& builder);
 // A TGA picture for the Lab's file view.
