@@ -36,7 +36,9 @@ Input pressAt(int x, int y) {
     return in;
 }
 
-std::string digit(bool b) { return b ? "1" : "0"; }
+std::string digit(bool b) {
+    return b ? "1" : "0";
+}
 
 class StaffBlocks {
 public:
@@ -74,6 +76,8 @@ private:
             ps.shell.handleToolResult(r, ps.resources);
     }
     void input() { hud.input(std::vector<Input>{}); }
+    // The member of the open staff window: the helicopter window keeps its own.
+    int shownMember() const { return hud.isPanelOpen(1400) ? hud.shownHelicopter : hud.shownStaff; }
     void closeAll() { hud.openCategory(0, ""); }
     bool standable(float x, float y) { return !staff().blocked(x, y, w.map, fences()); }
     bool buttonSelected(int id) {
@@ -272,14 +276,14 @@ private:
         ps.click(3699);
         ps.shot("hire_staff_plaque");
         const std::string plaqueTitle = ps.uiText(40001);
-        const bool plaque = hud.isPanelOpen(33) && buttonSelected(3699) && plaqueTitle == title &&
-                            ps.uiText(40003).size() > 40;
+        const bool plaque =
+            hud.isPanelOpen(33) && buttonSelected(3699) && plaqueTitle == title && ps.uiText(40003).size() > 40;
         hud.dropSelection();
         input();
         ps.shot("hire_staff_let_go");
-        const bool letGo = hud.staffToHire().empty() && ps.isHidden(3610) && ps.isHidden(3612) &&
-                           ps.isHidden(3620) && ps.uiText(3611).empty() && ps.uiText(3613).empty() &&
-                           ps.isDisabled(3699) && hud.isPanelOpen(33);
+        const bool letGo = hud.staffToHire().empty() && ps.isHidden(3610) && ps.isHidden(3612) && ps.isHidden(3620) &&
+                           ps.uiText(3611).empty() && ps.uiText(3613).empty() && ps.isDisabled(3699) &&
+                           hud.isPanelOpen(33);
         closeAll();
         input();
         const bool close = !hud.isPanelOpen(33) && !buttonSelected(3699);
@@ -294,8 +298,8 @@ private:
         const bool closed = !hud.isPanelOpen(33) && !buttonSelected(3699);
         ps.report("Hire Staff: pick, info plaque, right click lets go, close shuts the plaque, reopen picks again "
                   "(#270; " +
-                      entry + " \"" + plaqueTitle + "\" " + digit(pick) + digit(plaque) + digit(letGo) +
-                      digit(close) + digit(again) + digit(plaque2) + digit(closed) + ")",
+                      entry + " \"" + plaqueTitle + "\" " + digit(pick) + digit(plaque) + digit(letGo) + digit(close) +
+                      digit(again) + digit(plaque2) + digit(closed) + ")",
                   pick && plaque && letGo && close && again && plaque2 && closed);
         closeAll();
         input();
@@ -547,8 +551,7 @@ private:
                         walk->draw(ps.renderer, float(20 + 26 * i), float(34 + 34 * r), walkDirections[i], nullptr, 2);
                     const char* work = i < 4 ? "idle" : i < 6 ? "fix" : "feedh";
                     if (Animation* a = staff().animation(m, work))
-                        a->draw(ps.renderer, float(240 + 26 * i), float(34 + 34 * r), CompassDirection::SE, nullptr,
-                                i);
+                        a->draw(ps.renderer, float(240 + 26 * i), float(34 + 34 * r), CompassDirection::SE, nullptr, i);
                 }
                 ++r;
             }
@@ -750,6 +753,11 @@ private:
         }
 
         w.rebuildIndex();
+        // The units enter the index as a world step puts them in; the harness steps the staff alone.
+        w.index.clearUnits();
+        w.animals.addTo(w.index);
+        staff().addToGrid(w.index);
+        w.guests.addToGrid(w.index);
         int blocked = 0;
         for (int y = 0; y < w.map.height; ++y)
             for (int x = 0; x < w.map.width; ++x)
@@ -814,7 +822,7 @@ private:
         const std::string name = ps.uiText(1403), monthly = ps.uiText(1407), recoveries = ps.uiText(1409),
                           title = ps.uiText(1411);
         ps.report("BRT base panel: \"" + name + "\", " + monthly + ", \"" + title + "\", recoveries " + recoveries,
-                  hud.isPanelOpen(1400) && !hud.isPanelOpen(17) && hud.shownStaff == id && name == b->name &&
+                  hud.isPanelOpen(1400) && !hud.isPanelOpen(17) && shownMember() == id && name == b->name &&
                       monthly == "$2000" && recoveries == "0" && title == staff().displayName(*b));
         const UiElement* track = hud.find(1405);
         ps.report("BRT base panel: TrackBRT shown with its helicopter in it (0x48ccc1, 0x4ee2ba)",
@@ -822,7 +830,8 @@ private:
         closeAll();
         hud.setPanel(1400, false);
 
-        b->statusText = 5;
+        // In flight: the helicopter's state is its flight phase.
+        b->heliPhase = 5;
         b->anim = "fly";
         b->flightX = b->x + 4.5f;
         b->flightY = b->y + 1.5f;
@@ -833,9 +842,9 @@ private:
         handle(r);
         ps.report("#286: the BRT helicopter clicked in flight opens the BRT panel, as the original (measured; "
                   "0x4b2322)",
-                  r.openStaff == id && hud.isPanelOpen(1400) && hud.shownStaff == id && !hud.isPanelOpen(17));
+                  r.openStaff == id && hud.isPanelOpen(1400) && shownMember() == id && !hud.isPanelOpen(17));
         if (Staff::Member* again = staff().member(id)) {
-            again->statusText = 0;
+            again->heliPhase = 0;
             again->anim = "idle";
         }
         closeAll();
@@ -850,8 +859,8 @@ private:
         hud.openCategory(10, "");
         input();
         const bool chosen = hud.selectListEntry(10, baseFile);
-        const bool offered = chosen && !ps.isHidden(3676) && !ps.isHidden(3677) && !ps.isDisabled(3676) &&
-                             !ps.isDisabled(3677);
+        const bool offered =
+            chosen && !ps.isHidden(3676) && !ps.isHidden(3677) && !ps.isDisabled(3676) && !ps.isDisabled(3677);
         const int f0 = hud.staffFacing();
         ps.shot("hire_staff_brt");
         ps.click(3677);
@@ -868,8 +877,7 @@ private:
         ps.click(3676);
         const bool back = hud.staffFacing() == f0;
         hud.selectListEntry(10, "staff/keeper.ai");
-        const bool noneForOthers =
-            ps.isHidden(3676) && ps.isHidden(3677) && ps.isDisabled(3676) && ps.isDisabled(3677);
+        const bool noneForOthers = ps.isHidden(3676) && ps.isHidden(3677) && ps.isDisabled(3676) && ps.isDisabled(3677);
         closeAll();
         input();
 

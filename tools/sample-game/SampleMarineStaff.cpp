@@ -23,7 +23,7 @@ const char kRegistry[] = "; Staff of the sample game's sequence checks\r\n"
                          "[staff]\r\n"
                          "maint = staff/maint.ai\r\n"
                          "trainer = staff/trainer.ai\r\n"
-                         "brt = staff/brt.ai\r\n";
+                         "brt = scenery/building/helibase.ai\r\n";
 
 std::string palette(uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint32_t> colours = {rgb(0, 0, 0), rgb(20, 20, 20)};
@@ -93,13 +93,10 @@ void baseArt(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", heliPal, palette(200, 60, 40));
     for (const char* action : {"idle", "fly"}) {
         const std::string folder = std::string("staff/brt/") + action;
-        b.addToArchive("items.kxd", folder + "/" + action + ".ani",
-                       testkit::aniFile({{"staff", "brt", action},
-                                         {std::begin(kDirections), std::end(kDirections)},
-                                         -20,
-                                         20,
-                                         -24,
-                                         0}));
+        b.addToArchive(
+            "items.kxd", folder + "/" + action + ".ani",
+            testkit::aniFile(
+                {{"staff", "brt", action}, {std::begin(kDirections), std::end(kDirections)}, -20, 20, -24, 0}));
         for (const char* direction : kDirections) {
             ArtFile f;
             f.palette = heliPal;
@@ -145,18 +142,18 @@ void addMarineStaff(SampleGameBuilder& b) {
                           "feedh = feedh\r\n"
                           "\r\n[BehaviorSet\\bFeedTank]\r\nf = fPlay(subfeed)\r\n"
                           "\r\n[BehaviorSet\\bCleanTank]\r\nf = fPlay(subclean)\r\n"));
-    b.addToArchive("items.kxd", "staff/brt.ai",
-                   "; Sample recovery team written for the KX1-Engine test game\r\n[Global]\r\nType = helicopter\r\n"
-                   "\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Recovery Team\r\n"
-                   "\r\n[Icon]\r\nIcon = staff/keeper/icon/icon\r\n"
-                   "\r\n[Characteristics/Integers]\r\ncNameID = 5105\r\ncPurchaseCost = 2000\r\ncMonthlyCost = 2000\r\n"
-                   "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\n");
-    // The base: six half tiles wide and four deep, so that a quarter turn swaps its sides.
-    b.addToArchive("scenery.kxd", "scenery/building/helibase.ai",
-                   "; Sample helicopter base written for the KX1-Engine test game\r\n"
-                   "[Characteristics/Integers]\r\ncFootprintX = 6\r\ncFootprintY = 4\r\n"
-                   "\r\n[slot0]\r\nslotpos = 0, 0\r\nslotposz = 80\r\nexitpos = 0, 0\r\nexitposz = 160\r\n"
-                   "facing = 7\r\n");
+    // The recovery team is hired as its base: one file gives the staff type and the base's footprint, six half
+    // tiles wide and four deep, so that a quarter turn swaps its sides.
+    b.addToArchive(
+        "scenery.kxd", "scenery/building/helibase.ai",
+        "; Sample recovery team written for the KX1-Engine test game\r\n[Global]\r\nType = helicopter\r\n"
+        "\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Recovery Team\r\n"
+        "\r\n[Icon]\r\nIcon = staff/keeper/icon/icon\r\n"
+        "\r\n[Characteristics/Integers]\r\ncNameID = 5105\r\ncPurchaseCost = 2000\r\ncMonthlyCost = 2000\r\n"
+        "cFootprintX = 6\r\ncFootprintY = 4\r\n"
+        "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\n"
+        "\r\n[slot0]\r\nslotpos = 0, 0\r\nslotposz = 80\r\nexitpos = 0, 0\r\nexitposz = 160\r\n"
+        "facing = 7\r\n");
     const std::string pal = "staff/trainer/trainer.pal";
     b.addToArchive("items.kxd", pal, palette(40, 120, 200));
     animation(b, "trainer", "walk", 2, pal, false, false);
