@@ -73,6 +73,7 @@ TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
              "marine specialist fed the tank ok",
              "index: knows where staff are ok",
              "BRT base hired (Recovery Team 1) ok",
+             "#286: the BRT helicopter clicked in flight opens the BRT panel, as the original (measured; 0x4b2322) ok",
          })
         EXPECT_TRUE(has(verdict)) << verdict;
     // The drag with the drag modes off follows the pointer in one bend; the worn piece is mended.

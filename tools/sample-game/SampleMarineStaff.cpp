@@ -71,8 +71,8 @@ void animation(SampleGameBuilder& b, const std::string& who, const std::string& 
     }
 }
 
-// A grey pad with a yellow ring, 96 x 48, for the helicopter's base; and the helicopter, a dark body with a
-// rotor bar.
+// A grey pad with a yellow ring, 96 x 48 round its centre, for the helicopter's base; and the helicopter, a
+// dark body with a rotor bar, standing on its point.
 void baseArt(SampleGameBuilder& b) {
     const std::string pal = "objects/helibase/helibase.pal";
     b.addToArchive("items.kxd", pal, palette(120, 120, 110));
@@ -80,13 +80,16 @@ void baseArt(SampleGameBuilder& b) {
                    testkit::aniFile({{"objects", "helibase", "idle"}, {"N"}, -48, 48, -24, 24}));
     ArtFile pad;
     pad.palette = pal;
-    pad.frames = {testkit::frameFromPicture(96, 48, [](int x, int y) {
-        const int dx = x - 48, dy = 2 * (y - 24);
-        const int d = dx * dx + dy * dy;
-        if (d > 46 * 46)
-            return -1;
-        return d > 30 * 30 && d < 36 * 36 ? 10 : 4 + (x / 8 + y / 8) % 2;
-    })};
+    pad.frames = {testkit::frameFromPicture(
+        96, 48,
+        [](int x, int y) {
+            const int dx = x - 48, dy = 2 * (y - 24);
+            const int d = dx * dx + dy * dy;
+            if (d > 46 * 46)
+                return -1;
+            return d > 30 * 30 && d < 36 * 36 ? 10 : 4 + (x / 8 + y / 8) % 2;
+        },
+        48, 24)};
     b.addToArchive("items.kxd", "objects/helibase/idle/N", testkit::graphicFile(pad));
 
     const std::string heliPal = "staff/brt/brt.pal";
@@ -100,13 +103,16 @@ void baseArt(SampleGameBuilder& b) {
         for (const char* direction : kDirections) {
             ArtFile f;
             f.palette = heliPal;
-            f.frames = {testkit::frameFromPicture(40, 24, [](int x, int y) {
-                if (y < 2)
-                    return 2;
-                if (y >= 8 && y < 20 && x >= 8 && x < 32)
-                    return 6 + (x + y) % 3;
-                return y >= 12 && y < 15 && x >= 32 ? 5 : -1;
-            })};
+            f.frames = {testkit::frameFromPicture(
+                40, 24,
+                [](int x, int y) {
+                    if (y < 2)
+                        return 2;
+                    if (y >= 8 && y < 20 && x >= 8 && x < 32)
+                        return 6 + (x + y) % 3;
+                    return y >= 12 && y < 15 && x >= 32 ? 5 : -1;
+                },
+                20, 24)};
             b.addToArchive("items.kxd", folder + "/" + direction, testkit::graphicFile(f));
         }
     }
