@@ -28,6 +28,11 @@ struct SequenceState {
     int zebra1 = -1, zebra2 = -1;
     int animalExhibit = -1;
     std::vector<PanelShots::TilePoint> animalSpots;
+    // Fences and staff: whether the staff blocks hired their worker and keeper, and the test tank and its
+    // marine specialist that stay in the zoo for the later blocks (-1 when none).
+    bool staffHired = false;
+    int testTank = -1;
+    int marineSpecialist = -1;
 };
 
 // The opening block: the first panels, views and prices, then the exhibit and the tank that later blocks use.
@@ -51,5 +56,12 @@ std::string boundedText(size_t capacity, const char* format, ...) __attribute__(
 void runPathBlock(PanelShots& ps, SequenceState& state);
 void runWalkwayBlock(PanelShots& ps, SequenceState& state);
 void runAnimalBlock(PanelShots& ps, SequenceState& state);
+// Fences and staff: the fence placement, drag and gate blocks; then the ambient birds, the staff hired by the
+// chain-link exhibit, their windows, their work, the console, routes and the helicopter base. The staff blocks
+// skip all but the birds when there is no room for two staff or a hired member is missing.
+void runFenceBlocks(PanelShots& ps, SequenceState& state);
+void runStaffBlocks(PanelShots& ps, SequenceState& state);
+// The fence drag with the drag modes off follows the pointer: at least 10 pieces, along x first, one bend.
+bool lShape(size_t pieces, int turns, bool firstAlongX, bool lastAlongX);
 
 } // namespace kx1

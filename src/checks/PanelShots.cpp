@@ -277,6 +277,8 @@ int PanelShots::defaultSequence() {
         return runTankLab(*this, state);
     }
     runTankBlocks(*this, state);
+    runFenceBlocks(*this, state);
+    runStaffBlocks(*this, state);
     runPathBlock(*this, state);
     runWalkwayBlock(*this, state);
     runAnimalBlock(*this, state);

@@ -95,6 +95,9 @@ struct PanelShotsShell {
     // The default sequence's paths, walkways and animals: the map's right-click handler (cancels the world's
     // action, else puts the bulldozer away, else drops the chosen item).
     std::function<void()> pressEscape;
+    // The default sequence's staff blocks: the developer console opened or closed, and a line printed in it.
+    std::function<void()> toggleConsole;
+    std::function<void(const std::string&)> printConsole;
 };
 
 class PanelShots {

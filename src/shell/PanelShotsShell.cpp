@@ -32,6 +32,12 @@ PanelShotsShell panelShotsShell() {
     // it, the dialog that is open.
     s.drawOverlays = [](SDL_Renderer* renderer, ResourceManager* resources) {
         drawBuildModeStatus(renderer);
+        // The developer console over everything while it is open, as the frame loop draws it.
+        if (devConsole.isOpen()) {
+            int cw = 0, ch = 0;
+            uiOutputSize(renderer, cw, ch);
+            devConsole.draw(renderer, resources, cw, ch);
+        }
         if (!currentHud || !currentHud->optionsWindow)
             return;
         currentHud->optionsWindow->draw(renderer);
@@ -81,6 +87,8 @@ PanelShotsShell panelShotsShell() {
     s.applyResearch = applyModifier;
     s.popupPause = [] { return pausedByPopup; };
     s.pressEscape = pressEscape;
+    s.toggleConsole = [] { devConsole.toggle(); };
+    s.printConsole = [](const std::string& text) { devConsole.print(text); };
     return s;
 }
 

@@ -424,6 +424,7 @@ void World::mouseMove(int x, int y) {
         hoverName.clear();
         hoverNameIsText = false;
         handGate = kNoEdge;
+        fences.hoveredGate = Fences::Edge{1, -1, -1}; // the gate drawn lit under the pointer
         const WorldRenderer view = scaledView();
         handStaff = staff.pick(float(vx), float(vy), view, map);
         handAnimal = handStaff < 0 ? animals.pick(float(vx), float(vy), view, map) : -1;
@@ -452,12 +453,14 @@ void World::mouseMove(int x, int y) {
                     hoverNameIsText = true;
                 } else if (p->isGate && p->tank < 0) {
                     handGate = edge;
+                    fences.hoveredGate = edge;
                 }
             }
         return;
     }
     handStaff = handAnimal = handPortal = -1;
     handGate = kNoEdge;
+    fences.hoveredGate = Fences::Edge{1, -1, -1};
     hoverName.clear();
     hoverNameIsText = false;
 

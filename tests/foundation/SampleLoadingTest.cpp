@@ -251,7 +251,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 155 items from 28 registry files, 5 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 157 items from 29 registry files, 5 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
@@ -281,7 +281,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           foliage,
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
                           "[CATALOG] staff: staff/guide/guide.ai staff/tour.ai staff/keeper.ai staff/keeper/keeper.ai "
-                          "staff/handyman/handyman.ai",
+                          "scenery/building/helibase.ai staff/maint.ai staff/trainer.ai staff/handyman/handyman.ai",
                       }));
 
     const ItemCatalog& catalog = *ItemCatalog::instance();

@@ -164,6 +164,8 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.currentMap", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.applyResearch", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.popupPause", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.toggleConsole", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.printConsole", "the shell's services, given with each run of the panel-shot harness"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").

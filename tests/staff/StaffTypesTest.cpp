@@ -24,10 +24,10 @@ TEST(StaffTypes, TheSampleGameStaff) {
     testkit::LogCapture log;
     Staff staff;
     staff.loadTypes(&game.resources);
-    // The three of the sample's own, the keeper and tour guide that the fixture zoos hire by their files and
-    // the default sequence's maintenance worker.
-    EXPECT_TRUE(log.contains("[Staff] 6 staff types"));
-    ASSERT_EQ(staff.types.size(), 6u);
+    // The three of the sample's own, the keeper and tour guide that the fixture zoos hire by their files, and
+    // the default sequence's maintenance worker, marine specialist and recovery team.
+    EXPECT_TRUE(log.contains("[Staff] 8 staff types"));
+    ASSERT_EQ(staff.types.size(), 8u);
 
     const int keeper = staff.typeIndex("STAFF/Keeper/keeper.ai");
     const int handyman = staff.typeIndex("staff/handyman/handyman.ai");
@@ -80,18 +80,22 @@ TEST(StaffTypes, TheSampleGameStaff) {
 
     // A second call reads nothing more.
     staff.loadTypes(&game.resources);
-    EXPECT_EQ(staff.types.size(), 6u);
+    EXPECT_EQ(staff.types.size(), 8u);
 
     // A helicopter without a base file keeps the record's footprint, slot and exit.
     Staff::Type heli = typeFrom("[global]\ntype = helicopter\n");
-    Staff::readBase(heli, &game.resources);
+    Staff::readBase(heli, nullptr);
     EXPECT_EQ(heli.basePath, "scenery/building/helibase.ai");
     EXPECT_EQ(heli.baseWidth, 1);
     EXPECT_EQ(heli.baseDepth, 1);
     EXPECT_FLOAT_EQ(heli.slotX, -1.0f);
     EXPECT_FLOAT_EQ(heli.slotZ, 5.0f);
     EXPECT_FLOAT_EQ(heli.exitZ, 10.0f);
-    EXPECT_EQ(staff.typeIndex("Scenery/Building/HeliBase.ai"), -1); // not among the loaded types
+    // The sample's recovery team is hired as its base, whose file is the type's own.
+    const int base = staff.typeIndex("Scenery/Building/HeliBase.ai");
+    ASSERT_GE(base, 0);
+    EXPECT_EQ(staff.types[size_t(base)].kind, Staff::Helicopter);
+    EXPECT_EQ(staff.baseFootprint(base, 0), std::make_pair(3, 2));
 }
 
 TEST(StaffTypes, KindsFromTheGlobalType) {

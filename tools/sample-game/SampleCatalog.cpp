@@ -87,7 +87,7 @@ const char kUnlockGoals[] =
     "[startItems]\r\n"
     "id = 5001\r\nid = 5002\r\nid = 5004\r\nid = 5101\r\nid = 5102\r\nid = 5103\r\nid = 5201\r\n"
     "id = 5202\r\nid = 5203\r\nid = 5204\r\nid = 5205\r\nid = 5206\r\nid = 5207\r\n"
-    "id = 5208\r\nid = 5209\r\nid = 5212\r\n"
+    "id = 5208\r\nid = 5209\r\nid = 5212\r\nid = 5104\r\nid = 5105\r\n"
     "\r\n"
     "[later]\r\n"
     "value = 3\r\n"

@@ -287,6 +287,9 @@ void addFlyers(SampleGameBuilder& b) {
         {"samplebiplane", 5082, 128, 0, true, 20, 10, biplane, "ambient/samplebiplane/engine.cfg", true},
         {"samplewitch", 5084, 80, 0, true, 18, 12, witch, "", false},
         {"samplesleigh", 5083, 72, 0, true, 22, 11, sleigh, "", false},
+        // Sent only by hand (the default sequence's birds); the clock never sends them.
+        {"seagull", 5601, 96, 0, true, 17, 10, bird, "", false},
+        {"crow", 5601, 80, 0, true, 17, 10, bird, "", false},
     };
     std::string list = "[ambient]\r\n";
     for (const FlyerSpec& f : flyers) {

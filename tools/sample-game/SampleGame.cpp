@@ -113,6 +113,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLabData(builder);
     addSequenceChecks(builder);
     addSequenceBuildings(builder);
+    addMarineStaff(builder);
     addScenarioChecks(builder);
     addFinanceZoo(builder);
     addFixtureZooContent(builder);

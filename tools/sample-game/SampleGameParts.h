@@ -119,6 +119,8 @@ void addTankWallArt(SampleGameBuilder& builder, const std::string& type, const s
 void addSequenceChecks(SampleGameBuilder& builder);
 // The default sequence's buildings beside the paths: restroom, drink stand, gift shop, reptile house, compost.
 void addSequenceBuildings(SampleGameBuilder& builder);
+// The maintenance worker, marine specialist and helicopter base of the sequence's staff blocks.
+void addMarineStaff(SampleGameBuilder& builder);
 // Three standing species for the lighting checks' fixture zoo: lion, elephant and giraffe.
 void addLitAnimals(SampleGameBuilder& builder);
 // A TGA picture for the Lab's file view.

@@ -182,7 +182,7 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {10320, u"There are no animals here that a keeper may tend."},
     {10324, u"Only dinosaurs need a scientist."},
     {10328, u"A marine specialist only works in tanks."},
-    {10329, u"There are no animals in this exhibit."},
+    {10329, u"This exhibit is empty: there are no animals in it."},
     // What the animals tell the player: an escape, their moods and health, and a death.
     {10007, u"%s has got out of its exhibit!"},
     {10010, u"An animal was taken away: no keeper looked after it."},

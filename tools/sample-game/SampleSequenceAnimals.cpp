@@ -1,7 +1,7 @@
 // What the default sequence's path, walkway and animal blocks buy in the sample game: the raised-path type
-// "path" (Concrete, $25 a tile), a maintenance worker under "staff/maint.ai", an acacia among the foliage, the
-// zebra released from the start, and enough further species (kept locked) that more than forty animal types
-// load.
+// "path" (Concrete, $25 a tile), an acacia among the foliage, the zebra released from the start, and enough
+// further species (kept locked) that more than forty animal types load. The maintenance worker it hires is the
+// staff blocks' one.
 
 #include "SampleGameParts.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kConcreteNameId = 5851;
 constexpr int kAcaciaNameId = 5852;
-constexpr int kMaintNameId = 5853;
 constexpr int kFirstSpeciesId = 5860;
 constexpr int kExtraSpecies = 28;
 
@@ -30,7 +29,6 @@ std::string registry() {
     std::string out = "; The default sequence's purchases\r\n"
                       "[paths]\r\npath = paths/path.ai\r\n"
                       "[foliage]\r\nacacia = scenery/foliage/acacia.ai\r\n"
-                      "[staff]\r\nmaint = staff/maint.ai\r\n"
                       "[animals]\r\n";
     for (int i = 0; i < kExtraSpecies; ++i)
         out += speciesKey(i) + " = animals/" + speciesKey(i) + ".ai\r\n";
@@ -77,17 +75,6 @@ void addSequenceAnimals(SampleGameBuilder& b) {
                        "\r\ncPurchaseCost = 120\r\ncHabitat = 9412\r\n"
                        "\r\n[Animations]\r\nidle = objects/oak/idle/idle\r\n"
                        "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Acacia\r\n");
-    b.addToArchive("items.kxd", "staff/maint.ai",
-                   "; Sample staff written for the KX1-Engine test game\r\n[Global]\r\nType = maint\r\n"
-                   "\r\n[Member]\r\nstaff\r\n\r\n[Icon]\r\nIcon = staff/handyman/icon/icon\r\n"
-                   "\r\n[Characteristics/Integers]\r\ncNameID = " +
-                       std::to_string(kMaintNameId) +
-                       "\r\ncPurchaseCost = 300\r\ncDutiesTextID = 5112\r\n"
-                       "\r\n[m/Characteristics/Integers]\r\ncNameID = " +
-                       std::to_string(kMaintNameId) +
-                       "\r\ncPurchaseCost = 300\r\n"
-                       "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n"
-                       "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Maintenance Worker\r\n");
     for (int i = 0; i < kExtraSpecies; ++i)
         b.addToArchive("animals.kxd", "animals/" + speciesKey(i) + ".ai", species(i));
 }

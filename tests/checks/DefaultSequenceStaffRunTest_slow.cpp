@@ -1,0 +1,124 @@
+// The default sequence's fence and staff blocks run as the program on the sample game: their verdict lines,
+// the console's lines, the picture sheets of the two art switches, and a map without room for staff.
+
+#include "PanelShotsRun.h"
+
+namespace kx1 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DefaultSequenceStaffRun : public testkit::PanelShotsRun {
+protected:
+    bool has(const std::string& verdict) const {
+        const std::regex line("(.*) (ok|FAILED) [0-9]+ ms");
+        for (const std::string& l : timings()) {
+            std::smatch m;
+            if (std::regex_match(l, m, line) && m[1].str() + " " + m[2].str() == verdict)
+                return true;
+        }
+        return false;
+    }
+    // Whether a verdict starting with the text was recorded with the result.
+    bool hasStart(const std::string& start, const char* result) const {
+        for (const std::string& l : timings())
+            if (l.starts_with(start) && l.find(std::string(" ") + result + " ") != std::string::npos)
+                return true;
+        return false;
+    }
+    std::array<int, 3> picture(const std::string& name) const {
+        SDL_Surface* s = SDL_LoadBMP((fs::path(out) / name).string().c_str());
+        if (!s)
+            return {0, 0, 0};
+        std::array<int, 3> r{s->w, s->h, s->format->BitsPerPixel};
+        SDL_FreeSurface(s);
+        return r;
+    }
+};
+
+TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
+    const platform::ProcessResult r = run("samplewalled", {{"KX_DUMP_AMBIENT", "1"}, {"KX_STAFF_SHEET", "1"}});
+    ASSERT_FALSE(timings().empty()) << r.err;
+    for (const char* verdict : {
+             "on a fence: in the way (orange) ok",
+             "outside the zoo: can't go (red) ok",
+             "outside the zoo wall: the message ok",
+             "open ground: can go (green) ok",
+             "drag bends once (9 pieces) ok",
+             "other way: y first ok",
+             "straight: 6 pieces ok",
+             "rectangle: 18 pieces (18) ok",
+             "console lists the switches ok",
+             "console: fencemodes off ok",
+             "one click, one piece ok",
+             "clicking a fence keeps it ok",
+             "the gate under the cursor is lit ok",
+             "clicking the gate opens its exhibit ok",
+             "birds fly over ok",
+             "staff types loaded ok",
+             "hired, first month paid ($1100) ok",
+             "named Maintenance Worker 1 ok",
+             "staff walk about ok",
+             "monthly wages $1100 ok",
+             "console: keeper assigned ok",
+             "maintenance worker swept 3 litter ok",
+             "a tank to test with ok",
+             "marine specialist: not to an empty tank ok",
+             "marine specialist assigned ok",
+             "marine specialist climbs into the tank and dives (water state 3) ok",
+             "marine specialist feeds under the water (bFeedTank: subfeed) ok",
+             "marine specialist climbs out onto the bank afterwards ok",
+             "marine specialist cleaned the tank (purity 100) ok",
+             "marine specialist fed the tank ok",
+             "index: knows where staff are ok",
+             "BRT base hired (Recovery Team 1) ok",
+             "#286: the BRT helicopter clicked in flight opens the BRT panel, as the original (measured; 0x4b2322) ok",
+         })
+        EXPECT_TRUE(has(verdict)) << verdict;
+    // The drag with the drag modes off follows the pointer in one bend; the worn piece is mended.
+    EXPECT_TRUE(hasStart("fencemodes off: the original's L (", "ok"));
+    EXPECT_TRUE(hasStart("maintenance worker fixes a worn fence (life ", "ok"));
+    EXPECT_TRUE(hasStart("Delete on the Staff List does nothing", "ok"));
+    EXPECT_TRUE(hasStart("keeper's exhibit picked: Exhibit List open on it", "ok"));
+    EXPECT_TRUE(hasStart("keeper's exhibit picked: the view on the gate's outside tile", "ok"));
+    EXPECT_TRUE(hasStart("BRT base panel: \"Recovery Team 1\", $2000", "ok"));
+    EXPECT_TRUE(hasStart("Hire Staff: the BRT base's rotate arrows turn it", "ok"));
+    // A route of at least 8 tiles, smoothed to 2 to 6 points.
+    std::smatch route;
+    bool routeFound = false;
+    for (const std::string& l : timings())
+        if (std::regex_match(l, route,
+                             std::regex("A\\*: a route ([0-9]+) tiles off in ([0-9]+) points ok [0-9]+ ms"))) {
+            routeFound = true;
+            EXPECT_GE(std::stoi(route[1]), 8);
+            EXPECT_GE(std::stoi(route[2]), 2);
+            EXPECT_LE(std::stoi(route[2]), 6);
+        }
+    EXPECT_TRUE(routeFound);
+    EXPECT_NE(r.err.find("[Console] exhibits -> 1. "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[PanelShots] drag from "), std::string::npos);
+    // The art switches' sheets decode; the staff pictures were taken.
+    for (const char* sheet : {"seagull_frames.bmp", "staff_sheet.bmp"})
+        EXPECT_GT(picture(sheet)[0], 0) << sheet;
+    for (const char* name : {"fence_drag_grid.bmp", "gate_hover_lit.bmp", "staff_hired.bmp", "staff_fixing.bmp",
+                             "marine_cleaning.bmp", "dev_console.bmp", "staff_brt_panel.bmp"})
+        EXPECT_GT(picture(name)[0], 0) << name;
+}
+
+// The gateless twin of the small map has no chain-link exhibit: the fence blocks and the staff search have no
+// ground, "open ground for staff" fails and every staff check after it is left out; the run fails.
+TEST_F(DefaultSequenceStaffRun, AMapWithoutRoomForStaffFailsTheStaffSearchAndSkipsTheStaffChecks) {
+    const platform::ProcessResult r = run("samplesmall", {});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(has("a chain-link exhibit for the fence checks FAILED")) << r.err;
+    EXPECT_TRUE(has("open ground for staff FAILED")) << r.err;
+    EXPECT_FALSE(hasStart("hired, first month paid", "ok"));
+    EXPECT_FALSE(hasStart("hired, first month paid", "FAILED"));
+    EXPECT_EQ(r.err.find("BRT base hired"), std::string::npos);
+    EXPECT_EQ(r.err.find("[PanelShots] staff_hire_ghost"), std::string::npos);
+}
+
+} // namespace
+
+} // namespace kx1
