@@ -182,10 +182,6 @@ void addAuditItems(SampleGameBuilder& b) {
         {"scenery/building/dinoputt.ai", "building", "Mini Golf", 4, 96, "fun\r\n", fun, play(kLeaf, true), 64, 56},
         {"scenery/building/bgrstnd.ai", "building", "Burger Stand", 4, 96, "food\r\n",
          "cCapacity = 4\r\ncCommerce = 1\r\ncHungerChange = -60\r\n", hall(kWood, kBrick), 64, 56},
-        {"scenery/building/drkstnd.ai", "building", "Drink Stand", 4, 96, "drink\r\n",
-         "cCapacity = 4\r\ncCommerce = 1\r\ncThirstChange = -60\r\n", hall(kBark, kMetal), 64, 56},
-        {"scenery/building/bathroom.ai", "building", "Restroom", 4, 96, "bathroom\r\n",
-         "cCapacity = 4\r\ncTimeInside = 3\r\ncBathroomChange = -90\r\n", hall(kBark, kLeaf), 64, 56},
     };
     for (const Item& item : items) {
         b.addToArchive("scenery.kxd", item.file, definition(item));
@@ -194,6 +190,10 @@ void addAuditItems(SampleGameBuilder& b) {
         stem.resize(stem.size() - 3);
         addArt(b, artName(stem), item.w, item.h, item.paint);
     }
+    // The drink stand and the restroom are the default sequence's buildings (their trade and prices are
+    // defined with it); their pictures are drawn here with the other stands'.
+    addArt(b, artName("drkstnd"), 64, 56, hall(kBark, kMetal));
+    addArt(b, artName("bathroom"), 64, 56, hall(kBark, kLeaf));
     const struct {
         const char* stem;
         const char* name;

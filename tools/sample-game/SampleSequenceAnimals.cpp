@@ -20,7 +20,7 @@ constexpr int kFirstSpeciesId = 5860;
 constexpr int kExtraSpecies = 28;
 
 std::string speciesKey(int i) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "seqsp%02d", i + 1);
     return name;
 }
