@@ -144,6 +144,9 @@ const char kVizovurozode[] = "[desc]\r\n"
 
 } // namespace
 
+// The set's script triggers (their own file).
+void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive);
+
 void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts) {
     strings[16100] = u"Congratulations, you have won this scenario! Keep playing this zoo?";
     strings[16101] = u"Sorry, you have lost this scenario. Keep playing this zoo?";
@@ -153,6 +156,7 @@ void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map
     strings[16122] = u"Tutorial 3";
     strings[16123] = u"Vizovurozode Zoo";
     strings[16124] = u"Island Zoo";
+    strings[16125] = u"Children's Zoo";
     const char16_t* steps[] = {u"Well done: the options are where the game is saved.",
                                u"Next: the zoo's money.",
                                u"Next: the zoo's guests.",
@@ -192,6 +196,7 @@ void addScenarioChecks(SampleGameBuilder& b) {
     b.addToArchive(archive, "scenario/scn02/scn02.scn", tutorial3());
     b.addToArchive(archive, "scenario/scn07/scn07.scn", kVizovurozode);
     b.addToArchive(archive, "scenario/scn12/scn12.scn", kIsland);
+    addScenarioCheckTriggers(b, archive);
     for (const char* stem : {"scn01a/scn01a", "scn02/scn02", "scn03/scn03", "scn07/scn07", "scn12/scn12"})
         b.addToArchive(archive, std::string("scenario/") + stem + ".zoo", testkit::zooFile(smallMap(106)));
     // Small Zoo with a goal whose text is the library's placeholder of a lost text: a page its check must fail.
