@@ -228,6 +228,8 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
     ItemCatalog* catalogue = ItemCatalog::instance();
     catalogue->overrides.clear();
     catalogue->scenario = isScenarioName(name);
+    // With every item unlocked, a freeform game offers each item that has a month, whatever its start hides.
+    catalogue->untimed = ExtraFlags::allunlocked;
     for (int id : {7077, 7078, 7079, 9111})
         if (const ItemCatalog::Item* item = catalogue->findById(id))
             catalogue->setUnlocked(*item, false);

@@ -142,7 +142,10 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
           "PASS No: to the scenario list (by the main menu)",
           "PASS lost after a win: 16101, the win kept (ba 1)",
           "PASS No after a tutorial: the main menu only",
-          "PASS trigger 10: the Kids' map starts with every research program done (6 of 6)"})
+          "PASS trigger 10: the Kids' map starts with every research program done (6 of 6)",
+          "PASS Small Zoo: no animals at the start (0), foliage still (74); the first check (its map has an exhibit: "
+          "goals c, d, e) makes the giraffe, moose and camel available (3)",
+          "PASS freeform (hideall at the start): every item on, 52 animals; timed, 0 then 3 after the first check"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << text;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), summaryOf(text));

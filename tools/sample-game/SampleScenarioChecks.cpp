@@ -76,14 +76,18 @@ std::string tutorial1() {
                     6, 3);
 }
 
-// Tutorial 3: bring in guests, with ten steps of panels.
+// Tutorial 3: bring in guests, with ten steps of panels. Its start, and again its resume, keep the construction
+// button locked and the lion on offer.
 std::string tutorial3() {
     return tutorial(16122, "SAMPLE_TUTORIAL3", "guests", "[guests]\r\nrulea=1\r\nruleb=3\r\nvalue=40\r\ntext=16131\r\n",
-                    10, 1);
+                    10, 1) +
+           "[start]\r\ntriggers=disableUI;lion\r\n[resume]\r\ntriggers=disableUI;lion\r\n"
+           "[disableUI]\r\ntrulea=2\r\ntruleb=3\r\ntarga=1002\r\n[lion]\r\ntrulea=4\r\ntruleb=0\r\ntarga=5006\r\n";
 }
 
-// Two years to bring in 40 guests and to hold 100000 dollars: a new zoo meets neither at once, so the goals stay
-// pending while the checks look at the page.
+// Two years to bring in 40 guests and to show animals in an exhibit: a new zoo meets neither at once, so the goals
+// stay pending while the checks look at the page. The zoo starts with no animals on offer; the exhibit goal met
+// brings the giraffe, the moose and the camel.
 const char kSmallZoo[] = "[duration]\r\n"
                          "nummonths=24\r\n"
                          "text=16132\r\n"
@@ -98,6 +102,10 @@ const char kSmallZoo[] = "[duration]\r\n"
                          "iconf=ui/scenario/iconf/iconf\r\n"
                          "[start]\r\n"
                          "setcash=30000\r\n"
+                         "triggers=hideanimals\r\n"
+                         "[hideanimals]\r\n"
+                         "trulea=4\r\n"
+                         "truleb=7\r\n"
                          "[goals]\r\n"
                          "goal=a;c\r\n"
                          "[a]\r\n"
@@ -106,10 +114,15 @@ const char kSmallZoo[] = "[duration]\r\n"
                          "value=40\r\n"
                          "text=16131\r\n"
                          "[c]\r\n"
-                         "rulea=1\r\n"
-                         "ruleb=7\r\n"
-                         "value=100000\r\n"
-                         "text=16133\r\n";
+                         "rulea=3\r\n"
+                         "ruleb=1\r\n"
+                         "value=1\r\n"
+                         "text=16133\r\n"
+                         "trulea=7\r\n"
+                         "truleb=0\r\n"
+                         "targa=500\r\n"
+                         "[500]\r\n"
+                         "id=5033;5029;5034\r\n";
 
 // The island zoo: show 60 guests round.
 const char kIsland[] = "[desc]\r\n"
@@ -174,7 +187,7 @@ void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map
     strings[16130] = u"Open the game options";
     strings[16131] = u"Bring in %d guests";
     strings[16132] = u"Finish within %d months";
-    strings[16133] = u"Hold %d dollars";
+    strings[16133] = u"Show animals in %d exhibit";
     // How the language library shows a text it lost: the broken fixture's goal names it.
     strings[16134] = u"String #16134";
     texts["SAMPLE_TUTORIAL1"] = "Learn your way round the zoo's buttons.\r\n";
