@@ -114,7 +114,7 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
     const std::string text = report();
     const std::vector<std::string> lines = reportLines(text);
     EXPECT_EQ(r.exitCode, text.find("\nFAIL ") != std::string::npos ? 1 : 0) << text;
-    EXPECT_EQ(scenarioLines(lines), 5u) << text; // the set takes the places of the sample's three
+    EXPECT_EQ(scenarioLines(lines), 6u) << text; // the set takes the places of the sample's three
     for (const char* line :
          {"PASS scenario/scn01a/scn01a.scn [page: 1 lines]: 8 goals, 0 composites, limit 0 months (state 1), 1 "
           "popups, outcome 0, cash 75000",
@@ -145,7 +145,10 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
           "PASS trigger 10: the Kids' map starts with every research program done (6 of 6)",
           "PASS Small Zoo: no animals at the start (0), foliage still (74); the first check (its map has an exhibit: "
           "goals c, d, e) makes the giraffe, moose and camel available (3)",
-          "PASS freeform (hideall at the start): every item on, 52 animals; timed, 0 then 3 after the first check"})
+          "PASS freeform (hideall at the start): every item on, 52 animals; timed, 0 then 3 after the first check",
+          "PASS trigger 9: scenario 32's [start] disable_animalsell greys Sell Animal",
+          "PASS trigger 8: scenario 32's REMOVE_MANATEE takes away the manatees (2 -> 0, given 1)",
+          "PASS scenario 32 saved and loaded: its [resume] disable_animalsell greys Sell Animal again"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << text;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), summaryOf(text));

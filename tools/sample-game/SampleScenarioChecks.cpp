@@ -36,6 +36,10 @@ const char kList[] = "[aa]\r\n"
                      "name=16123\r\n"
                      "locks=ba;bb;bc\r\n"
                      "unlocks=ca\r\n"
+                     "[cj]\r\n"
+                     "scenario=scenario/scn32/scn32.scn\r\n"
+                     "name=16126\r\n"
+                     "unlocks=cj\r\n"
                      "[sampleisle]\r\n"
                      "scenario=scenario/scn12/scn12.scn\r\n"
                      "name=16124\r\n"
@@ -157,10 +161,12 @@ const char kVizovurozode[] = "[desc]\r\n"
 
 } // namespace
 
-// The set's script triggers (their own file).
+// The set's script triggers, their scenario and their texts (their own file).
 void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive);
+void addScenarioTriggerTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
 
 void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts) {
+    addScenarioTriggerTexts(strings, texts);
     strings[16100] = u"Congratulations, you have won this scenario! Keep playing this zoo?";
     strings[16101] = u"Sorry, you have lost this scenario. Keep playing this zoo?";
     strings[16105] = u"The tutorial is over for now. Go on to the next tutorial?";
@@ -210,7 +216,8 @@ void addScenarioChecks(SampleGameBuilder& b) {
     b.addToArchive(archive, "scenario/scn07/scn07.scn", kVizovurozode);
     b.addToArchive(archive, "scenario/scn12/scn12.scn", kIsland);
     addScenarioCheckTriggers(b, archive);
-    for (const char* stem : {"scn01a/scn01a", "scn02/scn02", "scn03/scn03", "scn07/scn07", "scn12/scn12"})
+    for (const char* stem :
+         {"scn01a/scn01a", "scn02/scn02", "scn03/scn03", "scn07/scn07", "scn12/scn12", "scn32/scn32"})
         b.addToArchive(archive, std::string("scenario/") + stem + ".zoo", testkit::zooFile(smallMap(106)));
     // Small Zoo with a goal whose text is the library's placeholder of a lost text: a page its check must fail.
     std::string broken = kSmallZoo;

@@ -6,6 +6,8 @@
 
 #include "SampleGameParts.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,59 @@ const char kDefaultMap[] = "[start]\r\n"
                            "targa=600\r\n"
                            "[600]\r\n"
                            "id=5301;5302;5303\r\n";
+
+// Scenario 32, the sea rescue: Sell Animal is greyed from the start and again when a saved zoo resumes; two
+// manatees are taken in, and a hidden goal met takes them away again.
+const char kSeaRescue[] = "[desc]\r\n"
+                          "name=16126\r\n"
+                          "story=SAMPLE_SEARESCUE\r\n"
+                          "iconp=ui/scenario/iconp/iconp\r\n"
+                          "iconc=ui/scenario/iconc/iconc\r\n"
+                          "iconf=ui/scenario/iconf/iconf\r\n"
+                          "[start]\r\n"
+                          "triggers=disable_animalsell\r\n"
+                          "[resume]\r\n"
+                          "triggers=disable_animalsell\r\n"
+                          "[disable_animalsell]\r\n"
+                          "trulea=9\r\n"
+                          "targa=0\r\n"
+                          "[goals]\r\n"
+                          "goal=DONATE_MANATEE_MALE;EXHIBIT_75_MANATEE;RESEARCH_MANATEE;REMOVE_MANATEE\r\n"
+                          "[DONATE_MANATEE_MALE]\r\n"
+                          "rulea=2\r\n"
+                          "ruleb=2\r\n"
+                          "arga=5416\r\n"
+                          "argb=0\r\n"
+                          "value=3\r\n"
+                          "text=16135\r\n"
+                          "[EXHIBIT_75_MANATEE]\r\n"
+                          "rulea=1\r\n"
+                          "ruleb=2\r\n"
+                          "value=75\r\n"
+                          "text=16136\r\n"
+                          "[RESEARCH_MANATEE]\r\n"
+                          "rulea=1\r\n"
+                          "ruleb=7\r\n"
+                          "value=200000\r\n"
+                          "text=16137\r\n"
+                          "[REMOVE_MANATEE]\r\n"
+                          "rulea=1\r\n"
+                          "ruleb=7\r\n"
+                          "value=2000000000\r\n"
+                          "hidden=1\r\n"
+                          "trulea=8\r\n"
+                          "truleb=0\r\n"
+                          "targa=5416\r\n";
+
+// The manatee: a swimmer drawn with the glider's art.
+const char kManatee[] = "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\n"
+                        "\r\n[Member]\r\nanimals\r\naqua\r\n\r\n[Characteristics/Integers]\r\ncNameID = 5416\r\n"
+                        "cPurchaseCost = 1500\r\n\r\n[m/Characteristics/Integers]\r\ncSwims = 1\r\ncUnderwater = 1\r\n"
+                        "cDepth = 2\r\ncHabitat = 9416\r\ncSlowRate = 30\r\n"
+                        "\r\n[m]\r\nanimPath = animals/glider/m\r\n"
+                        "\r\n[m/Animations]\r\nswim = swim\r\nsubswim = swim\r\nstand = swim\r\n"
+                        "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Manatee\r\n"
+                        "\r\n[Icon]\r\nIcon = ui/sample/items/glider\r\n";
 
 struct Species {
     std::string stem;
@@ -103,8 +158,19 @@ void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive) 
         registry += s.stem + " = " + file + "\r\n";
         b.addToArchive(archive, file, speciesFile(s));
     }
+    registry += "scmanatee = animals/scmanatee/scmanatee.ai\r\n";
+    b.addToArchive(archive, "animals/scmanatee/scmanatee.ai", kManatee);
     b.addToArchive(archive, "scenchecks.cfg", registry);
+    b.addToArchive(archive, "scenario/scn32/scn32.scn", kSeaRescue);
     b.addToArchive(archive, "freeform/unlockscenchecks.scn", unlockGoals(all));
+}
+
+void addScenarioTriggerTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts) {
+    strings[16126] = u"Sea Rescue Zoo";
+    strings[16135] = u"Take in %d male manatees";
+    strings[16136] = u"Reach a zoo rating of %d";
+    strings[16137] = u"Hold %d dollars";
+    texts["SAMPLE_SEARESCUE"] = "Sick sea animals need a home while they get well.\r\n";
 }
 
 } // namespace sample
