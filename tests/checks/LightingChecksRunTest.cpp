@@ -69,6 +69,15 @@ TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
           "Animals' lit sides compared: ", "Occlusion probe lights="})
         EXPECT_TRUE(has(lines, row)) << row;
     EXPECT_FALSE(has(lines, "PASS a repeated source shape") || has(lines, "FAIL a repeated source shape"));
+    // The sample game's carousel ride, jungle restaurant, campfire, broken lamp and four-view lamp earn the art
+    // rows and the occlusion probe.
+    for (const char* row :
+         {"PASS carousel bulbs remain steady through every native ride frame and view",
+          "PASS the jungle restaurant's torches have flames only in its used art",
+          "junrest flame pixels: idle 0, used ", "PASS lamp glass yields emission pixels",
+          "PASS campfire yields flame emission pixels", "PASS broken lamp has no imaginary glass light",
+          "PASS foreground hides bulb pixels without switching off its ground light"})
+        EXPECT_TRUE(has(lines, row)) << row;
     expectClosing(r, lines);
 }
 
@@ -77,11 +86,9 @@ TEST_F(LightingChecksRun, ACacheFolderAddsTheCacheProbes) {
     const platform::ProcessResult r =
         run("samplesmall", {{"KX_LIGHTING_CHECKS", "1"}, {"KX_LIGHTING_CACHE_DIR", cache}});
     const std::vector<std::string> lines = report();
-    // The sample lamp's thin pole makes an empty model at the probe's footprint, which the cache does not keep:
-    // the lines are there, with the verdict that this art earns.
     for (const char* probe : {"a repeated source shape reuses its on-disk model exactly",
                               "changed source pixels select a different geometry-cache entry"})
-        EXPECT_TRUE(has(lines, std::string("PASS ") + probe) || has(lines, std::string("FAIL ") + probe)) << probe;
+        EXPECT_TRUE(has(lines, std::string("PASS ") + probe)) << probe;
     EXPECT_FALSE(has(lines, "FAIL native")) << r.err;
     expectClosing(r, lines);
 }
