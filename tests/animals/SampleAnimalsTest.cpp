@@ -20,8 +20,8 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     testkit::LogCapture log;
     Animals animals;
     animals.loadTypes(&resources);
-    EXPECT_TRUE(log.contains("[Animals] 14 animal types")); // the Lab's zebra, the lighting checks' three and the
-                                                            // fixture zoos' two among them
+    // The Lab's zebra, the lighting checks' five (two of them swimmers) and the fixture zoos' two among them.
+    EXPECT_TRUE(log.contains("[Animals] 16 animal types"));
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);
