@@ -1,5 +1,6 @@
-// The shadow checks run as the program after the lighting checks on the sample game: the report's closing lines
-// and exit code, the fixture zoo's 27 pictures, and the player's graphics settings left alone.
+// The lighting review and then the shadow checks run as the program after the lighting checks on the sample game:
+// the audit's files, the shadow report's closing lines and exit code, the fixture zoo's 27 pictures, and the
+// player's graphics settings left alone.
 
 #include "PanelShotsRun.h"
 
@@ -27,8 +28,10 @@ protected:
         return shots;
     }
     platform::ProcessResult runBoth() {
-        return run("samplesmall",
-                   {{"KX_LIGHTING_CHECKS", "1"}, {"KX_SHADOW_CHECKS", "1"}, {"KX_LIGHTING_CACHE_DIR", ""}});
+        return run("samplesmall", {{"KX_LIGHTING_CHECKS", "1"},
+                                   {"KX_LIGHTING_REVIEW", "1"},
+                                   {"KX_SHADOW_CHECKS", "1"},
+                                   {"KX_LIGHTING_CACHE_DIR", ""}});
     }
 };
 
@@ -56,6 +59,26 @@ TEST_F(ShadowChecksRun, TheFixtureZooPassesWithItsPicturesAndLeavesTheSettingsFi
     for (const char* name : {"shadow_hills_night_3.bmp", "shadow_animation_7.bmp", "shadow_tank_original_art.bmp",
                              "shadow_tank_view_3.bmp"})
         EXPECT_TRUE(shots.count(name)) << name;
+    // The review's audit: its closing line, a picture of the day, the lamp's mesh of five lines a quad and the
+    // JSON file of every audited object.
+    const std::string checks = testkit::readFile(fs::path(out) / "lighting-checks.txt");
+    EXPECT_TRUE(checks.ends_with("\nFinal failures after asset audit: 0\n")) << checks;
+    EXPECT_NE(checks.find("PASS lamp has a reconstructed solid and a surface mesh\n"), std::string::npos);
+    EXPECT_NE(checks.find("PASS lamp uses a small authored mesh\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(fs::path(out) / "review_hour_17.500000.bmp"));
+    EXPECT_TRUE(fs::exists(fs::path(out) / "review_hour_0.000000.bmp"));
+    std::istringstream mesh(testkit::readFile(fs::path(out) / "lamp.obj"));
+    size_t meshLines = 0, faces = 0;
+    for (std::string l; std::getline(mesh, l); ++meshLines)
+        faces += l.starts_with("f ") ? 1 : 0;
+    EXPECT_GT(faces, 0u);
+    EXPECT_EQ(meshLines, faces * 5);
+    const std::string json = testkit::readFile(fs::path(out) / "asset-audit.json");
+    EXPECT_TRUE(json.starts_with("{\"assets\":[{\"name\":")) << json.substr(0, 80);
+    EXPECT_TRUE(json.ends_with("]}]}]}")) << json.substr(json.size() > 80 ? json.size() - 80 : 0);
+    EXPECT_NE(json.find("{\"name\":\"lamp\",\"cells\":"), std::string::npos);
+    EXPECT_EQ(json.find("nan"), std::string::npos);
+    EXPECT_EQ(json.find("inf"), std::string::npos);
     // The shape budget's setting is this run's only: none of the graphics settings is written.
     const std::string after = testkit::readFile(settings);
     EXPECT_EQ(testkit::countOf(after, "shadowrange"), 1u) << after;

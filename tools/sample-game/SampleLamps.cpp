@@ -28,6 +28,7 @@ void addLamps(SampleGameBuilder& b) {
         b.addToArchive("objects.kxd", std::string("objects/samplelamp/") + view, testkit::graphicFile(f));
     b.addToArchive("scenery.kxd", "scenery/other/lamp.ai",
                    "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n\r\n"
+                   "[Member]\r\nlights\r\n\r\n"
                    "[Characteristics/Integers]\r\ncNameID = 0\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n\r\n"
                    "[Animations]\r\nidle = objects/samplelamp/samplelamp\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n"
                    "[1033]\r\ncName = Sample Lamp\r\n");

@@ -44,9 +44,9 @@ std::string definition(const std::string& type, const std::string& name, int foo
                        const std::string& animations, const std::string& title) {
     const std::string side = std::to_string(footprint);
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
-           "\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\ncFootprintX = " + side + "\r\ncFootprintY = " + side +
-           "\r\n" + extra + "\r\n[Animations]\r\nidle = objects/" + name + "/idle/idle\r\n" + animations +
-           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title + "\r\n";
+           "\r\n\r\n[Member]\r\nlights\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\ncFootprintX = " + side +
+           "\r\ncFootprintY = " + side + "\r\n" + extra + "\r\n[Animations]\r\nidle = objects/" + name +
+           "/idle/idle\r\n" + animations + "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title + "\r\n";
 }
 
 // The carousel's canopy rim as the lighting outlines it: a half ellipse below the rim's centre of each view.
@@ -115,9 +115,20 @@ void brokenLamp(Picture& p, int, int) {
     p.rect(9, 2, 15, 8, grey(3));
 }
 
+// The lit objects the lighting review finds in the item catalogue, members of a list of their own ("lights") that
+// no buy menu shows.
+const char kRegistry[] = "; The lighting review's lit objects of the sample game\r\n"
+                         "[building]\r\n"
+                         "carousel = scenery/building/carousal.ai\r\n"
+                         "campfire = scenery/building/campfire.ai\r\n"
+                         "[other]\r\n"
+                         "lamp = scenery/other/lamp.ai\r\n"
+                         "brokenlamp = scenery/other/bklamp.ai\r\n";
+
 } // namespace
 
 void addLitFixtures(SampleGameBuilder& b) {
+    b.addToArchive("items.kxd", "litfixtures.cfg", kRegistry);
     addAnimation(b, "carousal", "used", 208, 124, 104, 110, 4, carouselRide);
     b.addToArchive("scenery.kxd", "scenery/building/junrest.ai",
                    definition("building", "junrest", 6, "cCapacity = 8\r\n", "used = objects/junrest/used/used\r\n",

@@ -38,9 +38,9 @@ void addViews(SampleGameBuilder& b, const std::string& name, int w, int h, int f
 std::string definition(const std::string& type, const std::string& name, const std::string& footprint,
                        const std::string& title, const std::string& animations = "") {
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
-           "\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\n" + footprint + "\r\n[Animations]\r\nidle = objects/" +
-           name + "/idle/idle\r\n" + animations + "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title +
-           "\r\n";
+           "\r\n\r\n[Member]\r\nlights\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\n" + footprint +
+           "\r\n[Animations]\r\nidle = objects/" + name + "/idle/idle\r\n" + animations +
+           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title + "\r\n";
 }
 
 // A grey pole 100 pixels tall with an arm reaching to the side the view puts the head on, and a warm lamp under a
