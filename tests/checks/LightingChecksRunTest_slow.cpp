@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 class LightingChecksRun : public PanelShotsRun {
 protected:
+    // Some thousand frames under the sanitizers, beside other builds.
+    LightingChecksRun() { childLimitMs = 840000; }
     std::vector<std::string> report() const {
         std::vector<std::string> lines;
         std::istringstream in(testkit::readFile(fs::path(out) / "lighting-checks.txt"));
@@ -80,7 +82,12 @@ TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
           "PASS campfire yields flame emission pixels", "PASS broken lamp has no imaginary glass light",
           "PASS foreground hides bulb pixels without switching off its ground light"})
         EXPECT_TRUE(has(lines, row)) << row;
-    EXPECT_TRUE(has(lines, "Renderer: software, 800x600. Timings include moving sky")) << r.err;
+    // The window is larger than the game's viewport: the viewport check counts the pixels around it as outside.
+    const std::regex renderer(R"(Renderer: software, [0-9]+x[0-9]+\. Timings include moving sky, camera pans, world )"
+                              R"(draw and present; HUD/simulation excluded\.)");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return std::regex_match(l, renderer);
+    })) << r.err;
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Pan pass "); }), 6);
     for (const char* row :
