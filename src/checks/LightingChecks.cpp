@@ -92,7 +92,6 @@ void rayChecks(const LightingCheckLog& log, const SegmentTest& given) {
 int runLightingChecks(World& world, ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir,
                       const std::function<void(const char*)>& shot, const SDL_Rect& viewport) {
     using namespace LightingChecks;
-    (void)shot; // the scene shots of a later group take it
     std::ostringstream report;
     int failures = 0;
     const LightingCheckLog log{&report, &failures};
@@ -113,6 +112,7 @@ int runLightingChecks(World& world, ResourceManager* resources, SDL_Renderer* re
     cacheProbes(log, world);
     occlusionProbe(log, report, world, resources, renderer, viewport);
     world.setViewport(viewport, 1.0f);
+    sceneChecks(log, report, world, renderer, shot, viewport);
 
     featureFlags().daynight = dayNight;
     world.lighting.hourOverride = -1;
@@ -128,6 +128,17 @@ int runLightingChecks(World& world, ResourceManager* resources, SDL_Renderer* re
         failures += 1;
     }
     SDL_Log("[LightingChecks] %s", text.c_str());
+    if (failures == 0 && std::getenv("KX_LIGHTING_REVIEW")) {
+        reviewChecks(log, world, outDir, shot);
+        report << "Final failures after asset audit: " << failures << "\n";
+        std::ofstream again(path, std::ios::out | std::ios::trunc);
+        again << report.str();
+        again.close();
+        if (!again) {
+            SDL_Log("[LightingChecks] can't write %s", path.c_str());
+            failures += 1;
+        }
+    }
     return failures > 0 ? 1 : 0;
 }
 

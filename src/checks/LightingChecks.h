@@ -77,6 +77,24 @@ void cacheProbes(const LightingCheckLog& log, World& world);
 void occlusionProbe(const LightingCheckLog& log, std::ostream& report, World& world, ResourceManager* resources,
                     SDL_Renderer* renderer, const SDL_Rect& viewport);
 
+// Scene shots, frames with the lighting on and off, budgets, timed pans, the lighting clock and the quality
+// presets; the run's preset is High afterwards and the zoo stays paused.
+void sceneChecks(const LightingCheckLog& log, std::ostream& report, World& world, SDL_Renderer* renderer,
+                 const std::function<void(const char*)>& shot, const SDL_Rect& viewport);
+
+// Under KX_LIGHTING_REVIEW after a clean run: the review zoo's shots and the audit of its objects' models
+// ("asset-audit.json", a mesh and the side pictures of each).
+void reviewChecks(const LightingCheckLog& log, World& world, const std::string& outDir,
+                  const std::function<void(const char*)>& shot);
+// The audit's pieces: a JSON number (null when not finite), a JSON string, the OBJ lines of a model's quads,
+// the height of its highest solid cell, and one asset's JSON object.
+std::string jsonNumber(double value);
+std::string jsonText(const std::string& text);
+std::string objLines(const LightingAssets::Model& model);
+float modelHeight(const LightingAssets::Model& model);
+std::string assetJson(const std::string& name, const LightingAssets::Model& model, float height,
+                      const LightingAssets::Definition& definition, Animation* art);
+
 // Whether two models agree in every member, the quads byte for byte.
 bool sameModel(const LightingAssets::Model& a, const LightingAssets::Model& b);
 

@@ -4,6 +4,7 @@
 #include "checks/LightingBench.h"
 #include "checks/LightingChecks.h"
 #include "checks/PanelShots.h"
+#include "checks/ShadowChecks.h"
 #include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
 #include "gamescreen/UiOptions.h"
@@ -55,8 +56,7 @@ int PanelShots::lightingChecks() {
     if (std::getenv("KX_SHADOW_CHECKS")) {
         if (options)
             options->input(std::vector<Input>{});
-        SDL_Log("[PanelShots] KX_SHADOW_CHECKS (the shadow checks) is not part of this build");
-        return 1;
+        return runShadowChecks(*world, resources, renderer, outDir, take);
     }
     return 0;
 }

@@ -146,6 +146,12 @@ void useRunPreset(int index) {
     SDL_Log("[Graphics] this run: the %s preset", presetNames[index]);
 }
 
+void useRunSettings(Settings s) {
+    loaded = true;
+    current = clamped(s);
+    ++generationCount;
+}
+
 int identifyAdapter(std::string* description) {
     return classifyAdapter(readAdapter(), description);
 }

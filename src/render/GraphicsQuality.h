@@ -38,6 +38,8 @@ void set(Settings settings);
 Settings preset(int index, Settings base);
 // This run only, nothing written; KX_GRAPHICS_PRESET overrides the index.
 void useRunPreset(int index);
+// These settings for this run only, nothing written.
+void useRunSettings(Settings settings);
 // The preset for this machine's adapter, with its description.
 int identifyAdapter(std::string* description);
 // The rule behind identifyAdapter for a known adapter.

@@ -60,7 +60,8 @@ inline size_t countOf(const std::string& text, const std::string& what) {
 inline platform::ProcessResult runPanelShotsProgram(const fs::path& scratch, const fs::path& game,
                                                     const std::string& out, const std::string& map,
                                                     std::map<std::string, std::optional<std::string>> env,
-                                                    std::initializer_list<const char*> unset) {
+                                                    std::initializer_list<const char*> unset,
+                                                    int timeoutMs = kChildLimitMs) {
     for (const char* name : unset)
         env.emplace(name, std::nullopt);
     for (const char* name : {"XDG_DATA_HOME", "DISPLAY"})
@@ -73,7 +74,7 @@ inline platform::ProcessResult runPanelShotsProgram(const fs::path& scratch, con
     env.emplace("SDL_AUDIODRIVER", "dummy");
     env.emplace("SDL_RENDER_DRIVER", "software");
     env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/");
-    return runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, map}, env, scratch.string(), "[Menu] ");
+    return runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, map}, env, scratch.string(), "[Menu] ", timeoutMs);
 }
 
 class PanelShotsRun : public ::testing::Test {
@@ -103,7 +104,8 @@ protected:
         this->out = out;
         return runPanelShotsProgram(dir->path(), *dir / "game", out, map, std::move(env),
                                     {"KX_START_ONLY", "KX_CATALOG_PAGES", "KX_SOAK", "KX_SCENARIO_CHECKS",
-                                     "KX_FLAT_LAB", "KX_AUDIO_CHECKS", "KX_LIGHTING_BENCH", "KX_SHOW_CHECKS"});
+                                     "KX_FLAT_LAB", "KX_AUDIO_CHECKS", "KX_LIGHTING_BENCH", "KX_SHOW_CHECKS"},
+                                    childLimitMs);
     }
     std::set<std::string> files() const {
         std::set<std::string> names;
@@ -123,6 +125,7 @@ protected:
 
     static inline testkit::TempDir* dir = nullptr;
     std::string out;
+    int childLimitMs = kChildLimitMs; // a suite of long runs gives its program more time
 };
 
 } // namespace testkit

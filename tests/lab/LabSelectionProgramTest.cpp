@@ -28,7 +28,7 @@ TEST(LabSelectionProgram, SelectActWatchAndOutline) {
               R"({"id":1025,"name":"Zia","species":"Zebra","exhibit":1},)"
               R"({"id":1026,"name":"Zoe","species":"Zebra","exhibit":1}],"staff":[],"guests":[],"guestCount":0,)"
               R"("buildings":[{"i":0,"name":"Lab Gate"},{"i":1,"name":"Fountain"},{"i":2,"name":"Fountain"}],)"
-              R"("scenery":[{"file":"scenery/other/lamp.ai","name":"lamp","i":[3,4,5,6]}]})");
+              R"("scenery":[{"file":"scenery/other/lamp.ai","name":"Sample Lamp","i":[3,4,5,6]}]})");
 
     send(R"({"cmd":"watch","id":1024,"on":true})");
     EXPECT_EQ(app.waitFor(R"({"t":"watch")"),

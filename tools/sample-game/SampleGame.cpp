@@ -110,6 +110,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addBasicGrass(builder);
     addLabContent(builder);
     addLitAnimals(builder);
+    addLitFixtures(builder);
     addLabData(builder);
     addSequenceChecks(builder);
     addSequenceBuildings(builder);

@@ -123,6 +123,8 @@ void addSequenceBuildings(SampleGameBuilder& builder);
 void addMarineStaff(SampleGameBuilder& builder);
 // Three standing species for the lighting checks' fixture zoo: lion, elephant and giraffe.
 void addLitAnimals(SampleGameBuilder& builder);
+// The lighting checks' lit buildings: the carousel's ride, a jungle restaurant with torches, a campfire, a broken lamp.
+void addLitFixtures(SampleGameBuilder& builder);
 // A TGA picture for the Lab's file view.
 void addLabData(SampleGameBuilder& builder);
 void addLabTexts(std::map<uint32_t, std::u16string>& strings);

@@ -6,6 +6,8 @@
 #include "SampleGameParts.h"
 #include "SampleMaps.h"
 
+#include <string>
+
 namespace kx1::sample {
 
 void addLamps(SampleGameBuilder& b) {
@@ -19,11 +21,14 @@ void addLamps(SampleGameBuilder& b) {
     f.form = testkit::ArtFile::Form::B;
     f.palette = kInterfacePalette;
     f.frames = {p.frame(8, 74)};
+    // The same round lamp seen from each of the four sides.
     b.addToArchive("objects.kxd", "objects/samplelamp/samplelamp.ani",
-                   testkit::aniFile({{"objects", "samplelamp"}, {"N"}, -8, 8, -74, 6}));
-    b.addToArchive("objects.kxd", "objects/samplelamp/N", testkit::graphicFile(f));
+                   testkit::aniFile({{"objects", "samplelamp"}, {"NE", "SE", "SW", "NW"}, -8, 8, -74, 6}));
+    for (const char* view : {"NE", "SE", "SW", "NW"})
+        b.addToArchive("objects.kxd", std::string("objects/samplelamp/") + view, testkit::graphicFile(f));
     b.addToArchive("scenery.kxd", "scenery/other/lamp.ai",
                    "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n\r\n"
+                   "[Member]\r\nlights\r\n\r\n"
                    "[Characteristics/Integers]\r\ncNameID = 0\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n\r\n"
                    "[Animations]\r\nidle = objects/samplelamp/samplelamp\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n"
                    "[1033]\r\ncName = Sample Lamp\r\n");

@@ -28,6 +28,9 @@ const Species kSpecies[] = {
     {"lion", 5721, 40, 32, 14, 4, cube(5, 3, 1)},
     {"elephant", 5722, 56, 44, 20, 6, grey(16)},
     {"giraffe", 5723, 40, 64, 12, 30, cube(5, 4, 0)},
+    // Swimmers of a salt-water tank, for the shadow checks' marine scene.
+    {"orca", 5724, 56, 28, 22, 2, grey(3)},
+    {"dolphin", 5725, 48, 24, 18, 2, grey(14)},
 };
 
 std::string description(const Species& s) {
@@ -36,6 +39,7 @@ std::string description(const Species& s) {
            "m\r\n\r\n[Member]\r\nanimals\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +
            std::to_string(s.nameId) + "\r\ncPurchaseCost = 900\r\n" +
            (n == "lion" ? "cClimbsCliffs = 0\r\ncKeeperFoodType = 2\r\n" : "") +
+           (n == "orca" || n == "dolphin" ? "cSwims = 1\r\ncSaltWater = 1\r\n" : "") +
            "\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
            "2\r\ncNumberAnimalsMax = 8\r\n\r\n[m]\r\nanimPath = animals/" +
            n + "/m\r\n\r\n[f]\r\nanimPath = animals/" + n +

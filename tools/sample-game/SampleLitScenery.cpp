@@ -36,10 +36,11 @@ void addViews(SampleGameBuilder& b, const std::string& name, int w, int h, int f
 }
 
 std::string definition(const std::string& type, const std::string& name, const std::string& footprint,
-                       const std::string& title) {
+                       const std::string& title, const std::string& animations = "") {
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
-           "\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\n" + footprint + "\r\n[Animations]\r\nidle = objects/" +
-           name + "/idle/idle\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title + "\r\n";
+           "\r\n\r\n[Member]\r\nlights\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\n" + footprint +
+           "\r\n[Animations]\r\nidle = objects/" + name + "/idle/idle\r\n" + animations +
+           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title + "\r\n";
 }
 
 // A grey pole 100 pixels tall with an arm reaching to the side the view puts the head on, and a warm lamp under a
@@ -114,9 +115,9 @@ void addLitScenery(SampleGameBuilder& b) {
                    definition("scenery", "streetlt", "cFootprintX = 1\r\ncFootprintY = 1\r\n", "Street Light"));
     b.addToArchive("scenery.kxd", "scenery/other/lightho.ai",
                    definition("scenery", "lightho", "cFootprintX = 2\r\ncFootprintY = 2\r\n", "Lighthouse"));
-    b.addToArchive(
-        "scenery.kxd", "scenery/building/carousal.ai",
-        definition("building", "carousal", "cFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 12\r\n", "Carousel"));
+    b.addToArchive("scenery.kxd", "scenery/building/carousal.ai",
+                   definition("building", "carousal", "cFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 12\r\n",
+                              "Carousel", "used = objects/carousal/used/used\r\n"));
     addViews(b, "streetlt", 120, 118, 114, streetLight);
     addViews(b, "lightho", 80, 200, 196, lighthouse);
     addViews(b, "carousal", 192, 124, 110, carousel);

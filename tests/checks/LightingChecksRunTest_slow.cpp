@@ -1,5 +1,7 @@
 // The lighting checks run as the program on the sample game: the report's order, its closing count and the
-// exit code that follows it, the cache probes only with a cache folder, and the Graphics page's picture.
+// exit code that follows it, the scene pictures and timing lines, the cache probes only with a cache folder, the
+// Graphics page's picture, and a forced preset that fails the quality checks (and so runs no review). (Each run draws
+// some thousand frames: the suite is slow under the sanitizers.)
 
 #include "PanelShotsRun.h"
 
@@ -12,6 +14,8 @@ namespace fs = std::filesystem;
 
 class LightingChecksRun : public PanelShotsRun {
 protected:
+    // Some thousand frames under the sanitizers, beside other builds.
+    LightingChecksRun() { childLimitMs = 840000; }
     std::vector<std::string> report() const {
         std::vector<std::string> lines;
         std::istringstream in(testkit::readFile(fs::path(out) / "lighting-checks.txt"));
@@ -69,7 +73,53 @@ TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
           "Animals' lit sides compared: ", "Occlusion probe lights="})
         EXPECT_TRUE(has(lines, row)) << row;
     EXPECT_FALSE(has(lines, "PASS a repeated source shape") || has(lines, "FAIL a repeated source shape"));
+    // The sample game's carousel ride, jungle restaurant, campfire, broken lamp and four-view lamp earn the art
+    // rows and the occlusion probe.
+    for (const char* row :
+         {"PASS carousel bulbs remain steady through every native ride frame and view",
+          "PASS the jungle restaurant's torches have flames only in its used art",
+          "junrest flame pixels: idle 0, used ", "PASS lamp glass yields emission pixels",
+          "PASS campfire yields flame emission pixels", "PASS broken lamp has no imaginary glass light",
+          "PASS foreground hides bulb pixels without switching off its ground light"})
+        EXPECT_TRUE(has(lines, row)) << row;
+    // The window is larger than the game's viewport: the viewport check counts the pixels around it as outside.
+    const std::regex renderer(R"(Renderer: software, [0-9]+x[0-9]+\. Timings include moving sky, camera pans, world )"
+                              R"(draw and present; HUD/simulation excluded\.)");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return std::regex_match(l, renderer);
+    })) << r.err;
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Pan pass "); }), 6);
+    for (const char* row :
+         {"PASS lighting changes map pixels and leaves outside the viewport alone",
+          "PASS switching off restores the original world pixels", "PASS running zoo advances the lighting clock",
+          "PASS Low makes smaller, hard-edged sun maps", "PASS Ultra makes larger sun maps",
+          "PASS High again is as it was", "Night: ", "Quality High again: sun map "})
+        EXPECT_TRUE(has(lines, row)) << row;
+    const std::set<std::string> names = files();
+    for (const char* picture : {"lighting_off.bmp", "lighting_noon.bmp", "lighting_midnight.bmp",
+                                "lighting_night_rotation_3.bmp", "lighting_night_zoom_in.bmp", "lighting_sunrise.bmp",
+                                "lighting_paused_clock.bmp", "lighting_quality_low.bmp", "lighting_quality_ultra.bmp"})
+        EXPECT_TRUE(names.count(picture)) << picture;
     expectClosing(r, lines);
+    EXPECT_EQ(lines.back(), "Failures: 0");
+}
+
+// A preset forced for the run holds for every switch: Low and Ultra equal High, and their checks fail.
+TEST_F(LightingChecksRun, AForcedPresetFailsTheLowAndUltraChecks) {
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_CHECKS", "1"},
+                                                          {"KX_LIGHTING_CACHE_DIR", ""},
+                                                          {"KX_GRAPHICS_PRESET", "low"},
+                                                          {"KX_LIGHTING_REVIEW", "1"}});
+    const std::vector<std::string> lines = report();
+    EXPECT_TRUE(has(lines, "FAIL Low makes smaller, hard-edged sun maps")) << r.err;
+    EXPECT_TRUE(has(lines, "FAIL Ultra makes larger sun maps"));
+    EXPECT_TRUE(has(lines, "PASS switching off restores the original world pixels"));
+    expectClosing(r, lines);
+    EXPECT_EQ(r.exitCode, 1);
+    // After a failure the review does not run.
+    EXPECT_FALSE(fs::exists(fs::path(out) / "asset-audit.json"));
+    EXPECT_FALSE(has(lines, "Final failures after asset audit: "));
 }
 
 TEST_F(LightingChecksRun, ACacheFolderAddsTheCacheProbes) {
@@ -77,11 +127,9 @@ TEST_F(LightingChecksRun, ACacheFolderAddsTheCacheProbes) {
     const platform::ProcessResult r =
         run("samplesmall", {{"KX_LIGHTING_CHECKS", "1"}, {"KX_LIGHTING_CACHE_DIR", cache}});
     const std::vector<std::string> lines = report();
-    // The sample lamp's thin pole makes an empty model at the probe's footprint, which the cache does not keep:
-    // the lines are there, with the verdict that this art earns.
     for (const char* probe : {"a repeated source shape reuses its on-disk model exactly",
                               "changed source pixels select a different geometry-cache entry"})
-        EXPECT_TRUE(has(lines, std::string("PASS ") + probe) || has(lines, std::string("FAIL ") + probe)) << probe;
+        EXPECT_TRUE(has(lines, std::string("PASS ") + probe)) << probe;
     EXPECT_FALSE(has(lines, "FAIL native")) << r.err;
     expectClosing(r, lines);
 }
