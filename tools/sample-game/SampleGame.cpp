@@ -114,6 +114,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addSequenceChecks(builder);
     addScenarioChecks(builder);
     addFinanceZoo(builder);
+    addFinanceDays(builder);
     addFixtureZooContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
