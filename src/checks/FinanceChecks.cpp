@@ -278,6 +278,7 @@ void FinanceChecks::researchFunding() {
 int runFinanceChecks(World& world, UiGameScreen& screen, ZooSim& zooSim, ResourceManager* resources,
                      const std::string& outDir) {
     FinanceChecks suite(&world, &screen, &zooSim, resources, outDir);
+    suite.gameGoalHooks = goals.hooks();
     suite.marketingAndUnlimitedMoney();
     suite.economyAndDonations();
     suite.researchFunding();
@@ -285,6 +286,10 @@ int runFinanceChecks(World& world, UiGameScreen& screen, ZooSim& zooSim, Resourc
     suite.tankWalls();
     suite.bulldozer();
     suite.bulldozerClicks();
+    suite.hiringAndPaths();
+    suite.goalFiles();
+    suite.wagesAndOpeningDay();
+    suite.filterDays();
     suite.zooStatus();
     suite.messageHistory();
     return suite.finish();

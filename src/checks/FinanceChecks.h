@@ -6,7 +6,9 @@
 #include "checks/CheckKit.h"
 #include "foundation/ItemCatalog.h"
 #include "world/World.h"
+#include "zoo/Goals.h"
 
+#include <set>
 #include <string>
 
 namespace kx1 {
@@ -19,6 +21,17 @@ class ZooSim;
 std::string financeMoney(double amount);
 // Six decimals, as std::to_string writes a double.
 std::string financeFloating(double value);
+
+// What the goal checks' goal values are measured from: the months played, whether every goal counts as met,
+// and the names of the goals that do.
+struct FinanceGoalState {
+    int months = 0;
+    bool allMet = false;
+    std::set<std::string> met;
+};
+// A goal's value as the goal checks measure it: `arga` for rule 99, the months for rule 7/2, else a value just
+// on the met or the unmet side of the goal's comparison.
+int financeMeasureGoal(const Goals::Goal& goal, const FinanceGoalState& state);
 
 class FinanceChecks {
 public:
@@ -47,6 +60,17 @@ public:
     // The Zoo Status panel: its graphs' twelve months, the guests in the zoo month by month, that figure
     // through a save, the open panel's refresh and the admission arrows.
     void zooStatus();
+    // The map tools against the tool money (a keeper, a path drag, a path over a lake, undo); the goal files,
+    // the shark award and a time limit; wages, months open and a building's opening day through a save; a tank
+    // filter's months, upkeep and service through a save.
+    void hiringAndPaths();
+    void goalFiles();
+    void wagesAndOpeningDay();
+    void filterDays();
+
+    // The running game's goal hooks, copied in before the suite starts; the goal checks ask it which rules the
+    // simulation measures.
+    Goals::Hooks gameGoalHooks;
 
     // Writes the summary to the report and the log and closes it; 0 when every check passed and the report
     // was written in full, else 1.
@@ -62,6 +86,9 @@ protected:
     // The world's press and release at a window pixel; the tests override them to seed a faulty tool.
     virtual World::ToolResult press(int x, int y);
     virtual World::ToolResult release(int x, int y);
+    // Saves the running zoo into a combined file, as the day checks do before they read it back; the tests
+    // override it to see a failed save fail its lines.
+    virtual bool saveZoo(const std::string& file);
 
     // The window pixel of a tile's centre; it also becomes the column the wall drags run in.
     void tileCentre(int tx, int ty, int& x, int& y);

@@ -87,14 +87,14 @@ bool buildingSection(Export& ex, const PlacedObjects::Object& o, const Entity& e
 
     const float time = atLeastZero(o.income);
     put32(section, 0, 0);
-    put32(section, 4, uint32_t(o.usersThisMonth));
+    put32(section, 4, uint32_t(o.savedState));
     putFloat(section, 8, time);
     putFloat(section, 12, o.price < 0 ? kDefaultBuildingValue : o.price);
     put32(section, 16, 0);
     put32(section, 20, uint32_t(std::max(o.usersTotal, 0)));
     putFloat(section, 28, atLeastZero(double(oldSum) + double(time) - double(oldTime)));
     put32(section, 32, o.usersLastMonth);
-    put32(section, 36, uint32_t(o.savedState));
+    put32(section, 36, uint32_t(o.usersThisMonth));
     put64(section, 40, o.placedAt > -1e299 ? dayTicks(o.placedAt) : monthStartTicks(ex));
     putFloat(section, 48, atLeastZero(o.upkeepPaid));
     return true;

@@ -104,12 +104,12 @@ void restoreBuildingStatistics(World& world) {
         if (p.size() < at + 8 * n + 48)
             continue;
         const uint64_t after = at + 8 * n;
-        object.usersThisMonth = int32_t(wordAt(p, at + 4));
+        object.savedState = int32_t(wordAt(p, at + 4));
         object.income = double(floatAt(p, at + 8));
         object.price = floatAt(p, at + 12);
         object.usersTotal = int32_t(wordAt(p, after + 20));
         object.usersLastMonth = wordAt(p, after + 32);
-        object.savedState = int32_t(wordAt(p, after + 36));
+        object.usersThisMonth = int32_t(wordAt(p, after + 36));
         // The difference is taken in 64 bits: a stamp as a double would lose its last ticks.
         object.placedAt = double(int64_t(longAt(p, after + 40) - originalEpoch)) / double(ticksPerDay);
         if (model.version >= 68)

@@ -138,6 +138,7 @@ void writeObject(Writer& w, const PlacedObjects::Object& o) {
         w.i32(value);
     }
     w.f64(o.placedAt);
+    w.i32(o.usersThisMonth);
 }
 
 // A piece stands on an edge of at least one map tile; any other edge has no tiles for it to stand between.
@@ -293,6 +294,8 @@ bool readObject(Reader& r, PlacedObjects::Object& o, bool& reload, uint32_t vers
     }
     if (version >= 16)
         r.f64(o.placedAt);
+    if (version >= 30)
+        o.usersThisMonth = r.i32();
     return !r.failed;
 }
 

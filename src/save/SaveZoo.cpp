@@ -140,7 +140,7 @@ std::string readScenarioOf(const std::string& path) {
     Reader r(bytes);
     const uint32_t magic = r.u32();
     const uint32_t version = r.u32();
-    if (magic != streamMagic || version >= 30)
+    if (magic != streamMagic || version < 1 || version > streamVersion)
         return {};
     std::string scenario = r.string();
     return r.failed ? std::string() : scenario;

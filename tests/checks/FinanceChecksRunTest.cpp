@@ -30,12 +30,16 @@ TEST_F(FinanceChecksRun, TheFinanceChecksPassOnTheSampleGame) {
 TEST_F(FinanceChecksRun, TheRunsSavedZoosLeaveTheOutputFolderAlone) {
     const fs::path folder = *dir / "finance-keeps";
     fs::create_directories(folder);
-    testkit::writeFile(folder / "guests-row25.zoo", "the player's own file");
+    const char* const saves[] = {"guests-row25.zoo", "opened-day.zoo", "filter-days.zoo"};
+    for (const char* name : saves)
+        testkit::writeFile(folder / name, "the player's own file");
     const platform::ProcessResult r = run("samplebooks", {{"KX_FINANCE_CHECKS", "1"}}, folder.string());
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(testkit::readFile(folder / "guests-row25.zoo"), "the player's own file");
-    const std::set<std::string> kept = {"guests-row25.zoo", "goals-control.zoo", "goals-granted.zoo",
-                                        "goals-original.zoo", "rating-after-load.zoo"};
+    for (const char* name : saves)
+        EXPECT_EQ(testkit::readFile(folder / name), "the player's own file") << name;
+    const std::set<std::string> kept = {"guests-row25.zoo",     "opened-day.zoo",    "filter-days.zoo",
+                                        "goals-control.zoo",    "goals-granted.zoo", "goals-original.zoo",
+                                        "rating-after-load.zoo"};
     for (const fs::directory_entry& e : fs::directory_iterator(folder))
         EXPECT_TRUE(e.path().extension() != ".zoo" || kept.count(e.path().filename().string())) << e.path();
 }

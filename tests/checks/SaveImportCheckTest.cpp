@@ -110,8 +110,9 @@ TEST_F(SaveImportCheck, TheSampleSavedZooPassesEveryCheck) {
     EXPECT_TRUE(linesStarting(report, "FAIL ").empty()) << report;
     EXPECT_TRUE(linesStarting(report, "SKIP ").empty()) << report;
     // Every part of the run is there: the guests, the filter fixture, the file round trip, the camera turns.
+    const std::string native = "PASS full native v" + std::to_string(SaveGame::streamVersion) + " file round-trip\n";
     for (const char* line : {"PASS Cal visited list and visit count restore (+0x260, +0x334)\n",
-                             "PASS original filter becomes live equipment\n", "PASS full native v29 file round-trip\n",
+                             "PASS original filter becomes live equipment\n", native.c_str(),
                              "PASS failed replacement preserves an existing destination\n",
                              "PASS original finance income rows match the original panel\n",
                              "PASS truncated footer cannot silently discard engine features\n"})

@@ -236,13 +236,13 @@ TEST(SaveImport, BuildingStatisticsFromTheSection) {
     };
     ASSERT_TRUE(SaveGame::restoreOriginal(zoo.world));
     PlacedObjects::Object& o = object();
-    EXPECT_EQ(o.usersThisMonth, 11);
+    EXPECT_EQ(o.savedState, 11);
     EXPECT_EQ(o.income, 2.5);
     EXPECT_EQ(o.price, 3.25f);
     EXPECT_EQ(o.usersTotal, 13);
     EXPECT_EQ(o.usersLastMonth, 14u);
-    EXPECT_EQ(o.savedState, 15);
-    EXPECT_EQ(o.placedAt, 0); // built on 2001-01-01
+    EXPECT_EQ(o.usersThisMonth, 15); // this month's visitors after last month's
+    EXPECT_EQ(o.placedAt, 0);        // built on 2001-01-01
     EXPECT_EQ(o.upkeepPaid, 6.5);
 
     // Version 67 sections carry no last field.
@@ -257,7 +257,7 @@ TEST(SaveImport, BuildingStatisticsFromTheSection) {
         putWord(p, at + 16, n);
         putWord(p, at + 4, 99);
         ASSERT_TRUE(SaveGame::restoreOriginal(zoo.world));
-        EXPECT_EQ(object().usersThisMonth, 11) << n;
+        EXPECT_EQ(object().savedState, 11) << n;
     }
     // A build stamp before 2001 counts back from it: a stamp of 0 (1601-01-01) is 146,097 days before.
     putWord(p, at + 16, 0);
@@ -271,7 +271,7 @@ TEST(SaveImport, BuildingStatisticsFromTheSection) {
     zoo.world.reader.mapExact = false;
     EXPECT_FALSE(SaveGame::restoreOriginal(zoo.world));
     EXPECT_TRUE(SaveGame::lastError().empty());
-    EXPECT_EQ(object().usersThisMonth, 99);
+    EXPECT_EQ(object().savedState, 99);
 }
 
 TEST(SaveImport, WaterFiltersOnTheRestoredTanks) {

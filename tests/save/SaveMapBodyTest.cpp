@@ -99,6 +99,9 @@ TEST(SaveMapBody, TheSampleZooComesBackAsItWasWritten) {
     pen.enclosed = true;
     pen.name = "Pen";
     source.walkways[{3, 4}] = PathTile{"sampledirt", {2, 2, 3, 3}};
+    ASSERT_FALSE(source.objects.objects.empty());
+    source.objects.objects[0].usersThisMonth = 7; // this month's visitors are kept with last month's
+    source.objects.objects[0].usersLastMonth = 3;
     const std::vector<uint8_t> bytes = bodyOf(source);
 
     World target(&game.resources);
@@ -116,6 +119,8 @@ TEST(SaveMapBody, TheSampleZooComesBackAsItWasWritten) {
     EXPECT_EQ(target.fences.exhibitAt(20, 20), 7);
     ASSERT_EQ(target.objects.objects.size(), source.objects.objects.size());
     EXPECT_NE(target.objects.objects[0].idleArt, nullptr);
+    EXPECT_EQ(target.objects.objects[0].usersThisMonth, 7);
+    EXPECT_EQ(target.objects.objects[0].usersLastMonth, 3u);
     EXPECT_EQ(target.map.minHeight, source.map.minHeight);
     EXPECT_EQ(target.map.maxHeight, source.map.maxHeight);
 }

@@ -40,9 +40,10 @@ std::vector<uint8_t> blankDesign(uint32_t version, uint32_t rotation, int32_t ca
     return w.bytes;
 }
 
-TEST(SaveMapDesign, OnlyVersions8To29Load) {
-    for (auto [version, loads] :
-         {std::pair{7u, false}, std::pair{8u, true}, std::pair{29u, true}, std::pair{30u, false}}) {
+TEST(SaveMapDesign, OnlyVersionsFrom8ToTheCurrentLoad) {
+    const uint32_t current = SaveGame::streamVersion;
+    for (auto [version, loads] : {std::pair{7u, false}, std::pair{8u, true}, std::pair{29u, true},
+                                  std::pair{current, true}, std::pair{current + 1, false}}) {
         World world(nullptr);
         ASSERT_TRUE(world.loadBlank(20, 20));
         world.shows.tanks[5] = {};
@@ -97,7 +98,7 @@ TEST(SaveMapDesign, SavedDesignsReloadAndCutOnesFail) {
     EXPECT_FALSE(std::filesystem::exists(folder + ".writing"));
     EXPECT_EQ(testkit::readBytes(path), bytes);
     ASSERT_GT(bytes.size(), 16u);
-    EXPECT_EQ(std::memcmp(bytes.data(), "S1MP\x1d\0\0\0", 8), 0);
+    EXPECT_EQ(std::memcmp(bytes.data(), "S1MP\x1e\0\0\0", 8), 0); // version 30
 
     World world(nullptr);
     ASSERT_TRUE(world.loadBlank(16, 16));

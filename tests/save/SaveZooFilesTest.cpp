@@ -174,7 +174,7 @@ TEST(SaveZooFiles, TheScenarioOfAFile) {
         std::string scenario;
     };
     std::vector<uint8_t> newer = own;
-    newer[4] = 30;
+    newer[4] = uint8_t(SaveGame::streamVersion + 1);
     const Case cases[] = {
         {"an own stream", own, "scenario/sample/meadow.scn"},
         {"a combined file", SaveGame::combinedZoo(baseArchive(), own), "scenario/sample/meadow.scn"},

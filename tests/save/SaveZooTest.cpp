@@ -615,7 +615,7 @@ TEST_F(OldStreams, AStreamOfAnUnknownVersionOrMagicChangesNothing) {
         uint32_t magic, version;
     };
     const Case cases[] = {{"version 0", SaveGame::streamMagic, 0},
-                          {"version 30", SaveGame::streamMagic, 30},
+                          {"a newer version", SaveGame::streamMagic, SaveGame::streamVersion + 1},
                           {"another magic", SaveGame::archiveMagic, 29}};
     for (const Case& c : cases) {
         OldStream o = stream();

@@ -117,6 +117,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addMarineStaff(builder);
     addScenarioChecks(builder);
     addFinanceZoo(builder);
+    addFinanceDays(builder);
     addFixtureZooContent(builder);
     addAuditItems(builder);
     addSequenceAnimals(builder);

@@ -32,7 +32,7 @@ struct PaintKind {
 const PaintKind kPaint[18] = {{"grass", u"Grass", kLeaf, 5},
                               {"savannah", u"Savannah", kGold, 5},
                               {"sand", u"Sand", kSand, 5},
-                              {"dirt", u"Dirt", kBrown, 4},
+                              {"dirt", u"Dirt", kBrown, 20},
                               {"forest", u"Forest Floor", kDarkLeaf, 6},
                               {"rock", u"Rock", kDarkStone, 6},
                               {"gravel", u"Gravel", kStone, 5},
@@ -274,7 +274,7 @@ std::string terrainPaintKeys(int type) {
         return {};
     return std::string("icon=ui/sample/terrain/") + kPaint[type].name +
            "\r\nhelpid=" + std::to_string(kPaintNameIds + type) + "\r\ncost=" + std::to_string(kPaint[type].cost) +
-           "\r\n";
+           "\r\n" + (type == 9 || type == 10 ? "water=1\r\n" : "");
 }
 
 void addPanelContent(SampleGameBuilder& b) {

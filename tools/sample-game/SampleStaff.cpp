@@ -93,7 +93,7 @@ void addStaff(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "staff/keeper/keeper.ai",
                    definition("keeper", "keeper", 5101,
                               "cPurchaseCost = 500\r\ncWorkCheck = 2\r\ncDutiesTextID = 5111\r\n",
-                              "cPurchaseCost = 500\r\ncMonthlyCost = 45\r\ncSlowRate = 44\r\ncChaseCheck = 5\r\n"
+                              "cPurchaseCost = 500\r\ncSlowRate = 44\r\ncChaseCheck = 5\r\n"
                               // The dung the keeper rakes up (its name id, SamplePanelContent).
                               "cDirt = 5130\r\n",
                               "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n"
