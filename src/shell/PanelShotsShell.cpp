@@ -4,6 +4,7 @@
 #include "gamescreen/UiOptions.h"
 #include "save/SaveGame.h"
 #include "shell/DevConsole.h"
+#include "shell/GameStart.h"
 #include "shell/HudTexts.h"
 #include "shell/HudWiring.h"
 #include "shell/InGame.h"
@@ -78,6 +79,7 @@ PanelShotsShell panelShotsShell() {
     s.setStartingCash = setStartingCash;
     s.stepStartingCash = stepStartingCash;
     s.currentMap = [] { return currentGameName; };
+    s.setRenameHooks = setRenameHooks;
     return s;
 }
 

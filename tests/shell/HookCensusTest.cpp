@@ -161,6 +161,7 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.zooAdvice", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.settleTerraformCost", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.currentMap", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.setRenameHooks", "the shell's services, given with each run of the panel-shot harness"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").

@@ -115,6 +115,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addScenarioChecks(builder);
     addFinanceZoo(builder);
     addFixtureZooContent(builder);
+    addHandOffChecks(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

@@ -144,6 +144,8 @@ testkit::ZooArchiveSpec walledMap(uint32_t size, uint32_t low, uint32_t high, ui
 
 // The money checks' walled map and the bench and food stand they buy.
 void addFinanceZoo(SampleGameBuilder& builder);
+// Two mods for a check's scratch mods folder and the celebration zoo's gift shop.
+void addHandOffChecks(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // The fixture zoos' species and staff files and the two small walled maps (one without a gate, one cramped).
 void addFixtureZooContent(SampleGameBuilder& builder);
