@@ -802,6 +802,10 @@ public:
         std::map<int, float> shared;
     } snapshot;
     std::vector<std::string> events;
+    // The animal messages waiting for the game screen, moved out; none are left.
+    std::vector<std::string> takeEvents() { return std::exchange(events, {}); }
+    // The share of its species' lifespan the animal has lived, in percent (100: the end of its life).
+    int spanUsed(const Member& member) const;
     std::vector<FenceEdge> brokenFences;
     std::vector<int> removeNext;
     std::vector<Message> messages;

@@ -224,6 +224,13 @@ int PanelShots::run(const std::string& mapName) {
                 return hudChecks(mode == "KX_HUD_CLOCK_CHECKS");
             if (mode == "KX_FINANCE_CHECKS")
                 return financeChecks();
+            if (mode == "KX_SPEED_CHECKS" || mode == "KX_ACTIVITY_CHECKS" || mode == "KX_PARITY_CHECKS" ||
+                mode == "KX_LIGHTING_GALLERY" || mode == "KX_SHOW_ALL")
+                return handOffMode(mode);
+            if (mode == "KX_MODMENU_CHECK")
+                return modMenuCheck();
+            if (mode == "KX_CELEBRATION_CHECKS")
+                return celebrationChecks();
             if (mode == "KX_LIVE_SCENE")
                 return liveScene();
             if (mode == "KX_LIGHTING_BENCH")

@@ -98,6 +98,8 @@ struct PanelShotsShell {
     // The default sequence's staff blocks: the developer console opened or closed, and a line printed in it.
     std::function<void()> toggleConsole;
     std::function<void(const std::string&)> printConsole;
+    // Hand-off modes: the rename cheats' hooks bound to the resources before the parity suite runs.
+    std::function<void(ResourceManager*)> setRenameHooks;
 };
 
 class PanelShots {
@@ -300,6 +302,16 @@ public:
     // Lighting diagnostics: the bench runner and the lighting checks on the loaded map; the mode's exit code.
     int lightingBench();
     int lightingChecks();
+
+    // Hand-offs to the other check suites, the mod menu check and the celebration checks: the modes' entries
+    // (exit codes); the year of the celebration baseline zoo played with the celebrations on or off, summed up
+    // ("" without the baseline), over `steps` half-second steps.
+    int handOffMode(const std::string& variable);
+    int modMenuCheck();
+    int celebrationChecks();
+    std::string yearSummary(bool celebrations, int steps = 8760);
+    bool baselineSaved = false;
+    std::string baselinePath;
 
 private:
     void sendToHud(const std::vector<Input>& events);

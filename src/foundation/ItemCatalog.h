@@ -95,6 +95,7 @@ public:
 
     std::vector<Item> items; // in order of `order`
     int unlockLevel = 0;     // the running game's unlock level
+    void setUnlockLevel(int level) { unlockLevel = level; }
     bool built = false;
     std::map<std::string, bool> overrides; // unlock states the game forces, by item file
     bool scenario = false;                 // the running game is a scenario

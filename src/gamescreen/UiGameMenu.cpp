@@ -12,6 +12,7 @@ using unitwin::element;
 
 void UiGameScreen::setupScenarioPageList() {
     UiLayout* layout = unitPanelLayout(803);
+    scenarioPageLayout = layout;
     auto* text = element<UiText>(layout, 4143);
     auto* bar = element<UiScrollBar>(layout, 4144);
     if (text && bar) {

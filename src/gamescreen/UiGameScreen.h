@@ -199,6 +199,19 @@ public:
     // The scenario button's caption; an empty one closes its window.
     void setScenarioButton(const std::string& caption);
     void setPausedLook(bool paused) { pausedLook = paused; }
+    // Where the pointer rests and since when (SDL ticks); the hints show once it has rested long enough.
+    // (-1, -1, 0) clears it.
+    void setHint(int x, int y, uint32_t since) {
+        lastMouseX = x;
+        lastMouseY = y;
+        lastMouseMove = since;
+    }
+    // The scenario page panel's layout as its set-up found it; null when the screen has none.
+    UiLayout* scenarioPagePanel() const { return scenarioPageLayout; }
+    // The exhibit the exhibit panel shows while it is open, else -1.
+    int exhibitPanelShows() const { return isPanelOpen(30) ? shownExhibit : -1; }
+    // The staff member of the Staff List's chosen row; -1 when no row is chosen.
+    int pickedStaff() const;
     // The HUD's date strip, drawn by the screen when it widens it; sets the strip's hit areas.
     void drawStatusBar(SDL_Renderer* renderer);
     // The message line (or the pause notice) word-wrapped on the message picture.
@@ -662,6 +675,7 @@ public:
     UiLayout* filterLayout = nullptr;
     UiLayout* staffLayout = nullptr;
     UiLayout* staffListLayout = nullptr;
+    UiLayout* scenarioPageLayout = nullptr;
     UiLayout* helicopterLayout = nullptr;
     int exhibitRowsShown = -1;
     std::vector<int> exhibitRowIds;

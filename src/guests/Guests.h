@@ -505,6 +505,8 @@ public:
     PlacedObjects* objects = nullptr;
     Piles* piles = nullptr;
     double spent = 0;
+    // What guests paid at buildings since the last take; the total starts again at 0.
+    double takeSpent() { return std::exchange(spent, 0.0); }
     double donations = 0;
     std::map<int32_t, std::array<double, 2>> exhibitIncome;
     std::map<std::string, std::vector<std::string>> caughtSets, behaviorSets;

@@ -4,6 +4,7 @@
 #include "gamescreen/UiOptions.h"
 #include "save/SaveGame.h"
 #include "shell/DevConsole.h"
+#include "shell/GameStart.h"
 #include "shell/HudTexts.h"
 #include "shell/HudWiring.h"
 #include "shell/InGame.h"
@@ -89,6 +90,7 @@ PanelShotsShell panelShotsShell() {
     s.pressEscape = pressEscape;
     s.toggleConsole = [] { devConsole.toggle(); };
     s.printConsole = [](const std::string& text) { devConsole.print(text); };
+    s.setRenameHooks = setRenameHooks;
     return s;
 }
 

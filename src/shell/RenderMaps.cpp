@@ -54,27 +54,30 @@ bool renderFilterPasses(const std::string& filter, const std::string& name) {
 
 bool saveRenderTarget(SDL_Renderer* renderer, SDL_Texture* texture, const std::string& path) {
     int w = 0, h = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0)
+        w = h = 0;
     bool saved = false;
-    const char* error = "no picture";
-    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && w > 0 && h > 0 &&
-        RenderScale::setRenderTarget(renderer, texture)) {
-        if (RenderScale::readBackHook && renderer == RenderScale::frameRenderer)
-            RenderScale::readBackHook();
+    std::string error = "no picture to save";
+    if (w > 0 && h > 0 && RenderScale::setRenderTarget(renderer, texture)) {
+        // The read-back takes the surface's own size and pitch; the render-scale layer runs its read-back hook
+        // for the frame renderer first.
         if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            if (RenderScale::readPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) ==
-                    0 &&
-                SDL_SaveBMP(surface, path.c_str()) == 0)
-                saved = true;
+            saved = RenderScale::readPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                            surface->pitch) == 0 &&
+                    SDL_SaveBMP(surface, path.c_str()) == 0;
+            if (!saved)
+                error = SDL_GetError();
             SDL_FreeSurface(surface);
-        }
-        if (!saved)
+        } else {
             error = SDL_GetError();
-        RenderScale::setRenderTarget(renderer, nullptr);
-    } else {
+        }
+    } else if (w > 0 && h > 0) {
         error = SDL_GetError();
     }
+    // The frame's own target again, whatever happened above.
+    RenderScale::setRenderTarget(renderer, nullptr);
     if (!saved)
-        SDL_Log("[RenderCheck] Failed to save %s: %s", path.c_str(), error);
+        SDL_Log("[RenderCheck] Failed to save %s: %s", path.c_str(), error.c_str());
     return saved;
 }
 

@@ -333,6 +333,9 @@ public:
     // Where guests watch each exhibit; rebuilt by the world's step.
     ViewingAreas viewingAreas;
     double compostIncome = 0;
+    // The compost's earnings and the staff's spending since the last take; each total starts again at 0.
+    double takeCompostIncome() { return std::exchange(compostIncome, 0.0); }
+    double takeCosts() { return std::exchange(keeperSpending, 0.0); }
     std::map<std::string, int32_t> foodPrices;
     std::map<int32_t, double> lastVisit;
     double clock = 0;

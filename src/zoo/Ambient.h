@@ -101,6 +101,9 @@ public:
     bool addFlyer(const WorldMap& map, const std::string& typeName, float x, float y, int direction, float speed,
                   int offset);
     void update(float seconds, const WorldMap& map);
+    // Adds a flyer of the type index at (x, y) moving by (vx, vy) that leaves after `timeLeft`; nothing for a
+    // type index that is not a kept type.
+    void spawnFlyer(int type, float x, float y, float vx, float vy, float timeLeft);
     // The date rules, called once per admitted guest.
     void holidays(const WorldMap& map);
     void draw(SDL_Renderer* renderer, const Projection& projection, const WorldMap& map);

@@ -117,6 +117,7 @@ public:
     void check();
     // The state the goal would have now (0, 1 or 2); consumes only the used flags of the elements it asks.
     int goalResult(const Goal& goal);
+    int resultOf(const Goal& goal) { return goalResult(goal); }
     void evaluateItem(int item);
     void evaluateNode(Node& node);
     int countState(const Node& node, int state) const;

@@ -166,6 +166,7 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.popupPause", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.toggleConsole", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.printConsole", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.setRenameHooks", "the shell's services, given with each run of the panel-shot harness"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").

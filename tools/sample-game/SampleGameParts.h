@@ -152,6 +152,8 @@ testkit::ZooArchiveSpec walledMap(uint32_t size, uint32_t low, uint32_t high, ui
 void addFinanceZoo(SampleGameBuilder& builder);
 // The goal files, the scenario with a time limit and the burger stand of the money checks of goals and days.
 void addFinanceDays(SampleGameBuilder& builder);
+// Two mods for a check's scratch mods folder and the celebration zoo's gift shop.
+void addHandOffChecks(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // The fixture zoos' species and staff files and the two small walled maps (one without a gate, one cramped).
 void addFixtureZooContent(SampleGameBuilder& builder);

@@ -1,0 +1,43 @@
+// The harness's hand-off modes: the loaded zoo and the game screen passed to a check suite of another area,
+// which writes its own reports; the text suites' reports are written here. Every mode closes the timing file.
+
+#include "checks/Checks.h"
+#include "checks/HandOffSuites.h"
+#include "checks/PanelShots.h"
+#include "gamescreen/UiGameScreen.h"
+#include "zoo/ZooSim.h"
+
+#include <SDL.h>
+
+namespace kx1 {
+
+int PanelShots::handOffMode(const std::string& variable) {
+    currentMode = variable;
+    int code = 1;
+    if (variable == "KX_SPEED_CHECKS") {
+        code = runSpeedChecks(resources, renderer, outDir);
+    } else if (variable == "KX_ACTIVITY_CHECKS") {
+        code = activityHandOff(
+            outDir, [this] { return runCameraRenderChecks(renderer); },
+            [this] { return runActivityPolishChecks(*world, resources, false); });
+    } else if (variable == "KX_PARITY_CHECKS") {
+        if (shell.setRenameHooks)
+            shell.setRenameHooks(resources);
+        code = parityHandOff(outDir, [this] { return runParityChecks(*world, resources); });
+    } else if (variable == "KX_LIGHTING_GALLERY") {
+        code = runLightingGallery(*world, resources, renderer, outDir);
+    } else if (variable == "KX_SHOW_ALL") {
+        ZooSim* sim = shell.zooSim ? shell.zooSim() : nullptr;
+        if (sim && hud())
+            code = runShowAllChecks(*world, *hud(), *sim, resources, outDir);
+        else
+            SDL_Log("[PanelShots] %s needs the program's books and the game screen", variable.c_str());
+    } else {
+        SDL_Log("[PanelShots] %s is no hand-off mode", variable.c_str());
+    }
+    followWorld();
+    closeTimings();
+    return code;
+}
+
+} // namespace kx1

@@ -1,0 +1,44 @@
+// The hand-off suites that this build does not hold yet. Each answers that it is not here, so that its mode
+// fails rather than passing on nothing; a suite that is built replaces its entry here.
+
+#include "checks/HandOffSuites.h"
+
+#include <SDL.h>
+
+namespace kx1 {
+
+namespace {
+
+int notBuilt(const char* suite) {
+    SDL_Log("[PanelShots] the %s: not part of this build", suite);
+    return 1;
+}
+
+} // namespace
+
+int runSpeedChecks(ResourceManager*, SDL_Renderer*, const std::string&) {
+    return notBuilt("speed checks");
+}
+
+std::string runActivityPolishChecks(World&, ResourceManager*, bool) {
+    return notInThisBuildText("activity polish checks");
+}
+
+std::string runParityChecks(World&, ResourceManager*) {
+    return notInThisBuildText("parity checks");
+}
+
+int runLightingGallery(World&, ResourceManager*, SDL_Renderer*, const std::string&) {
+    return notBuilt("lighting gallery");
+}
+
+int runShowAllChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std::string&) {
+    return notBuilt("show-all checks");
+}
+
+int runCelebrationChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std::string&,
+                         const std::function<std::string(bool)>&) {
+    return notBuilt("celebration checks");
+}
+
+} // namespace kx1
