@@ -318,14 +318,20 @@ TEST(SaveImportUnits, AnUnknownHelicopterIsHiredAsTheFirstHelicopterType) {
     ImportedZoo zoo;
     ASSERT_TRUE(zoo.game.ok) << zoo.game.error;
     ASSERT_TRUE(zoo.load({unit("helicopter", "chopper", "", 5.5f, 5.5f, 8, "Hawk")}));
+    // A second helicopter type after the sample's own: the first in the list is the one hired.
     Staff::Type heli;
     heli.path = "staff/sampleheli.ai";
     heli.kind = Staff::Helicopter;
     zoo.world.staff.types.push_back(heli);
+    int first = -1;
+    for (size_t i = 0; i < zoo.world.staff.types.size() && first < 0; ++i)
+        if (zoo.world.staff.types[i].kind == Staff::Helicopter)
+            first = int(i);
+    ASSERT_LT(first, int(zoo.world.staff.types.size()) - 1);
     zoo.restore();
     const Staff::Member* h = zoo.memberNamed("Hawk");
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->type, int(zoo.world.staff.types.size()) - 1);
+    EXPECT_EQ(h->type, first);
     EXPECT_EQ(zoo.counts.failures, 0);
     EXPECT_EQ(SaveGame::lastError(), "");
 }
