@@ -69,7 +69,7 @@ void hookMainMenu(UiLayout* layout, ResourceManager* resources) {
     }
 }
 
-bool askSaveFirst(ResourceManager* resources, int action, const std::vector<int>& then) {
+bool askSaveFirst(ResourceManager* resources, int action) {
     if (!currentHud)
         return false;
     UiElement* load = currentHud->find(UiAction::LoadGame);
@@ -81,16 +81,11 @@ bool askSaveFirst(ResourceManager* resources, int action, const std::vector<int>
     int question = action == UiAction::ExitGame ? 151 : action == UiAction::LoadGame ? 152 : 153;
     currentHud->askYesNoCancel(
         resources->getString(static_cast<uint32_t>(question)),
-        [action, then] {
-            if (saveRunningZoo(saveFirstPath)) {
+        [action] {
+            if (saveRunningZoo(saveFirstPath))
                 queuedActions.push_back(action);
-                queuedActions.insert(queuedActions.end(), then.begin(), then.end());
-            }
         },
-        [action, then] {
-            queuedActions.push_back(action);
-            queuedActions.insert(queuedActions.end(), then.begin(), then.end());
-        });
+        [action] { queuedActions.push_back(action); });
     return true;
 }
 
