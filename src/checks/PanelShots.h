@@ -207,7 +207,7 @@ public:
     const ScenarioManager::Scenario* findScenario(const char* file) const;
     // The state of the first goal of that name read from the scenario file; -1 when there is none.
     static int findGoal(const char* name, const std::string& scenarioFile);
-    // The goals' measured value of a goal with these rules and targets; -1 without the hook.
+    // The goals' measured value of a goal with these rules and first and second argument; -1 without the hook.
     static int goalValue(int rule, int ruleB, int target, int target2);
     bool manInZoo() const;
     bool staffClimbing(int id) const;

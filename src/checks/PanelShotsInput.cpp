@@ -282,10 +282,12 @@ int PanelShots::goalValue(int rule, int ruleB, int target, int target2) {
     if (!hook)
         return -1;
     Goals::Goal g; // empty name and file, every other field 0
+    // The targets are the goal's two arguments (a species, a sex class, a wall height ...), as every caller
+    // gives them.
     g.rulea = rule;
     g.ruleb = ruleB;
-    g.value = target;
-    g.arga = target2;
+    g.arga = target;
+    g.argb = target2;
     return hook(g);
 }
 

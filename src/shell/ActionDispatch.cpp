@@ -122,6 +122,16 @@ void FrameLoop::dispatch(int action, bool queued) {
     case UiAction::ExitToMenu:
         if (!queued && askSaveFirst(rm, action))
             break;
+        // The way out of a finished scenario comes queued but unasked: the question comes now, and what was
+        // queued after it (the scenario picker) waits for the answer.
+        if (queued && saveQuestionOwed) {
+            saveQuestionOwed = false;
+            std::vector<int> then;
+            then.swap(queuedActions);
+            if (askSaveFirst(rm, action, then))
+                break;
+            queuedActions.insert(queuedActions.begin(), then.begin(), then.end());
+        }
         destroyHud();
         // The zoo stays loaded behind the start screen, but nothing draws it there.
         if (gameWorld)

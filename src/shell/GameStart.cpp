@@ -208,6 +208,8 @@ void applyExpansionSettings(ResourceManager* rm, const std::string& file) {
 
 void startGoals(ResourceManager* resources, const std::string& name, bool resume) {
     activeGoals = &goals;
+    // A way out that a finished scenario queued belongs to that game.
+    saveQuestionOwed = false;
     setupGoals(resources);
     Research::instance().resetProgress();
     reapplyResearch();
@@ -226,6 +228,8 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
     ItemCatalog* catalogue = ItemCatalog::instance();
     catalogue->overrides.clear();
     catalogue->scenario = isScenarioName(name);
+    // With every item unlocked, a freeform game offers each item that has a month, whatever its start hides.
+    catalogue->untimed = ExtraFlags::allunlocked;
     for (int id : {7077, 7078, 7079, 9111})
         if (const ItemCatalog::Item* item = catalogue->findById(id))
             catalogue->setUnlocked(*item, false);
@@ -256,14 +260,9 @@ void startGoals(ResourceManager* resources, const std::string& name, bool resume
 
     if (currentHud) {
         currentHud->setScenarioButton("");
-        // The scenario button opens the goals window, or closes it again; game data without one get the
-        // scenario's last panel again.
-        currentHud->onScenarioButton = [] {
-            if (currentHud && currentHud->goalsPanelLayout)
-                currentHud->setPanel(803, !currentHud->isPanelOpen(803));
-            else
-                goals.reopenPanel();
-        };
+        // The scenario button brings back the panel that gave it its caption (the goals window has its own
+        // button, 4107).
+        currentHud->onScenarioButton = [] { goals.reopenPanel(); };
         // The last dialog answered: a caption update the goals held back is shown and the goals checked.
         currentHud->onDialogsDone = [] {
             if (goals.followPending)

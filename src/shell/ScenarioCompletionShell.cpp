@@ -14,26 +14,14 @@ namespace kx1 {
 
 namespace {
 
-// Leaving to the menu after a scenario, and to the scenario picker unless the chain goes on. The save
-// question is asked first; cancelling it keeps the game running and drops the follow-up.
-void leaveAfterScenario(ResourceManager* resources, bool continues) {
-    auto leave = [continues] {
-        queuedActions.push_back(UiAction::ExitToMenu);
-        if (!continues)
-            queuedActions.push_back(UiAction::ScenarioPicker);
-    };
-    UiElement* save = currentHud ? currentHud->find(UiAction::SaveGame) : nullptr;
-    if (!currentHud || !resources || (save && save->isDisabled())) {
-        leave();
-        return;
-    }
-    currentHud->askYesNoCancel(
-        resources->getString(153),
-        [leave] {
-            if (saveRunningZoo(saveFirstPath))
-                leave();
-        },
-        leave);
+// Leaving to the menu after a scenario, and to the scenario picker unless the chain goes on. The save question
+// is still owed: the frame loop asks it when it takes the queued 1503, and cancelling it keeps the game running
+// and drops the picker.
+void leaveAfterScenario(bool continues) {
+    queuedActions.push_back(UiAction::ExitToMenu);
+    if (!continues)
+        queuedActions.push_back(UiAction::ScenarioPicker);
+    saveQuestionOwed = true;
 }
 
 } // namespace
@@ -60,7 +48,7 @@ void scenarioComplete(ResourceManager* resources, int result) {
             else if (gameWorld && gameWorld->paused)
                 setPaused(false);
         },
-        [resources, continues] { leaveAfterScenario(resources, continues); }, "ui/event/generic/generic");
+        [continues] { leaveAfterScenario(continues); }, "ui/event/generic/generic");
 }
 
 } // namespace kx1

@@ -30,6 +30,7 @@ std::vector<int>& queuedPanels = state.queuedPanels;
 std::function<void(int)>& queuedPanelHandler = state.queuedPanelHandler;
 int& queuedPanelWait = state.queuedPanelWait;
 std::string& pendingScenario = state.pendingScenario;
+bool& saveQuestionOwed = state.saveQuestionOwed;
 std::string& currentGameName = state.currentGameName;
 int& screenshotRequest = state.screenshotRequest;
 int& scenarioResult = state.scenarioResult;

@@ -45,6 +45,8 @@ struct ShellState {
     std::function<void(int)> queuedPanelHandler;
     int queuedPanelWait = 0;
     std::string pendingScenario;
+    // A scenario's end queued its way out (1503, then maybe the picker) with the save question still to ask.
+    bool saveQuestionOwed = false;
     std::string currentGameName;
     int screenshotRequest = 0; // 0 none, 1 without the game screen, 2 with it
     int scenarioResult = 0;
@@ -92,6 +94,7 @@ extern std::vector<int>& queuedPanels;
 extern std::function<void(int)>& queuedPanelHandler;
 extern int& queuedPanelWait;
 extern std::string& pendingScenario;
+extern bool& saveQuestionOwed;
 extern std::string& currentGameName;
 extern int& screenshotRequest;
 extern int& scenarioResult;

@@ -69,7 +69,7 @@ void hookMainMenu(UiLayout* layout, ResourceManager* resources) {
     }
 }
 
-bool askSaveFirst(ResourceManager* resources, int action) {
+bool askSaveFirst(ResourceManager* resources, int action, const std::vector<int>& then) {
     if (!currentHud)
         return false;
     UiElement* load = currentHud->find(UiAction::LoadGame);
@@ -81,11 +81,16 @@ bool askSaveFirst(ResourceManager* resources, int action) {
     int question = action == UiAction::ExitGame ? 151 : action == UiAction::LoadGame ? 152 : 153;
     currentHud->askYesNoCancel(
         resources->getString(static_cast<uint32_t>(question)),
-        [action] {
-            if (saveRunningZoo(saveFirstPath))
+        [action, then] {
+            if (saveRunningZoo(saveFirstPath)) {
                 queuedActions.push_back(action);
+                queuedActions.insert(queuedActions.end(), then.begin(), then.end());
+            }
         },
-        [action] { queuedActions.push_back(action); });
+        [action, then] {
+            queuedActions.push_back(action);
+            queuedActions.insert(queuedActions.end(), then.begin(), then.end());
+        });
     return true;
 }
 

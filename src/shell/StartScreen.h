@@ -37,8 +37,8 @@ bool replaceFirst(std::string& text, const std::string& from, const std::string&
 void hookMainMenu(UiLayout* layout, ResourceManager* resources);
 
 // Before a running game is left by the action: true when a question took the action over (it comes back
-// queued once answered), false when the caller goes on at once.
-bool askSaveFirst(ResourceManager* resources, int action);
+// queued once answered, followed by `then`), false when the caller goes on at once.
+bool askSaveFirst(ResourceManager* resources, int action, const std::vector<int>& then = {});
 // Where Yes saves to; empty: the save dialog asks.
 extern std::string saveFirstPath;
 

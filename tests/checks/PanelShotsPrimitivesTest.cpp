@@ -212,8 +212,11 @@ TEST_F(PanelShotsPrimitives, ScenarioAndGoalQueriesAnswerNoneWithoutTheirRecord)
     Goals::Hooks saved = goals.hooks();
     goals.hooks().goalValue = nullptr;
     EXPECT_EQ(PanelShots::goalValue(3, 1, 50, 0), -1);
-    goals.hooks().goalValue = [](const Goals::Goal& g) { return g.rulea * 1000 + g.ruleb * 100 + g.value; };
-    EXPECT_EQ(PanelShots::goalValue(3, 1, 50, 0), 3150);
+    // The two targets are the goal's first and second argument.
+    goals.hooks().goalValue = [](const Goals::Goal& g) {
+        return g.rulea * 1000 + g.ruleb * 100 + g.arga * 10 + g.argb + g.value * 100000;
+    };
+    EXPECT_EQ(PanelShots::goalValue(3, 1, 5, 2), 3152);
     goals.hooks() = saved;
 }
 

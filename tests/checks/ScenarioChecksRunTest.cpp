@@ -114,24 +114,41 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
     const std::string text = report();
     const std::vector<std::string> lines = reportLines(text);
     EXPECT_EQ(r.exitCode, text.find("\nFAIL ") != std::string::npos ? 1 : 0) << text;
-    EXPECT_EQ(scenarioLines(lines), 5u) << text; // the set takes the places of the sample's three
+    EXPECT_EQ(scenarioLines(lines), 6u) << text; // the set takes the places of the sample's three
     for (const char* line :
          {"PASS scenario/scn01a/scn01a.scn [page: 1 lines]: 8 goals, 0 composites, limit 0 months (state 1), 1 "
           "popups, outcome 0, cash 75000",
           "PASS scenario/scn03/scn03.scn [page: 3 lines]: 2 goals, 0 composites, limit 24 months (state 0), 0 popups, "
           "outcome 0, cash 30000",
-          "    | Finish within 24 months", "PASS a scenario without one has no reminder bar",
+          "    | Finish within 24 months",
+          "PASS a scenario without one has no reminder bar",
           "PASS rule 11: a list pick counts after a click, once - by its row (1 at 2, 0 at 1) and by its text "
           "(\"Tidewell\": 1, another's 0)",
           "PASS scenario page: the time limit shows its clock, each goal the icon of its state (pending, met, failed, "
           "met again)",
           "PASS Small Zoo won: \"Congratulations, you have won th...\" (16100), [scenario] ba = 1",
-          "PASS Yes: play on (nothing queued)", "PASS a loss keeps 2 ([scenario] aa 2)",
+          "PASS Yes: play on (nothing queued)",
+          "PASS a loss keeps 2 ([scenario] aa 2)",
           "PASS Tutorial 1 runs to its end: 8 of 8 goals met (waiting: ), 8 popups (8), 3 button clicks, 6 goals by "
           "hand, 9 rounds; first \"Click the options button at th...\"; the reminder bar put away",
           "PASS the list: Small Zoo done (ui/scenario/iconc/iconc), Vizovurozode still locked (needs bb, bc too)",
           "PASS the Play button: greyed for a locked scenario, lit for an open one",
-          "PASS tutorial 1 lost: 16105 (Yes plays the next)", "PASS Yes: tutorial 2 next (scenario/scn01/scn01.scn)"})
+          "PASS tutorial 1 lost: 16105 (Yes plays the next)",
+          "PASS Yes: tutorial 2 next (scenario/scn01/scn01.scn)",
+          "PASS Tutorial 1's reminder bar shows the first goal still to do (\"Open the game options\"; 1 popups, 111) "
+          "and a click brings its popup back",
+          "PASS the Scenario information button is on in a scenario",
+          "PASS the Scenario information button is greyed in a freeform zoo",
+          "PASS No: to the scenario list (by the main menu)",
+          "PASS lost after a win: 16101, the win kept (ba 1)",
+          "PASS No after a tutorial: the main menu only",
+          "PASS trigger 10: the Kids' map starts with every research program done (6 of 6)",
+          "PASS Small Zoo: no animals at the start (0), foliage still (74); the first check (its map has an exhibit: "
+          "goals c, d, e) makes the giraffe, moose and camel available (3)",
+          "PASS freeform (hideall at the start): every item on, 52 animals; timed, 0 then 3 after the first check",
+          "PASS trigger 9: scenario 32's [start] disable_animalsell greys Sell Animal",
+          "PASS trigger 8: scenario 32's REMOVE_MANATEE takes away the manatees (2 -> 0, given 1)",
+          "PASS scenario 32 saved and loaded: its [resume] disable_animalsell greys Sell Animal again"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << text;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), summaryOf(text));

@@ -273,8 +273,9 @@ TEST(GameStart, EveryStartLocksTheSpecialItemsUnlessKeptForGood) {
     ItemCatalog* catalogue = ItemCatalog::instance();
     const std::vector<ItemCatalog::Item> savedItems = catalogue->items;
     const int savedLevel = catalogue->unlockLevel;
-    const bool savedUntimed = catalogue->untimed;
-    catalogue->untimed = false;
+    const bool savedUntimed = catalogue->untimed, savedAll = ExtraFlags::allunlocked;
+    // Timed unlocks on: every start takes the catalogue's untimed flag from the switch.
+    ExtraFlags::allunlocked = false;
     for (int id : {7077, 7079, 9111, 5000}) {
         ItemCatalog::Item item;
         item.file = "objects/item" + std::to_string(id) + ".ai";
@@ -301,6 +302,40 @@ TEST(GameStart, EveryStartLocksTheSpecialItemsUnlessKeptForGood) {
     catalogue->scenario = false;
     catalogue->unlockLevel = savedLevel;
     catalogue->untimed = savedUntimed;
+    ExtraFlags::allunlocked = savedAll;
+}
+
+// With every item unlocked, a freeform game offers each item that has a month even where its start hides it; a
+// scenario keeps its own rules.
+TEST(GameStart, EverythingUnlockedOutlastsAFreeformStartsHiding) {
+    testkit::GameStartGuard guard;
+    ScenarioGame game(testscenarios::Files{{"scenario/a/a.scn", "[desc]\nname=1\n"}});
+    ItemCatalog* catalogue = ItemCatalog::instance();
+    const std::vector<ItemCatalog::Item> savedItems = catalogue->items;
+    const bool savedUntimed = catalogue->untimed, savedAll = ExtraFlags::allunlocked;
+    ItemCatalog::Item timed, never;
+    timed.file = "animals/timed.ai";
+    timed.nameId = 5990;
+    timed.unlockAt = 24;
+    never.file = "animals/never.ai";
+    never.nameId = 5991;
+    never.unlockAt = -1;
+    catalogue->items = {timed, never};
+    for (bool all : {false, true})
+        for (const char* name : {"freeform/a.scn", "scenario/a/a.scn"}) {
+            ExtraFlags::allunlocked = all;
+            startGoals(game.resources(), name, false);
+            EXPECT_EQ(catalogue->untimed, all) << name;
+            catalogue->setUnlocked(catalogue->items[0], false);
+            const bool freeform = std::string(name).rfind("freeform/", 0) == 0;
+            EXPECT_EQ(catalogue->unlockState(catalogue->items[0]), all && freeform) << name << " " << all;
+            EXPECT_FALSE(catalogue->unlockState(catalogue->items[1])) << name << " " << all;
+        }
+    catalogue->items = savedItems;
+    catalogue->overrides.clear();
+    catalogue->scenario = false;
+    catalogue->untimed = savedUntimed;
+    ExtraFlags::allunlocked = savedAll;
 }
 
 TEST(GameStart, ResetsOfAScenarioZoo) {

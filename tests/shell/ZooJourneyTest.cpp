@@ -27,7 +27,7 @@ constexpr int kAdopt = 1003, kBuildings = 1004, kHire = 1010, kConstruct = 1008,
 constexpr int kAnimalsButton = 2101, kStructuresButton = 3001, kFenceButton = 3251, kPathsButton = 3252;
 constexpr int kQuestionNo = 45011, kPanelOk = 45212;
 constexpr int kOptionsSave = 9202, kOptionsMainMenu = 9203, kOptionsQuit = 9204;
-constexpr int kScenarioButton = 45406;
+constexpr int kScenarioButton = 45406, kScenarioInfo = 4107;
 
 // What the player sees of a zoo, to compare a continued zoo with the saved one.
 struct ZooSeen {
@@ -232,8 +232,15 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     player.clickDialog(kPanelOk);
     ASSERT_TRUE(player.until([] { return currentHud->isPanelOpen(45400); }));
     EXPECT_EQ(currentHud->scenarioButtonText, "Finish within 24 months");
-    // The scenario button opens the goals window with the scenario's goals (not the welcome again), and closes it.
+    // The scenario button brings the welcome back, to be read again.
     player.clickHud(kScenarioButton);
+    ASSERT_TRUE(player.until([] { return currentHud->dialogOpen(); }));
+    EXPECT_NE(currentHud->dialogText().find("Welcome to Lakeside."), std::string::npos) << currentHud->dialogText();
+    player.clickDialog(kPanelOk);
+    ASSERT_TRUE(player.until([] { return !currentHud->dialogOpen(); }));
+    EXPECT_EQ(currentHud->scenarioButtonText, "Finish within 24 months");
+    // The Scenario information button opens the goals window with the scenario's goals, and closes it.
+    player.clickHud(kScenarioInfo);
     ASSERT_TRUE(currentHud->isPanelOpen(803));
     EXPECT_FALSE(currentHud->dialogOpen());
     auto* goalRows = dynamic_cast<UiListBox*>(currentHud->find(4145));
@@ -245,7 +252,7 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
          {"Bring in 40 guests", "Reach a zoo rating of 60", "Plant an oak tree", "Open a snack stand"})
         EXPECT_NE(std::find(shownGoals.begin(), shownGoals.end(), goal), shownGoals.end()) << goal;
     player.picture("journey-10b-goals.png");
-    player.clickHud(kScenarioButton);
+    player.clickHud(kScenarioInfo);
     EXPECT_FALSE(currentHud->isPanelOpen(803));
     // The scenario button stands above the HUD's strip, clear of its buttons and the speed control.
     for (const UiGameScreen::Panel& panel : currentHud->panels) {

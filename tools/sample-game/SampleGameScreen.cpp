@@ -115,7 +115,7 @@ std::string hud() {
     hud.element("viewpad", "UIImage",
                 {{"id", std::to_string(kViewPadId)},
                  {"anchor", std::to_string(kBarId)},
-                 {"normal", picture("dock", 104, 30)},
+                 {"normal", picture("dock", 128, 30)},
                  {"x", "right"},
                  {"y", "-30"},
                  {"layer", "1"}});
@@ -127,6 +127,9 @@ std::string hud() {
              join(pad, {{"action", "1"}, {"target", "1009"}}));
     hud.icon(1059, 78, 5, 20, 20, "turnright", u"Turn the view to the right.",
              join(pad, {{"action", "1"}, {"target", "1008"}}));
+    // The Scenario information button opens the goals window; the game greys it in a freeform zoo.
+    hud.icon(4107, 102, 5, 20, 20, "check", u"Scenario information: the scenario's story and goals.",
+             join(pad, {{"action", "3"}, {"target", "803"}, {"state", "2048"}}));
     return hud.text();
 }
 
@@ -179,7 +182,7 @@ std::string hireWindow() {
 }
 
 // The scenario button above the left end of the HUD's strip (a window's negative y counts up from the bottom
-// of what it is anchored to): the goal at hand as its caption; pressing it opens the goals window.
+// of what it is anchored to): the goal at hand as its caption; pressing it shows that goal's message again.
 // The game screen shows it only while the goals give it a caption.
 std::string scenarioButton() {
     const int w = 240, h = 32;
@@ -190,12 +193,12 @@ std::string scenarioButton() {
                              {"y", std::to_string(-(kBarHeight + h + 8))},
                              {"dx", std::to_string(w)},
                              {"dy", std::to_string(h)}});
-    b.button(45406, 0, 0, w, h, u"", u"The goal at hand: press it to see the scenario's goals again.");
+    b.button(45406, 0, 0, w, h, u"", u"The goal at hand: press it to read its message again.");
     return b.text();
 }
 
-// The scenario's goals window, which the scenario button opens: the scenario's name, its story and its goals,
-// one a row.
+// The scenario's goals window, which the Scenario information button opens: the scenario's name, its story and its
+// goals, one a row.
 std::string goalsWindow() {
     const int w = 420, h = 300;
     Layout win = Layout::window(803, overDockCentre(h), w, h, u"Scenario Goals");

@@ -36,6 +36,10 @@ const char kList[] = "[aa]\r\n"
                      "name=16123\r\n"
                      "locks=ba;bb;bc\r\n"
                      "unlocks=ca\r\n"
+                     "[cj]\r\n"
+                     "scenario=scenario/scn32/scn32.scn\r\n"
+                     "name=16126\r\n"
+                     "unlocks=cj\r\n"
                      "[sampleisle]\r\n"
                      "scenario=scenario/scn12/scn12.scn\r\n"
                      "name=16124\r\n"
@@ -76,14 +80,18 @@ std::string tutorial1() {
                     6, 3);
 }
 
-// Tutorial 3: bring in guests, with ten steps of panels.
+// Tutorial 3: bring in guests, with ten steps of panels. Its start, and again its resume, keep the construction
+// button locked and the lion on offer.
 std::string tutorial3() {
     return tutorial(16122, "SAMPLE_TUTORIAL3", "guests", "[guests]\r\nrulea=1\r\nruleb=3\r\nvalue=40\r\ntext=16131\r\n",
-                    10, 1);
+                    10, 1) +
+           "[start]\r\ntriggers=disableUI;lion\r\n[resume]\r\ntriggers=disableUI;lion\r\n"
+           "[disableUI]\r\ntrulea=2\r\ntruleb=3\r\ntarga=1002\r\n[lion]\r\ntrulea=4\r\ntruleb=0\r\ntarga=5006\r\n";
 }
 
-// Two years to bring in 40 guests and to hold 100000 dollars: a new zoo meets neither at once, so the goals stay
-// pending while the checks look at the page.
+// Two years to bring in 40 guests and to show animals in an exhibit: a new zoo meets neither at once, so the goals
+// stay pending while the checks look at the page. The zoo starts with no animals on offer; the exhibit goal met
+// brings the giraffe, the moose and the camel.
 const char kSmallZoo[] = "[duration]\r\n"
                          "nummonths=24\r\n"
                          "text=16132\r\n"
@@ -98,6 +106,10 @@ const char kSmallZoo[] = "[duration]\r\n"
                          "iconf=ui/scenario/iconf/iconf\r\n"
                          "[start]\r\n"
                          "setcash=30000\r\n"
+                         "triggers=hideanimals\r\n"
+                         "[hideanimals]\r\n"
+                         "trulea=4\r\n"
+                         "truleb=7\r\n"
                          "[goals]\r\n"
                          "goal=a;c\r\n"
                          "[a]\r\n"
@@ -106,10 +118,15 @@ const char kSmallZoo[] = "[duration]\r\n"
                          "value=40\r\n"
                          "text=16131\r\n"
                          "[c]\r\n"
-                         "rulea=1\r\n"
-                         "ruleb=7\r\n"
-                         "value=100000\r\n"
-                         "text=16133\r\n";
+                         "rulea=3\r\n"
+                         "ruleb=1\r\n"
+                         "value=1\r\n"
+                         "text=16133\r\n"
+                         "trulea=7\r\n"
+                         "truleb=0\r\n"
+                         "targa=500\r\n"
+                         "[500]\r\n"
+                         "id=5033;5029;5034\r\n";
 
 // The island zoo: show 60 guests round.
 const char kIsland[] = "[desc]\r\n"
@@ -144,7 +161,12 @@ const char kVizovurozode[] = "[desc]\r\n"
 
 } // namespace
 
+// The set's script triggers, their scenario and their texts (their own file).
+void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive);
+void addScenarioTriggerTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
+
 void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts) {
+    addScenarioTriggerTexts(strings, texts);
     strings[16100] = u"Congratulations, you have won this scenario! Keep playing this zoo?";
     strings[16101] = u"Sorry, you have lost this scenario. Keep playing this zoo?";
     strings[16105] = u"The tutorial is over for now. Go on to the next tutorial?";
@@ -153,6 +175,7 @@ void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map
     strings[16122] = u"Tutorial 3";
     strings[16123] = u"Vizovurozode Zoo";
     strings[16124] = u"Island Zoo";
+    strings[16125] = u"Children's Zoo";
     const char16_t* steps[] = {u"Well done: the options are where the game is saved.",
                                u"Next: the zoo's money.",
                                u"Next: the zoo's guests.",
@@ -170,7 +193,7 @@ void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map
     strings[16130] = u"Open the game options";
     strings[16131] = u"Bring in %d guests";
     strings[16132] = u"Finish within %d months";
-    strings[16133] = u"Hold %d dollars";
+    strings[16133] = u"Show animals in %d exhibit";
     // How the language library shows a text it lost: the broken fixture's goal names it.
     strings[16134] = u"String #16134";
     texts["SAMPLE_TUTORIAL1"] = "Learn your way round the zoo's buttons.\r\n";
@@ -192,7 +215,9 @@ void addScenarioChecks(SampleGameBuilder& b) {
     b.addToArchive(archive, "scenario/scn02/scn02.scn", tutorial3());
     b.addToArchive(archive, "scenario/scn07/scn07.scn", kVizovurozode);
     b.addToArchive(archive, "scenario/scn12/scn12.scn", kIsland);
-    for (const char* stem : {"scn01a/scn01a", "scn02/scn02", "scn03/scn03", "scn07/scn07", "scn12/scn12"})
+    addScenarioCheckTriggers(b, archive);
+    for (const char* stem :
+         {"scn01a/scn01a", "scn02/scn02", "scn03/scn03", "scn07/scn07", "scn12/scn12", "scn32/scn32"})
         b.addToArchive(archive, std::string("scenario/") + stem + ".zoo", testkit::zooFile(smallMap(106)));
     // Small Zoo with a goal whose text is the library's placeholder of a lost text: a page its check must fail.
     std::string broken = kSmallZoo;

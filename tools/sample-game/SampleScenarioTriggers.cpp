@@ -1,0 +1,178 @@
+// The scenario checks' script triggers and the animals they hand out: a freeform children's map whose start
+// finishes every research program, the default freeform map that starts with every animal hidden and brings the
+// first ones at its first check, the lion, giraffe, moose and camel of the scenarios, and a herd of plain species
+// with timed unlocks, so that freeform play offers the base game's number of animals. Part of the scenario-check
+// set's archive, laid into a copy of the game only by a check run.
+
+#include "SampleGameParts.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kx1 {
+
+namespace sample {
+
+namespace {
+
+// The children's map: its start triggers finish the whole research tree, so a young player has every item.
+const char kKidsMap[] = "[desc]\r\n"
+                        "name=16125\r\n"
+                        "[start]\r\n"
+                        "triggers=allresearch\r\n"
+                        "[allresearch]\r\n"
+                        "trulea=10\r\n"
+                        "targa=1\r\n";
+
+// The default freeform map: every animal hidden at the start, the sample's first three back at the first check
+// (months elapsed at least 0).
+const char kDefaultMap[] = "[start]\r\n"
+                           "triggers=hideall\r\n"
+                           "[hideall]\r\n"
+                           "trulea=4\r\n"
+                           "truleb=7\r\n"
+                           "[goals]\r\n"
+                           "goal=firstanimals\r\n"
+                           "[firstanimals]\r\n"
+                           "rulea=7\r\n"
+                           "ruleb=2\r\n"
+                           "value=0\r\n"
+                           "trulea=7\r\n"
+                           "truleb=0\r\n"
+                           "targa=600\r\n"
+                           "[600]\r\n"
+                           "id=5301;5302;5303\r\n";
+
+// Scenario 32, the sea rescue: Sell Animal is greyed from the start and again when a saved zoo resumes; two
+// manatees are taken in, and a hidden goal met takes them away again.
+const char kSeaRescue[] = "[desc]\r\n"
+                          "name=16126\r\n"
+                          "story=SAMPLE_SEARESCUE\r\n"
+                          "iconp=ui/scenario/iconp/iconp\r\n"
+                          "iconc=ui/scenario/iconc/iconc\r\n"
+                          "iconf=ui/scenario/iconf/iconf\r\n"
+                          "[start]\r\n"
+                          "triggers=disable_animalsell\r\n"
+                          "[resume]\r\n"
+                          "triggers=disable_animalsell\r\n"
+                          "[disable_animalsell]\r\n"
+                          "trulea=9\r\n"
+                          "targa=0\r\n"
+                          "[goals]\r\n"
+                          "goal=DONATE_MANATEE_MALE;EXHIBIT_75_MANATEE;RESEARCH_MANATEE;REMOVE_MANATEE\r\n"
+                          "[DONATE_MANATEE_MALE]\r\n"
+                          "rulea=2\r\n"
+                          "ruleb=2\r\n"
+                          "arga=5416\r\n"
+                          "argb=0\r\n"
+                          "value=3\r\n"
+                          "text=16135\r\n"
+                          "[EXHIBIT_75_MANATEE]\r\n"
+                          "rulea=1\r\n"
+                          "ruleb=2\r\n"
+                          "value=75\r\n"
+                          "text=16136\r\n"
+                          "[RESEARCH_MANATEE]\r\n"
+                          "rulea=1\r\n"
+                          "ruleb=7\r\n"
+                          "value=200000\r\n"
+                          "text=16137\r\n"
+                          "[REMOVE_MANATEE]\r\n"
+                          "rulea=1\r\n"
+                          "ruleb=7\r\n"
+                          "value=2000000000\r\n"
+                          "hidden=1\r\n"
+                          "trulea=8\r\n"
+                          "truleb=0\r\n"
+                          "targa=5416\r\n";
+
+// The manatee: a swimmer drawn with the glider's art.
+const char kManatee[] = "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\n"
+                        "\r\n[Member]\r\nanimals\r\naqua\r\n\r\n[Characteristics/Integers]\r\ncNameID = 5416\r\n"
+                        "cPurchaseCost = 1500\r\n\r\n[m/Characteristics/Integers]\r\ncSwims = 1\r\ncUnderwater = 1\r\n"
+                        "cDepth = 2\r\ncHabitat = 9416\r\ncSlowRate = 30\r\n"
+                        "\r\n[m]\r\nanimPath = animals/glider/m\r\n"
+                        "\r\n[m/Animations]\r\nswim = swim\r\nsubswim = swim\r\nstand = swim\r\n"
+                        "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Manatee\r\n"
+                        "\r\n[Icon]\r\nIcon = ui/sample/items/glider\r\n";
+
+struct Species {
+    std::string stem;
+    int nameId;
+    std::string name;
+};
+
+// A plain land animal drawn with the ambler's art.
+std::string speciesFile(const Species& s) {
+    return "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\n\r\n[Member]\r\n"
+           "animals\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +
+           std::to_string(s.nameId) +
+           "\r\ncPurchaseCost = 700\r\n\r\n[m/Characteristics/Integers]\r\ncSlowRate = 30\r\ncHabitat = 9412\r\n"
+           "cFootprintX = 2\r\ncFootprintY = 3\r\ncMapFootprint = 2\r\ncNumberAnimalsMax = 6\r\n"
+           "\r\n[m]\r\nanimPath = animals/ambler/m\r\n"
+           "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
+           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " +
+           s.name + "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/ambler\r\n";
+}
+
+// The scenarios' own animals, then the herd: 41 species, six months apart in groups of eight.
+std::vector<Species> species() {
+    std::vector<Species> out = {{"sclion", 5006, "Lion"},
+                                {"scgiraffe", 5033, "Giraffe"},
+                                {"scmoose", 5029, "Moose"},
+                                {"sccamel", 5034, "Camel"}};
+    const char* shades[] = {"Grey", "Brown", "Spotted", "Red", "Black", "White", "Golden"};
+    const char* kinds[] = {"Strider", "Grazer", "Trotter", "Roamer", "Wanderer", "Browser"};
+    for (int i = 0; i < 41; ++i)
+        out.push_back({"scherd" + std::to_string(i + 1), 5901 + i, std::string(shades[i % 7]) + " " + kinds[i / 7]});
+    return out;
+}
+
+// The freeform unlock goals: the giraffe, moose and camel and the herd by month. The lion has no month: only
+// a scenario offers it.
+std::string unlockGoals(const std::vector<Species>& all) {
+    std::string goals = "[goals]\r\n", sections;
+    for (int level = 0; level <= 36; level += 6) {
+        const std::string name = "herd" + std::to_string(level);
+        goals += "goal=" + name + "\r\n";
+        sections += "[" + name + "]\r\nvalue=" + std::to_string(level) + "\r\ntarga=" + name + "Items\r\n[" + name +
+                    "Items]\r\n";
+        for (size_t i = 1; i < all.size(); ++i)
+            if (static_cast<int>((i - 1) / 8) * 6 == level)
+                sections += "id=" + std::to_string(all[i].nameId) + "\r\n";
+    }
+    return goals + sections;
+}
+
+} // namespace
+
+void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive) {
+    b.addToArchive(archive, "freeform/med_kids.scn", kKidsMap);
+    b.addToArchive(archive, "freeform/deathmtn.scn", kDefaultMap);
+    const std::vector<Species> all = species();
+    std::string registry = "; The scenario checks' species\r\n[animals]\r\n";
+    for (const Species& s : all) {
+        const std::string file = "animals/" + s.stem + "/" + s.stem + ".ai";
+        registry += s.stem + " = " + file + "\r\n";
+        b.addToArchive(archive, file, speciesFile(s));
+    }
+    registry += "scmanatee = animals/scmanatee/scmanatee.ai\r\n";
+    b.addToArchive(archive, "animals/scmanatee/scmanatee.ai", kManatee);
+    b.addToArchive(archive, "scenchecks.cfg", registry);
+    b.addToArchive(archive, "scenario/scn32/scn32.scn", kSeaRescue);
+    b.addToArchive(archive, "freeform/unlockscenchecks.scn", unlockGoals(all));
+}
+
+void addScenarioTriggerTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts) {
+    strings[16126] = u"Sea Rescue Zoo";
+    strings[16135] = u"Take in %d male manatees";
+    strings[16136] = u"Reach a zoo rating of %d";
+    strings[16137] = u"Hold %d dollars";
+    texts["SAMPLE_SEARESCUE"] = "Sick sea animals need a home while they get well.\r\n";
+}
+
+} // namespace sample
+
+} // namespace kx1
