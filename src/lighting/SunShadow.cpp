@@ -86,9 +86,13 @@ void DayNightLighting::updateSun(const WorldMap& worldMap, const WorldRenderer& 
     };
 
     const bool pendingReady = std::all_of(pendingSunJobs.begin(), pendingSunJobs.end(), ready);
+    // Maps worked out ahead for where the view now rests are taken up once ready, even while the current ones
+    // still cover the view: a view that stops part way would otherwise hold both sets for as long as it rests.
+    const bool restingOnPending = pendingSunValid && pendingReady && pendingSunExtent == extent &&
+                                  within(tol / 2, pendingSunOrigin) && !within(tol / 2, sunOrigin);
     bool adoptPending = false;
     float chosen[2] = {sunOrigin[0], sunOrigin[1]};
-    if (sunExtent == extent && within(tol, sunOrigin)) {
+    if (sunExtent == extent && within(tol, sunOrigin) && !restingOnPending) {
         if (pendingSunValid && within(tol / 2, sunOrigin))
             retireSunJobs();
     } else if (pendingSunValid && sunExtent == extent && pendingSunExtent == extent && within(tol, pendingSunOrigin) &&
