@@ -319,7 +319,7 @@ public:
     bool flat = false;
     int loadCount = 0;
     std::vector<std::string> speciesQueue;
-    LabSpeciesArtRun speciesArtRun;
+    LabAnimalTypeCheckRun animalTypeCheckRun;
     float speed = 1;
     double clock = 0;
     uint32_t lastAdvanceTicks = 0;

@@ -20,7 +20,7 @@ class ResourceManager;
 class World;
 
 // What the species check keeps between its steps (the queue itself is LabApp::speciesQueue).
-struct LabSpeciesArtRun {
+struct LabAnimalTypeCheckRun {
     std::string want;    // the pattern of the running check
     size_t total = 0;    // how many names the last start queued
     std::string results; // the result objects gathered so far, joined by ","

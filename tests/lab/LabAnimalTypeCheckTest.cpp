@@ -2,7 +2,7 @@
 // and move targets the engine lacks, names that point nowhere, the trail, and the events of a check as the
 // app receives them.
 
-#include "lab/LabSpeciesArt.h"
+#include "lab/LabAnimalTypeCheck.h"
 
 #include "../animals/AnimalFixtures.h"
 #include "../foundation/ResourceFixtures.h"
@@ -44,9 +44,9 @@ Animals::Command step(const std::string& keyword, std::vector<std::string> args 
     return Animals::Command{keyword, std::move(args)};
 }
 
-class SpeciesArt : public ::testing::Test {
+class AnimalTypeCheck : public ::testing::Test {
 protected:
-    SpeciesArt() {
+    AnimalTypeCheck() {
         Entries files = {{"fx.pal", testkit::palFile({testkit::rgb(0, 0, 0), testkit::rgb(200, 100, 50)})}};
         animation(files, "animals/zz/m/walk", 10);
         animation(files, "animals/zz/m/underwalk", 8);
@@ -86,7 +86,7 @@ protected:
     std::unique_ptr<testkit::LoadedResources> loaded;
 };
 
-TEST_F(SpeciesArt, OneSpeciesResult) {
+TEST_F(AnimalTypeCheck, OneSpeciesResult) {
     const fs::path trail = dir / "trail.txt";
     const std::string result = labdata::speciesResult(loaded->resources, zebraLike(), trail.string());
     EXPECT_EQ(result,
@@ -106,7 +106,7 @@ TEST_F(SpeciesArt, OneSpeciesResult) {
                           "zz animals/zz/m/walk\nzz animals/zz/m/underwalk\nzz animals/zz/m/shadowwalk\n");
 }
 
-TEST_F(SpeciesArt, PatternsMatchNamesAndTheMarineGroup) {
+TEST_F(AnimalTypeCheck, PatternsMatchNamesAndTheMarineGroup) {
     Animals::Type sea = zebraLike(), land = zebraLike();
     land.file = "animals/deer/deer.ai";
     land.cunderwater = false;
@@ -118,7 +118,7 @@ TEST_F(SpeciesArt, PatternsMatchNamesAndTheMarineGroup) {
     EXPECT_FALSE(labdata::speciesMatches(land, "Deer"));
 }
 
-TEST_F(SpeciesArt, TheAppHearsProgressThenTheResults) {
+TEST_F(AnimalTypeCheck, TheAppHearsProgressThenTheResults) {
     World world(&loaded->resources);
     for (const char* name : {"animals/t1.ai", "animals/t2.ai", "animals/t3.ai"}) {
         Animals::Type t;

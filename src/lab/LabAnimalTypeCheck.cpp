@@ -1,7 +1,7 @@
 // The species check: each loaded species' animations, under and shadow layers, behaviour sets and steps
 // against what the engine can show and do, one species per pass of the host loop.
 
-#include "lab/LabSpeciesArt.h"
+#include "lab/LabAnimalTypeCheck.h"
 
 #include "animals/Animals.h"
 #include "assets/Animation.h"
@@ -311,7 +311,7 @@ bool speciesMatches(const Animals::Type& type, const std::string& pattern) {
 }
 
 void speciesCheck(LabApp& lab, const Json& request) {
-    LabSpeciesArtRun& check = lab.speciesArtRun;
+    LabAnimalTypeCheckRun& check = lab.animalTypeCheckRun;
     std::vector<std::string>& queue = lab.speciesQueue;
     const std::vector<Animals::Type>& types = lab.world->animals.types;
     auto finalEvent = [&] {
