@@ -12,6 +12,8 @@
 
 namespace kx1 {
 
+class UiGameScreen;
+
 struct SequenceState {
     // Width x height bytes, 1 for each tile that can be walked to from the entrance.
     std::vector<uint8_t> reach;
@@ -34,6 +36,10 @@ struct SequenceState {
     int testTank = -1;
     int marineSpecialist = -1;
 };
+
+// A picture of the game screen with `hint` beside a cursor resting at (x, y) long enough for it to show; the
+// hint and the resting cursor are cleared after it.
+void hintShot(PanelShots& ps, UiGameScreen& hud, const std::string& hint, int x, int y, const char* name);
 
 // The opening block: the first panels, views and prices, then the exhibit and the tank that later blocks use.
 void runOpeningBlock(PanelShots& ps, SequenceState& state);

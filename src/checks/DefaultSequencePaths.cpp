@@ -5,7 +5,6 @@
 #include "checks/DefaultSequence.h"
 #include "gamescreen/UiGameScreen.h"
 #include "ui/UiButton.h"
-#include "ui/UiDevice.h"
 #include "zoo/ZooSim.h"
 
 #include <SDL.h>
@@ -83,18 +82,7 @@ private:
     }
 
     // The hover text beside a resting cursor, shown at once for a picture and cleared after it.
-    void hoverShot(int x, int y, const char* name) {
-        hud.setMapHint(w.toolMessage);
-        if (ps.shell.setLastMouse)
-            ps.shell.setLastMouse(x, y);
-        hud.lastMouseX = x;
-        hud.lastMouseY = y;
-        hud.lastMouseMove = UiDevice::ticks() - 1000;
-        ps.shot(name);
-        hud.lastMouseX = hud.lastMouseY = -1;
-        hud.lastMouseMove = 0;
-        hud.setMapHint("");
-    }
+    void hoverShot(int x, int y, const char* name) { hintShot(ps, hud, w.toolMessage, x, y, name); }
 
     void dragL() {
         const double before = cash();

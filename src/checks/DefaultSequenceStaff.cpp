@@ -27,15 +27,6 @@ namespace kx1 {
 
 namespace {
 
-Input pressAt(int x, int y) {
-    Input in;
-    in.category = 1;
-    in.kind = 1;
-    in.x = in.x2 = x;
-    in.y = in.y2 = y;
-    return in;
-}
-
 std::string digit(bool b) {
     return b ? "1" : "0";
 }
@@ -89,7 +80,7 @@ private:
     // One left press on a list's first row, fed to the game screen alone.
     void pressFirstRow(UiListBox& l) {
         const SDL_Rect r = l.bounds();
-        hud.input(std::vector<Input>{pressAt(r.x + r.w / 2, r.y + 2 + l.rowHeight / 2)});
+        hud.input(std::vector<Input>{leftPress(r.x + r.w / 2, r.y + 2 + l.rowHeight / 2)});
     }
     // Console numbers: enclosed exhibits and staff members counted from 1 in list order; 0 when not listed.
     int exhibitNumber(int id) {

@@ -80,18 +80,7 @@ private:
         if (ps.shell.setLastMouse)
             ps.shell.setLastMouse(x, y);
     }
-    void showHint(int x, int y, const char* shot) {
-        hud.setMapHint(w.hoverName);
-        if (ps.shell.setLastMouse)
-            ps.shell.setLastMouse(x, y);
-        hud.lastMouseX = x;
-        hud.lastMouseY = y;
-        hud.lastMouseMove = UiDevice::ticks() - 1000;
-        ps.shot(shot);
-        hud.lastMouseX = hud.lastMouseY = -1;
-        hud.lastMouseMove = 0;
-        hud.setMapHint("");
-    }
+    void showHint(int x, int y, const char* shot) { hintShot(ps, hud, w.hoverName, x, y, shot); }
 
     // The front wall of a tank: of its pieces that are not gates, the one whose midpoint at the rail lies lowest
     // on screen.
@@ -584,6 +573,19 @@ private:
 };
 
 } // namespace
+
+void hintShot(PanelShots& ps, UiGameScreen& hud, const std::string& hint, int x, int y, const char* name) {
+    hud.setMapHint(hint);
+    if (ps.shell.setLastMouse)
+        ps.shell.setLastMouse(x, y);
+    hud.lastMouseX = x;
+    hud.lastMouseY = y;
+    hud.lastMouseMove = UiDevice::ticks() - 1000;
+    ps.shot(name);
+    hud.lastMouseX = hud.lastMouseY = -1;
+    hud.lastMouseMove = 0;
+    hud.setMapHint("");
+}
 
 void runTankBlocks(PanelShots& ps, SequenceState& state) {
     if (!ps.world || !ps.hud())

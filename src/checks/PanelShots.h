@@ -358,6 +358,9 @@ private:
 
 // The shell's entry: the exit code of the run. Anything a mode throws is logged with the mode's name and
 // fails the run.
+// A left press at (x, y) on the game screen, as the harness's clicks send it.
+Input leftPress(int x, int y);
+
 int runPanelShots(SDL_Renderer* renderer, ResourceManager* resources, ScenarioManager* scenarios, World* world,
                   const std::string& folder, const std::string& map, const PanelShotsShell& shell);
 

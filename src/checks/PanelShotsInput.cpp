@@ -19,8 +19,6 @@
 
 namespace kx1 {
 
-namespace {
-
 Input leftPress(int x, int y) {
     Input in;
     in.category = 1;
@@ -29,6 +27,8 @@ Input leftPress(int x, int y) {
     in.y = in.y2 = y;
     return in;
 }
+
+namespace {
 
 Input keyEvent(int kind, int key, const char* text) {
     Input in;

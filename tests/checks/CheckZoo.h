@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace kx1 {
 
@@ -50,12 +51,14 @@ protected:
     void SetUp() override { ASSERT_TRUE(started_) << "the test zoo could not be built"; }
 
     // Loads the walled park afresh, with a new game screen and 75000 in cash.
-    static bool loadPark() {
-        const ScenarioManager::FreeformMap* park = nullptr;
+    static bool loadPark() { return loadMap("freeform/samplewalled.scn"); }
+    // Loads the freeform map of that scenario file afresh, with a new game screen and 75000 in cash.
+    static bool loadMap(const std::string& file) {
+        const ScenarioManager::FreeformMap* map = nullptr;
         for (int i = 0; scenarioManager && scenarioManager->getFreeform(i); ++i)
-            if (scenarioManager->getFreeform(i)->file == "freeform/samplewalled.scn")
-                park = scenarioManager->getFreeform(i);
-        if (!park || !gameWorld || !gameWorld->loadFreeform(park->file))
+            if (scenarioManager->getFreeform(i)->file == file)
+                map = scenarioManager->getFreeform(i);
+        if (!map || !gameWorld || !gameWorld->loadFreeform(map->file))
             return false;
         destroyHud();
         createHud(&run_->engine->resources(), gameWorld, 75000);

@@ -10,17 +10,6 @@ namespace {
 
 class DefaultSequenceBuildingsRun : public testkit::PanelShotsRun {
 protected:
-    // The verdict lines of the run in order: texts ending " ok" or " FAILED".
-    std::vector<std::string> verdicts() const {
-        std::vector<std::string> out;
-        const std::regex verdict("(.*) (ok|FAILED) [0-9]+ ms");
-        for (const std::string& line : timings()) {
-            std::smatch m;
-            if (std::regex_match(line, m, verdict))
-                out.push_back(m[1].str() + " " + m[2].str());
-        }
-        return out;
-    }
     static bool has(const std::vector<std::string>& v, const std::string& verdict) {
         return std::find(v.begin(), v.end(), verdict) != v.end();
     }

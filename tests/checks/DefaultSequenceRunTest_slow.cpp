@@ -29,17 +29,6 @@ protected:
         const IniReader ini(configPath);
         return ini.get(section, key, "(none)");
     }
-    // The verdict lines of the run: texts ending " ok" or " FAILED".
-    std::vector<std::string> verdicts() const {
-        std::vector<std::string> out;
-        for (const std::string& line : timings()) {
-            const std::regex verdict("(.*) (ok|FAILED) [0-9]+ ms");
-            std::smatch m;
-            if (std::regex_match(line, m, verdict))
-                out.push_back(m[1].str() + " " + m[2].str());
-        }
-        return out;
-    }
     bool has(const std::string& verdict) const {
         const std::vector<std::string> v = verdicts();
         return std::find(v.begin(), v.end(), verdict) != v.end();

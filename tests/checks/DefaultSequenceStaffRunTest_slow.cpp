@@ -12,13 +12,8 @@ namespace fs = std::filesystem;
 class DefaultSequenceStaffRun : public testkit::PanelShotsRun {
 protected:
     bool has(const std::string& verdict) const {
-        const std::regex line("(.*) (ok|FAILED) [0-9]+ ms");
-        for (const std::string& l : timings()) {
-            std::smatch m;
-            if (std::regex_match(l, m, line) && m[1].str() + " " + m[2].str() == verdict)
-                return true;
-        }
-        return false;
+        const std::vector<std::string> v = verdicts();
+        return std::find(v.begin(), v.end(), verdict) != v.end();
     }
     // Whether a verdict starting with the text was recorded with the result.
     bool hasStart(const std::string& start, const char* result) const {

@@ -18,14 +18,6 @@ namespace kx1 {
 
 namespace {
 
-std::vector<std::string> lines(const std::filesystem::path& path) {
-    std::vector<std::string> out;
-    std::istringstream in(testkit::readFile(path));
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 TEST(FinanceChecks, MoneyAndMonthsOpenFollowTheGamesRounding) {
     const std::pair<double, const char*> money[] = {
         {-0.5, "-1"}, {2.5, "3"}, {0.49, "0"}, {-1234567.4, "-1234567"}, {1e30, "9200000000000000000"}};
@@ -56,7 +48,7 @@ TEST(FinanceChecks, BooksThatRoundTheirTicksFailTheTickCheckOnly) {
     RoundingBooks suite(nullptr, nullptr, nullptr, nullptr, dir.path().string());
     suite.marketingAndUnlimitedMoney();
     EXPECT_EQ(suite.finish(), 1);
-    const std::vector<std::string> report = lines(dir / "finance-checks.txt");
+    const std::vector<std::string> report = testkit::readLines(dir / "finance-checks.txt");
     ASSERT_EQ(report.size(), 13u);
     for (size_t i = 0; i < 11; ++i)
         EXPECT_EQ(report[i].rfind(i == 6 ? "FAIL " : "PASS ", 0), 0u) << report[i];
@@ -72,7 +64,7 @@ TEST(FinanceChecks, TheRealBooksPassAndAnUnwritableReportFails) {
         FinanceChecks suite(nullptr, nullptr, nullptr, nullptr, dir.path().string());
         suite.marketingAndUnlimitedMoney();
         EXPECT_EQ(suite.finish(), 0);
-        const std::vector<std::string> report = lines(dir / "finance-checks.txt");
+        const std::vector<std::string> report = testkit::readLines(dir / "finance-checks.txt");
         ASSERT_FALSE(report.empty());
         EXPECT_EQ(report.back(), "11/11 pass");
     }
@@ -95,7 +87,7 @@ TEST(FinanceChecks, WithoutTheGamesEconomyFilesTheConstantChecksFailAndTheRestGo
     const Economy after = economy;
     economy = saved;
     EXPECT_EQ(suite.finish(), 1);
-    const std::vector<std::string> report = lines(dir / "finance-checks.txt");
+    const std::vector<std::string> report = testkit::readLines(dir / "finance-checks.txt");
     ASSERT_EQ(report.size(), 10u);
     const char* expected[] = {
         "FAIL economy.cfg: species available 44; members join over 80 happy, 50%, lapse factor 0, give $10000-$20000",
@@ -152,7 +144,7 @@ TEST(FinanceChecks, TheFundingChecksPassAndPutTheResearchTreeBack) {
     research.tickClock = clock;
 
     EXPECT_EQ(suite.finish(), 0) << testkit::readFile(dir / "finance-checks.txt");
-    const std::vector<std::string> report = lines(dir / "finance-checks.txt");
+    const std::vector<std::string> report = testkit::readLines(dir / "finance-checks.txt");
     ASSERT_EQ(report.size(), 10u);
     EXPECT_EQ(report[1], "PASS a paid tick asks a 120th of the month's cost ($20.000000 of $2400.000000, 1 asked)");
     EXPECT_EQ(report[2], "PASS and the program gains a 120th of the month's work (5.000000 of 600.000000)");
@@ -173,7 +165,7 @@ TEST(FinanceChecks, WithoutAResearchTreeOnlyTheFirstFundingCheckIsWritten) {
     suite.researchFunding();
     research.branches = before;
     EXPECT_EQ(suite.finish(), 1);
-    const std::vector<std::string> report = lines(dir / "finance-checks.txt");
+    const std::vector<std::string> report = testkit::readLines(dir / "finance-checks.txt");
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[0], "FAIL a research program to work on");
 }

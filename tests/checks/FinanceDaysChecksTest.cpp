@@ -18,14 +18,6 @@ namespace kx1 {
 
 namespace {
 
-std::vector<std::string> lines(const std::filesystem::path& path) {
-    std::vector<std::string> out;
-    std::istringstream in(testkit::readFile(path));
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 std::vector<std::string> failing(const std::vector<std::string>& report) {
     std::vector<std::string> out;
     for (const std::string& line : report)
@@ -73,19 +65,7 @@ class FinanceDaysChecks : public testkit::CheckZoo {
 protected:
     void SetUp() override {
         CheckZoo::SetUp();
-        ASSERT_TRUE(loadBooks()) << "the counting house could not be loaded";
-    }
-    static bool loadBooks() {
-        const ScenarioManager::FreeformMap* books = nullptr;
-        for (int i = 0; scenarioManager && scenarioManager->getFreeform(i); ++i)
-            if (scenarioManager->getFreeform(i)->file == "freeform/samplebooks.scn")
-                books = scenarioManager->getFreeform(i);
-        if (!books || !gameWorld || !gameWorld->loadFreeform(books->file))
-            return false;
-        destroyHud();
-        createHud(&run_->engine->resources(), gameWorld, 75000);
-        harness_->followWorld();
-        return currentHud != nullptr;
+        ASSERT_TRUE(loadMap("freeform/samplebooks.scn")) << "the counting house could not be loaded";
     }
     // Runs the tool sections that build the fixture (the test tank, the bulldozer put away) unless `tools` is
     // false, then `sections`, and answers the report's lines.
@@ -104,7 +84,7 @@ protected:
         }
         sections(suite);
         result = suite.finish();
-        return lines(dir / "finance-checks.txt");
+        return testkit::readLines(dir / "finance-checks.txt");
     }
     static void all(FinanceChecks& s) {
         s.hiringAndPaths();

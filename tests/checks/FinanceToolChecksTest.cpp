@@ -17,14 +17,6 @@ namespace kx1 {
 
 namespace {
 
-std::vector<std::string> lines(const std::filesystem::path& path) {
-    std::vector<std::string> out;
-    std::istringstream in(testkit::readFile(path));
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 // The tools with money without end: a press or release the money should refuse goes through.
 class MoneyBlindTools : public FinanceChecks {
 public:
@@ -59,19 +51,7 @@ class FinanceToolChecks : public testkit::CheckZoo {
 protected:
     void SetUp() override {
         CheckZoo::SetUp();
-        ASSERT_TRUE(loadBooks()) << "the counting house could not be loaded";
-    }
-    static bool loadBooks() {
-        const ScenarioManager::FreeformMap* books = nullptr;
-        for (int i = 0; scenarioManager && scenarioManager->getFreeform(i); ++i)
-            if (scenarioManager->getFreeform(i)->file == "freeform/samplebooks.scn")
-                books = scenarioManager->getFreeform(i);
-        if (!books || !gameWorld || !gameWorld->loadFreeform(books->file))
-            return false;
-        destroyHud();
-        createHud(&run_->engine->resources(), gameWorld, 75000);
-        harness_->followWorld();
-        return currentHud != nullptr;
+        ASSERT_TRUE(loadMap("freeform/samplebooks.scn")) << "the counting house could not be loaded";
     }
     // Runs the three tool sections with the suite and answers the report's lines.
     template <class Suite> std::vector<std::string> runTools(int& result) {
@@ -85,7 +65,7 @@ protected:
         suite.zooStatus();
         suite.messageHistory();
         result = suite.finish();
-        return lines(dir / "finance-checks.txt");
+        return testkit::readLines(dir / "finance-checks.txt");
     }
     static void expectVerdicts(const std::vector<std::string>& report, const std::vector<size_t>& failing) {
         for (size_t i = 0; i + 2 < report.size(); ++i) {
@@ -158,7 +138,7 @@ TEST_F(FinanceToolChecks, AScreenThatKeepsEveryRepeatFailsTheRepeatLines) {
     FinanceChecks suite(gameWorld, currentHud, nullptr, nullptr, dir.path().string());
     suite.messageHistory();
     EXPECT_EQ(suite.finish(), 1);
-    const std::vector<std::string> report = lines(dir / "finance-checks.txt");
+    const std::vector<std::string> report = testkit::readLines(dir / "finance-checks.txt");
     ASSERT_EQ(report.size(), 7u);
     EXPECT_EQ(report[0], "FAIL a kind-2 message posted twice within 0 s: kept once (2)");
     expectVerdicts(report, {0, 1, 2, 3});
@@ -179,7 +159,7 @@ TEST_F(FinanceToolChecks, APanelWithoutItsAttendanceGraphFailsThatLineOnly) {
     FinanceChecks suite(gameWorld, currentHud, &sim, &run_->engine->resources(), dir.path().string());
     suite.zooStatus();
     EXPECT_EQ(suite.finish(), 1);
-    const std::vector<std::string> report = lines(dir / "finance-checks.txt");
+    const std::vector<std::string> report = testkit::readLines(dir / "finance-checks.txt");
     ASSERT_EQ(report.size(), 7u);
     EXPECT_EQ(report[1],
               "FAIL Zoo Status' attendance graph plots the guests in the zoo, not those admitted (; want 9 21)");

@@ -122,6 +122,17 @@ protected:
         return lines;
     }
     static size_t count(const std::string& text, const std::string& what) { return countOf(text, what); }
+    // The default sequence's verdict lines in the timing file, in order: their texts ending " ok" or " FAILED".
+    std::vector<std::string> verdicts() const {
+        std::vector<std::string> found;
+        const std::regex verdict("(.*) (ok|FAILED) [0-9]+ ms");
+        for (const std::string& line : timings()) {
+            std::smatch m;
+            if (std::regex_match(line, m, verdict))
+                found.push_back(m[1].str() + " " + m[2].str());
+        }
+        return found;
+    }
 
     static inline testkit::TempDir* dir = nullptr;
     std::string out;

@@ -11,16 +11,6 @@ namespace fs = std::filesystem;
 
 class PathsAndAnimalsRun : public testkit::PanelShotsRun {
 protected:
-    std::vector<std::string> verdicts() const {
-        std::vector<std::string> out;
-        const std::regex verdict("(.*) (ok|FAILED) [0-9]+ ms");
-        for (const std::string& line : timings()) {
-            std::smatch m;
-            if (std::regex_match(line, m, verdict))
-                out.push_back(m[1].str() + " " + m[2].str());
-        }
-        return out;
-    }
     bool has(const std::string& verdict) const {
         const std::vector<std::string> v = verdicts();
         return std::find(v.begin(), v.end(), verdict) != v.end();

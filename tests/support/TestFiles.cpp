@@ -99,6 +99,14 @@ std::string readFile(const std::filesystem::path& path) {
     return out.str();
 }
 
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(path));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
     const std::string text = readFile(path);
     return {text.begin(), text.end()};

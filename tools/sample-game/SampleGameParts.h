@@ -155,6 +155,11 @@ void addFinanceDays(SampleGameBuilder& builder);
 // Two mods for a check's scratch mods folder and the celebration zoo's gift shop.
 void addHandOffChecks(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
+// A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
+std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);
+// A staff member's art for one action in the eight directions: the figure standing, working or (`lying`) flat.
+void addStaffAnimation(SampleGameBuilder& builder, const std::string& who, const std::string& action, int frames,
+                       const std::string& pal, bool working, bool lying = false);
 // The fixture zoos' species and staff files and the two small walled maps (one without a gate, one cramped).
 void addFixtureZooContent(SampleGameBuilder& builder);
 // The scenery audit's seats, play buildings, stands, restrooms and boat shacks, and the access fixture's rock.

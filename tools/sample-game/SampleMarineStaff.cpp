@@ -15,7 +15,6 @@ namespace sample {
 namespace {
 
 using testkit::ArtFile;
-using testkit::rgb;
 
 const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
@@ -25,57 +24,11 @@ const char kRegistry[] = "; Staff of the sample game's sequence checks\r\n"
                          "trainer = staff/trainer.ai\r\n"
                          "brt = scenery/building/helibase.ai\r\n";
 
-std::string palette(uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint32_t> colours = {rgb(0, 0, 0), rgb(20, 20, 20)};
-    for (int i = 0; i < 8; ++i)
-        colours.push_back(rgb(static_cast<uint8_t>(r * (6 + i) / 13), static_cast<uint8_t>(g * (6 + i) / 13),
-                              static_cast<uint8_t>(b * (6 + i) / 13)));
-    colours.push_back(rgb(230, 190, 160));
-    return testkit::palFile(colours);
-}
-
-// A figure 16 x 32: legs that stride on odd frames, a body in the uniform, arms out while it works, a head;
-// `lying` draws it flat, as a diver swims.
-int figure(int x, int y, int frame, bool working, bool lying) {
-    if (lying)
-        return y >= 20 && y < 26 && x >= 1 + frame % 2 && x < 15 ? (x < 4 ? 10 : 5 + (x + y) % 3) : -1;
-    if (y >= 29 && x >= 3 && x < 13)
-        return 1;
-    const int stride = frame % 2 ? 2 : 0;
-    if (y >= 20 && y < 29 && ((x >= 5 - stride && x < 7 - stride) || (x >= 9 + stride && x < 11 + stride)))
-        return 3;
-    if (y >= 10 && y < 20 && x >= 4 && x < 12)
-        return 5 + (x + y) % 3;
-    if (working && y >= 12 + frame % 3 && y < 14 + frame % 3 && (x < 4 || x >= 12))
-        return 10;
-    if (y >= 2 && y < 10 && x >= 5 && x < 11)
-        return 10;
-    return -1;
-}
-
-void animation(SampleGameBuilder& b, const std::string& who, const std::string& action, int frames,
-               const std::string& pal, bool working, bool lying) {
-    const std::string folder = "staff/" + who + "/m/" + action;
-    b.addToArchive("items.kxd", folder + "/" + action + ".ani",
-                   testkit::aniFile(
-                       {{"staff", who, "m", action}, {std::begin(kDirections), std::end(kDirections)}, -8, 8, -32, 0}));
-    for (const char* direction : kDirections) {
-        ArtFile f;
-        f.form = ArtFile::Form::B;
-        f.frameTime = 150;
-        f.palette = pal;
-        for (int i = 0; i < frames; ++i)
-            f.frames.push_back(testkit::frameFromPicture(
-                16, 32, [&](int x, int y) { return figure(x, y, i, working, lying); }, 8, 32));
-        b.addToArchive("items.kxd", folder + "/" + direction, testkit::graphicFile(f));
-    }
-}
-
 // A grey pad with a yellow ring, 96 x 48 round its centre, for the helicopter's base; and the helicopter, a
 // dark body with a rotor bar, standing on its point.
 void baseArt(SampleGameBuilder& b) {
     const std::string pal = "objects/helibase/helibase.pal";
-    b.addToArchive("items.kxd", pal, palette(120, 120, 110));
+    b.addToArchive("items.kxd", pal, staffPalette(120, 120, 110));
     b.addToArchive("items.kxd", "objects/helibase/idle/idle.ani",
                    testkit::aniFile({{"objects", "helibase", "idle"}, {"N"}, -48, 48, -24, 24}));
     ArtFile pad;
@@ -93,7 +46,7 @@ void baseArt(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "objects/helibase/idle/N", testkit::graphicFile(pad));
 
     const std::string heliPal = "staff/brt/brt.pal";
-    b.addToArchive("items.kxd", heliPal, palette(200, 60, 40));
+    b.addToArchive("items.kxd", heliPal, staffPalette(200, 60, 40));
     for (const char* action : {"idle", "fly"}) {
         const std::string folder = std::string("staff/brt/") + action;
         b.addToArchive(
@@ -161,14 +114,14 @@ void addMarineStaff(SampleGameBuilder& b) {
         "\r\n[slot0]\r\nslotpos = 0, 0\r\nslotposz = 80\r\nexitpos = 0, 0\r\nexitposz = 160\r\n"
         "facing = 7\r\n");
     const std::string pal = "staff/trainer/trainer.pal";
-    b.addToArchive("items.kxd", pal, palette(40, 120, 200));
-    animation(b, "trainer", "walk", 2, pal, false, false);
-    animation(b, "trainer", "idle", 1, pal, false, false);
-    animation(b, "trainer", "climb", 3, pal, true, false);
-    animation(b, "trainer", "feedh", 3, pal, true, false);
-    animation(b, "trainer", "swim", 2, pal, false, true);
-    animation(b, "trainer", "subfeed", 3, pal, true, true);
-    animation(b, "trainer", "subclean", 3, pal, true, true);
+    b.addToArchive("items.kxd", pal, staffPalette(40, 120, 200));
+    addStaffAnimation(b, "trainer", "walk", 2, pal, false, false);
+    addStaffAnimation(b, "trainer", "idle", 1, pal, false, false);
+    addStaffAnimation(b, "trainer", "climb", 3, pal, true, false);
+    addStaffAnimation(b, "trainer", "feedh", 3, pal, true, false);
+    addStaffAnimation(b, "trainer", "swim", 2, pal, false, true);
+    addStaffAnimation(b, "trainer", "subfeed", 3, pal, true, true);
+    addStaffAnimation(b, "trainer", "subclean", 3, pal, true, true);
     baseArt(b);
 }
 

@@ -18,19 +18,11 @@ using testkit::rgb;
 
 const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
-// Black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
-std::string palette(uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint32_t> colours = {rgb(0, 0, 0), rgb(20, 20, 20)};
-    for (int i = 0; i < 8; ++i)
-        colours.push_back(rgb(static_cast<uint8_t>(r * (6 + i) / 13), static_cast<uint8_t>(g * (6 + i) / 13),
-                              static_cast<uint8_t>(b * (6 + i) / 13)));
-    colours.push_back(rgb(230, 190, 160));
-    return testkit::palFile(colours);
-}
-
 // A standing figure 16 pixels wide and 32 high: a shadow, legs that stride on odd frames, a body, arms that
-// reach forward while it works and a head.
-int figurePixel(int x, int y, int frame, bool working) {
+// reach forward while it works and a head; `lying` draws it flat, as a diver swims.
+int figurePixel(int x, int y, int frame, bool working, bool lying = false) {
+    if (lying)
+        return y >= 20 && y < 26 && x >= 1 + frame % 2 && x < 15 ? (x < 4 ? 10 : 5 + (x + y) % 3) : -1;
     if (y >= 29 && x >= 3 && x < 13)
         return 1;
     const int stride = frame % 2 ? 2 : 0;
@@ -43,24 +35,6 @@ int figurePixel(int x, int y, int frame, bool working) {
     if (y >= 2 && y < 10 && x >= 5 && x < 11)
         return 10;
     return -1;
-}
-
-void addAnimation(SampleGameBuilder& b, const std::string& who, const std::string& action, int frames,
-                  const std::string& pal, bool working) {
-    const std::string folder = "staff/" + who + "/m/" + action;
-    b.addToArchive("items.kxd", folder + "/" + action + ".ani",
-                   testkit::aniFile(
-                       {{"staff", who, "m", action}, {std::begin(kDirections), std::end(kDirections)}, -8, 8, -32, 0}));
-    for (const char* direction : kDirections) {
-        ArtFile f;
-        f.form = ArtFile::Form::B;
-        f.frameTime = 150;
-        f.palette = pal;
-        for (int i = 0; i < frames; ++i)
-            f.frames.push_back(testkit::frameFromPicture(
-                16, 32, [&](int x, int y) { return figurePixel(x, y, i, working); }, 8, 32));
-        b.addToArchive("items.kxd", folder + "/" + direction, testkit::graphicFile(f));
-    }
 }
 
 // The staff type's picture in the hire window: the standing figure in a light frame, 40 pixels square.
@@ -88,6 +62,34 @@ std::string definition(const std::string& who, const std::string& type, int name
 }
 
 } // namespace
+
+// Black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
+std::string staffPalette(uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint32_t> colours = {rgb(0, 0, 0), rgb(20, 20, 20)};
+    for (int i = 0; i < 8; ++i)
+        colours.push_back(rgb(static_cast<uint8_t>(r * (6 + i) / 13), static_cast<uint8_t>(g * (6 + i) / 13),
+                              static_cast<uint8_t>(b * (6 + i) / 13)));
+    colours.push_back(rgb(230, 190, 160));
+    return testkit::palFile(colours);
+}
+
+void addStaffAnimation(SampleGameBuilder& b, const std::string& who, const std::string& action, int frames,
+                       const std::string& pal, bool working, bool lying) {
+    const std::string folder = "staff/" + who + "/m/" + action;
+    b.addToArchive("items.kxd", folder + "/" + action + ".ani",
+                   testkit::aniFile(
+                       {{"staff", who, "m", action}, {std::begin(kDirections), std::end(kDirections)}, -8, 8, -32, 0}));
+    for (const char* direction : kDirections) {
+        ArtFile f;
+        f.form = ArtFile::Form::B;
+        f.frameTime = 150;
+        f.palette = pal;
+        for (int i = 0; i < frames; ++i)
+            f.frames.push_back(testkit::frameFromPicture(
+                16, 32, [&](int x, int y) { return figurePixel(x, y, i, working, lying); }, 8, 32));
+        b.addToArchive("items.kxd", folder + "/" + direction, testkit::graphicFile(f));
+    }
+}
 
 void addStaff(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "staff/keeper/keeper.ai",
@@ -119,12 +121,12 @@ void addStaff(SampleGameBuilder& b) {
         {"keeper", "keeper", 60, 140, 60}, {"maint", "handyman", 200, 120, 40}, {"tour", "guide", 60, 90, 200}};
     for (const auto& p : people) {
         const std::string pal = std::string("staff/") + p.who + "/" + p.who + ".pal";
-        b.addToArchive("items.kxd", pal, palette(p.r, p.g, p.b));
-        addAnimation(b, p.who, "walk", 2, pal, false);
-        addAnimation(b, p.who, "idle", 1, pal, false);
+        b.addToArchive("items.kxd", pal, staffPalette(p.r, p.g, p.b));
+        addStaffAnimation(b, p.who, "walk", 2, pal, false);
+        addStaffAnimation(b, p.who, "idle", 1, pal, false);
         addIcon(b, p.file, pal);
     }
-    addAnimation(b, "maint", "fix", 3, "staff/maint/maint.pal", true);
+    addStaffAnimation(b, "maint", "fix", 3, "staff/maint/maint.pal", true);
 }
 
 } // namespace sample
