@@ -44,6 +44,10 @@ void sunDepthChecks(const LightingCheckLog& log, const std::function<void(Lighti
 // The fixture zoo in the world, drawn with the renderer; its screenshots go through `shot`.
 void fixtureZoo(const LightingCheckLog& log, std::ostream& report, World& world, SDL_Renderer* renderer,
                 const std::function<void(const char*)>& shot);
+// The fixture's marine tank, its animals and its shots; false, with nothing written or shot, when the world has
+// no tank wall type.
+bool marineTank(const LightingCheckLog& log, World& world, SDL_Renderer* renderer,
+                const std::function<void(const char*)>& shot);
 
 } // namespace ShadowChecks
 

@@ -54,6 +54,39 @@ void line(const LightingCheckLog& log, const char* message, bool ok) {
     log.check(message, ok);
 }
 
+// Over a field of 75 buildings with no shape range, the nearest shapes are chosen, and again after a long pan.
+void shapeBudget(const LightingCheckLog& log, World& world, SDL_Renderer* renderer) {
+    // A run-only setting: the player's settings file is not written.
+    const GraphicsQuality::Settings saved = GraphicsQuality::settings();
+    GraphicsQuality::Settings none = saved;
+    none.shadowrange = 0;
+    GraphicsQuality::useRunSettings(none);
+    static const char* const names[] = {"scenery/building/restrant.ai", "scenery/building/carousal.ai",
+                                        "scenery/building/bgrstnd.ai"};
+    size_t next = 0;
+    for (int y = 4; y <= 68; y += 8)
+        for (int x = 4; x <= 68; x += 8) {
+            if (x >= 26 && x <= 44 && y >= 20 && y <= 34)
+                continue;
+            world.objects.add(names[next++ % 3], float(x) + 0.5f, float(y) + 0.5f, 0);
+        }
+    world.map.touch();
+    world.rebuildIndex();
+    world.lighting.hourOverride = 14;
+    world.renderer.centerOn(16, 16, 0);
+    drawFrames(world, renderer, 6);
+    const bool chosen = !world.lighting.selection.empty();
+    bool consistent = world.lighting.instancesConsistent();
+    world.renderer.centerOn(64, 64, 0);
+    drawFrames(world, renderer, 6);
+    consistent = consistent && world.lighting.instancesConsistent();
+    line(log, "over the shapes' budget, the ones nearest the view are chosen", chosen);
+    line(log, "chosen again after a long pan, every face is on its own building", consistent);
+    GraphicsQuality::useRunSettings(saved);
+}
+
+} // namespace
+
 // The marine tank and its animals; false when no tank wall type exists (nothing is written then).
 bool marineTank(const LightingCheckLog& log, World& world, SDL_Renderer* renderer,
                 const std::function<void(const char*)>& shot) {
@@ -104,39 +137,6 @@ bool marineTank(const LightingCheckLog& log, World& world, SDL_Renderer* rendere
     }
     return true;
 }
-
-// Over a field of 75 buildings with no shape range, the nearest shapes are chosen, and again after a long pan.
-void shapeBudget(const LightingCheckLog& log, World& world, SDL_Renderer* renderer) {
-    // A run-only setting: the player's settings file is not written.
-    const GraphicsQuality::Settings saved = GraphicsQuality::settings();
-    GraphicsQuality::Settings none = saved;
-    none.shadowrange = 0;
-    GraphicsQuality::useRunSettings(none);
-    static const char* const names[] = {"scenery/building/restrant.ai", "scenery/building/carousal.ai",
-                                        "scenery/building/bgrstnd.ai"};
-    size_t next = 0;
-    for (int y = 4; y <= 68; y += 8)
-        for (int x = 4; x <= 68; x += 8) {
-            if (x >= 26 && x <= 44 && y >= 20 && y <= 34)
-                continue;
-            world.objects.add(names[next++ % 3], float(x) + 0.5f, float(y) + 0.5f, 0);
-        }
-    world.map.touch();
-    world.rebuildIndex();
-    world.lighting.hourOverride = 14;
-    world.renderer.centerOn(16, 16, 0);
-    drawFrames(world, renderer, 6);
-    const bool chosen = !world.lighting.selection.empty();
-    bool consistent = world.lighting.instancesConsistent();
-    world.renderer.centerOn(64, 64, 0);
-    drawFrames(world, renderer, 6);
-    consistent = consistent && world.lighting.instancesConsistent();
-    line(log, "over the shapes' budget, the ones nearest the view are chosen", chosen);
-    line(log, "chosen again after a long pan, every face is on its own building", consistent);
-    GraphicsQuality::useRunSettings(saved);
-}
-
-} // namespace
 
 void fixtureZoo(const LightingCheckLog& log, std::ostream& report, World& world, SDL_Renderer* renderer,
                 const std::function<void(const char*)>& shot) {

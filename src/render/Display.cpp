@@ -478,7 +478,9 @@ void readUserSettings() {
     long volume = std::lround(128.0 * std::pow(10.0, -music / 2000.0));
     Audio::setMusicVolume(static_cast<int>(std::clamp(volume, 0L, 128L)));
     mouseScrollSpeed = static_cast<float>(std::clamp(readSettingInt("UI", "mouseScrollX", 32), 8, 128));
-    Display::setEdgeScroll(readSettingInt("user", "edgescroll", 1) != 0);
+    // Applied without writing it back: reading the settings is no change of them, so a start leaves zoo.ini as
+    // it was.
+    Display::edgeScrollOn = readSettingInt("user", "edgescroll", 1) != 0;
 }
 
 } // namespace kx1

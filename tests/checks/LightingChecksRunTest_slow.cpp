@@ -62,6 +62,10 @@ bool has(const std::vector<std::string>& lines, const std::string& prefix) {
 }
 
 TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
+    // The quality and shadow settings the checks try are this run's only: the settings file is left as it was.
+    const fs::path settings = dir->path() / "zoo.ini";
+    const std::string before = "[UI]\r\nMSStartingCash=65000\r\n[user]\r\nshadowquality=2\r\n";
+    testkit::writeFile(settings, before);
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_CHECKS", "1"}, {"KX_LIGHTING_CACHE_DIR", ""}});
     const std::vector<std::string> lines = report();
     ASSERT_GT(lines.size(), std::size(kFirstRows)) << r.err;
@@ -103,6 +107,7 @@ TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
         EXPECT_TRUE(names.count(picture)) << picture;
     expectClosing(r, lines);
     EXPECT_EQ(lines.back(), "Failures: 0");
+    EXPECT_EQ(testkit::readFile(settings), before);
 }
 
 // A preset forced for the run holds for every switch: Low and Ultra equal High, and their checks fail.

@@ -1,7 +1,9 @@
 // The shadow checks' groups that need no zoo, each with its subject broken: the model cache rows with faulty
-// codecs, and the sun depth rows with a map whose switches are wrong.
+// codecs, the sun depth rows with a map whose switches are wrong, and the fixture without tank walls.
 
 #include "checks/ShadowChecks.h"
+
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,19 @@ TEST(ShadowChecksSunDepth, AFaultyMapFailsTheRowsThatDependOnIt) {
     EXPECT_TRUE(straight.text().starts_with("FAIL roof casts a displaced shadow onto lower ground\n"))
         << straight.text();
     EXPECT_GE(straight.failures, 1);
+}
+
+// Without a tank wall type there is no tank: no line is written and no picture is taken.
+TEST(ShadowChecksFixture, AWorldWithNoTankWallTypeHasNoTankShotsAndNoTankLine) {
+    World world(nullptr);
+    ASSERT_TRUE(world.loadBlank(48, 48));
+    ASSERT_LT(world.fences.typeIndex("tankwall"), 0);
+    Report r;
+    int shots = 0;
+    EXPECT_FALSE(marineTank(r.log, world, nullptr, [&](const char*) { ++shots; }));
+    EXPECT_EQ(r.text(), "");
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(world.fences.exhibitAt(30, 24), -1);
 }
 
 } // namespace

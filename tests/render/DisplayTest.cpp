@@ -150,6 +150,11 @@ TEST_F(DisplaySettings, UserSettingsSetSoundMusicAndScrolling) {
         EXPECT_EQ(mouseScrollSpeed, c.scroll) << c.ui;
         EXPECT_FALSE(Display::edgeScroll());
     }
+    // A file without the keys gets the defaults and is not written: a start leaves it as it was.
+    testkit::writeFile(dir / "zoo.ini", "[UI]\n");
+    readUserSettings();
+    EXPECT_TRUE(Display::edgeScroll());
+    EXPECT_EQ(testkit::readFile(dir / "zoo.ini"), "[UI]\n");
     Audio::close();
     SoundManager::instance().userAttenuation = 0;
 }
