@@ -1,0 +1,53 @@
+// The whole short soak matrix as the program runs it: nine runs, one state, and the rendered driver's rows at
+// 60 Hz. Whether a run keeps pace depends on the machine (the sanitizer build cannot), so only the checks of
+// game time and state are asserted.
+
+#include "UnattendedRun.h"
+
+#include <gtest/gtest.h>
+
+namespace kx1 {
+
+namespace {
+
+using testkit::UnattendedRun;
+namespace fs = std::filesystem;
+
+class SpeedChecksSoakRun : public UnattendedRun {};
+
+TEST_F(SpeedChecksSoakRun, NineRunsGiveOneStateAndTheRenderedRows) {
+    out = *dir / "soak";
+    std::map<std::string, std::optional<std::string>> env{{"KX_SPEED_CHECKS", "1"}, {"KX_SPEED_SECONDS", "5"}};
+    for (const char* name :
+         {"KX_SPEED_SHOW_SOAK", "KX_SPEED_MANAGEMENT", "KX_SPEED_HZ", "KX_SPEED_RATE", "KX_SPEED_GUESTS",
+          "KX_FENCE_COMPARE", "KX_SPEED_PIXELS_AT", "KX_GPU_TANK", "KX_FENCE_REFERENCE", "KX_SOAK", "KX_SHOW_CHECKS"})
+        env.emplace(name, std::nullopt);
+    const platform::ProcessResult r =
+        testkit::runPanelShotsProgram(dir->path(), *game, out.string(), "samplesmall", env, {}, 800000);
+    const std::string text = testkit::readFile(out / "speed-checks.txt");
+    EXPECT_EQ(r.exitCode, count(text, "\nFAIL ") > 0 ? 1 : 0) << r.err;
+    const std::vector<std::string> all = lines("speed-checks.txt");
+    ASSERT_FALSE(all.empty());
+    EXPECT_TRUE(std::regex_match(all.back(), std::regex("TOTAL [0-9]+ passed, [0-9]+ failed\\. Shared production "
+                                                        "speed timing; no speed-button UI\\.")))
+        << all.back();
+    for (const char* load : {"FAIL world clock advances", "FAIL animals, staff", "FAIL pause stops", "FAIL calendar",
+                             "FAIL animal positions", "FAIL dolphins stay", "FAIL rendered driver accounts"})
+        EXPECT_EQ(text.find(load), std::string::npos) << load << "\n" << text;
+    EXPECT_EQ(count(text, "same-time 60Hz baseline"), 9u);
+    const std::string baseline = testkit::readFile(out / "state-1x-60hz.txt");
+    EXPECT_FALSE(baseline.empty());
+    for (int hz : {60, 30, 15})
+        for (int n : {1, 2, 5}) {
+            const std::string name = "state-" + std::to_string(n) + "x-" + std::to_string(hz) + "hz.txt";
+            EXPECT_EQ(testkit::readFile(out / name), baseline) << name;
+        }
+    EXPECT_EQ(lines("speed-frames.csv").size(), 721u);
+    EXPECT_EQ(lines("speed-summary.csv").size(), 10u);
+    EXPECT_GT(lines("speed-phases.csv").size(), 1u);
+    EXPECT_EQ(count(text, "\nRendered ratio "), 6u);
+}
+
+} // namespace
+
+} // namespace kx1
