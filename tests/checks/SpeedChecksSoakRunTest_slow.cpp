@@ -1,6 +1,6 @@
-// The whole short soak matrix as the program runs it: nine runs, one state, and the rendered driver's rows at
-// 60 Hz. Whether a run keeps pace depends on the machine (the sanitizer build cannot), so only the checks of
-// game time and state are asserted.
+// The soak matrix as the program runs it: the 60 Hz show soak, and the whole short matrix with nine runs, one
+// state, and the rendered driver's rows at 60 Hz. Whether a run keeps pace depends on the machine (the sanitizer build
+// cannot), so only the checks of game time and state are asserted.
 
 #include "UnattendedRun.h"
 
@@ -13,7 +13,17 @@ namespace {
 using testkit::UnattendedRun;
 namespace fs = std::filesystem;
 
-class SpeedChecksSoakRun : public UnattendedRun {};
+class SpeedChecksSoakRun : public UnattendedRun {
+protected:
+    std::map<std::string, std::optional<std::string>> speed(std::map<std::string, std::optional<std::string>> env) {
+        for (const char* name :
+             {"KX_SPEED_SECONDS", "KX_SPEED_SHOW_SOAK", "KX_SPEED_MANAGEMENT", "KX_SPEED_HZ", "KX_SPEED_RATE",
+              "KX_SPEED_GUESTS", "KX_FENCE_COMPARE", "KX_SPEED_PIXELS_AT", "KX_GPU_TANK", "KX_FENCE_REFERENCE"})
+            env.emplace(name, std::nullopt);
+        env.emplace("KX_SPEED_CHECKS", "1");
+        return env;
+    }
+};
 
 TEST_F(SpeedChecksSoakRun, NineRunsGiveOneStateAndTheRenderedRows) {
     out = *dir / "soak";
@@ -46,6 +56,37 @@ TEST_F(SpeedChecksSoakRun, NineRunsGiveOneStateAndTheRenderedRows) {
     EXPECT_EQ(lines("speed-summary.csv").size(), 10u);
     EXPECT_GT(lines("speed-phases.csv").size(), 1u);
     EXPECT_EQ(count(text, "\nRendered ratio "), 6u);
+}
+
+TEST_F(SpeedChecksSoakRun, TheShowSoakRunsAtSixtyHertzOnlyAndGivesOneState) {
+    const platform::ProcessResult r =
+        run("samplesmall", speed({{"KX_SPEED_SECONDS", "3"}, {"KX_SPEED_SHOW_SOAK", "1"}}));
+    const std::string text = testkit::readFile(out / "speed-checks.txt");
+    // The world's clock, the game time and the state do not depend on the machine's pace.
+    for (const char* line : {"\nPASS world clock advances exact game time at 1x / 60Hz\n",
+                             "\nPASS world clock advances exact game time at 5x / 60Hz\n",
+                             "\nPASS animals, staff, guests, shows and books match the same-time 60Hz baseline\n",
+                             "\nPASS pause stops actor state and the world clock\n",
+                             "\nPASS calendar advances with the accelerated zoo\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_EQ(count(text, "world clock advances exact game time"), 3u);
+    EXPECT_EQ(count(text, "same-time 60Hz baseline"), 3u);
+    EXPECT_EQ(r.exitCode, count(text, "\nFAIL ") > 0 ? 1 : 0) << r.err;
+    // Seconds below 5 count as 5; no show completes in them, so that check is not made.
+    EXPECT_NE(text.find("; completed shows: 0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("automatic dolphin show"), std::string::npos) << text;
+    const std::string baseline = testkit::readFile(out / "state-1x-60hz.txt");
+    EXPECT_EQ(baseline.rfind("5.0000", 0), 0u) << baseline;
+    for (const char* name : {"state-2x-60hz.txt", "state-5x-60hz.txt"})
+        EXPECT_EQ(testkit::readFile(out / name), baseline) << name;
+    EXPECT_FALSE(fs::exists(out / "state-1x-30hz.txt"));
+    const std::vector<std::string> summary = lines("speed-summary.csv");
+    ASSERT_EQ(summary.size(), 4u);
+    EXPECT_EQ(summary[1].rfind("1,60,5,5,300,16.6667,", 0), 0u) << summary[1];
+    EXPECT_EQ(lines("speed-frames.csv").size(), 1u);
+    EXPECT_TRUE(std::regex_match(lines("speed-checks.txt").back(),
+                                 std::regex("TOTAL [0-9]+ passed, [0-9]+ failed\\. Shared production speed timing; "
+                                            "no speed-button UI\\.")));
 }
 
 } // namespace
