@@ -1,7 +1,10 @@
 // The game benchmark's arithmetic: the frame statistics of a recorded phase, their status line and the zoo
-// bench's walking step.
+// bench's walking step; and the end of a measured run whose game clock stood still.
 
 #include "checks/GameBench.h"
+
+#include "TestFiles.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,28 @@ TEST(GameBenchZoo, TheWalkingStepFollowsTheZoom) {
     for (const GameBench::Phase& p : GameBench::zooPhases())
         seconds += p.seconds;
     EXPECT_DOUBLE_EQ(seconds, 78.0);
+}
+
+// The measured run ends at its minimum: a clock that did not move fails the first check, the run is marked
+// failed (the program then ends with 1), and the bench goes on to its captures with the world paused.
+TEST(GameBenchRunEnd, AStillGameClockFailsSimulationAdvances) {
+    testkit::TempDir dir;
+    World world(nullptr);
+    GameBench bench;
+    bench.outputFolder = dir.path().string();
+    bench.framesFile.open(dir / "frames.csv");
+    bench.statusFile.open(dir / "status.txt");
+    bench.checksFile.open(dir / "checks.txt");
+    bench.state = 1;
+    bench.minimumSeconds = 0;
+    bench.measureStart = bench.lastFrame = SDL_GetPerformanceCounter();
+    bench.gameSecondsAtStart = world.worldClock;
+    EXPECT_FALSE(bench.update(world, 0.0, 0.0));
+    bench.checksFile.close();
+    EXPECT_EQ(testkit::readFile(dir / "checks.txt"), "FAIL simulation advances\nPASS minimum wall-clock duration\n");
+    EXPECT_TRUE(bench.failed);
+    EXPECT_EQ(bench.state, 2);
+    EXPECT_TRUE(world.paused);
 }
 
 } // namespace
