@@ -89,6 +89,25 @@ TEST_F(SpeedChecksSoakRun, TheShowSoakRunsAtSixtyHertzOnlyAndGivesOneState) {
                                             "no speed-button UI\\.")));
 }
 
+// The management stage replaces the soak and the comparisons: it adds exactly one check, however many lines the
+// management report copies in, and ends with the plain TOTAL line.
+TEST_F(SpeedChecksSoakRun, TheManagementStageAddsOneCheckAndNoComparison) {
+    const platform::ProcessResult r =
+        run("samplesmall", speed({{"KX_SPEED_MANAGEMENT", "1"}, {"KX_FENCE_COMPARE", "1"}}));
+    const std::string text = testkit::readFile(out / "speed-checks.txt");
+    const std::vector<std::string> all = lines("speed-checks.txt");
+    ASSERT_GE(all.size(), 23u) << text;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(all.back(), m, std::regex("TOTAL ([0-9]+) passed, ([0-9]+) failed\\."))) << all.back();
+    EXPECT_EQ(std::stoi(m[1]) + std::stoi(m[2]), 22) << text;
+    EXPECT_TRUE(all[all.size() - 2].rfind("PASS existing show startup, linked homes", 0) == 0 ||
+                all[all.size() - 2].rfind("FAIL existing show startup, linked homes", 0) == 0)
+        << text;
+    EXPECT_EQ(r.exitCode, std::stoi(m[2]) > 0 ? 1 : 0) << r.err;
+    EXPECT_EQ(text.find("native comparison"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Fixture land="), std::string::npos) << text;
+}
+
 } // namespace
 
 } // namespace kx1
