@@ -16,10 +16,6 @@ int notBuilt(const char* suite) {
 
 } // namespace
 
-int runSpeedChecks(ResourceManager*, SDL_Renderer*, const std::string&) {
-    return notBuilt("speed checks");
-}
-
 std::string runActivityPolishChecks(World&, ResourceManager*, bool) {
     return notInThisBuildText("activity polish checks");
 }

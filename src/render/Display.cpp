@@ -234,6 +234,16 @@ void setVsync(bool on) {
     writeSettingInt(user, "vsync", on ? 1 : 0);
 }
 
+void useRunFpsLimit(int limit) {
+    fpsLimitValue = std::max(limit, 0);
+}
+
+void useRunVsync(bool on) {
+    vsyncOn = on;
+    if (renderer)
+        SDL_RenderSetVSync(renderer, on ? 1 : 0);
+}
+
 void setBrightness(float value) {
     brightnessValue = std::clamp(value, 0.5f, 2.0f);
     pushColour();

@@ -69,6 +69,9 @@ std::vector<Size> offeredSizes(const std::vector<Size>& modes, bool windowed, Si
 
 void setFpsLimit(int limit);
 void setVsync(bool on);
+// The same for this run only: the settings file keeps the player's values.
+void useRunFpsLimit(int limit);
+void useRunVsync(bool on);
 void setBrightness(float value);
 void setColorFilter(int filter);
 void setColorFilterStrength(float value);

@@ -132,7 +132,7 @@ bool FrameLoop::idleFrame() {
 bool FrameLoop::stillScreen(int action, bool queued) const {
     // Only a window someone looks at: the headless drivers and the embedded and benchmark modes count frames.
     return running > 0 && screenState == ScreenState::Menu && previousState == ScreenState::Menu &&
-           (action == UiAction::Nothing || action == 0) && !queued && queuedActions.empty() && !bench.active &&
+           (action == UiAction::Nothing || action == 0) && !queued && queuedActions.empty() && !bench.active() &&
            !Embed::active() && !(optionsWindow && optionsWindow->isOpen()) && !UiText::anyEditing() &&
            Window::showsFrames();
 }
@@ -166,8 +166,8 @@ bool FrameLoop::frame() {
 
     if (Updater::handedOff())
         running = 0;
-    if (bench.active)
-        GameBench::beginFrame(bench, gameWorld);
+    if (bench.active() && gameWorld)
+        bench.beginFrame(*gameWorld);
     beginFrameProfile();
     window.clear();
     profileMark("clear");
@@ -202,11 +202,11 @@ bool FrameLoop::frame() {
     profileMark("rendering");
     if (screenState == ScreenState::Game && gameWorld)
         gameWorld->animals.warmArt();
-    if (bench.active)
-        GameBench::afterPresent(bench, gameWorld, window.renderer);
+    if (bench.active() && gameWorld)
+        bench.afterDraw(*gameWorld, window.renderer);
     window.present();
     profileMark("present");
-    if (bench.active && GameBench::update(bench, gameWorld, gameClock.accumulator, gameClock.overflow))
+    if (bench.active() && gameWorld && bench.update(*gameWorld, gameClock.accumulator, gameClock.overflow))
         running = 0;
     if (!launchAcknowledged && screenState == ScreenState::Menu) {
         Updater::acknowledgeLaunch(argc, argv);

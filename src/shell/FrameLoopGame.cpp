@@ -127,15 +127,15 @@ void FrameLoop::gameFrame(float realDt) {
     if (devConsole.isOpen() || UiText::anyEditing() || modal || (currentHud && currentHud->optionsOpen()))
         keys = releasedKeys();
 
-    if (bench.active)
-        GameBench::markFrameStart(bench);
+    if (bench.active())
+        bench.markFrameStart();
     float speed = syncGameSpeed();
     if (world) {
         simulationFrame = SimulationFrame{false, keys, &resources};
         gameClock.advance(realDt, speed, world->paused, simulationStep);
     }
-    if (bench.active)
-        GameBench::endFrame(bench);
+    if (bench.active())
+        bench.endFrame();
     profileMark("simulation");
 
     int w, h;

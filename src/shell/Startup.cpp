@@ -363,7 +363,8 @@ int Engine::shutDown() {
     SpriteManager::instance().clearCache();
     SpriteDatabase::instance().clearCache();
     MemoryDumpLog::instance().shutdown();
-    return 0;
+    // A finished benchmark whose checks file holds a failure ends the program with 1.
+    return bench_ && bench_->failed ? 1 : 0;
 }
 
 void Engine::checkPreviews() {

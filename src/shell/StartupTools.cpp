@@ -191,7 +191,15 @@ std::optional<int> Engine::benchmark() {
     GameBench& bench = *bench_;
     int code = runTool("the game benchmark", [&] {
         if (zoo) {
-            if (!out || !loadSavedZoo(rm, zoo) || !GameBench::startZoo(bench, gameWorld, renderer))
+            if (!out) {
+                SDL_Log("[GameBench] KX_GAME_BENCH_ZOO needs KX_GAME_BENCH_OUT");
+                return 1;
+            }
+            if (!loadSavedZoo(rm, zoo)) {
+                SDL_Log("[GameBench] can't load the zoo %s", zoo);
+                return 1;
+            }
+            if (!gameWorld || !bench.startZoo(*gameWorld, renderer))
                 return 1;
             screenState = ScreenState::Game;
             return 0;
@@ -199,11 +207,13 @@ std::optional<int> Engine::benchmark() {
         GraphicsQuality::useRunPreset(2);
         ItemCatalog::instance()->build(rm, false);
         Research::instance().load(rm, false);
-        if (!GameBench::startCycle(bench, gameWorld, rm, renderer))
+        if (!gameWorld || !bench.startCycle(*gameWorld, rm, renderer)) {
+            SDL_Log("[GameBench] the cycle bench did not start");
             return 1;
+        }
         createHud(rm, gameWorld, 1000000);
         screenState = ScreenState::Game;
-        simSpeed = bench.speed;
+        simSpeed = static_cast<float>(bench.requestedRate);
         syncGameSpeed();
         return 0;
     });

@@ -41,7 +41,6 @@ INSTANTIATE_TEST_SUITE_P(, HandOffModeRun, ::testing::Values(
     // The camera suite is built and ran first; its lines follow the activity suite's.
     HandOff{"KX_ACTIVITY_CHECKS", "the activity polish checks: not part of this build", "activity-checks.txt",
             "FAIL the activity polish checks: not part of this build\nPASS "},
-    HandOff{"KX_SPEED_CHECKS", "the speed checks: not part of this build", "", ""},
     HandOff{"KX_LIGHTING_GALLERY", "the lighting gallery: not part of this build", "", ""},
     HandOff{"KX_SHOW_ALL", "the show-all checks: not part of this build", "", ""}),
     testkit::CaseName());

@@ -72,8 +72,6 @@ TEST_P(ToolModes, EndsWithItsExitCode) {
     EXPECT_EQ(r.err.find("Writing final memory report..."), std::string::npos);
 }
 
-const std::string missing = " is not part of this build yet";
-
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"check update", {"--check-update"}, {}, 2, "INFO: [Updater] no feed answered"},
@@ -98,10 +96,11 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"audio checks in a file", {"--panel-shots", "DIR/file/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
              "[AudioChecks] can't make the output folder "},
     ToolCase{"bench zoo without output", {}, {{"KX_GAME_BENCH_ZOO", "DIR/zoo.kx1save"}}, 1, "KX1-Engine "},
-    ToolCase{"bench cycle", {}, {{"KX_GAME_BENCH_OUT", "DIR/bench.txt"}}, 1,
-             "the game benchmark: the game benchmark" + missing},
-    ToolCase{"dump catalogue", {}, {{"KX_DUMP_CATALOG", "1"}}, 0, "[ItemCatalog] 163 items"},
-    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 44"}),
+    // An empty output folder: the bench does not start and the program ends before its frame loop.
+    ToolCase{"bench cycle without a folder", {}, {{"KX_GAME_BENCH_OUT", ""}}, 1,
+             "[GameBench] the cycle bench did not start"},
+    ToolCase{"dump catalogue", {}, {{"KX_DUMP_CATALOG", "1"}}, 0, "[ItemCatalog] 165 items"},
+    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 45"}),
     testkit::CaseName());
 // clang-format on
 

@@ -162,6 +162,8 @@ void addStaffAnimation(SampleGameBuilder& builder, const std::string& who, const
                        const std::string& pal, bool working, bool lying = false);
 // The fixture zoos' species and staff files and the two small walled maps (one without a gate, one cramped).
 void addFixtureZooContent(SampleGameBuilder& builder);
+// The benchmark zoo's dinosaur species and scientist.
+void addBenchContent(SampleGameBuilder& builder);
 // The scenery audit's seats, play buildings, stands, restrooms and boat shacks, and the access fixture's rock.
 void addAuditItems(SampleGameBuilder& builder);
 // The default sequence's path, walkway and animal purchases; the raised-path type's definition.

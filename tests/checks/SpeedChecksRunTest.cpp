@@ -1,0 +1,44 @@
+// The speed and timing checks as the program runs them from the panel-shot harness on the sample game: the
+// probe and camera checks alone when no soak run is chosen.
+
+#include "UnattendedRun.h"
+
+#include <gtest/gtest.h>
+
+namespace kx1 {
+
+namespace {
+
+using testkit::UnattendedRun;
+namespace fs = std::filesystem;
+
+class SpeedChecksRun : public UnattendedRun {
+protected:
+    std::map<std::string, std::optional<std::string>> speed(std::map<std::string, std::optional<std::string>> env) {
+        for (const char* name :
+             {"KX_SPEED_SECONDS", "KX_SPEED_SHOW_SOAK", "KX_SPEED_MANAGEMENT", "KX_SPEED_HZ", "KX_SPEED_RATE",
+              "KX_SPEED_GUESTS", "KX_FENCE_COMPARE", "KX_SPEED_PIXELS_AT", "KX_GPU_TANK", "KX_FENCE_REFERENCE"})
+            env.emplace(name, std::nullopt);
+        env.emplace("KX_SPEED_CHECKS", "1");
+        return env;
+    }
+};
+
+TEST_F(SpeedChecksRun, ADisplayRateOfNoSoakRunLeavesTheProbesAndTheTotal) {
+    const platform::ProcessResult r = run("samplesmall", speed({{"KX_SPEED_HZ", "45"}}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> all = lines("speed-checks.txt");
+    ASSERT_EQ(all.size(), 22u) << testkit::readFile(out / "speed-checks.txt");
+    EXPECT_EQ(all[15], "PASS real world camera distance stays normal at 1x");
+    EXPECT_EQ(all[16], "PASS paused world still pans normally without advancing");
+    EXPECT_EQ(all.back(), "TOTAL 21 passed, 0 failed. Shared production speed timing; no speed-button UI.");
+    EXPECT_EQ(lines("speed-frames.csv").size(), 1u);
+    EXPECT_EQ(lines("speed-summary.csv").size(), 1u);
+    EXPECT_EQ(lines("speed-phases.csv"), (std::vector<std::string>{"speed,lighting,phase,total_ms,frames"}));
+    // The software renderer without an OpenGL context: two lines.
+    EXPECT_EQ(lines("device.txt"), (std::vector<std::string>{"SDL renderer=software", "accelerated=0"}));
+}
+
+} // namespace
+
+} // namespace kx1
