@@ -20,10 +20,6 @@ int runSpeedChecks(ResourceManager*, SDL_Renderer*, const std::string&) {
     return notBuilt("speed checks");
 }
 
-std::string runActivityPolishChecks(World&, ResourceManager*, bool) {
-    return notInThisBuildText("activity polish checks");
-}
-
 std::string runParityChecks(World&, ResourceManager*) {
     return notInThisBuildText("parity checks");
 }

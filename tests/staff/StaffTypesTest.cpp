@@ -25,9 +25,10 @@ TEST(StaffTypes, TheSampleGameStaff) {
     Staff staff;
     staff.loadTypes(&game.resources);
     // The three of the sample's own, the keeper and tour guide that the fixture zoos hire by their files, and
-    // the default sequence's maintenance worker, marine specialist and recovery team.
-    EXPECT_TRUE(log.contains("[Staff] 8 staff types"));
-    ASSERT_EQ(staff.types.size(), 8u);
+    // the default sequence's maintenance worker, marine specialist and recovery team, and the recovery team by its
+    // own staff file that the activity checks hire.
+    EXPECT_TRUE(log.contains("[Staff] 9 staff types"));
+    ASSERT_EQ(staff.types.size(), 9u);
 
     const int keeper = staff.typeIndex("STAFF/Keeper/keeper.ai");
     const int handyman = staff.typeIndex("staff/handyman/handyman.ai");
@@ -85,7 +86,7 @@ TEST(StaffTypes, TheSampleGameStaff) {
 
     // A second call reads nothing more.
     staff.loadTypes(&game.resources);
-    EXPECT_EQ(staff.types.size(), 8u);
+    EXPECT_EQ(staff.types.size(), 9u);
 
     // A helicopter without a base file keeps the record's footprint, slot and exit.
     Staff::Type heli = typeFrom("[global]\ntype = helicopter\n");
