@@ -281,7 +281,8 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           foliage,
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
                           "[CATALOG] staff: staff/guide/guide.ai staff/tour.ai staff/keeper.ai staff/keeper/keeper.ai "
-                          "scenery/building/helibase.ai staff/maint.ai staff/trainer.ai staff/handyman/handyman.ai",
+                          "scenery/building/helibase.ai staff/maint.ai staff/trainer.ai staff/handyman/handyman.ai "
+                          "staff/helicopt.ai",
                       }));
 
     const ItemCatalog& catalog = *ItemCatalog::instance();

@@ -93,9 +93,9 @@ const char kRegistry[] = "; What the activity checks add to the sample game\r\n"
 // The recovery team by its own staff file; its base is the helicopter base of the staff blocks.
 const char kHelicopter[] =
     "; Sample recovery team written for the KX1-Engine test game\r\n[Global]\r\nType = helicopter\r\n"
-    "\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Recovery Helicopter\r\n"
+    "\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Recovery Team\r\n"
     "\r\n[Icon]\r\nIcon = staff/keeper/icon/icon\r\n"
-    "\r\n[Characteristics/Integers]\r\ncNameID = 5106\r\ncPurchaseCost = 2000\r\ncMonthlyCost = 2000\r\n"
+    "\r\n[Characteristics/Integers]\r\ncNameID = 5105\r\ncPurchaseCost = 2000\r\ncMonthlyCost = 2000\r\n"
     "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\n";
 
 std::string stand(const std::string& name, const std::string& title, int footprint) {
