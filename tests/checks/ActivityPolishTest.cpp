@@ -214,6 +214,25 @@ TEST_F(ActivityPolish, TheSaveRoundTripWritesThreeLinesAndLeavesNoFile) {
     }
 }
 
+TEST_F(ActivityPolish, DemoModeLeavesTheLiveFixtureAndWritesNoSummary) {
+    const std::string report = runActivityPolishChecks(world, &resources, true);
+    const std::string ready = activity::kLiveFixtureReady;
+    ASSERT_GE(report.size(), ready.size());
+    EXPECT_EQ(report.substr(report.size() - ready.size()), ready) << report;
+    EXPECT_EQ(lines(report).size(), 3u) << report; // the two first checks and the demo line
+    EXPECT_EQ(report.find("checks passed"), std::string::npos);
+    EXPECT_EQ(report.find("BUILDING "), std::string::npos);
+    size_t stands = 0;
+    for (const PlacedObjects::Object& o : world.objects.objects)
+        stands += o.typeName == "carousal" || o.typeName == "restrant" || o.typeName == "icecstnd" ||
+                  o.typeName == "bgrstnd" || o.typeName == "aviary" || o.typeName == "geyser1" ||
+                  o.typeName == "geyser2";
+    EXPECT_EQ(stands, 7u);
+    EXPECT_EQ(world.guests.guests.size(), 16u);
+    EXPECT_EQ(world.pathNameAt(46, 26), "path");
+    EXPECT_EQ(world.staff.members.size(), 1u); // the helicopter; the specialist comes with the ladder tank
+}
+
 TEST_F(ActivityPolish, AMapTheFixturesDoNotFitIsRefusedAndLeftAsItWas) {
     struct Case {
         int w, h;
