@@ -17,9 +17,17 @@ int PanelShots::handOffMode(const std::string& variable) {
     if (variable == "KX_SPEED_CHECKS") {
         code = runSpeedChecks(resources, renderer, outDir);
     } else if (variable == "KX_ACTIVITY_CHECKS") {
+        // A refused run answers its refusal in place of a report; it holds no "FAIL " but is no pass.
+        bool refused = false;
         code = activityHandOff(
             outDir, [this] { return runCameraRenderChecks(renderer); },
-            [this] { return runActivityPolishChecks(*world, resources, false); });
+            [this, &refused] {
+                std::string text = runActivityPolishChecks(*world, resources, false);
+                refused = activityRefused(text);
+                return refused ? text + "\n" : text; // a line of its own before the camera lines
+            });
+        if (refused)
+            code = 1;
     } else if (variable == "KX_PARITY_CHECKS") {
         if (shell.setRenameHooks)
             shell.setRenameHooks(resources);

@@ -17,6 +17,8 @@ class ZooSim;
 
 int runSpeedChecks(ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir);
 std::string runActivityPolishChecks(World& world, ResourceManager* resources, bool demo);
+// Whether the activity suite's answer is its refusal of a map it cannot build its fixtures on.
+bool activityRefused(const std::string& text);
 std::string runParityChecks(World& world, ResourceManager* resources);
 int runLightingGallery(World& world, ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir);
 int runShowAllChecks(World& world, UiGameScreen& screen, ZooSim& zooSim, ResourceManager* resources,

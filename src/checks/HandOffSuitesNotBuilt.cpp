@@ -16,10 +16,6 @@ int notBuilt(const char* suite) {
 
 } // namespace
 
-std::string runActivityPolishChecks(World&, ResourceManager*, bool) {
-    return notInThisBuildText("activity polish checks");
-}
-
 std::string runParityChecks(World&, ResourceManager*) {
     return notInThisBuildText("parity checks");
 }

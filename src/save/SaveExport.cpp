@@ -342,6 +342,8 @@ bool writeOriginal(World& world, ZooSim& sim, UiGameScreen* screen, std::vector<
         error = ex.error;
         return false;
     }
+    // A fresh guest's path cost in the base game's format is the guests' cost off the paths.
+    ex.model.guestUnitValue = world.guests.nonPathCost;
     for (const Animals::Type& t : world.animals.types)
         ex.nameIds.push_back(ex.resources ? typeNameId(*ex.resources, t) : 0);
     for (const Fences::Exhibit& e : world.fences.exhibits)

@@ -4,6 +4,7 @@
 
 #include "shell/ConsoleFixtures.h"
 
+#include "checks/HandOffSuites.h"
 #include "checks/SaveImportCheck.h"
 #include "checks/ShowFixtures.h"
 #include "gamescreen/UiGameScreen.h"
@@ -31,8 +32,8 @@ const char kExists[] = "Output already exists; choose a new diagnostic name.";
 const char kCannotAdmit[] = "Cannot admit diagnostic guests.";
 const char kNotWritten[] = "Could not write diagnostic zoo.";
 
-// The check suites and show fixtures of the Lab; this build has none of them, so past their guard they
-// answer that they are missing. The save diagnostics past theirs run on the Test Zoo.
+// The check suites and show fixtures of the Lab, refused in a player's zoo; those this build lacks answer
+// past their guard that they are missing. The save diagnostics past theirs run on the Test Zoo.
 std::optional<std::string> suiteGuard(const std::vector<std::string>& words) {
     static const std::set<std::string> suites = {"polishcheck",     "polishdemo",     "activitycheck",
                                                  "activitydemo",    "paritycheck",    "showmanagementcheck",
@@ -229,6 +230,8 @@ std::optional<std::string> fixtureCommand(const std::vector<std::string>& words,
     if (w == "marinesoaksetup")
         return currentHud ? std::string("Test Zoo only; load flat ff01 first.")
                           : dolphinShowFixture(*gameWorld, resources);
+    if ((w == "activitycheck" || w == "activitydemo") && !currentHud)
+        return runActivityPolishChecks(*gameWorld, resources, w == "activitydemo");
     if (w == "zoofiles")
         return zooFilesReply(zooFileEntries(resources), words.size() > 1 ? words[1] : std::string());
     return suiteGuard(words);

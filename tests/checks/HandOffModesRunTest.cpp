@@ -1,5 +1,5 @@
 // The hand-off modes as the program runs them: a suite this build does not hold answers so and the mode fails;
-// the text suites' reports are still written, the activity text before the camera text.
+// the text suites' reports are still written.
 
 #include "PanelShotsRun.h"
 
@@ -38,9 +38,6 @@ TEST_P(HandOffModeRun, ASuiteNotInThisBuildFailsItsMode) {
 INSTANTIATE_TEST_SUITE_P(, HandOffModeRun, ::testing::Values(
     HandOff{"KX_PARITY_CHECKS", "the parity checks: not part of this build", "parity-checks.txt",
             "FAIL the parity checks: not part of this build\n"},
-    // The camera suite is built and ran first; its lines follow the activity suite's.
-    HandOff{"KX_ACTIVITY_CHECKS", "the activity polish checks: not part of this build", "activity-checks.txt",
-            "FAIL the activity polish checks: not part of this build\nPASS "},
     HandOff{"KX_LIGHTING_GALLERY", "the lighting gallery: not part of this build", "", ""},
     HandOff{"KX_SHOW_ALL", "the show-all checks: not part of this build", "", ""}),
     testkit::CaseName());

@@ -251,7 +251,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 165 items from 31 registry files, 6 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 168 items from 32 registry files, 6 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
@@ -281,7 +281,8 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           foliage,
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
                           "[CATALOG] staff: staff/guide/guide.ai staff/tour.ai staff/keeper.ai staff/keeper/keeper.ai "
-                          "scenery/building/helibase.ai staff/maint.ai staff/trainer.ai staff/handyman/handyman.ai",
+                          "scenery/building/helibase.ai staff/maint.ai staff/trainer.ai staff/handyman/handyman.ai "
+                          "staff/helicopt.ai",
                       }));
 
     const ItemCatalog& catalog = *ItemCatalog::instance();

@@ -25,10 +25,10 @@ TEST(StaffTypes, TheSampleGameStaff) {
     Staff staff;
     staff.loadTypes(&game.resources);
     // The three of the sample's own, the keeper and tour guide that the fixture zoos hire by their files, and
-    // the default sequence's maintenance worker, marine specialist and recovery team, and the benchmark zoo's
-    // scientist.
-    EXPECT_TRUE(log.contains("[Staff] 9 staff types"));
-    ASSERT_EQ(staff.types.size(), 9u);
+    // the default sequence's maintenance worker, marine specialist and recovery team, the benchmark zoo's
+    // scientist, and the recovery team by its own staff file that the activity checks hire.
+    EXPECT_TRUE(log.contains("[Staff] 10 staff types"));
+    ASSERT_EQ(staff.types.size(), 10u);
 
     const int keeper = staff.typeIndex("STAFF/Keeper/keeper.ai");
     const int handyman = staff.typeIndex("staff/handyman/handyman.ai");

@@ -123,6 +123,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addSequenceAnimals(builder);
     addHandOffChecks(builder);
     addBenchContent(builder);
+    addActivityChecks(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

@@ -154,6 +154,8 @@ void addFinanceZoo(SampleGameBuilder& builder);
 void addFinanceDays(SampleGameBuilder& builder);
 // Two mods for a check's scratch mods folder and the celebration zoo's gift shop.
 void addHandOffChecks(SampleGameBuilder& builder);
+// The belly flop, erupting scenery, the recovery helicopter with its beacon and the live fixture's stands.
+void addActivityChecks(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);

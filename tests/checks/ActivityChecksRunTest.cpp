@@ -1,0 +1,116 @@
+// The activity checks as the program runs them (KX_ACTIVITY_CHECKS): on Basic Grass every line passes and the
+// mode ends with 0; a map one tile too narrow gives exactly the refusal and exit code 1; without the dolphin's
+// art the first line fails with no frames while the suite goes on to its summary.
+
+#include "ArtWriter.h"
+#include "PanelShotsRun.h"
+
+#include <regex>
+
+namespace kx1 {
+
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::runPanelShotsProgram;
+
+// A flat map of `w` x `h` tiles with a gate in its west edge.
+std::string flatMap(uint32_t w, uint32_t h) {
+    testkit::ZooArchiveSpec s;
+    s.version = 106;
+    s.width = w;
+    s.height = h;
+    s.viewX = w / 2;
+    s.viewY = h / 2;
+    s.tiles = testkit::flatTiles(w, h);
+    for (testkit::ZooTileSpec& t : s.tiles)
+        t.height = 2;
+    s.entities.push_back(testkit::entityAt("building", "other", "zoogate", 0.5, h / 2 + 0.5, 1, 6, "Zoo Gate"));
+    s.savedView = {0, 0, int32_t(32 * w - 608), -360 - 32, 0};
+    testkit::newGameBooks(s);
+    return testkit::zooFile(s);
+}
+
+class ActivityChecksRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new testkit::TempDir;
+        std::string error;
+        ASSERT_TRUE(testkit::copySampleGame(*dir / "game", &error)) << error;
+        // Basic Grass is no map of the list; the copy lists it, and a map one tile narrower than the suite needs.
+        testkit::writeFile(*dir / "game/freeform.cfg", "[freeform]\r\nfreeform=freeform/ff01.scn\r\n"
+                                                       "freeform=freeform/narrow.scn\r\n");
+        testkit::writeFile(*dir / "game/freeform/narrow.scn", "[freeform]\r\nname=18008\r\n");
+        testkit::writeFile(*dir / "game/maps/narrow.zoo", flatMap(54, 72));
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    platform::ProcessResult run(const std::string& map) {
+        out = (*dir / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        return runPanelShotsProgram(dir->path(), *dir / "game", out, map, {{"KX_ACTIVITY_CHECKS", "1"}},
+                                    {"KX_START_ONLY", "KX_CATALOG_PAGES", "KX_SOAK", "KX_SCENARIO_CHECKS",
+                                     "KX_FLAT_LAB", "KX_AUDIO_CHECKS", "KX_LIGHTING_BENCH", "KX_SHOW_CHECKS"});
+    }
+    std::string report() const { return testkit::readFile(fs::path(out) / "activity-checks.txt"); }
+
+    static inline testkit::TempDir* dir = nullptr;
+    std::string out;
+};
+
+// "N/M checks passed" as its two numbers; {-1, -1} without the line.
+std::pair<int, int> summary(const std::string& text) {
+    std::smatch m;
+    static const std::regex line(R"((\d+)/(\d+) checks passed\n)");
+    if (!std::regex_search(text, m, line))
+        return {-1, -1};
+    return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+TEST_F(ActivityChecksRun, BasicGrassPassesEveryLine) {
+    const platform::ProcessResult r = run("ff01");
+    const std::string text = report();
+    EXPECT_EQ(r.exitCode, 0) << text << r.err;
+    EXPECT_EQ(text.rfind("PASS art loaded ahead on another thread matches art loaded at once (32 frames)\n", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find("FAIL "), std::string::npos) << text;
+    for (const char* line : {"\nBUILDING icecstnd idle=1 used=2 bg=0\n", "\nAUDIT ", "\nGATE AUDIT ",
+                             "\nPASS BRT beacon frames advance through all four map rotations\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    const auto [passed, total] = summary(text);
+    EXPECT_EQ(total, 17) << text; // outfits, art ahead, nine building lines, six gate and beacon lines
+    EXPECT_EQ(passed, total);
+    EXPECT_NE(r.err.find("[ActivityPolish] PASS land gates freeze while paused"), std::string::npos);
+}
+
+TEST_F(ActivityChecksRun, ANarrowMapIsRefusedAndFailsTheMode) {
+    const platform::ProcessResult r = run("narrow");
+    const std::string text = report();
+    EXPECT_EQ(r.exitCode, 1) << text << r.err;
+    EXPECT_EQ(text.rfind("Load flat Basic Grass (ff01), with no exhibits, in the Test Zoo first.\nPASS ", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find("BUILDING "), std::string::npos) << text;
+    // The first two checks were run and logged before the refusal.
+    EXPECT_NE(r.err.find("[ActivityPolish] PASS art loaded ahead"), std::string::npos);
+}
+
+TEST_F(ActivityChecksRun, WithoutTheDolphinArtTheFirstLineFailsAndTheSuiteGoesOn) {
+    // A loose description in front of the archive's, naming a view that has no file.
+    const fs::path ani = *dir / "game/animals/dolphin/m/belyflop/belyflop.ani";
+    testkit::writeFile(ani, testkit::aniFile({{"animals", "dolphin", "m", "gone"}, {"N"}, -4, 4, -4, 4}));
+    const platform::ProcessResult r = run("ff01");
+    std::error_code ec;
+    fs::remove(ani, ec);
+    const std::string text = report();
+    EXPECT_EQ(r.exitCode, 1) << text << r.err;
+    EXPECT_EQ(text.rfind("FAIL art loaded ahead on another thread matches art loaded at once (0 frames)\n", 0), 0u)
+        << text;
+    const auto [passed, total] = summary(text);
+    EXPECT_EQ(total, 17) << text;
+    EXPECT_EQ(passed, 16);
+}
+
+} // namespace
+
+} // namespace kx1
