@@ -24,10 +24,6 @@ std::string runActivityPolishChecks(World&, ResourceManager*, bool) {
     return notInThisBuildText("activity polish checks");
 }
 
-std::string runParityChecks(World&, ResourceManager*) {
-    return notInThisBuildText("parity checks");
-}
-
 int runLightingGallery(World&, ResourceManager*, SDL_Renderer*, const std::string&) {
     return notBuilt("lighting gallery");
 }

@@ -4,11 +4,13 @@
 
 #include "shell/ConsoleFixtures.h"
 
+#include "checks/HandOffSuites.h"
 #include "checks/SaveImportCheck.h"
 #include "checks/ShowFixtures.h"
 #include "gamescreen/UiGameScreen.h"
 #include "platform/FileReplace.h"
 #include "save/SaveGame.h"
+#include "shell/GameStart.h"
 #include "shell/ShellState.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
@@ -31,8 +33,8 @@ const char kExists[] = "Output already exists; choose a new diagnostic name.";
 const char kCannotAdmit[] = "Cannot admit diagnostic guests.";
 const char kNotWritten[] = "Could not write diagnostic zoo.";
 
-// The check suites and show fixtures of the Lab; this build has none of them, so past their guard they
-// answer that they are missing. The save diagnostics past theirs run on the Test Zoo.
+// The check suites and show fixtures of the Lab not in this build answer past their guard that they are
+// missing; every one of them refuses a player's zoo. The save diagnostics past theirs run on the Test Zoo.
 std::optional<std::string> suiteGuard(const std::vector<std::string>& words) {
     static const std::set<std::string> suites = {"polishcheck",     "polishdemo",     "activitycheck",
                                                  "activitydemo",    "paritycheck",    "showmanagementcheck",
@@ -229,6 +231,10 @@ std::optional<std::string> fixtureCommand(const std::vector<std::string>& words,
     if (w == "marinesoaksetup")
         return currentHud ? std::string("Test Zoo only; load flat ff01 first.")
                           : dolphinShowFixture(*gameWorld, resources);
+    if (w == "paritycheck" && !currentHud) {
+        setRenameHooks(resources);
+        return runParityChecks(*gameWorld, resources);
+    }
     if (w == "zoofiles")
         return zooFilesReply(zooFileEntries(resources), words.size() > 1 ? words[1] : std::string());
     return suiteGuard(words);

@@ -36,8 +36,6 @@ TEST_P(HandOffModeRun, ASuiteNotInThisBuildFailsItsMode) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(, HandOffModeRun, ::testing::Values(
-    HandOff{"KX_PARITY_CHECKS", "the parity checks: not part of this build", "parity-checks.txt",
-            "FAIL the parity checks: not part of this build\n"},
     // The camera suite is built and ran first; its lines follow the activity suite's.
     HandOff{"KX_ACTIVITY_CHECKS", "the activity polish checks: not part of this build", "activity-checks.txt",
             "FAIL the activity polish checks: not part of this build\nPASS "},

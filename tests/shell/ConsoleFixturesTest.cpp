@@ -79,7 +79,6 @@ TEST_F(TestZoo, SuitesAnswerTheirGuardFirst) {
     const std::vector<Case> cases = {
         {{"polishcheck"}, "'polishcheck' is not available in this build.", player},
         {{"activitydemo"}, "'activitydemo' is not available in this build.", player},
-        {{"paritycheck"}, "'paritycheck' is not available in this build.", player},
         {{"showpolishdemo"}, "'showpolishdemo' is not available in this build.", player},
         {{"showstartcheck"}, "'showstartcheck' is not available in this build.", player},
         // The Test Zoo already holds an exhibit: the marine fixture refuses it and changes nothing.

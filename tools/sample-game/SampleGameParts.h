@@ -154,6 +154,9 @@ void addFinanceZoo(SampleGameBuilder& builder);
 void addFinanceDays(SampleGameBuilder& builder);
 // Two mods for a check's scratch mods folder and the celebration zoo's gift shop.
 void addHandOffChecks(SampleGameBuilder& builder);
+// The parity suite's orca, cave, kelp, swimming objects and the zebra's female message texts.
+void addParityContent(SampleGameBuilder& builder);
+void addParityTexts(std::map<uint32_t, std::u16string>& strings);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);
