@@ -4,6 +4,7 @@
 // animation plays and which names are taken. The fixture is taken down at the end.
 
 #include "assets/Animation.h"
+#include "checks/CheckKit.h"
 #include "checks/ParityChecks.h"
 #include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
@@ -257,11 +258,14 @@ void PanelFixture::statusTicks() {
     recordCheck(check, "#239: sick: " + q + expectedText(40029) + q + " each health check, under cSickTime (0x4389aa)",
                 hasText(sick, expectedText(40029)) && !hasText(a, expectedText(40029)));
     const bool takenA = zebra()->takenAway;
-    const auto keepers = world.animals.keepersAt;
-    world.animals.keepersAt = [](int) { return 1; };
-    const Texts a2 = tickStarving();
-    const bool takenT = zebra()->takenAway;
-    world.animals.keepersAt = keepers;
+    Texts a2;
+    bool takenT = false;
+    {
+        // A keeper at work in every exhibit, for this one tick.
+        ValueGuard keepers(world.animals.keepersAt, std::function<int(int)>([](int) { return 1; }));
+        a2 = tickStarving();
+        takenT = zebra()->takenAway;
+    }
     const Texts b = tickStarving(-2);
     const int countB = zebra()->sickChecks;
     const bool takenB = zebra()->takenAway;
@@ -289,13 +293,13 @@ void PanelFixture::statusTicks() {
                     "very sick" + q + "; fed, the count's 0 again and its health cMinHits (0x4808ac, 0x4806ea)",
                 !takenT && !hasText(a2, expectedText(40010)) && countB == type.csicktime - 1 && !takenB &&
                     hasText(b, expectedText(40029)) && fedReset);
-    Animals::Type& editable = world.animals.types[size_t(zebra()->type)];
-    const int preference = editable.chabitatpreference, percent = editable.cpcthabitat;
-    editable.chabitatpreference = 1000;
-    editable.cpcthabitat = 100;
-    const Texts habitat = tick([](Animals::Member& z, const Animals::Type&) { z.habitatCountdown = 0; });
-    editable.chabitatpreference = preference;
-    editable.cpcthabitat = percent;
+    Texts habitat;
+    {
+        Animals::Type& editable = world.animals.types[size_t(zebra()->type)];
+        ValueGuard preference(editable.chabitatpreference, 1000);
+        ValueGuard percent(editable.cpcthabitat, 100);
+        habitat = tick([](Animals::Member& z, const Animals::Type&) { z.habitatCountdown = 0; });
+    }
     recordCheck(check, "#239: far from what it wants: " + q + expectedText(40031) + q + " (0x438c47)",
                 hasText(habitat, expectedText(40031)));
 
@@ -356,11 +360,11 @@ std::string runPanelMessageChecks(World& world, ResourceManager* rm, int& passed
 
     // Teardown.
     world.animals.clear();
-    const bool groundBack = ExtraFlags::tankgroundback;
-    ExtraFlags::tankgroundback = true;
-    for (const Fences::Edge& e : f.edges)
-        world.fences.remove(e, world.map, true);
-    ExtraFlags::tankgroundback = groundBack;
+    {
+        ValueGuard groundBack(ExtraFlags::tankgroundback, true);
+        for (const Fences::Edge& e : f.edges)
+            world.fences.remove(e, world.map, true);
+    }
     std::vector<int> ids;
     world.fences.updateExhibits(ids, world.map, 1, 0, 1, false);
     world.fences.removedTanks.clear();

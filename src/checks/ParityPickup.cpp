@@ -2,6 +2,7 @@
 // and a small tank, holds one guest in the hand and puts it down on each kind of ground, picks up a keeper
 // being assigned, and takes the fixture down again, putting back the paths it cleared.
 
+#include "checks/CheckKit.h"
 #include "checks/ParityChecks.h"
 #include "foundation/Extras.h"
 #include "world/World.h"
@@ -106,10 +107,10 @@ struct PickupFixture {
         if (WorldMap::Tile* t = world.map.tile(x0 + 8, y0 + 3))
             t->terrain = uint8_t(lakeTerrain);
         world.map.raiseVertex(x0 + 11, y0 + 3, -2);
-        const bool groundBack = ExtraFlags::tankgroundback;
-        ExtraFlags::tankgroundback = true;
-        world.fences.remove({1, x0, y0 + 6}, world.map, true);
-        ExtraFlags::tankgroundback = groundBack;
+        {
+            ValueGuard groundBack(ExtraFlags::tankgroundback, true);
+            world.fences.remove({1, x0, y0 + 6}, world.map, true);
+        }
         tank = nullptr;
         std::vector<int> scratch;
         world.fences.updateExhibits(scratch, world.map, 1, 0, 1, false);

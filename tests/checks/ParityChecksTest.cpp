@@ -137,6 +137,32 @@ TEST_F(ParityChapters, MapsTooSmallForAFixtureGiveTheRoomLineAndOneFailure) {
     EXPECT_EQ(passed, 0);
 }
 
+// No guest can come (no guest types): one failed line, and the fixture still comes down, the ground and the
+// room's paths as they were; a path whose index names no path comes back as "path".
+TEST_F(ParityChapters, WithoutAGuestThePickUpFixtureStillComesDown) {
+    WorldMap& map = w().map;
+    map.setPath(5, 5, "sampleasphalt");
+    const size_t at = size_t(6) * size_t(map.width) + 5;
+    ASSERT_LT(at, map.pathGrid.size());
+    map.pathGrid[at] = int16_t(map.pathNames.size() + 3);
+    const WorldMap before = map;
+    std::vector<Guests::Type> types;
+    std::swap(types, w().guests.types);
+    int passed = 0, total = 0;
+    const std::string text = pickupParityChecks(w(), rm(), passed, total);
+    std::swap(types, w().guests.types);
+    EXPECT_EQ(linesOf(text, "FAIL "), std::vector<std::string>{"FAIL #227: a guest admitted for the pick-up fixture"})
+        << text;
+    EXPECT_EQ(linesOf(text, "PASS ").back(), "PASS #227: the fixture taken down (no exhibit left)");
+    EXPECT_EQ(map.pathNames[size_t(map.pathAt(5, 5))], "sampleasphalt");
+    ASSERT_GE(map.pathAt(5, 6), 0);
+    EXPECT_EQ(map.pathNames[size_t(map.pathAt(5, 6))], "path");
+    map.setPath(5, 6, "");
+    WorldMap expected = before;
+    expected.setPath(5, 6, "");
+    EXPECT_TRUE(sameTiles(expected, map));
+}
+
 // On a blank map every tile is inside the zoo: the room is the first corner, and only the refusal that needs a
 // tile outside the zoo fails. An exhibit at (1,1) moves the room one tile east.
 TEST_F(ParityChapters, ThePickUpRoomOnABlankMap) {
