@@ -16,10 +16,6 @@ int notBuilt(const char* suite) {
 
 } // namespace
 
-std::string runParityChecks(World&, ResourceManager*) {
-    return notInThisBuildText("parity checks");
-}
-
 int runLightingGallery(World&, ResourceManager*, SDL_Renderer*, const std::string&) {
     return notBuilt("lighting gallery");
 }

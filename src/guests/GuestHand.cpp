@@ -116,6 +116,8 @@ void Guests::putDown(int id, float x, float y) {
     else
         landed(g);
     lastPutDown = id;
+    // The guest just put down stands under the pointer: it is the highlighted one.
+    selected = id;
 }
 
 void Guests::putBack() {

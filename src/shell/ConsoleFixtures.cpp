@@ -10,6 +10,7 @@
 #include "gamescreen/UiGameScreen.h"
 #include "platform/FileReplace.h"
 #include "save/SaveGame.h"
+#include "shell/GameStart.h"
 #include "shell/ShellState.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
@@ -232,6 +233,10 @@ std::optional<std::string> fixtureCommand(const std::vector<std::string>& words,
                           : dolphinShowFixture(*gameWorld, resources);
     if ((w == "activitycheck" || w == "activitydemo") && !currentHud)
         return runActivityPolishChecks(*gameWorld, resources, w == "activitydemo");
+    if (w == "paritycheck" && !currentHud) {
+        setRenameHooks(resources);
+        return runParityChecks(*gameWorld, resources);
+    }
     if (w == "zoofiles")
         return zooFilesReply(zooFileEntries(resources), words.size() > 1 ? words[1] : std::string());
     return suiteGuard(words);

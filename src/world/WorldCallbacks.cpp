@@ -188,7 +188,8 @@ int World::tankContentHeight(int id) {
             if (o.entityClass == "fences" || !footprintCovers(o, tx, ty))
                 continue;
             const Characteristics& c = characteristics(o.definitionPath());
-            if (c.cheight > need && !(tall ? c.walkablebytall : c.walkable) && !c.crubbleable)
+            // A rampaging animal breaks through what may be knocked down.
+            if (c.cheight > need && !(tall ? c.walkablebytall : c.walkable) && !(c.crubbleable && m.rampaging))
                 need = c.cheight;
         }
         depth = std::max(depth, need);

@@ -80,7 +80,6 @@ TEST_F(TestZoo, SuitesAnswerTheirGuardFirst) {
         {{"polishcheck"}, "'polishcheck' is not available in this build.", player},
         // The Test Zoo already holds an exhibit: the activity suite refuses it.
         {{"activitydemo"}, "Load flat Basic Grass (ff01), with no exhibits, in the Test Zoo first.", player},
-        {{"paritycheck"}, "'paritycheck' is not available in this build.", player},
         {{"showpolishdemo"}, "'showpolishdemo' is not available in this build.", player},
         {{"showstartcheck"}, "'showstartcheck' is not available in this build.", player},
         // The Test Zoo already holds an exhibit: the marine fixture refuses it and changes nothing.

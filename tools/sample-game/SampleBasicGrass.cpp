@@ -1,5 +1,5 @@
-// Basic Grass: a plain, flat freeform map with the zoo gate in its west edge and a short road. Zoos that began
-// as base-game saves are stored with it as their scenario, and the fixtures that want empty level ground
+// Basic Grass: a plain, flat freeform map inside a zoo wall, with the zoo gate in its west edge and a short road. Zoos
+// that began as base-game saves are stored with it as their scenario, and the fixtures that want empty level ground
 // start from it. It is not in the map list.
 
 #include "SampleGameParts.h"
@@ -13,19 +13,14 @@ constexpr uint32_t kSize = 72;
 constexpr uint32_t kRoad = 36;
 
 testkit::ZooArchiveSpec basicGrass() {
-    testkit::ZooArchiveSpec s;
-    s.version = 106;
-    s.width = s.height = kSize;
-    s.viewX = s.viewY = kSize / 2;
-    s.tiles.assign(size_t(kSize) * kSize, testkit::ZooTileSpec{});
-    for (testkit::ZooTileSpec& t : s.tiles)
-        t.height = 2;
-    uint32_t id = 1;
-    s.entities.push_back(testkit::entityAt("building", "other", "zoogate", 0.5, kRoad + 0.5, id++, 6, "Zoo Gate"));
+    // A zoo wall two tiles in from the map's edge: the ring outside it is outside the zoo.
+    testkit::ZooArchiveSpec s = walledMap(kSize, 2, kSize - 3, kRoad, "Zoo Gate");
+    uint32_t id = uint32_t(s.entities.size()) + 1;
     for (uint32_t x = 1; x <= 8; ++x)
         s.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, kRoad + 0.5, id++));
-    s.savedView = {0, 0, int32_t(32 * kSize - 608), int32_t(-360 - 16 * 2), 0};
-    testkit::newGameBooks(s);
+    // The world clock a new game keeps from its map: 100.444 s.
+    s.clockDays = 100;
+    s.clockThousandths = 444;
     return s;
 }
 

@@ -124,6 +124,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addHandOffChecks(builder);
     addBenchContent(builder);
     addActivityChecks(builder);
+    addParityContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

@@ -156,6 +156,9 @@ void addFinanceDays(SampleGameBuilder& builder);
 void addHandOffChecks(SampleGameBuilder& builder);
 // The belly flop, erupting scenery, the recovery helicopter with its beacon and the live fixture's stands.
 void addActivityChecks(SampleGameBuilder& builder);
+// The parity suite's orca, cave, kelp, swimming objects and the zebra's female message texts.
+void addParityContent(SampleGameBuilder& builder);
+void addParityTexts(std::map<uint32_t, std::u16string>& strings);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);

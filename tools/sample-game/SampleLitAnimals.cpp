@@ -41,8 +41,9 @@ std::string description(const Species& s) {
            (n == "lion" ? "cClimbsCliffs = 0\r\ncKeeperFoodType = 2\r\n" : "") +
            (n == "orca" || n == "dolphin" ? "cSwims = 1\r\ncSaltWater = 1\r\n" : "") +
            "\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
-           "2\r\ncNumberAnimalsMax = 8\r\n\r\n[m]\r\nanimPath = animals/" +
-           n + "/m\r\n\r\n[f]\r\nanimPath = animals/" + n +
+           "2\r\ncNumberAnimalsMax = 8\r\n" +
+           (n == "orca" ? "cDepth = 3\r\n" : "") + // three steps of water: a tank's walls at least 4
+           "\r\n[m]\r\nanimPath = animals/" + n + "/m\r\n\r\n[f]\r\nanimPath = animals/" + n +
            "/f\r\n\r\n[m/Animations]\r\nstand = stand\r\nidle = stand\r\nwalk = stand\r\n\r\n[f/Animations]\r\nstand "
            "= stand\r\nidle = stand\r\nwalk = stand\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " +
            n + "\r\n";
