@@ -403,7 +403,7 @@ private:
         auto roomAt = [&](int x, int y) {
             for (int ty = y - 1; ty <= y + 5; ++ty)
                 for (int tx = x - 1; tx <= x + 11; ++tx)
-                    if (fences().exhibitAt(tx, ty) >= 0 || !fences().insideZoo(tx, ty) || map.pathAt(tx, ty))
+                    if (fences().exhibitAt(tx, ty) >= 0 || !fences().insideZoo(tx, ty) || map.pathAt(tx, ty) >= 0)
                         return false;
             for (const PlacedObjects::Object& o : w.objects.objects)
                 if (o.x > x - 2 && o.x < x + 13 && o.y > y - 2 && o.y < y + 7)

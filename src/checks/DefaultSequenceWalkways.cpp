@@ -470,6 +470,8 @@ private:
         ps.report("a worker at the foot of the walkway", id >= 0);
         if (id < 0)
             return;
+        // The route is logged while the worker walks it.
+        const ValueGuard<bool> logged(w.staff.showPaths, true);
         const bool routed = w.staff.walkTo(id, x0 + 13, y0, w.map, w.fences);
         int deck = 0;
         if (const Staff::Member* m = w.staff.member(id))

@@ -446,6 +446,21 @@ public:
     int walkwayOrientation = -1;
     std::vector<WalkwayPlanTile> walkwayPlan;
     WalkwayMap walkways;
+    // The walkway map as the staff's routes and standing heights read it.
+    struct StaffDecks : StaffWalkways {
+        explicit StaffDecks(const WalkwayMap& decks) : decks(decks) {}
+        bool any() const override { return !decks.empty(); }
+        bool at(int x, int y) const override { return walkwayAt(decks, x, y) != nullptr; }
+        std::pair<int, int> edgeHeights(int x, int y, int side) const override {
+            int first = 0, second = 0;
+            walkwayEdgeHeights(decks, x, y, side, first, second);
+            return {first, second};
+        }
+        bool connects(int x, int y, int side) const override { return walkwayConnects(decks, x, y, side); }
+        float heightAt(int x, int y, float fx, float fy) const override { return walkwayHeightAt(decks, x, y, fx, fy); }
+        const WalkwayMap& decks;
+    };
+    StaffDecks staffDecks{walkways};
     // Tanks: whether a show portal or an exhibit gate should open now (the fences' portal update asks).
     bool portalWantsOpen(const Fences::Edge& edge) const;
     // Sets the fences' per-frame tank drawing hooks for this frame's view (cleared again after the frame).

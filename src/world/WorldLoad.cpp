@@ -239,6 +239,7 @@ void World::adoptMap(ZooReader&& newReader, WorldMap&& newMap, const std::string
     staff.clear();
     staff.piles = &piles;
     staff.index = &index;
+    staff.walkways = &staffDecks;
     staff.animals = &animals;
     staff.guests = &guests;
     staff.shows = &shows;

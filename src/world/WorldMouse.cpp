@@ -324,17 +324,13 @@ World::ToolResult World::mouseDown(int x, int y) {
                 beginWallDrag(tank, y);
                 return result;
             }
-            // Any other piece of an exhibit's fence, a gate or not, opens the exhibit's window.
-            result.openExhibit = fences.exhibitOf(edge);
-            if (result.openExhibit >= 0)
-                return result;
+            // A gate opens its exhibit's window; a plain piece opens nothing.
+            if (p->isGate) {
+                result.openExhibit = fences.exhibitOf(edge);
+                if (result.openExhibit >= 0)
+                    return result;
+            }
         }
-    // So does the ground of an enclosed exhibit.
-    if (const WorldRenderer::Pick ground = screenToWorld(x, y); ground.found) {
-        const int id = fences.exhibitAt(int(std::floor(ground.x)), int(std::floor(ground.y)));
-        if (const Fences::Exhibit* exhibit = fences.exhibit(id); exhibit && exhibit->enclosed)
-            result.openExhibit = id;
-    }
     return result;
 }
 

@@ -48,6 +48,7 @@ TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
              "console: fencemodes off ok",
              "one click, one piece ok",
              "clicking a fence keeps it ok",
+             "clicking a plain fence opens nothing ok",
              "the gate under the cursor is lit ok",
              "clicking the gate opens its exhibit ok",
              "birds fly over ok",
@@ -67,6 +68,9 @@ TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
              "marine specialist cleaned the tank (purity 100) ok",
              "marine specialist fed the tank ok",
              "index: knows where staff are ok",
+             "Assign toggles picking exhibits, brings up Job Assignment; Remove All ends it ok",
+             "Hire Staff: pick, info plaque, right click lets go, close shuts the plaque, reopen picks again (#270; "
+             "staff/guide/guide.ai \"Guide\" 1111111) ok",
              "BRT base hired (Recovery Team 1) ok",
              "#286: the BRT helicopter clicked in flight opens the BRT panel, as the original (measured; 0x4b2322) ok",
          })
@@ -78,6 +82,8 @@ TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
     EXPECT_TRUE(hasStart("keeper's exhibit picked: Exhibit List open on it", "ok"));
     EXPECT_TRUE(hasStart("keeper's exhibit picked: the view on the gate's outside tile", "ok"));
     EXPECT_TRUE(hasStart("BRT base panel: \"Recovery Team 1\", $2000", "ok"));
+    // The park's rocks and trees stand in the occupancy index.
+    EXPECT_TRUE(hasStart("index: rocks and trees block ", "ok"));
     EXPECT_TRUE(hasStart("Hire Staff: the BRT base's rotate arrows turn it", "ok"));
     // A route of at least 8 tiles, smoothed to 2 to 6 points.
     std::smatch route;

@@ -54,9 +54,15 @@ TEST_F(PathsAndAnimalsRun, ThePathWalkwayAndAnimalBlocksRecordTheirVerdicts) {
              "an acacia to buy ok",
          })
         EXPECT_TRUE(has(verdict)) << verdict;
-    // A species the sample lacks gives its FAILED line and the block goes on to the next step.
-    EXPECT_TRUE(has("a rock on the map FAILED"));
+    // The park's rock is bulldozed for its share of its price; the path tile after it.
+    EXPECT_TRUE(has("a rock on the map ok"));
+    EXPECT_TRUE(has("bulldozer over a rock (parkrock): Park Rock $32 ok"));
+    EXPECT_TRUE(has("bulldozed: the rock gone, $32 back ok"));
     EXPECT_TRUE(has("bulldozer lifts a path tile (+$8) ok"));
+    // Walkways laid by two clicks, and a worker routed over the deck and walking up on it.
+    EXPECT_TRUE(has("click, click: up and down to the path (122221) ok"));
+    EXPECT_TRUE(has("route over the walkway (12 deck points) ok"));
+    EXPECT_TRUE(has("worker walked up on the deck (+3) ok"));
     for (const char* name : {"path_drag_preview", "bulldoze_path", "walkway_preview", "smart_block_r0",
                              "smart_block_r3", "rot_walk_seq0", "rot_walk_seq11", "walkway_hidden", "animals_adopted"})
         EXPECT_TRUE(decodes(name)) << name;

@@ -25,7 +25,7 @@ TEST_F(SoakRun, AYearOfMonthLinesEndsWithTheDoneLine) {
         if (std::regex_search(all[i], std::regex("^y[0-9]+ m[0-9]{2}  [0-9]+ MB  cash ")))
             ++months;
     }
-    EXPECT_EQ(all[setup], "setup: 0 animals, 0 staff, 1 objects, day/night off, step 0.5 s");
+    EXPECT_EQ(all[setup], "setup: 0 animals, 0 staff, 14 objects, day/night off, step 0.5 s");
     // The first month is written at once, before any further line.
     EXPECT_TRUE(std::regex_search(all[setup + 1], std::regex("^y1 m01  "))) << all[setup + 1];
     EXPECT_GE(months, 12u);
@@ -42,7 +42,7 @@ TEST_F(SoakRun, NoRoomForTheLandExhibitIsAFindingAndBuildsNothing) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("land exhibit -1"), std::string::npos) << text;
-    EXPECT_NE(text.find("setup: 0 animals, 0 staff, 1 objects, day/night on, step 4 s\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("setup: 0 animals, 0 staff, 14 objects, day/night on, step 4 s\n"), std::string::npos) << text;
     EXPECT_TRUE(std::regex_search(text, std::regex("\nDONE 1 game years, [0-9]+ steps, 1 findings\n$"))) << text;
 }
 

@@ -1,7 +1,7 @@
 // What the player's choices in the buy windows do to clicks on the map, in the running program on the sample
 // game with synthetic events: a closed window or Escape disarms a choice, a choice the game's data cannot build
-// says why, no list offers an entry twice, the HUD's buttons never reach the map, and an exhibit's ground or
-// fence opens its window.
+// says why, no list offers an entry twice, the HUD's buttons never reach the map, and an exhibit's gate opens
+// its window while its ground and plain fence pieces do not.
 
 #include "GameStartGuard.h"
 #include "PlayerSession.h"
@@ -102,37 +102,43 @@ TEST_F(MapChoices, WhatCannotBeBuiltSaysSoAndNothingIsListedTwice) {
     EXPECT_EQ(currentHud->statusText, "");
 }
 
-TEST_F(MapChoices, AnExhibitsGroundOrFenceOpensItsWindow) {
+TEST_F(MapChoices, AnExhibitsGateOpensItsWindowItsGroundAndPlainFenceDoNot) {
     // The meadow's pen lies from (18, 18); its corner tiles show at the right of the view.
-    const int pen = gameWorld->fences.exhibitAt(19, 19);
+    Fences& fences = gameWorld->fences;
+    const int pen = fences.exhibitAt(19, 19);
     ASSERT_GE(pen, 0);
     player.clickAt(player.ground(18.5f, 18.5f));
+    EXPECT_FALSE(currentHud->isPanelOpen(kExhibitWindow));
+    // A point over a plain piece of the pen's fence: the press there opens nothing (with no tool chosen the
+    // world's press only says what it would open).
+    auto pointOn = [&](const SDL_Point near, auto wanted) {
+        for (int dy = -20; dy <= 4; ++dy)
+            for (int dx = -8; dx <= 8; ++dx) {
+                Fences::Edge e;
+                if (gameWorld->fenceEdgeAt(near.x + dx, near.y + dy, e) && fences.at(e) && fences.exhibitOf(e) == pen &&
+                    wanted(*fences.at(e)))
+                    return SDL_Point{near.x + dx, near.y + dy};
+            }
+        return SDL_Point{-1, -1};
+    };
+    const SDL_Point plain = pointOn(player.ground(19.5f, 17.95f), [](const Fences::Piece& p) { return !p.isGate; });
+    ASSERT_GE(plain.x, 0);
+    EXPECT_EQ(gameWorld->mouseDown(plain.x, plain.y).openExhibit, -1);
+    gameWorld->mouseUp(plain.x, plain.y);
+    player.clickAt(plain);
+    EXPECT_FALSE(currentHud->isPanelOpen(kExhibitWindow));
+    // Its gate opens it.
+    const Fences::Edge* gate = nullptr;
+    for (const auto& [edge, piece] : fences.pieces)
+        if (piece.isGate && fences.exhibitOf(edge) == pen)
+            gate = &edge;
+    ASSERT_TRUE(gate);
+    const float gx = gate->x + (gate->side ? 0.5f : 0.0f), gy = gate->y + (gate->side ? 0.0f : 0.5f);
+    const SDL_Point onGate = pointOn(player.ground(gx, gy), [](const Fences::Piece& p) { return p.isGate; });
+    ASSERT_GE(onGate.x, 0);
+    player.clickAt(onGate);
     EXPECT_TRUE(currentHud->isPanelOpen(kExhibitWindow));
     EXPECT_EQ(currentHud->shownExhibit, pen);
-    player.key(SDLK_ESCAPE);
-    player.frames(2);
-    ASSERT_FALSE(currentHud->isPanelOpen(kExhibitWindow));
-    // Its fence on the pen's north side: a pixel over the rails, where the ground under the pointer lies outside
-    // the pen (with no tool chosen the world's press only says what it would open).
-    const SDL_Point edge = player.ground(19.5f, 17.95f);
-    SDL_Point onFence{-1, -1};
-    for (int dy = -20; dy <= 4 && onFence.x < 0; ++dy)
-        for (int dx = -8; dx <= 8 && onFence.x < 0; ++dx) {
-            const WorldRenderer::Pick ground = gameWorld->screenToTile(edge.x + dx, edge.y + dy);
-            if (ground.found && gameWorld->fences.exhibitAt(int(ground.x), int(ground.y)) == pen)
-                continue;
-            if (gameWorld->mouseDown(edge.x + dx, edge.y + dy).openExhibit == pen)
-                onFence = {edge.x + dx, edge.y + dy};
-            gameWorld->mouseUp(edge.x + dx, edge.y + dy);
-        }
-    ASSERT_GE(onFence.x, 0);
-    player.clickAt(onFence);
-    EXPECT_TRUE(currentHud->isPanelOpen(kExhibitWindow));
-    // Plain grass opens nothing.
-    player.key(SDLK_ESCAPE);
-    player.frames(2);
-    player.clickAt(player.ground(14.5f, 10.5f));
-    EXPECT_FALSE(currentHud->isPanelOpen(kExhibitWindow));
 }
 
 } // namespace

@@ -42,6 +42,24 @@ protected:
     testkit::StateGuard flags;
 };
 
+// The staff read the world's own decks: their routes and standing heights follow what the path tool lays.
+TEST_F(WorldPaths, TheStaffReadTheWorldsDecks) {
+    World& w = *world;
+    const StaffWalkways* decks = w.staff.walkways;
+    ASSERT_TRUE(decks);
+    EXPECT_FALSE(decks->any());
+    setPathTile(w.pathTiles(), 4, 4, {"path", {1, 2, 2, 1}});
+    setPathTile(w.pathTiles(), 5, 4, {"path", {2, 2, 2, 2}});
+    setPathTile(w.pathTiles(), 6, 4, {"path", {3, 3, 3, 3}});
+    EXPECT_TRUE(decks->any());
+    EXPECT_TRUE(decks->at(5, 4));
+    EXPECT_FALSE(decks->at(5, 5));
+    EXPECT_EQ(decks->edgeHeights(4, 4, 1), std::make_pair(2, 2));
+    EXPECT_TRUE(decks->connects(4, 4, 1));
+    EXPECT_FALSE(decks->connects(5, 4, 1)) << "a step of one level is no join";
+    EXPECT_FLOAT_EQ(decks->heightAt(4, 4, 0.5f, 0.5f), 1.5f);
+}
+
 TEST_F(WorldPaths, RefusalCodesOfAGroundPathTile) {
     World& w = *world;
     exhibit(1, 1, 2, 2);

@@ -29,6 +29,7 @@ ZooArchiveSpec walledPark() {
     for (uint32_t y = 8; y <= 40; ++y)
         if (y != kRoad)
             s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", 20.5, y + 0.5, id++));
+    addParkScenery(s.entities, id);
     return s;
 }
 

@@ -197,8 +197,6 @@ std::string staffAreasPage() {
     Layout p = Layout::page(17102, 0, 112, kStaffW, 170);
     p.label(u"Works in:", 12, 0, 200, kBold);
     p.list(3569, 12, 20, 170, 120);
-    p.button(3578, 190, 20, 98, 26, u"Assign", u"Then click an exhibit for this member to work in.",
-             {{"state", "2048"}});
     p.button(3579, 190, 52, 98, 26, u"Remove", u"Take the chosen exhibit off the list.");
     p.button(3580, 190, 84, 98, 26, u"Remove All", u"Let this member work anywhere.");
     return p.text();
@@ -213,6 +211,9 @@ std::string staffWindow() {
     w.button(3564, 106, 80, 90, 24, u"Exhibits", u"The exhibits this member works in.", tab(17102, false));
     w.button(3565, 106, 80, 90, 24, u"Duties", u"The chores this worker does.", tab(17103, false));
     w.radio({3562, 3564, 3565});
+    // Assign sits beside the tabs, so that it can be pressed from any page; pressing it brings up the Exhibits page.
+    w.button(3578, 200, 80, 88, 24, u"Assign", u"Then click an exhibit for this member to work in.",
+             {{"state", "2048"}});
     w.nested("pagework", "ui/staff/work.lyt");
     w.nested("pageareas", "ui/staff/areas.lyt");
     w.nested("pageduties", "ui/staff/duties.lyt");

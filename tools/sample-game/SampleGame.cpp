@@ -113,6 +113,8 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLitFixtures(builder);
     addLabData(builder);
     addSequenceChecks(builder);
+    addStaffPlaque(builder);
+    addParkSceneryItems(builder);
     addSequenceBuildings(builder);
     addMarineStaff(builder);
     addScenarioChecks(builder);

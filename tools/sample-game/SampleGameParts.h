@@ -117,6 +117,12 @@ void addTankWallArt(SampleGameBuilder& builder, const std::string& type, const s
 // What the default sequence's opening and tank blocks and the tank laboratory read: the Message List window
 // and the tank walls they build and price.
 void addSequenceChecks(SampleGameBuilder& builder);
+// The Hire Staff window's information plaque (panel 33) and the staff types' lines it shows.
+void addStaffPlaque(SampleGameBuilder& builder);
+void addStaffPlaqueTexts(std::map<std::string, std::string>& texts);
+// The walled park's rocks and trees: their items, and their places on the map.
+void addParkSceneryItems(SampleGameBuilder& builder);
+void addParkScenery(std::vector<testkit::ZooEntitySpec>& entities, uint32_t& id);
 // The default sequence's buildings beside the paths: restroom, drink stand, gift shop, reptile house, compost.
 void addSequenceBuildings(SampleGameBuilder& builder);
 // The maintenance worker, marine specialist and helicopter base of the sequence's staff blocks.

@@ -157,7 +157,8 @@ std::string panelList() {
         .element("tankfilter", "UILayout", {{"layout", "ui/tankfilt.lyt"}})
         .element("staff", "UILayout", {{"layout", "ui/staff.lyt"}})
         .element("helicopter", "UILayout", {{"layout", "ui/helicopt.lyt"}})
-        .element("stafflist", "UILayout", {{"layout", "ui/stafflst.lyt"}});
+        .element("stafflist", "UILayout", {{"layout", "ui/stafflst.lyt"}})
+        .element("stafftype", "UILayout", {{"layout", "ui/stafftype.lyt"}});
     // The message line, at the top of the window in the middle.
     lyt.element("messages", "KXMessageQueue", {{"normal", picture("messages", 560, 30)}, {"x", "center"}, {"y", "6"}});
     return lyt.text();
@@ -173,9 +174,13 @@ std::string hireWindow() {
     // The cells' frame, as in the buy windows: a hidden button whose art the list takes; the chosen cell is lit.
     win.element("listcell", "UIButton",
                 {{"id", "3641"}, {"animation", kCellArt}, {"iconfirst", "0"}, {"x", "0"}, {"y", "0"}});
-    win.value(3620, 12, 214, 180, kBold);
+    // The chosen type's picture frame, its name and wage, and the button that opens its information plaque.
+    win.well(10, 210, w - 20, 24, {{"id", "3612"}});
+    win.label(u"Hire:", 14, 214, 44, kBold, "", {{"id", "3610"}});
+    win.value(3620, 60, 214, 140, kBold);
     win.value(3611, w - 112, 214, 100, kBold, "right");
     win.value(3613, 12, 240, w - 24, 70, kText, "");
+    win.icon(3699, 12, h - 40, 26, 26, "info", u"All about this kind of staff.", {{"state", "2048"}});
     win.icon(3676, w - 72, h - 40, 26, 26, "turnleft", u"Turn the new member to the left before you place it.");
     win.icon(3677, w - 40, h - 40, 26, 26, "turnright", u"Turn the new member to the right before you place it.");
     return win.text();

@@ -266,6 +266,7 @@ void addLanguage(SampleGameBuilder& b) {
     addHelpTexts(strings, texts);
     addGameTexts(strings);
     addScenarioCheckTexts(strings, texts);
+    addStaffPlaqueTexts(texts);
     addLabTexts(strings);
     addImportZooTexts(strings);
     addFinanceTexts(strings);

@@ -51,6 +51,13 @@ void addIcon(SampleGameBuilder& b, const std::string& who, const std::string& pa
     b.addToArchive("items.kxd", folder + "/N", testkit::graphicFile(f));
 }
 
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
 // The definition file of a staff type: what the catalogue reads and the member section the staff read. The
 // art of a type lies in the folder of its [Global] type.
 std::string definition(const std::string& who, const std::string& type, int nameId, const std::string& catalogue,
@@ -58,6 +65,7 @@ std::string definition(const std::string& who, const std::string& type, int name
     return "; Sample staff written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
            "\r\n\r\n[Member]\r\nstaff\r\n\r\n[Icon]\r\nIcon = staff/" + who + "/icon/icon\r\n" +
            "\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) + "\r\n" + catalogue +
+           "\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_STAFF_" + upper(type) + "\r\n" +
            "\r\n[m/Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) + "\r\n" + member + rest;
 }
 
