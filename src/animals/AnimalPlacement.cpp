@@ -78,6 +78,9 @@ int Animals::canPlace(int typeIndex, double x, double y, const WorldMap& map, co
             placeVerdict = type.cunderwater ? 10554 : (carried && carried->egg) ? 10570 : 10569;
             return 1;
         }
+        // An animal goes into an exhibit: open ground is refused.
+        if (!exhibit)
+            return 1;
     }
     if (!staysIn(tx, ty, type, exhibitId, map, fences))
         return 1;

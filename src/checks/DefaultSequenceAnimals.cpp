@@ -728,8 +728,9 @@ private:
             if (z && z->tranquilised)
                 darted = true;
             const Staff::Member* shooter = nullptr;
+            // The member out to catch an animal (its task), the last such in list order.
             for (const Staff::Member& m : w.staff.members)
-                if (m.job == 5)
+                if (m.task == Staff::Catch)
                     shooter = &m;
             if (shooter && shooter->anim == "fire" && !fired) {
                 fired = true;

@@ -281,4 +281,30 @@ void UiGameScreen::showSpeciesInfo(const std::string& aiName) {
     setPanel(kSpeciesWindow, true);
 }
 
+void UiGameScreen::refreshAdoptInfo() {
+    bool female = false;
+    const bool chosen = !animalToAdopt(female).empty();
+    if (!shownSpecies.empty() && isPanelOpen(kSpeciesWindow) && !chosen) {
+        bool animalsShown = false;
+        if (isPanelOpen(3))
+            for (const ItemList& list : itemLists)
+                if (list.panel == 3) {
+                    animalsShown = list.category == "animals";
+                    break;
+                }
+        if (!animalsShown)
+            showSpeciesInfo({});
+    }
+    if (!isPanelOpen(kSpeciesWindow))
+        shownSpecies.clear();
+    for (const ItemList& list : itemLists) {
+        if (list.panel != 3 || list.infoButton == 0)
+            continue;
+        if (auto* info = element<UiButton>(list.layout, list.infoButton)) {
+            info->setSelected(isPanelOpen(kSpeciesWindow));
+            info->setDisabled(!chosen);
+        }
+    }
+}
+
 } // namespace kx1

@@ -535,6 +535,7 @@ int UiGameScreen::input(std::vector<Input>& frame) {
     for (ItemList& list : itemLists)
         fillList(list);
     refreshHireInfo();
+    refreshAdoptInfo();
     refreshTerrainPanel();
 
     if (result >= 1000001 && result <= 1999999)

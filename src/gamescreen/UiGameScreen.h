@@ -748,6 +748,9 @@ public:
     void showStaffTypeInfo(const std::string& aiName);
     // Closes the staff type window when the hire panel has closed and sets the hire lists' info toggles.
     void refreshHireInfo();
+    // Every frame: the species window closes when nothing is chosen and the adopt list no longer shows animals;
+    // the adopt panel's info button shows whether it is open, and greys while nothing is chosen.
+    void refreshAdoptInfo();
     std::string shownStaffType; // the staff type whose window (panel 33) is open; empty for none
     // The scenario page's text (4143) scrolls by its bar 4144; its goal rows (4145) are as tall as their text.
     void setupScenarioPageList();

@@ -81,7 +81,8 @@ TEST(AnimalPlacement, VerdictsAndMessages) {
         {"fish, no water", Fish, 6.5, 2.5, 0, 1, 10554},
         {"fish in a show tank", Fish, 6.5, 7.5, 5, 1, 10561},
         {"performer in a show tank", Performer, 6.5, 7.5, 5, 0, 0},
-        {"land animal outside the exhibits", Walker, 8.5, 2.5, 5, 0, 0},
+        {"land animal outside the exhibits", Walker, 8.5, 2.5, 5, 1, 0},
+        {"swimmer outside the exhibits", Fish, 8.5, 2.5, 5, 1, 0},
         {"off the map", Walker, 12.5, 2.5, 5, 1, 0},
     };
     for (const Case& c : cases) {

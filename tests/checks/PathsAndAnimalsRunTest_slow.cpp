@@ -52,6 +52,36 @@ TEST_F(PathsAndAnimalsRun, ThePathWalkwayAndAnimalBlocksRecordTheirVerdicts) {
              "the male button takes the zebra ok",
              "over the exhibit: green, -$800 ok",
              "an acacia to buy ok",
+             // The plaque opens, follows, and a tab, its button and closing shut it (the sample has no orca,
+             // allosaurus or jellyfish, so no letters).
+             "Adopt Animals: the info plaque for the animal held, follows picks, shut by a tab, the button and "
+             "closing (#283; 1111111) ok",
+             // Open ground outside every exhibit refuses the ghost and the click.
+             "off the exhibit: red, $0 ok",
+             "off the exhibit: the original's message ok",
+             "two zebras adopted, $1600 paid ok",
+             "named Plains Zebra 1, Plains Zebra 2 ok",
+             "bare grass exhibit, two zebras: suitability 48 ok",
+             "and the original's recommendations ok",
+             "and with Full exhibit advice, the missing native objects first ok",
+             "and play their animations: eat stand walk  ok",
+             "hungry, it eats the food put down (food 1000 -> 980) ok",
+             "the exhibit bar is red, yellow or green by the animal's own limits (0x4673b5: 48 012) ok",
+             "Zookeeper Recommendations open ok",
+             "Zookeeper Recommendations clicked again close (0x48330d), and open again ok",
+             "a bottom list shuts Zoo Status; the Staff List the Recommendations too, the Animal List not "
+             "(0x469fc4, 0x469627; 11) ok",
+             "ESC closes the recommendations, then Animal Information ok",
+             "moved to another spot ok",
+             "acacia placed for $120 (shown 120) ok",
+             "placing it: the zebra smiles or frowns, with its sound ok",
+             "where it stands now: red, $0 ok",
+             "bulldozing the acacia in the exhibit: gone, $96 back ok",
+             "a zebra in an exhibit to test walls with ok",
+             "the zebra is loose ok",
+             "chain link: an elephant can't get out, a climber can ok",
+             "a keeper darts the loose zebra and crates it ok",
+             "the wall back: an exhibit again (1 made), the zebra in it ok",
          })
         EXPECT_TRUE(has(verdict)) << verdict;
     // The park's rock is bulldozed for its share of its price; the path tile after it.
@@ -64,7 +94,8 @@ TEST_F(PathsAndAnimalsRun, ThePathWalkwayAndAnimalBlocksRecordTheirVerdicts) {
     EXPECT_TRUE(has("route over the walkway (12 deck points) ok"));
     EXPECT_TRUE(has("worker walked up on the deck (+3) ok"));
     for (const char* name : {"path_drag_preview", "bulldoze_path", "walkway_preview", "smart_block_r0",
-                             "smart_block_r3", "rot_walk_seq0", "rot_walk_seq11", "walkway_hidden", "animals_adopted"})
+                             "smart_block_r3", "rot_walk_seq0", "rot_walk_seq11", "walkway_hidden", "animals_adopted",
+                             "adopt_plaque", "animal_advice", "animal_eating", "keeper_darting", "wall_back"})
         EXPECT_TRUE(decodes(name)) << name;
 }
 

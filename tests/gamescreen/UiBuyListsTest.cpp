@@ -277,6 +277,26 @@ TEST_F(BuyPanels, InformationButtonsOpenAndCloseTheTypeWindows) {
     EXPECT_EQ(species, (std::vector<std::string>{"animals/lion.ai", "animals/lion.ai", ""}));
 }
 
+// Every frame the adopt info button follows the species window (closed here: never pressed) and greys while no
+// animal is chosen: with shelters shown, and with the choice dropped.
+TEST_F(BuyPanels, TheAdoptInfoButtonGreysWithoutAChosenAnimal) {
+    screen->setPanel(3, true);
+    pick(3, "animals", "animals/lion.ai");
+    button(2050)->setSelected(true);
+    screen->input(std::vector<Input>{});
+    EXPECT_FALSE(button(2050)->isDisabled());
+    EXPECT_FALSE(button(2050)->isSelected());
+    show(3, "shelters");
+    screen->input(std::vector<Input>{});
+    EXPECT_TRUE(button(2050)->isDisabled());
+    pick(3, "animals", "animals/lion.ai");
+    screen->input(std::vector<Input>{});
+    EXPECT_FALSE(button(2050)->isDisabled());
+    screen->dropSelection();
+    screen->input(std::vector<Input>{});
+    EXPECT_TRUE(button(2050)->isDisabled());
+}
+
 TEST_F(BuyPanels, AccessorsAnswerFromTheListsOfAPanel) {
     show(3, "animals");
     EXPECT_FALSE(screen->selectListEntry(3, "animals/nobody.ai"));

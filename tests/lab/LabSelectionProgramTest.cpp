@@ -24,9 +24,9 @@ TEST(LabSelectionProgram, SelectActWatchAndOutline) {
     send(R"({"cmd":"load","map":"save:Lab Zoo"})");
     EXPECT_EQ(app.waitFor(R"({"t":"outline")"),
               R"({"t":"outline","exhibits":[{"id":1,"name":"Zebra Exhibit","tank":false,"animals":3}],)"
-              R"("animals":[{"id":1024,"name":"Zed","species":"Zebra","exhibit":1},)"
-              R"({"id":1025,"name":"Zia","species":"Zebra","exhibit":1},)"
-              R"({"id":1026,"name":"Zoe","species":"Zebra","exhibit":1}],"staff":[],"guests":[],"guestCount":0,)"
+              R"("animals":[{"id":1024,"name":"Zed","species":"Plains Zebra","exhibit":1},)"
+              R"({"id":1025,"name":"Zia","species":"Plains Zebra","exhibit":1},)"
+              R"({"id":1026,"name":"Zoe","species":"Plains Zebra","exhibit":1}],"staff":[],"guests":[],"guestCount":0,)"
               R"("buildings":[{"i":0,"name":"Lab Gate"},{"i":1,"name":"Fountain"},{"i":2,"name":"Fountain"}],)"
               R"("scenery":[{"file":"scenery/other/lamp.ai","name":"Sample Lamp","i":[3,4,5,6]}]})");
 

@@ -113,11 +113,20 @@ TEST_F(LabSelection, DetailsOfEachKind) {
 
     const std::pair<LabSelectionState::Selection, std::string> cases[] = {
         {{"animal", zebra, 0, 0},
-         R"({"kind":"animal","id":1,"name":"Zebra 1","species":"animal","speciesName":"Zebra",)"
+         R"({"kind":"animal","id":1,"name":"Plains Zebra 1","species":"animal","speciesName":"Plains Zebra",)"
          R"("file":"animals/zebra.ai","female":true,"baby":false,"exhibit":1,"exhibitName":"Lab Exhibit","egg":false,)"
          R"("hatchIn":0,"x":11.5,"y":12,"doing":"stand","happiness":50,"pending":0,"hunger":0,"food":100,)"
          R"("health":500,"energy":0,"dirty":0,"sick":false,"sleeping":false,"escaped":false,"suitability":48,)"
-         R"("carer":"zookeeper","recommendations":["! ","! ",""],"route":{"going":false},"anims":["idle","stand","walk"],)"
+         R"("carer":"zookeeper","recommendations":[)"
+         R"("! There are not enough native objects in the exhibit to make Plains Zebra 1 happy.",)"
+         R"("! There is too much grass terrain in the exhibit for Plains Zebra 1.",)"
+         R"("! There is not enough savannah grass terrain in the exhibit for Plains Zebra 1.",)"
+         R"("More animals of the same type would make Plains Zebra 1 happier.",)"
+         R"("Plains Zebra 1 needs more foliage in its exhibit to keep it happy.",)"
+         R"("Plains Zebra 1 would be happier with more rocks in the exhibit.",)"
+         R"("There is not enough fresh water in the exhibit for Plains Zebra 1.",)"
+         R"("There are not enough shelters in this exhibit."],)"
+         R"("route":{"going":false},"anims":["eat","idle","stand","walk"],)"
          R"("sets":["beat","bfindkeeperfood","bgraze","brest"]})"},
         {{"guest", 1234567, 0, 0},
          R"({"kind":"guest","id":1234567,"name":"Gus","type":"man","state":"caught","need":"","watching":"",)"
@@ -136,7 +145,7 @@ TEST_F(LabSelection, DetailsOfEachKind) {
          R"("footprint":{"x":0,"y":0,"from":"none","turned":true}})"},
         {{"exhibit", exhibit, 0, 0},
          R"({"kind":"exhibit","id":1,"name":"Lab Exhibit","tank":false,"tiles":16,)"
-         R"("animals":[{"id":1,"species":"Zebra","happiness":50,"suitability":48}],"fakeAnimals":0,"food":0,"dung":0})"},
+         R"("animals":[{"id":1,"species":"Plains Zebra","happiness":50,"suitability":48}],"fakeAnimals":0,"food":0,"dung":0})"},
         {{"tile", 7, 10, 20},
          R"({"kind":"tile","id":7,"x":10,"y":20,"terrain":0,"terrainName":"grass","corners":[4,4,4,4],"path":"",)"
          R"("exhibitName":"","inZoo":true,"objects":0})"},
@@ -415,7 +424,7 @@ TEST_F(LabSelection, ActionsOnTheSelection) {
     EXPECT_EQ(steps[0].line, 4277);
     EXPECT_EQ(steps[0].description, "The Lab: an action on an animal");
     EXPECT_EQ(steps[0].who, "tool");
-    EXPECT_EQ(steps[0].fields, "action=anim;arg=walk;animal=" + std::string("Zebra 1") + ";");
+    EXPECT_EQ(steps[0].fields, "action=anim;arg=walk;animal=" + std::string("Plains Zebra 1") + ";");
     EXPECT_EQ(steps[1].line, 4290);
     EXPECT_EQ(steps[1].fields, "action=wave;arg=;");
 
@@ -492,8 +501,9 @@ TEST_F(LabSelection, WatchedAnimalsRows) {
     ASSERT_GE(zebra, 0);
     Animals::Member* a = world.animals.member(zebra);
     send(R"({"cmd":"watch","id":)" + std::to_string(zebra) + R"(,"on":true})");
-    EXPECT_EQ(next("watch"), R"({"t":"watch","rows":[{"t":0,"id":1,"what":"Zebra 1","doing":"stand","x":11.5,"y":12}],)"
-                             R"("watching":[{"id":1,"what":"Zebra 1"}]})");
+    EXPECT_EQ(next("watch"),
+              R"({"t":"watch","rows":[{"t":0,"id":1,"what":"Plains Zebra 1","doing":"stand","x":11.5,"y":12}],)"
+              R"("watching":[{"id":1,"what":"Plains Zebra 1"}]})");
     // Standing still doing the same thing adds nothing; half a tile twice adds one row.
     for (int i = 0; i < 20; ++i)
         lab.sampleWatches();
@@ -534,7 +544,7 @@ TEST_F(LabSelection, WatchedAnimalsRows) {
     ASSERT_EQ(parsed["rows"].items.size(), 500u);
     EXPECT_EQ(parsed["rows"][0]["t"].num(0), 2502); // rows 1502 to 2001 of the 2002 kept
     EXPECT_EQ(parsed["rows"][499]["doing"].str(""), "(gone)");
-    EXPECT_EQ(parsed["rows"][499]["what"].str(""), "Zebra 1");
+    EXPECT_EQ(parsed["rows"][499]["what"].str(""), "Plains Zebra 1");
     // Clearing empties the rows.
     send(R"({"cmd":"watch","clear":true})");
     EXPECT_TRUE(lab.watchRows.empty());

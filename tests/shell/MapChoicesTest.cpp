@@ -42,7 +42,9 @@ struct MapChoices : ::testing::Test {
 };
 
 TEST_F(MapChoices, AClosedAdoptionWindowOrEscapeDisarmsTheAnimal) {
-    const SDL_Point grass = player.ground(18.5f, 15.5f);
+    // Inside the meadow's pen: an animal is adopted into an exhibit only.
+    ASSERT_GE(gameWorld->fences.exhibitAt(19, 19), 0);
+    const SDL_Point grass = player.ground(19.5f, 19.5f);
     // Closed by its X.
     player.choose(kAdopt, kAnimalsButton, "animals", "animals/fox/fox.ai");
     player.clickHud(32);

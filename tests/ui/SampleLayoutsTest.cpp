@@ -63,6 +63,7 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
     std::vector<std::string> names = resources.list("ui/", ".lyt");
     EXPECT_EQ(names, (std::vector<std::string>{"ui/adopt.lyt",
                                                "ui/animal.lyt",
+                                               "ui/anmlinfo.lyt",
                                                "ui/bldginfo.lyt",
                                                "ui/bldginfo/about.lyt",
                                                "ui/bldginfo/research.lyt",
@@ -94,6 +95,7 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
                                                "ui/helicopt.lyt",
                                                "ui/help.lyt",
                                                "ui/hire.lyt",
+                                               "ui/kprinfo.lyt",
                                                "ui/main.lyt",
                                                "ui/mapselec.lyt",
                                                "ui/msglist.lyt",

@@ -123,6 +123,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addFixtureZooContent(builder);
     addAuditItems(builder);
     addSequenceAnimals(builder);
+    addAnimalWindows(builder);
     addHandOffChecks(builder);
     addBenchContent(builder);
     addActivityChecks(builder);

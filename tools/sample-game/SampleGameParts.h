@@ -180,6 +180,10 @@ void addAuditItems(SampleGameBuilder& builder);
 // The default sequence's path, walkway and animal purchases; the raised-path type's definition.
 void addSequenceAnimals(SampleGameBuilder& builder);
 std::string concretePathType();
+// The keeper's advice lines for an animal's exhibit, the zebra's name and its plaque's text.
+void addAnimalAdviceTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
+// The species plaque and the keeper's recommendations windows.
+void addAnimalWindows(SampleGameBuilder& builder);
 
 } // namespace sample
 

@@ -151,7 +151,9 @@ std::string panelList() {
     lyt.element("animal", "UILayout", {{"layout", "ui/animal.lyt"}})
         .element("guest", "UILayout", {{"layout", "ui/guest.lyt"}})
         .element("shop", "UILayout", {{"layout", "ui/bldgshop.lyt"}})
-        .element("building", "UILayout", {{"layout", "ui/bldginfo.lyt"}});
+        .element("building", "UILayout", {{"layout", "ui/bldginfo.lyt"}})
+        .element("species", "UILayout", {{"layout", "ui/anmlinfo.lyt"}})
+        .element("keeperadvice", "UILayout", {{"layout", "ui/kprinfo.lyt"}});
     // The exhibit, filter and staff windows.
     lyt.element("exhibits", "UILayout", {{"layout", "ui/exhibits.lyt"}})
         .element("tankfilter", "UILayout", {{"layout", "ui/tankfilt.lyt"}})

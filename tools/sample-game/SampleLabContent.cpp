@@ -51,26 +51,29 @@ const char kZebra[] = "; Sample species written for the KX1-Engine test game\r\n
                       "[Global]\r\nType = animal\r\nDefaultSubtype = m\r\n"
                       "\r\n[Member]\r\nanimals\r\n"
                       "\r\n[Characteristics/Integers]\r\ncNameID = 5701\r\ncPurchaseCost = 800\r\n"
+                      "\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_ZEBRA_INFO\r\n"
                       "\r\n[m/Characteristics/Integers]\r\ncSlowRate = 35\r\ncMediumRate = 50\r\ncFastRate = 80\r\n"
-                      "cHabitat = 9412\r\ncFootprintX = 2\r\ncFootprintY = 3\r\ncMapFootprint = 2\r\n"
-                      "cNumberAnimalsMax = 8\r\ncKeeperFoodType = 4\r\ncTimeDeath = 6000\r\ncEnergyThreshold = 30\r\n"
-                      // A few trees wanted: a bare pen rates about 47.4.
-                      "cTreePref = 3\r\n"
+                      "cHabitat = 9412\r\ncFootprintX = 2\r\ncFootprintY = 2\r\ncMapFootprint = 2\r\n"
+                      "cNumberAnimalsMax = 8\r\ncKeeperFoodType = 0\r\ncTimeDeath = 6000\r\ncEnergyThreshold = 30\r\n"
+                      // A few trees and rocks, some grass, savannah and fresh water wanted, and company: a bare
+                      // grass or savannah pen rates about 47.6.
+                      "cTreePref = 3\r\ncRockPref = 5\r\ncNumberAnimalsMin = 3\r\ncNeedShelter = 1\r\n"
                       "\r\n[f/Characteristics/Integers]\r\ncSlowRate = 35\r\n"
                       "\r\n[y/Characteristics/Integers]\r\ncSlowRate = 20\r\ncEnergyThreshold = 15\r\n"
                       "\r\n[m]\r\nanimPath = animals/zebra/m\r\n"
                       "\r\n[f]\r\nanimPath = animals/zebra/f\r\n"
                       "\r\n[y]\r\nanimPath = animals/zebra/y\r\n"
-                      "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
+                      "\r\n[cCompatibleTerrain]\r\nv = 0\r\nv = 10\r\nv = 1\r\nv = 10\r\nv = 9\r\nv = 5\r\n"
+                      "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\neat = eat\r\n"
                       "shadowwalk = shadowwalk\r\nunderwalk = underwalk\r\n"
-                      "\r\n[f/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
-                      "\r\n[y/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
-                      "\r\n[m\\BehaviorSet\\bGraze]\r\nf = fWalk(0, 4)\r\nf = fPlay(stand, 2)\r\n"
+                      "\r\n[f/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\neat = eat\r\n"
+                      "\r\n[y/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\neat = eat\r\n"
+                      "\r\n[m\\BehaviorSet\\bGraze]\r\nf = fWalk(0, 4)\r\nf = fPlay(eat, 2)\r\n"
                       "\r\n[m\\BehaviorSet\\bRest]\r\nf = fPlayTime(stand, 5)\r\n"
                       "\r\n[m\\BehaviorSet\\bFindKeeperFood]\r\nf = fWalk(keeperfood, 1)\r\n"
-                      "\r\n[m\\BehaviorSet\\bEat]\r\nf = fFaceTowardFood()\r\nf = fPlayTime(stand, 8)\r\n"
+                      "\r\n[m\\BehaviorSet\\bEat]\r\nf = fFaceTowardFood()\r\nf = fPlayTime(eat, 8)\r\n"
                       "\r\n[AmbientAnims]\r\na = -100;-1;0;100\r\nb = bRest;bGraze\r\n"
-                      "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Zebra\r\n"
+                      "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Plains Zebra\r\n"
                       "\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
 
 const char kChainLink[] = "; Sample fence written for the KX1-Engine test game\r\n"
@@ -81,7 +84,7 @@ const char kChainLink[] = "; Sample fence written for the KX1-Engine test game\r
                           "\r\n[Characteristics/Integers]\r\ncNameID = 5702\r\ncPurchaseCost = 70\r\ncHeight = 2\r\n"
                           "\r\n[HabitatFence]\r\n"
                           "\r\n[f/Characteristics/Integers]\r\ncLife = 12\r\ncDecayedLife = 6\r\ncDecayDelta = 20\r\n"
-                          "cStrength = 250\r\ncSeeThrough = 1\r\n"
+                          "cStrength = 250\r\ncSeeThrough = 1\r\ncIsClimbable = 1\r\n"
                           "\r\n[g/Characteristics/Integers]\r\ncPurchaseCost = 60\r\ncSeeThrough = 1\r\n"
                           "\r\n[f/Animations]\r\nidle = idle\r\ndet = det\r\nbroke = broke\r\n"
                           "\r\n[g/Animations]\r\nidle = idle\r\n";
@@ -243,7 +246,9 @@ void addZebraAnimation(SampleGameBuilder& b, const std::string& form, const std:
 
 // A white body with black stripes on four legs; the young one is smaller. `legsOnly` draws just the legs (the
 // part under the water line), `shadowOnly` just the shadow.
-void zebra(Picture& p, int d, int frame, bool walking, int scale, bool legsOnly = false, bool shadowOnly = false) {
+// `grazing` lowers the head to the ground, bobbing a pixel from frame to frame.
+void zebra(Picture& p, int d, int frame, bool walking, int scale, bool legsOnly = false, bool shadowOnly = false,
+           bool grazing = false) {
     const int swing = walking ? (frame % 2 == 0 ? 2 : -2) : 0;
     if (shadowOnly) {
         p.ellipse(20, 27, 12 * scale / 10, 4, kShadow);
@@ -258,8 +263,9 @@ void zebra(Picture& p, int d, int frame, bool walking, int scale, bool legsOnly 
     p.ellipse(20, 16, 11 * scale / 10, 6 * scale / 10, kWhite);
     for (int s = -9; s <= 9; s += 3)
         p.ellipse(20 + s * scale / 10, 15, 0, 4 * scale / 10, grey(2));
-    p.ellipse(20 + kAhead[d][0] * scale / 10, 13 + kAhead[d][1] / 2, 4, 4, kWhite);
-    p.set(20 + kAhead[d][0] * scale / 10, 11 + kAhead[d][1] / 2, grey(2));
+    const int head = grazing ? 21 + frame % 2 : 13;
+    p.ellipse(20 + kAhead[d][0] * scale / 10, head + kAhead[d][1] / 2, 4, 4, kWhite);
+    p.set(20 + kAhead[d][0] * scale / 10, head - 2 + kAhead[d][1] / 2, grey(2));
 }
 
 // A chain-link side as the view sees it: the side runs across the picture's 32 pixels and 16 pixels down to the
@@ -353,6 +359,10 @@ void addLabContent(SampleGameBuilder& b) {
         addZebraAnimation(b, form, "stand", 1, [&](Picture& p, int d, int i) {
             zebra(p, d, i, false, scale, false, true);
             zebra(p, d, i, false, scale);
+        });
+        addZebraAnimation(b, form, "eat", 2, [&](Picture& p, int d, int i) {
+            zebra(p, d, i, false, scale, false, true);
+            zebra(p, d, i, false, scale, false, false, true);
         });
     }
     // The male's walk is drawn in three layers: its shadow, the legs under the water line, the body.

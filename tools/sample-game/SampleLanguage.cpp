@@ -271,6 +271,7 @@ void addLanguage(SampleGameBuilder& b) {
     addImportZooTexts(strings);
     addFinanceTexts(strings);
     addParityTexts(strings);
+    addAnimalAdviceTexts(strings, texts);
     for (const auto& [id, text] : layoutTexts())
         strings[id] = text;
     base.addStrings(strings);

@@ -72,7 +72,7 @@ void addSequenceAnimals(SampleGameBuilder& b) {
                    "\r\n[Icon]\r\nIcon = ui/sample/items/oak\r\n"
                    "\r\n[Characteristics/Integers]\r\ncNameID = " +
                        std::to_string(kAcaciaNameId) +
-                       "\r\ncPurchaseCost = 120\r\ncHabitat = 9412\r\n"
+                       "\r\ncPurchaseCost = 120\r\ncHabitat = 9412\r\ncFoliage = 1\r\n"
                        "\r\n[Animations]\r\nidle = objects/oak/idle/idle\r\n"
                        "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Acacia\r\n");
     for (int i = 0; i < kExtraSpecies; ++i)

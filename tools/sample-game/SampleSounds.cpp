@@ -63,6 +63,9 @@ void addSounds(SampleGameBuilder& b) {
     b.addToArchive("sounds.kxd", "sounds/mainmenu.wav",
                    toneWav({{440, 250}, {554, 250}, {659, 250}, {880, 500}, {0, 250}}, 8000));
     b.addToArchive("sounds.kxd", "sounds/biplane.wav", toneWav({{110, 400}, {123, 400}}, 10000));
+    // An animal smiles (a rising pair of notes) or frowns (a falling pair) at a change to its exhibit.
+    b.addToArchive("sounds.kxd", "sounds/smile.wav", toneWav({{660, 90}, {880, 120}}, 9000));
+    b.addToArchive("sounds.kxd", "sounds/frown.wav", toneWav({{330, 90}, {247, 140}}, 9000));
 }
 
 } // namespace sample
