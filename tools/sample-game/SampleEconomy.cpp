@@ -26,6 +26,8 @@ const char kEconomy[] = "[characteristics]\r\n"
                         "cMinAdultAdmissionPrice = 0\r\n"
                         "cMaxAdultAdmissionPrice = 100\r\n"
                         "cAdultAdmission = 49;29;19;9;0\r\n"
+                        // A guest pays three and a half times the admission price, a child half of that.
+                        "cAdmissionMultiple = 3.5\r\n"
                         "cCreateGuestChanceVeryLow = 3\r\n"
                         "cCreateGuestChanceLow = 5\r\n"
                         "cCreateGuestChanceMed = 25\r\n"

@@ -114,6 +114,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLabData(builder);
     addSequenceChecks(builder);
     addSequenceBuildings(builder);
+    addUnitListWindows(builder);
     addMarineStaff(builder);
     addScenarioChecks(builder);
     addFinanceZoo(builder);

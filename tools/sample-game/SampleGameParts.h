@@ -119,6 +119,9 @@ void addTankWallArt(SampleGameBuilder& builder, const std::string& type, const s
 void addSequenceChecks(SampleGameBuilder& builder);
 // The default sequence's buildings beside the paths: restroom, drink stand, gift shop, reptile house, compost.
 void addSequenceBuildings(SampleGameBuilder& builder);
+// The Animal List and Guest List windows.
+void addUnitListWindows(SampleGameBuilder& builder);
+void addUnitListTexts(std::map<uint32_t, std::u16string>& strings);
 // The maintenance worker, marine specialist and helicopter base of the sequence's staff blocks.
 void addMarineStaff(SampleGameBuilder& builder);
 // Three standing species for the lighting checks' fixture zoo: lion, elephant and giraffe.

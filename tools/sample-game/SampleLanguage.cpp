@@ -269,6 +269,7 @@ void addLanguage(SampleGameBuilder& b) {
     addLabTexts(strings);
     addImportZooTexts(strings);
     addFinanceTexts(strings);
+    addUnitListTexts(strings);
     for (const auto& [id, text] : layoutTexts())
         strings[id] = text;
     base.addStrings(strings);
