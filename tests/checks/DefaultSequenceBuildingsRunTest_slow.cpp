@@ -57,6 +57,7 @@ TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdi
              "clicking news about an animal opens it ok",
              "Message List open: 3 messages ok",
              "picking a guest opens Guest Information above the list ok",
+             "Tour guide training: bonus 30 -> 40 ok",
          })
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
     for (const char* head :
