@@ -257,6 +257,13 @@ private:
                 if (const Fences::Piece* p = fences().at(gate))
                     open = std::max(open, p->openFrame);
             }
+            // Having passed, the keeper steps off the gate onto its outside tile: the edge's middle floors into
+            // the tile east or south of it, which is the exhibit's own for a gate on its west or north wall,
+            // and keepers never choose the exhibit they stand in.
+            const int bx = gate.side == 1 ? gate.x : gate.x - 1, by = gate.side == 1 ? gate.y - 1 : gate.y;
+            const bool firstInside = fences().exhibitAt(gate.x, gate.y) == x2;
+            m.x = (firstInside ? bx : gate.x) + 0.5f;
+            m.y = (firstInside ? by : gate.y) + 0.5f;
         }
         ps.report("a gate stays shut for a keeper walking past it, not visiting (frame " +
                       std::to_string(static_cast<int>(open)) + ")",
@@ -284,7 +291,8 @@ private:
             for (const auto& [edge, piece] : fences().pieces)
                 if (piece.isGate)
                     openMax = std::max(openMax, piece.openFrame);
-            if (const Staff::Member* k = world().staff.member(keeper); k && k->statusText == 10303 && k->target == x2)
+            if (const Staff::Member* k = world().staff.member(keeper);
+                k && k->statusText == 10303 && k->visitExhibit == x2)
                 fed = true;
             for (const Piles::Pile& p : world().piles.piles)
                 if (p.kind == 0 && p.exhibit == x2)

@@ -16,6 +16,11 @@ protected:
     static bool startsAny(const std::vector<std::string>& v, const std::string& head) {
         return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(head, 0) == 0; });
     }
+    // A verdict that begins with `head` and passed; the figures after it follow the run.
+    static bool passedStarting(const std::vector<std::string>& v, const std::string& head) {
+        return std::any_of(v.begin(), v.end(),
+                           [&](const std::string& s) { return s.rfind(head, 0) == 0 && s.ends_with(" ok"); });
+    }
 };
 
 const char kStand[] = "a spot for a hot dog stand by the path, its door on it";
@@ -39,6 +44,25 @@ TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdi
              "a popup with pause=1 paused the game until read ok",
          })
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
+    // A keeper fetched from the gate feeds and heals with its bills on the exhibit's books, guests pay the
+    // admission price times the economy's multiple, compost pays for raked dung, and the list windows and the
+    // Message List show what the zoo holds.
+    for (const char* verdict : {
+             "an unassigned keeper feeds the zebras (herbchow, $229) ok",
+             "the gate swings open for the keeper (frame 11) ok",
+             "the exhibit's upkeep: $229 ok",
+             "a keeper heals the sick zebra and rakes the dung ($160) ok",
+             "the vet bill on the exhibit's upkeep too ($389) ok",
+             "compost: dung raked pays $50 (none without one: $0) ok",
+             "clicking news about an animal opens it ok",
+             "Message List open: 3 messages ok",
+             "picking a guest opens Guest Information above the list ok",
+             "Tour guide training: bonus 30 -> 40 ok",
+         })
+        EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
+    for (const char* head :
+         {"guests came in: ", "Animal List: ", "Delete on the Animal List does nothing", "Guest List: "})
+        EXPECT_TRUE(passedStarting(v, head)) << head << "\n" << r.err;
     // The lists count what the zoo holds: the stand is the one commercial building left.
     EXPECT_TRUE(has(v, "Commerce Building List: 1 of 1 ok")) << r.err;
     // Every block records its verdicts, failed or not, in the order of the sequence.

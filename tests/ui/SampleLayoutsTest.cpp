@@ -63,6 +63,7 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
     std::vector<std::string> names = resources.list("ui/", ".lyt");
     EXPECT_EQ(names, (std::vector<std::string>{"ui/adopt.lyt",
                                                "ui/animal.lyt",
+                                               "ui/animlist.lyt",
                                                "ui/anmlinfo.lyt",
                                                "ui/bldginfo.lyt",
                                                "ui/bldginfo/about.lyt",
@@ -92,6 +93,7 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
                                                "ui/gamescrn.lyt",
                                                "ui/goals.lyt",
                                                "ui/guest.lyt",
+                                               "ui/guestlst.lyt",
                                                "ui/helicopt.lyt",
                                                "ui/help.lyt",
                                                "ui/hire.lyt",

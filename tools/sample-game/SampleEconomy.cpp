@@ -26,6 +26,8 @@ const char kEconomy[] = "[characteristics]\r\n"
                         "cMinAdultAdmissionPrice = 0\r\n"
                         "cMaxAdultAdmissionPrice = 100\r\n"
                         "cAdultAdmission = 49;29;19;9;0\r\n"
+                        // A guest pays three and a half times the admission price, a child half of that.
+                        "cAdmissionMultiple = 3.5\r\n"
                         "cCreateGuestChanceVeryLow = 3\r\n"
                         "cCreateGuestChanceLow = 5\r\n"
                         "cCreateGuestChanceMed = 25\r\n"
@@ -101,6 +103,8 @@ void addResearch(SampleGameBuilder& b) {
     const std::vector<Program> stalls = {
         {"research/stalls/menu.cfg", 23136, 400, 1, 0, 1, {1, 2, 1}},
         {"research/stalls/awning.cfg", 23138, 400, 1, 0, 2, {3, 20, 2}},
+        // The guides' training: their tour bonus (statistic 0) up by 10.
+        {"research/stalls/progex24.cfg", 23142, 500, 9, 5103, 2, {0, 10, 0}},
     };
     const std::vector<Program> tanks = {
         {"xpack1/research/tanks/pumps.cfg", 23140, 500, 1, 0, 3, {4, 15, 2}},

@@ -82,7 +82,10 @@ std::string staffType(const std::string& kind, int nameId, int cost) {
            "\r\ncPurchaseCost = " + std::to_string(cost) + "\r\ncWorkCheck = 2\r\n" +
            "\r\n[m/Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) +
            "\r\ncPurchaseCost = " + std::to_string(cost) + "\r\ncMonthlyCost = 40\r\n" +
-           "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n";
+           // A keeper rakes up the animals' dung (its name id, SamplePanelContent).
+           (kind == "keeper" ? "cDirt = 5130\r\n" : "") +
+           // A tour's guests gain 30 happiness, as with the catalogue's guide.
+           (kind == "Tour" ? "cTourGuideBonus = 30\r\n" : "") + "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n";
 }
 
 ZooEntitySpec thing(const char* cls, const char* type, const char* item, double x, double y, uint32_t& id,

@@ -116,6 +116,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addStaffPlaque(builder);
     addParkSceneryItems(builder);
     addSequenceBuildings(builder);
+    addUnitListWindows(builder);
     addMarineStaff(builder);
     addScenarioChecks(builder);
     addFinanceZoo(builder);

@@ -125,6 +125,9 @@ void addParkSceneryItems(SampleGameBuilder& builder);
 void addParkScenery(std::vector<testkit::ZooEntitySpec>& entities, uint32_t& id);
 // The default sequence's buildings beside the paths: restroom, drink stand, gift shop, reptile house, compost.
 void addSequenceBuildings(SampleGameBuilder& builder);
+// The Animal List and Guest List windows.
+void addUnitListWindows(SampleGameBuilder& builder);
+void addUnitListTexts(std::map<uint32_t, std::u16string>& strings);
 // The maintenance worker, marine specialist and helicopter base of the sequence's staff blocks.
 void addMarineStaff(SampleGameBuilder& builder);
 // Three standing species for the lighting checks' fixture zoo: lion, elephant and giraffe.

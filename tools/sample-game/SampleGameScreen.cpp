@@ -130,6 +130,7 @@ std::string hud() {
     // The Scenario information button opens the goals window; the game greys it in a freeform zoo.
     hud.icon(4107, 102, 5, 20, 20, "check", u"Scenario information: the scenario's story and goals.",
              join(pad, {{"action", "3"}, {"target", "803"}, {"state", "2048"}}));
+    addListPad(hud);
     return hud.text();
 }
 
@@ -146,7 +147,9 @@ std::string panelList() {
         .element("help", "UILayout", {{"layout", "ui/help.lyt"}})
         .element("scenario", "UILayout", {{"layout", "ui/scenbtn.lyt"}})
         .element("goals", "UILayout", {{"layout", "ui/goals.lyt"}})
-        .element("messagelist", "UILayout", {{"layout", "ui/msglist.lyt"}});
+        .element("messagelist", "UILayout", {{"layout", "ui/msglist.lyt"}})
+        .element("animallist", "UILayout", {{"layout", "ui/animlist.lyt"}})
+        .element("guestlist", "UILayout", {{"layout", "ui/guestlst.lyt"}});
     // The windows that open on one unit.
     lyt.element("animal", "UILayout", {{"layout", "ui/animal.lyt"}})
         .element("guest", "UILayout", {{"layout", "ui/guest.lyt"}})

@@ -175,6 +175,8 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[23139] = u"Guests like to queue in the shade.";
     s[23140] = u"Stronger pumps";
     s[23141] = u"Tank filters last longer.";
+    s[23142] = u"Guide training";
+    s[23143] = u"Tour guides cheer their groups up more.";
     s[23190] = u"No funding";
     s[23191] = u"Some funding: %s a day";
     s[23192] = u"Full funding: %s a day";

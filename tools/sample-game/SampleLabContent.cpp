@@ -288,7 +288,9 @@ int meshPixel(int x, int y, int slope, int gap, int lean) {
     return (x + up) % 4 == 0 || (x - up + 64) % 4 == 0 ? grey(22) : -1;
 }
 
-void addMeshArt(SampleGameBuilder& b, const std::string& set, const std::string& look, int gap, int lean) {
+// `frames` above 1 draws a gate swinging open: the opening widens frame by frame from `gap`.
+void addMeshArt(SampleGameBuilder& b, const std::string& set, const std::string& look, int gap, int lean,
+                int frames = 1) {
     const std::string folder = "fences/chainlnk/" + set + "/" + look;
     b.addToArchive(
         "items.kxd", folder + "/" + look + ".ani",
@@ -300,8 +302,11 @@ void addMeshArt(SampleGameBuilder& b, const std::string& set, const std::string&
         testkit::ArtFile f;
         f.form = testkit::ArtFile::Form::B;
         f.palette = kInterfacePalette;
-        f.frames.push_back(testkit::frameFromPicture(
-            32, 32, [&](int x, int y) { return meshPixel(x, y, slope, gap, lean); }, 16, 24));
+        for (int i = 0; i < frames; ++i) {
+            const int open = frames > 1 ? gap + i * 7 / (frames - 1) : gap;
+            f.frames.push_back(testkit::frameFromPicture(
+                32, 32, [&](int x, int y) { return meshPixel(x, y, slope, open, lean); }, 16, 24));
+        }
         b.addToArchive("items.kxd", folder + "/" + dir, testkit::graphicFile(f));
     }
 }
@@ -373,7 +378,7 @@ void addLabContent(SampleGameBuilder& b) {
     addMeshArt(b, "f", "idle", 0, 0);
     addMeshArt(b, "f", "det", 0, 4);
     addMeshArt(b, "f", "broke", 8, 7);
-    addMeshArt(b, "g", "idle", 10, 0);
+    addMeshArt(b, "g", "idle", 10, 0, 12);
 
     b.addToArchive("scenery.kxd", "scenery/other/filter1.ai", kFilter);
     addStillAnimation(b, "scenery.kxd", "scenery/other/filter1/idle", filterPicture(false), kInterfacePalette);

@@ -272,6 +272,7 @@ void addLanguage(SampleGameBuilder& b) {
     addFinanceTexts(strings);
     addParityTexts(strings);
     addAnimalAdviceTexts(strings, texts);
+    addUnitListTexts(strings);
     for (const auto& [id, text] : layoutTexts())
         strings[id] = text;
     base.addStrings(strings);

@@ -63,14 +63,16 @@ void addFoods(SampleGameBuilder& b) {
         const char* name;
         const char* file;
         int colour, rim;
-    } foods[] = {{"herbchow", "scenery/other/herbchow.ai", cube(3, 4, 1), cube(2, 3, 0)},
-                 {"graschow", "scenery/other/graschow.ai", cube(1, 4, 1), cube(0, 3, 0)},
-                 {"fish", "scenery/food/fish.ai", cube(3, 3, 4), cube(2, 2, 3)}};
+        int cost; // what a keeper pays for one feeding
+    } foods[] = {{"herbchow", "scenery/other/herbchow.ai", cube(3, 4, 1), cube(2, 3, 0), 229},
+                 {"graschow", "scenery/other/graschow.ai", cube(1, 4, 1), cube(0, 3, 0), 5},
+                 {"fish", "scenery/food/fish.ai", cube(3, 3, 4), cube(2, 2, 3), 5}};
     for (const auto& food : foods) {
         b.addToArchive("items.kxd", food.file,
                        std::string("; Sample food written for the KX1-Engine test game\r\n[Global]\r\nType = food\r\n"
-                                   "\r\n[Characteristics/Integers]\r\ncPurchaseCost = 5\r\n"
-                                   "\r\n[Animations]\r\nfull = full\r\nhalf = mid\r\nempty = small\r\n"));
+                                   "\r\n[Characteristics/Integers]\r\ncPurchaseCost = " +
+                                   std::to_string(food.cost) +
+                                   "\r\n\r\n[Animations]\r\nfull = full\r\nhalf = mid\r\nempty = small\r\n"));
         const std::string folder = std::string("food/") + food.name + "/";
         addAnimation(b, folder + "full", heap(14, 8, food.colour, food.rim));
         addAnimation(b, folder + "mid", heap(10, 6, food.colour, food.rim));

@@ -119,7 +119,9 @@ void addStaff(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "staff/guide/guide.ai",
                    definition("guide", "Tour", 5103,
                               "cPurchaseCost = 400\r\ncWorkCheck = 1\r\ncDutiesTextID = 5113\r\n",
-                              "cMonthlyCost = 35\r\n", "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n"));
+                              // A tour's guests gain 30 happiness; the guide training research adds 10.
+                              "cMonthlyCost = 35\r\ncTourGuideBonus = 30\r\n",
+                              "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n"));
 
     const struct {
         const char* who;

@@ -708,7 +708,8 @@ void addResearchPictures(SampleGameBuilder& b) {
         int disc, colour;
     } programs[] = {{"feeding", "flask", kDarkLeaf, kLightLeaf}, {"shelter", "exhibit", kDarkLeaf, kCream},
                     {"lizard", "eye", kDarkLeaf, kYellow},       {"menu", "menu", kDarkRed, kCream},
-                    {"awning", "star", kDarkRed, kYellow},       {"pumps", "bars", kDarkBlue, kLightBlue}};
+                    {"awning", "star", kDarkRed, kYellow},       {"pumps", "bars", kDarkBlue, kLightBlue},
+                    {"progex24", "people", kDarkRed, kCream}};
     for (const auto& program : programs) {
         Picture p(32, 32);
         p.ellipse(16, 16, 15, 15, program.disc);

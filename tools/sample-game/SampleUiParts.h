@@ -92,6 +92,8 @@ struct Place {
 };
 // Against the dock: at its left end, at its right end and centred, standing `gap` pixels over it.
 Place overDockLeft(int h, int gap = 8);
+// The HUD's pad of the list windows, left of the view pad: the Animal List, the Guest List, the Message List.
+void addListPad(class Layout& hud);
 Place overDockRight(int w, int h, int gap = 8);
 Place overDockCentre(int h, int gap = 8);
 
