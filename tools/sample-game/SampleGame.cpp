@@ -121,6 +121,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addFixtureZooContent(builder);
     addAuditItems(builder);
     addSequenceAnimals(builder);
+    addSequenceClose(builder);
     addHandOffChecks(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);

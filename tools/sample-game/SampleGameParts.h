@@ -167,6 +167,9 @@ void addAuditItems(SampleGameBuilder& builder);
 // The default sequence's path, walkway and animal purchases; the raised-path type's definition.
 void addSequenceAnimals(SampleGameBuilder& builder);
 std::string concretePathType();
+// The default sequence's closing blocks: the weak fence, the lean-to, the elephant house, kelp and the gazelle,
+// komodo dragon and hammerhead.
+void addSequenceClose(SampleGameBuilder& builder);
 
 } // namespace sample
 

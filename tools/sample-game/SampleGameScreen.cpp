@@ -130,6 +130,7 @@ std::string hud() {
     // The Scenario information button opens the goals window; the game greys it in a freeform zoo.
     hud.icon(4107, 102, 5, 20, 20, "check", u"Scenario information: the scenario's story and goals.",
              join(pad, {{"action", "3"}, {"target", "803"}, {"state", "2048"}}));
+    addClosingHudButtons(hud, kViewPadId);
     return hud.text();
 }
 

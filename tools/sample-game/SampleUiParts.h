@@ -153,6 +153,10 @@ private:
     int count_ = 0;
 };
 
+// The default sequence's closing HUD parts above the view pad `padId`: Undo, Snap Shot, the Hide buttons and
+// the guest meter.
+void addClosingHudButtons(Layout& hud, int padId);
+
 } // namespace sample
 
 } // namespace kx1
