@@ -125,6 +125,8 @@ private:
         const Fences::Edge e1{1, sx, sy}, e2{1, sx + 1, sy};
         const double cash0 = cash();
         w().selectFence(w().fences.typeIndex("chainlnk"));
+        // The drag is made where the view shows it: a spot off the screen picks no tile.
+        w().centerOn(sx + 1.0f, sy + 0.5f);
         const World::ScreenPoint a = w().tileToScreen(sx, sy), b = w().tileToScreen(sx + 2, sy);
         handle(w().mouseDown(a.x, a.y));
         w().mouseMove(b.x, b.y);
@@ -230,6 +232,10 @@ private:
         w().centerOn(tx + 0.5f, ty + 0.5f);
 
         TerrainTool& tool = w().terrainTool();
+        SDL_Log("[Check] terrain tool at %d,%d: held animal %d, held staff %d, assigning %d, path '%s', gate tool %d, "
+                "bulldozer %d",
+                tx, ty, w().animals.held, w().staff.heldId, w().assignStaff, w().pathType.c_str(), w().gateTool ? 1 : 0,
+                w().bulldozerMode() ? 1 : 0);
         w().setTerrainTool(true, true, 1, 2, 0);
         const World::ScreenPoint p = ps.tileToScreen(tx, ty);
         w().mouseMove(p.x, p.y);

@@ -5,7 +5,9 @@
 // filter serviced, and the guest meter against its formula. Every save goes to the run's output folder.
 
 #include "checks/DefaultSequence.h"
+#include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
+#include "gamescreen/UiOptions.h"
 #include "save/SaveGame.h"
 #include "ui/UiStatusImage.h"
 
@@ -87,6 +89,8 @@ private:
         const SDL_Rect r = e->bounds();
         const int first = hud()->input(std::vector<Input>{leftPress(r.x + r.w / 2, r.y + r.h / 2)});
         const int second = hud()->input(std::vector<Input>{});
+        SDL_Log("[Check] button %d (shown %d, at %d,%d %dx%d, menu open %d) answers %d then %d", id,
+                ps.isShown(id) ? 1 : 0, r.x, r.y, r.w, r.h, hud()->isPanelOpen(5) ? 1 : 0, first, second);
         return (first ? first : second) == id;
     }
     void closePanels() {
@@ -401,8 +405,14 @@ private:
 } // namespace
 
 void runSaveBlock(PanelShots& ps, SequenceState& state) {
-    if (ps.world && ps.hud())
-        Saves(ps, state).runSaves();
+    if (!ps.world || !ps.hud())
+        return;
+    // The game menu under test is the Game Options panel; with the options window switched on the game screen
+    // shows that window in its place, so the switch is off for this block and put back after it.
+    ValueGuard<bool> panelMenu(ExtraFlags::optionswindow, false);
+    if (UiGameScreen* h = ps.hud(); h && h->optionsOpen())
+        h->optionsWindow->close();
+    Saves(ps, state).runSaves();
 }
 
 void runTankEndBlock(PanelShots& ps, SequenceState& state) {

@@ -105,7 +105,8 @@ void addSequenceClose(SampleGameBuilder& b) {
     b.addToArchive("animals.kxd", "animals/gazelle.ai", species("Gazelle", 5785, 700, "cJumpsFences = 1\r\n"));
     b.addToArchive("animals.kxd", "animals/komodo.ai", species("Komodo Dragon", 5786, 1500, ""));
     b.addToArchive("animals.kxd", "animals/hhshark.ai",
-                   species("Hammerhead Shark", 5787, 3000, "cUnderwater = 1\r\ncSwims = 1\r\ncDepth = 1\r\n"));
+                   species("Hammerhead Shark", 5787, 3000,
+                           "cUnderwater = 1\r\ncSwims = 1\r\ncDepth = 1\r\ncKeeperFoodType = 11\r\n"));
 }
 
 } // namespace kx1::sample
