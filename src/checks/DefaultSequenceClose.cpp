@@ -29,10 +29,14 @@ public:
     Close(PanelShots& ps, SequenceState& state) : ps(ps), st(state), hud(*ps.hud()) {}
 
     void run() {
-        windowClose();
-        snapShot();
-        undoFence();
-        hiding();
+        // Without the hot dog stand the sequence left out the building and list blocks, and with them these
+        // interface checks: it goes on at the terrain tool.
+        if (st.hotDogStand >= 0) {
+            windowClose();
+            snapShot();
+            undoFence();
+            hiding();
+        }
         terraform();
     }
 

@@ -22,7 +22,7 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     animals.loadTypes(&resources);
     // The Lab's zebra, the lighting checks' five (two of them swimmers), the fixture zoos' two and the default
     // sequence's 28 among them.
-    EXPECT_TRUE(log.contains("[Animals] 44 animal types"));
+    EXPECT_TRUE(log.contains("[Animals] 47 animal types"));
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);

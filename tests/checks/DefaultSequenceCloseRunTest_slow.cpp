@@ -29,14 +29,14 @@ protected:
         const size_t from = at + head.size();
         return log.substr(from, log.find('\n', from) - from);
     }
-    // Every file of the folder tree whose name starts with "Zoo" or "zoo" (the screenshots' names).
+    // Every file of the folder tree named as a screenshot is named ("Zoo" or "zoo", a number, ".jpg" or ".bmp").
     static std::vector<std::string> pictures(const fs::path& home) {
         std::vector<std::string> found;
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(home, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
             const std::string name = it->path().filename().string();
-            if (it->is_regular_file(ec) && (name.rfind("Zoo", 0) == 0 || name.rfind("zoo", 0) == 0))
+            if (it->is_regular_file(ec) && std::regex_match(name, std::regex("[Zz]oo[0-9]+\\.(jpg|bmp)")))
                 found.push_back(it->path().string());
         }
         return found;

@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"bench zoo without output", {}, {{"KX_GAME_BENCH_ZOO", "DIR/zoo.kx1save"}}, 1, "KX1-Engine "},
     ToolCase{"bench cycle", {}, {{"KX_GAME_BENCH_OUT", "DIR/bench.txt"}}, 1,
              "the game benchmark: the game benchmark" + missing},
-    ToolCase{"dump catalogue", {}, {{"KX_DUMP_CATALOG", "1"}}, 0, "[ItemCatalog] 163 items"},
-    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 44"}),
+    ToolCase{"dump catalogue", {}, {{"KX_DUMP_CATALOG", "1"}}, 0, "[ItemCatalog] 167 items"},
+    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 47"}),
     testkit::CaseName());
 // clang-format on
 

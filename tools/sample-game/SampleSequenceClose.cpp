@@ -50,17 +50,17 @@ const char kSmallChain[] = "; Sample fence written for the KX1-Engine test game\
                            "\r\n[Member]\r\nfence\r\nhabitatfences\r\n"
                            "\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Small Chain Fence\r\n"
                            "\r\n[Icon]\r\nIcon = ui/sample/items/chainlnk\r\n"
-                           "\r\n[Characteristics/Integers]\r\ncNameID = 5781\r\ncPurchaseCost = 40\r\ncHeight = 1\r\n"
+                           "\r\n[Characteristics/Integers]\r\ncNameID = 5890\r\ncPurchaseCost = 40\r\ncHeight = 1\r\n"
                            "\r\n[HabitatFence]\r\n"
                            "\r\n[f/Characteristics/Integers]\r\ncLife = 6\r\ncDecayedLife = 3\r\ncDecayDelta = 20\r\n"
                            "cStrength = 40\r\ncSeeThrough = 1\r\n"
                            "\r\n[g/Characteristics/Integers]\r\ncPurchaseCost = 40\r\ncSeeThrough = 1\r\n"
-                           "\r\n[f/Animations]\r\nidle = idle\r\ndet = det\r\nbroke = broke\r\n"
+                           "\r\n[f/Animations]\r\nidle = idle\r\n"
                            "\r\n[g/Animations]\r\nidle = idle\r\n";
 
 // A 2 x 1 shelter for two animals; its door one tile in front.
 const char kLeanTo[] = "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
-                       "\r\n[Characteristics/Integers]\r\ncNameID = 5782\r\ncPurchaseCost = 200\r\n"
+                       "\r\n[Characteristics/Integers]\r\ncNameID = 5891\r\ncPurchaseCost = 200\r\n"
                        "cFootprintX = 2\r\ncFootprintY = 1\r\ncCapacity = 2\r\ncShelter = 1\r\ncHideUser = 1\r\n"
                        "cTimeInside = 5\r\n"
                        "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
@@ -69,14 +69,14 @@ const char kLeanTo[] = "; Sample item written for the KX1-Engine test game\r\n[G
                        "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Lean-To\r\n";
 
 const char kElephantHouse[] = "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = building\r\n"
-                              "\r\n[Characteristics/Integers]\r\ncNameID = 5783\r\ncPurchaseCost = 900\r\n"
+                              "\r\n[Characteristics/Integers]\r\ncNameID = 5892\r\ncPurchaseCost = 900\r\n"
                               "cFootprintX = 4\r\ncFootprintY = 4\r\ncCapacity = 2\r\ncShelter = 1\r\n"
                               "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
                               "\r\n[satisfies]\r\nanimalrest\r\n"
                               "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Elephant House\r\n";
 
 const char kKelp[] = "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
-                     "\r\n[Characteristics/Integers]\r\ncNameID = 5784\r\ncPurchaseCost = 30\r\n"
+                     "\r\n[Characteristics/Integers]\r\ncNameID = 5893\r\ncPurchaseCost = 30\r\n"
                      "cFootprintX = 1\r\ncFootprintY = 1\r\ncUnderwater = 1\r\ncFoliage = 1\r\n"
                      "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
                      "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Kelp\r\n";
@@ -96,16 +96,24 @@ void addClosingHudButtons(Layout& hud, int padId) {
             {{"anchor", std::to_string(padId)}, {"layer", "2"}, {"transition", "34"}, {"transition", "67"}});
 }
 
+void addZooStatusClose(Layout& window, int width) {
+    // The zoo status window's own close button, over the window's standard one.
+    window.element("statusclose", "UIButton",
+                   join(at(4134, width - 6 - kCloseSize, 6, kCloseSize, kCloseSize),
+                        {{"animation", kClose}, {"action", "2"}, {"target", "-1"}, {"layer", "3"}}));
+}
+
 void addSequenceClose(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "sequenceclose.cfg", kRegistry);
     b.addToArchive("items.kxd", "fences/smchain/smchain.ai", kSmallChain);
+    addTankWallArt(b, "smchain", "fences/smchain/smchain.pal", 150, 150, 160);
     b.addToArchive("scenery.kxd", "scenery/other/leanto1.ai", kLeanTo);
     b.addToArchive("scenery.kxd", "scenery/building/elehous1.ai", kElephantHouse);
     b.addToArchive("scenery.kxd", "scenery/foliage/kelp.ai", kKelp);
-    b.addToArchive("animals.kxd", "animals/gazelle.ai", species("Gazelle", 5785, 700, "cJumpsFences = 1\r\n"));
-    b.addToArchive("animals.kxd", "animals/komodo.ai", species("Komodo Dragon", 5786, 1500, ""));
+    b.addToArchive("animals.kxd", "animals/gazelle.ai", species("Gazelle", 5894, 700, "cJumpsFences = 1\r\n"));
+    b.addToArchive("animals.kxd", "animals/komodo.ai", species("Komodo Dragon", 5895, 1500, ""));
     b.addToArchive("animals.kxd", "animals/hhshark.ai",
-                   species("Hammerhead Shark", 5787, 3000,
+                   species("Hammerhead Shark", 5896, 3000,
                            "cUnderwater = 1\r\ncSwims = 1\r\ncDepth = 1\r\ncKeeperFoodType = 11\r\n"));
 }
 

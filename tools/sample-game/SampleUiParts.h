@@ -156,6 +156,8 @@ private:
 // The default sequence's closing HUD parts above the view pad `padId`: Undo, Snap Shot, the Hide buttons and
 // the guest meter.
 void addClosingHudButtons(Layout& hud, int padId);
+// The zoo status window's close button 4134 on a window `width` wide.
+void addZooStatusClose(Layout& window, int width);
 
 } // namespace sample
 
