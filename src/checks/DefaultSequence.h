@@ -35,6 +35,17 @@ struct SequenceState {
     bool staffHired = false;
     int testTank = -1;
     int marineSpecialist = -1;
+
+    // The closing blocks: the long play's test animal and its exhibit, the escapes' test edge with the type its
+    // piece had when found and the bear they let loose, and the tank named "Test Tank" that the saving block
+    // looks up for the tank contents (-1 when none).
+    int testAnimal = -1;
+    int testExhibit = -1;
+    bool hasTestEdge = false;
+    Fences::Edge testEdge{};
+    int testEdgeType = -1;
+    int bear = -1;
+    int endTank = -1;
 };
 
 // A picture of the game screen with `hint` beside a cursor resting at (x, y) long enough for it to show; the
@@ -69,5 +80,16 @@ void runFenceBlocks(PanelShots& ps, SequenceState& state);
 void runStaffBlocks(PanelShots& ps, SequenceState& state);
 // The fence drag with the drag modes off follows the pointer: at least 10 pieces, along x first, one bend.
 bool lShape(size_t pieces, int turns, bool firstAlongX, bool lastAlongX);
+
+// The closing blocks, in their order: a window closed with a tool held, Snap Shot, Undo, hiding and the terrain
+// tool; ten minutes of play and the test animal's shelter, houses by fences and water; escapes and predators
+// (only with a test animal); fence replacement, likenesses, a lion's hunt and old age (likewise); saving,
+// loading and the game menu; the test tank's contents, its shark and filter, and the guest meter.
+void runCloseBlock(PanelShots& ps, SequenceState& state);
+void runLongPlayBlock(PanelShots& ps, SequenceState& state);
+void runEscapeBlock(PanelShots& ps, SequenceState& state);
+void runOldAgeBlock(PanelShots& ps, SequenceState& state);
+void runSaveBlock(PanelShots& ps, SequenceState& state);
+void runTankEndBlock(PanelShots& ps, SequenceState& state);
 
 } // namespace kx1

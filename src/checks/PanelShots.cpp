@@ -292,6 +292,12 @@ int PanelShots::defaultSequence() {
     runSectionBlock(*this, state);
     runBuildingBlocks(*this, state);
     runListBlock(*this, state);
+    runCloseBlock(*this, state);
+    runLongPlayBlock(*this, state);
+    runEscapeBlock(*this, state);
+    runOldAgeBlock(*this, state);
+    runSaveBlock(*this, state);
+    runTankEndBlock(*this, state);
     for (const ModeRow& row : sequenceSwitches())
         if (const char* v = firstSet(row); v && std::string(v) != "KX_TANK_LAB")
             code |= notInThisBuild(v, row.what);

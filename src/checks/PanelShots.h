@@ -100,6 +100,17 @@ struct PanelShotsShell {
     std::function<void(const std::string&)> printConsole;
     // Hand-off modes: the rename cheats' hooks bound to the resources before the parity suite runs.
     std::function<void(ResourceManager*)> setRenameHooks;
+    // The default sequence's closing blocks: one frame of the game screen's and the world's input (window
+    // positions; answers the action), a screenshot that answers the path it wrote ("" when none) and the Snap
+    // Shot button's request, leaving the game asking to save first with the file that Yes saves to, saving from
+    // the game menu to a path, and the HUD's guest meter formula.
+    std::function<int(SDL_Renderer*, ResourceManager*, const std::vector<Input>&)> gameInput;
+    std::function<std::string(SDL_Renderer*, ResourceManager*)> takeScreenshot;
+    int* screenshotRequest = nullptr;
+    std::function<bool(ResourceManager*, int action)> askSaveFirst;
+    std::string* saveFirstPath = nullptr;
+    std::function<void(const std::string& path)> saveFromMenu;
+    std::function<int(int value, int count)> meterPercent;
 };
 
 class PanelShots {

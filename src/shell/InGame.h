@@ -34,8 +34,9 @@ void drawHud(SDL_Renderer* renderer, ResourceManager* resources);
 void drawBuildModeStatus(SDL_Renderer* renderer);
 void updateZoomButtons(World* world);
 // Reads the renderer's whole output back and writes it as Zoo<number>.jpg (a bitmap when JPEG fails) into
-// the user's screenshots folder, then tells the game screen's message line where it went.
-void takeScreenshot(SDL_Renderer* renderer, ResourceManager* resources);
+// the user's screenshots folder, then tells the game screen's message line where it went; answers the path of
+// the file it wrote ("" when none was written).
+std::string takeScreenshot(SDL_Renderer* renderer, ResourceManager* resources);
 // Documents/kx1-engine/screenshots ("." in place of a missing documents folder).
 std::filesystem::path screenshotFolder();
 // The next picture's number: one more than the largest Zoo/zoo number in the folder, else the lowest number
@@ -44,7 +45,9 @@ int nextScreenshotNumber(const std::filesystem::path& folder);
 
 bool loadSavedZoo(ResourceManager* resources, const std::string& path);
 bool saveRunningZoo(const std::string& path);
-void saveFromMenu();
+// The game menu's Save Game: the running zoo saved (to `path`, else to the file the save dialog asks for),
+// then the menu and the options window closed; nothing while the button is switched off or the save fails.
+void saveFromMenu(const std::string& path = "");
 // Loads a scenario's map, builds the game screen with the scenario's cash and starts its goals; answers
 // whether the map loaded.
 bool startScenario(ResourceManager* resources, const ScenarioManager::Scenario& scenario);

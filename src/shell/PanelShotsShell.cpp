@@ -12,6 +12,7 @@
 #include "shell/InWorldInput.h"
 #include "shell/Pickers.h"
 #include "shell/ShellState.h"
+#include "shell/StartScreen.h"
 #include "shell/StartingCash.h"
 #include "shell/ToolResults.h"
 #include "ui/UiScale.h"
@@ -91,6 +92,13 @@ PanelShotsShell panelShotsShell() {
     s.toggleConsole = [] { devConsole.toggle(); };
     s.printConsole = [](const std::string& text) { devConsole.print(text); };
     s.setRenameHooks = setRenameHooks;
+    s.gameInput = gameInput;
+    s.takeScreenshot = takeScreenshot;
+    s.screenshotRequest = &screenshotRequest;
+    s.askSaveFirst = [](ResourceManager* resources, int action) { return askSaveFirst(resources, action); };
+    s.saveFirstPath = &saveFirstPath;
+    s.saveFromMenu = [](const std::string& path) { saveFromMenu(path); };
+    s.meterPercent = meterPercent;
     return s;
 }
 

@@ -137,11 +137,11 @@ bool saveRunningZoo(const std::string& given) {
     return saved;
 }
 
-void saveFromMenu() {
+void saveFromMenu(const std::string& path) {
     if (currentHud)
         if (UiElement* button = currentHud->find(kSaveButton); button && button->isDisabled())
             return;
-    if (!saveRunningZoo(""))
+    if (!saveRunningZoo(path))
         return;
     if (!currentHud)
         return;

@@ -124,7 +124,7 @@ bool encodePicture(SDL_Surface* surface, std::string& bytes, const char*& extens
     return false;
 }
 
-bool writeScreenshot(SDL_Renderer* renderer, const fs::path& folder, int number) {
+bool writeScreenshot(SDL_Renderer* renderer, const fs::path& folder, int number, fs::path& writtenPath) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
         return false;
@@ -142,6 +142,8 @@ bool writeScreenshot(SDL_Renderer* renderer, const fs::path& folder, int number)
         fs::path temp = folder / (stem + ".part");
         written =
             platform::replaceFileContents(temp, bytes) && platform::publishNewFile(temp, folder / (stem + extension));
+        if (written)
+            writtenPath = folder / (stem + extension);
         std::error_code ec;
         fs::remove(temp, ec);
     }
@@ -151,14 +153,16 @@ bool writeScreenshot(SDL_Renderer* renderer, const fs::path& folder, int number)
 
 } // namespace
 
-void takeScreenshot(SDL_Renderer* renderer, ResourceManager* resources) {
+std::string takeScreenshot(SDL_Renderer* renderer, ResourceManager* resources) {
     const fs::path folder = screenshotFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
     int number = renderer ? nextScreenshotNumber(folder) : -1;
-    bool ok = number >= 0 && writeScreenshot(renderer, folder, number);
+    fs::path written;
+    bool ok = number >= 0 && writeScreenshot(renderer, folder, number, written);
+    const std::string path = ok ? written.string() : std::string();
     if (!currentHud)
-        return;
+        return path;
     std::string text;
     if (resources) {
         text = resources->getString(ok ? 10507 : 10508);
@@ -167,6 +171,7 @@ void takeScreenshot(SDL_Renderer* renderer, ResourceManager* resources) {
                 text.replace(at, 2, folder.string());
     }
     currentHud->postMessage(text, 0, 0, -1);
+    return path;
 }
 
 } // namespace kx1

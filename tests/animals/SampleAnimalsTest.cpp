@@ -21,8 +21,8 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     Animals animals;
     animals.loadTypes(&resources);
     // The Lab's zebra, the lighting checks' five (two of them swimmers), the fixture zoos' two and the default
-    // sequence's 28 among them, and the benchmark zoo's dinosaur.
-    EXPECT_TRUE(log.contains("[Animals] 45 animal types"));
+    // sequence's 28 among them, the benchmark zoo's dinosaur and the closing blocks' three.
+    EXPECT_TRUE(log.contains("[Animals] 48 animal types"));
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);

@@ -92,9 +92,12 @@ TEST_F(DefaultSequenceBuildingsRun, WithoutAStandTheBuildingAndListBlocksAreLeft
     const std::vector<std::string> v = verdicts();
     ASSERT_TRUE(has(v, std::string(kStand) + " FAILED")) << r.err;
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(v.back(), std::string(kStand) + " FAILED");
-    for (const char* head : {"a hungry guest buys", "Building Information", "a spot for a restroom",
-                             "compost:", "Commerce Building List", "freeform goals loaded"})
+    // The sequence goes on at the terrain tool of the closing blocks.
+    const auto stand = std::find(v.begin(), v.end(), std::string(kStand) + " FAILED");
+    ASSERT_NE(stand + 1, v.end());
+    EXPECT_EQ((stand + 1)->rfind("open ground to terraform ", 0), 0u) << *(stand + 1);
+    for (const char* head : {"a hungry guest buys", "Building Information", "a spot for a restroom", "compost:",
+                             "Commerce Building List", "freeform goals loaded", "Snap Shot wrote", "Hide Foliage"})
         EXPECT_FALSE(startsAny(v, head)) << head;
 }
 

@@ -167,6 +167,11 @@ const Reason kNotJoins[] = {
     {"PanelShotsShell.toggleConsole", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.printConsole", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.setRenameHooks", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.gameInput", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.takeScreenshot", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.askSaveFirst", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.saveFromMenu", "the shell's services, given with each run of the panel-shot harness"},
+    {"PanelShotsShell.meterPercent", "the shell's services, given with each run of the panel-shot harness"},
 };
 
 // The name a header declares: the owner without the instance ("UiOptions@start screen.x" is "UiOptions.x").

@@ -76,7 +76,8 @@ TEST_F(ScreenshotRun, WritesTheNextJpegAndSaysWhere) {
     SDL_SetRenderDrawColor(canvas.renderer, 200, 40, 40, 255);
     RenderScale::fillRect(canvas.renderer, nullptr);
     currentHud = new UiGameScreen(&game.resources);
-    takeScreenshot(canvas.renderer, &game.resources);
+    // The answer names the file written, so that a caller can take back exactly that one.
+    EXPECT_EQ(takeScreenshot(canvas.renderer, &game.resources), (folder / "Zoo013.jpg").string());
 
     SDL_Surface* shot = IMG_Load((folder / "Zoo013.jpg").c_str());
     ASSERT_NE(shot, nullptr) << IMG_GetError();
@@ -90,7 +91,7 @@ TEST_F(ScreenshotRun, WritesTheNextJpegAndSaysWhere) {
     // The folder cannot be listed: nothing is written and the failure is said.
     fs::remove_all(folder);
     touch(folder);
-    takeScreenshot(canvas.renderer, &game.resources);
+    EXPECT_EQ(takeScreenshot(canvas.renderer, &game.resources), "");
     EXPECT_EQ(currentHud->messages.front().text, "The screenshot could not be saved.");
 }
 

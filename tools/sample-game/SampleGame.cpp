@@ -125,6 +125,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addAuditItems(builder);
     addSequenceAnimals(builder);
     addAnimalWindows(builder);
+    addSequenceClose(builder);
     addHandOffChecks(builder);
     addBenchContent(builder);
     addActivityChecks(builder);

@@ -187,6 +187,9 @@ std::string concretePathType();
 void addAnimalAdviceTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
 // The species plaque and the keeper's recommendations windows.
 void addAnimalWindows(SampleGameBuilder& builder);
+// The default sequence's closing blocks: the weak fence, the lean-to, the elephant house, kelp and the gazelle,
+// komodo dragon and hammerhead.
+void addSequenceClose(SampleGameBuilder& builder);
 
 } // namespace sample
 

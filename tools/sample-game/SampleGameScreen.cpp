@@ -131,6 +131,7 @@ std::string hud() {
     hud.icon(4107, 102, 5, 20, 20, "check", u"Scenario information: the scenario's story and goals.",
              join(pad, {{"action", "3"}, {"target", "803"}, {"state", "2048"}}));
     addListPad(hud);
+    addClosingHudButtons(hud, kViewPadId);
     return hud.text();
 }
 

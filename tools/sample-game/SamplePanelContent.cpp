@@ -30,7 +30,7 @@ struct PaintKind {
 };
 
 const PaintKind kPaint[18] = {{"grass", u"Grass", kLeaf, 5},
-                              {"savannah", u"Savannah", kGold, 5},
+                              {"savannah", u"Savannah", kGold, 70},
                               {"sand", u"Sand", kSand, 5},
                               {"dirt", u"Dirt", kBrown, 20},
                               {"forest", u"Forest Floor", kDarkLeaf, 6},

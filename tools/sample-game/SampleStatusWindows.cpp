@@ -199,6 +199,7 @@ std::string awardsPage() {
 
 std::string zooStatusWindow() {
     Layout w = Layout::window(14, overDockCentre(kStatusH), kStatusW, kStatusH, u"Zoo Status");
+    addZooStatusClose(w, kStatusW);
     const struct {
         int page;
         const char16_t* caption;

@@ -155,6 +155,12 @@ private:
     int count_ = 0;
 };
 
+// The default sequence's closing HUD parts above the view pad `padId`: Undo, Snap Shot, the Hide buttons and
+// the guest meter.
+void addClosingHudButtons(Layout& hud, int padId);
+// The zoo status window's close button 4134 on a window `width` wide.
+void addZooStatusClose(Layout& window, int width);
+
 } // namespace sample
 
 } // namespace kx1

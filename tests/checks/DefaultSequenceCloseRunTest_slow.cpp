@@ -1,0 +1,119 @@
+// The default sequence's closing blocks, run as the program on the sample game: the Snap Shot, Undo, Hide and
+// terrain verdicts, the save round trips and the game menu's questions, the guest meter, the saves it leaves
+// in its output folder; a truncated save that the saved-zoo view refuses; and a screenshots folder that cannot
+// be written, which fails the Snap Shot verdict while the rest of the sequence goes on.
+
+#include "PanelShotsRun.h"
+
+#include <fstream>
+
+namespace kx1 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DefaultSequenceCloseRun : public testkit::PanelShotsRun {
+protected:
+    static bool has(const std::vector<std::string>& v, const std::string& verdict) {
+        return std::find(v.begin(), v.end(), verdict) != v.end();
+    }
+    static bool startsAny(const std::vector<std::string>& v, const std::string& head) {
+        return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(head, 0) == 0; });
+    }
+    // The text after `head` on the log line that holds it, up to the line's end; "" when no line has it.
+    static std::string after(const std::string& log, const std::string& head) {
+        const size_t at = log.find(head);
+        if (at == std::string::npos)
+            return "";
+        const size_t from = at + head.size();
+        return log.substr(from, log.find('\n', from) - from);
+    }
+    // Every file of the folder tree named as a screenshot is named ("Zoo" or "zoo", a number, ".jpg" or ".bmp").
+    static std::vector<std::string> pictures(const fs::path& home) {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(home, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (it->is_regular_file(ec) && std::regex_match(name, std::regex("[Zz]oo[0-9]+\\.(jpg|bmp)")))
+                found.push_back(it->path().string());
+        }
+        return found;
+    }
+};
+
+TEST_F(DefaultSequenceCloseRun, TheClosingBlocksSaveLoadAskAndLeaveNoPictureBehind) {
+    const fs::path home = *dir / "closehome";
+    const platform::ProcessResult r = run("samplewalled", {{"HOME", home.string()}});
+    const std::vector<std::string> v = verdicts();
+    ASSERT_FALSE(v.empty()) << r.err;
+
+    EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](const std::string& s) {
+        return std::regex_match(s, std::regex("Snap Shot wrote Zoo[0-9]{3}\\.(jpg|bmp) ok"));
+    })) << r.err;
+    // The picture taken for the check is deleted again, and nothing else of the run is left there.
+    EXPECT_TRUE(pictures(home).empty()) << pictures(home).front();
+    for (const char* verdict :
+         {"Hide Foliage / Buildings / Guests ok", "and shown again ok", "open ground to terraform ok",
+          "Accept charges it and starts again ok", "hill raised 2 units for $384 (top 2) ok",
+          "Undo puts the ground back ok", "a cliff: the brush up a unit, the ground beside it left where it was ok"})
+        EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
+    EXPECT_TRUE(startsAny(v, "savannah painted: ")) << r.err;
+
+    // The round trip: the same summary before the save and after the load.
+    EXPECT_TRUE(has(v, "loaded it back: all the same ok")) << r.err;
+    const std::string before = after(r.err, "[Save] before ");
+    EXPECT_FALSE(before.empty()) << r.err;
+    EXPECT_EQ(before, after(r.err, "[Save] after  "));
+    for (const char* verdict :
+         {"exit game asks to save first (151): asked 1, Yes/No/Cancel 1, Cancel stays 1, No goes on 1, Yes saves "
+          "then goes on 1 ok",
+          "main menu asks to save first (153): asked 1, Yes/No/Cancel 1, Cancel stays 1, No goes on 1, Yes saves "
+          "then goes on 1 ok",
+          "load game asks to save first (152): asked 1, Yes/No/Cancel 1, Cancel stays 1, No goes on 1, Yes saves "
+          "then goes on 1 ok",
+          "Save Game switched off: Exit Game isn't asked ok"})
+        EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
+    EXPECT_NE(r.err.find("[Check] guest meter: empty 0, "), std::string::npos) << r.err;
+
+    const std::set<std::string> names = files();
+    EXPECT_TRUE(names.count("test.kx1save"));
+    EXPECT_TRUE(names.count("menu_save.kx1save"));
+    EXPECT_FALSE(names.count("save_first.kx1save"));
+    // The sequence's end: the summary line last, and the exit code follows the verdicts.
+    int failed = 0;
+    for (const std::string& line : v)
+        failed += line.ends_with(" FAILED") ? 1 : 0;
+    EXPECT_EQ(timings().back(), std::to_string(v.size() - failed) + " ok, " + std::to_string(failed) + " FAILED");
+    EXPECT_EQ(r.exitCode, failed > 0 ? 1 : 0);
+
+    // The saved zoo cut to 100 bytes: the saved-zoo view refuses it and fails the run.
+    const fs::path cut = *dir / "cut.kx1save";
+    fs::copy_file(fs::path(out) / "test.kx1save", cut, fs::copy_options::overwrite_existing);
+    fs::resize_file(cut, 100);
+    const platform::ProcessResult viewed =
+        run("samplewalled", {{"KX_VIEW_SAVE", cut.string()}}, (*dir / "cutview").string());
+    EXPECT_EQ(viewed.exitCode, 1) << viewed.err;
+    EXPECT_NE(viewed.err.find("loaded save " + cut.string() + " FAILED"), std::string::npos) << viewed.err;
+}
+
+TEST_F(DefaultSequenceCloseRun, AScreenshotsFolderThatCannotBeWrittenFailsOnlyTheSnapShot) {
+    // A file where the screenshots folder would be: no picture can be written there.
+    const fs::path home = *dir / "blockedhome";
+    fs::create_directories(home / "kx1-engine");
+    testkit::writeFile(home / "kx1-engine" / "screenshots", "not a folder");
+    const platform::ProcessResult r = run("samplewalled", {{"HOME", home.string()}});
+    const std::vector<std::string> v = verdicts();
+    ASSERT_FALSE(v.empty()) << r.err;
+    EXPECT_TRUE(has(v, "Snap Shot wrote  FAILED")) << r.err;
+    EXPECT_EQ(r.exitCode, 1);
+    // The blocks after it still ran and passed.
+    EXPECT_TRUE(has(v, "loaded it back: all the same ok")) << r.err;
+    EXPECT_TRUE(has(v, "Save Game switched off: Exit Game isn't asked ok")) << r.err;
+    EXPECT_EQ(testkit::readFile(home / "kx1-engine" / "screenshots"), "not a folder");
+}
+
+} // namespace
+
+} // namespace kx1

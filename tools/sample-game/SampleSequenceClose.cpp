@@ -1,0 +1,120 @@
+// What the default sequence's closing blocks reach for: the HUD's Undo, Snap Shot and three Hide buttons with
+// the guest meter, above the view pad; the weak small chain fence, a lean-to shelter and an elephant house, kelp
+// for the tanks, and the gazelle, the komodo dragon and the hammerhead (walking or swimming with the zebra's art).
+
+#include "SampleGameParts.h"
+#include "SampleUiParts.h"
+
+#include <string>
+
+namespace kx1::sample {
+
+namespace {
+
+const char kRegistry[] = "; What the default sequence's closing blocks buy\r\n"
+                         "[fences]\r\n"
+                         "smchain = fences/smchain/smchain.ai\r\n"
+                         "[animals]\r\n"
+                         "gazelle = animals/gazelle.ai\r\n"
+                         "komodo = animals/komodo.ai\r\n"
+                         "hhshark = animals/hhshark.ai\r\n"
+                         "[gazelle/subtypes]\r\nm\r\nf\r\n"
+                         "[komodo/subtypes]\r\nm\r\nf\r\n"
+                         "[hhshark/subtypes]\r\nm\r\nf\r\n";
+
+// A species with the zebra's art; `integers` are its further adult characteristics.
+std::string species(const std::string& name, int nameId, int cost, const std::string& integers) {
+    return "; Sample species written for the KX1-Engine test game\r\n"
+           "[Global]\r\nType = animal\r\nDefaultSubtype = m\r\n"
+           "\r\n[Member]\r\nanimals\r\n"
+           "\r\n[Characteristics/Integers]\r\ncNameID = " +
+           std::to_string(nameId) + "\r\ncPurchaseCost = " + std::to_string(cost) +
+           "\r\n"
+           "\r\n[m/Characteristics/Integers]\r\ncSlowRate = 30\r\ncMediumRate = 45\r\ncFastRate = 70\r\n"
+           "cFootprintX = 2\r\ncFootprintY = 2\r\ncMapFootprint = 2\r\ncNumberAnimalsMax = 6\r\ncTimeDeath = 6000\r\n" +
+           integers +
+           "\r\n[f/Characteristics/Integers]\r\ncSlowRate = 30\r\n"
+           "\r\n[m]\r\nanimPath = animals/zebra/m\r\n"
+           "\r\n[f]\r\nanimPath = animals/zebra/f\r\n"
+           "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
+           "\r\n[f/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
+           "\r\n[m\\BehaviorSet\\bRoam]\r\nf = fWalk(0, 4)\r\nf = fPlay(stand, 2)\r\n"
+           "\r\n[AmbientAnims]\r\na = -100;100\r\nb = bRoam\r\n"
+           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " +
+           name + "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
+}
+
+// A weak, low chain fence: a bear breaks it, a gazelle clears it.
+const char kSmallChain[] = "; Sample fence written for the KX1-Engine test game\r\n"
+                           "[Global]\r\nType = fence\r\n"
+                           "\r\n[Member]\r\nfence\r\nhabitatfences\r\n"
+                           "\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Small Chain Fence\r\n"
+                           "\r\n[Icon]\r\nIcon = ui/sample/items/chainlnk\r\n"
+                           "\r\n[Characteristics/Integers]\r\ncNameID = 5890\r\ncPurchaseCost = 40\r\ncHeight = 1\r\n"
+                           "\r\n[HabitatFence]\r\n"
+                           "\r\n[f/Characteristics/Integers]\r\ncLife = 6\r\ncDecayedLife = 3\r\ncDecayDelta = 20\r\n"
+                           "cStrength = 40\r\ncSeeThrough = 1\r\n"
+                           "\r\n[g/Characteristics/Integers]\r\ncPurchaseCost = 40\r\ncSeeThrough = 1\r\n"
+                           "\r\n[f/Animations]\r\nidle = idle\r\n"
+                           "\r\n[g/Animations]\r\nidle = idle\r\n";
+
+// A 2 x 1 shelter for two animals; its door one tile in front.
+const char kLeanTo[] = "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
+                       "\r\n[Characteristics/Integers]\r\ncNameID = 5891\r\ncPurchaseCost = 200\r\n"
+                       "cFootprintX = 2\r\ncFootprintY = 1\r\ncCapacity = 2\r\ncShelter = 1\r\ncHideUser = 1\r\n"
+                       "cTimeInside = 5\r\n"
+                       "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
+                       "\r\n[satisfies]\r\nanimalrest\r\n"
+                       "\r\n[slots]\r\nname = den\r\n[den]\r\ncapacity = 2\r\nentrpos = 0;64\r\n"
+                       "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Lean-To\r\n";
+
+const char kElephantHouse[] = "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = building\r\n"
+                              "\r\n[Characteristics/Integers]\r\ncNameID = 5892\r\ncPurchaseCost = 900\r\n"
+                              "cFootprintX = 4\r\ncFootprintY = 4\r\ncCapacity = 2\r\ncShelter = 1\r\n"
+                              "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
+                              "\r\n[satisfies]\r\nanimalrest\r\n"
+                              "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Elephant House\r\n";
+
+const char kKelp[] = "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
+                     "\r\n[Characteristics/Integers]\r\ncNameID = 5893\r\ncPurchaseCost = 30\r\n"
+                     "cFootprintX = 1\r\ncFootprintY = 1\r\ncUnderwater = 1\r\ncFoliage = 1\r\n"
+                     "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
+                     "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Kelp\r\n";
+
+} // namespace
+
+void addClosingHudButtons(Layout& hud, int padId) {
+    const testkit::LytWriter::Keys above{{"anchor", std::to_string(padId)}, {"layer", "2"}};
+    hud.icon(1075, 6, -24, 20, 20, "left", u"Undo what you last built.", above);
+    hud.icon(1099, 30, -24, 20, 20, "info", u"Snap Shot: a picture of your zoo.", above);
+    // The Hide buttons show their part of the zoo while they are down.
+    const testkit::LytWriter::Keys toggle{{"anchor", std::to_string(padId)}, {"layer", "2"}, {"state", "2048"}};
+    hud.icon(1066, 54, -24, 20, 20, "plus", u"Hide or show the foliage.", toggle);
+    hud.icon(1067, 78, -24, 20, 20, "house", u"Hide or show the buildings.", toggle);
+    hud.icon(1068, 102, -24, 20, 20, "people", u"Hide or show the guests.", toggle);
+    hud.bar(1013, 4, -36, 120, u"Guest happiness: %d of 100.", {"barbad", "barmiddle", "bargood"},
+            {{"anchor", std::to_string(padId)}, {"layer", "2"}, {"transition", "34"}, {"transition", "67"}});
+}
+
+void addZooStatusClose(Layout& window, int width) {
+    // The zoo status window's own close button, over the window's standard one.
+    window.element("statusclose", "UIButton",
+                   join(at(4134, width - 6 - kCloseSize, 6, kCloseSize, kCloseSize),
+                        {{"animation", kClose}, {"action", "2"}, {"target", "-1"}, {"layer", "3"}}));
+}
+
+void addSequenceClose(SampleGameBuilder& b) {
+    b.addToArchive("items.kxd", "sequenceclose.cfg", kRegistry);
+    b.addToArchive("items.kxd", "fences/smchain/smchain.ai", kSmallChain);
+    addTankWallArt(b, "smchain", "fences/smchain/smchain.pal", 150, 150, 160);
+    b.addToArchive("scenery.kxd", "scenery/other/leanto1.ai", kLeanTo);
+    b.addToArchive("scenery.kxd", "scenery/building/elehous1.ai", kElephantHouse);
+    b.addToArchive("scenery.kxd", "scenery/foliage/kelp.ai", kKelp);
+    b.addToArchive("animals.kxd", "animals/gazelle.ai", species("Gazelle", 5894, 700, "cJumpsFences = 1\r\n"));
+    b.addToArchive("animals.kxd", "animals/komodo.ai", species("Komodo Dragon", 5895, 1500, ""));
+    b.addToArchive("animals.kxd", "animals/hhshark.ai",
+                   species("Hammerhead Shark", 5896, 3000,
+                           "cUnderwater = 1\r\ncSwims = 1\r\ncDepth = 1\r\ncKeeperFoodType = 11\r\n"));
+}
+
+} // namespace kx1::sample
