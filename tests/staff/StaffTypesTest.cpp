@@ -86,7 +86,7 @@ TEST(StaffTypes, TheSampleGameStaff) {
 
     // A second call reads nothing more.
     staff.loadTypes(&game.resources);
-    EXPECT_EQ(staff.types.size(), 9u);
+    EXPECT_EQ(staff.types.size(), 10u);
 
     // A helicopter without a base file keeps the record's footprint, slot and exit.
     Staff::Type heli = typeFrom("[global]\ntype = helicopter\n");
