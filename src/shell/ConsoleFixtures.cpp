@@ -5,6 +5,7 @@
 #include "shell/ConsoleFixtures.h"
 
 #include "checks/SaveImportCheck.h"
+#include "checks/ShowChecks.h"
 #include "checks/ShowFixtures.h"
 #include "gamescreen/UiGameScreen.h"
 #include "platform/FileReplace.h"
@@ -34,9 +35,8 @@ const char kNotWritten[] = "Could not write diagnostic zoo.";
 // The check suites and show fixtures of the Lab; this build has none of them, so past their guard they
 // answer that they are missing. The save diagnostics past theirs run on the Test Zoo.
 std::optional<std::string> suiteGuard(const std::vector<std::string>& words) {
-    static const std::set<std::string> suites = {"polishcheck",     "polishdemo",     "activitycheck",
-                                                 "activitydemo",    "paritycheck",    "showmanagementcheck",
-                                                 "showpolishcheck", "showpolishdemo", "showstartcheck"};
+    static const std::set<std::string> suites = {"polishcheck", "polishdemo",      "activitycheck", "activitydemo",
+                                                 "paritycheck", "showpolishcheck", "showpolishdemo"};
     const std::string& w = words[0];
     const bool playerZoo = currentHud != nullptr;
     std::string refusal;
@@ -229,6 +229,11 @@ std::optional<std::string> fixtureCommand(const std::vector<std::string>& words,
     if (w == "marinesoaksetup")
         return currentHud ? std::string("Test Zoo only; load flat ff01 first.")
                           : dolphinShowFixture(*gameWorld, resources);
+    if (w == "showstartcheck" || w == "showmanagementcheck") {
+        if (currentHud)
+            return std::string(kPlayerZoo);
+        return w == "showstartcheck" ? showStartCheck(*gameWorld) : showManagementCheck(*gameWorld);
+    }
     if (w == "zoofiles")
         return zooFilesReply(zooFileEntries(resources), words.size() > 1 ? words[1] : std::string());
     return suiteGuard(words);

@@ -122,6 +122,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addAuditItems(builder);
     addSequenceAnimals(builder);
     addHandOffChecks(builder);
+    addMarineShows(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);
