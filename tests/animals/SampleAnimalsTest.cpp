@@ -20,9 +20,9 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     testkit::LogCapture log;
     Animals animals;
     animals.loadTypes(&resources);
-    // The Lab's zebra, the lighting checks' five (two of them swimmers), the fixture zoos' two and the default
-    // sequence's 28 among them.
-    EXPECT_TRUE(log.contains("[Animals] 44 animal types"));
+    // The Lab's zebra, the lighting checks' six (three of them swimmers, the whale shark for the show checks), the
+    // fixture zoos' two and the default sequence's 28 among them.
+    EXPECT_TRUE(log.contains("[Animals] 45 animal types"));
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);
