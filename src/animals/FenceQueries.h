@@ -75,6 +75,8 @@ public:
     virtual std::vector<std::pair<int, int>> tilesOf(int /*exhibit*/) const { return {}; }
     // Whether the piece on the edge is electrified and working.
     virtual bool live(const FenceEdge&) const { return false; }
+    // Whether the edge is the portal between a show tank and a holding tank, with the two tanks.
+    virtual bool showPortal(const FenceEdge& /*edge*/, int* /*showTank*/, int* /*holdingTank*/) const { return false; }
 };
 
 } // namespace kx1

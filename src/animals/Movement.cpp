@@ -165,7 +165,12 @@ bool Animals::walkTo(Member& m, float x, float y, const WorldMap& map, const Fen
             if (landJoin(fences, edgeBetween(x0, y0, x1, y1), map, tank, land))
                 return true;
         }
-        return canStep(x0, y0, x1, y1, map, fences, type->cclimbscliffs);
+        if (canStep(x0, y0, x1, y1, map, fences, type->cclimbscliffs))
+            return true;
+        // A performer passes through the portal between its show tank and a holding tank.
+        int show = -1, holding = -1;
+        return inShow && fences.showPortal(edgeBetween(x0, y0, x1, y1), &show, &holding) &&
+               (show == m.showTank || holding == m.showTank);
     };
     Pathfinder::Route tiles;
     if (!Pathfinder::find(map.width, map.height, sx, sy, gx, gy, canEnter, canStepFn, tiles, kRouteLimit))

@@ -4,6 +4,7 @@
 #include "checks/FixtureZoos.h"
 
 #include "checks/PanelShots.h"
+#include "checks/ShowFixtures.h"
 #include "save/SaveGame.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
@@ -156,7 +157,9 @@ int PanelShots::fixtureZoo(const char* variable) {
     };
     static const Row rows[] = {
         {"KX_TOUR_ZOO", buildTourZoo, "TourZoo"},
-        {"KX_SHOW_ZOO", nullptr, "ShowZoo"},
+        {"KX_SHOW_ZOO",
+         [](const FixtureZoo& z) { return orcaShowFixture(z.world, &z.sim, z.screen, z.currentMap, z.savePath); },
+         "ShowZoo"},
         {"KX_JOIN_ZOO", nullptr, "JoinZoo"},
         {"KX_WALK_ZOO", buildWalkZoo, "WalkZoo"},
         {"KX_ACCESS_ZOO", buildAccessZoo, "AccessZoo"},

@@ -1,6 +1,9 @@
 #include "checks/ShowFixtures.h"
 
+#include "save/SaveGame.h"
 #include "world/World.h"
+
+#include <SDL.h>
 
 #include <string>
 #include <vector>
@@ -42,11 +45,98 @@ int buildTank(World& world, int& tag, int x, int y, int w, int h, const std::str
     return id;
 }
 
+// Fences the rectangle with the next four tags (taken before laying) and names each area it closed "Marine
+// test <id>"; answers the exhibit at (x, y), or -1.
+int buildOrcaTank(World& world, int& tag, int x, int y, int w, int h, const std::string& fenceType) {
+    Fences& fences = world.fences;
+    const int type = fences.typeIndex(fenceType);
+    const int t = tag;
+    tag += 4;
+    for (int i = 0; i < w; ++i) {
+        fences.place({1, x + i, y}, type, t, world.map);
+        fences.place({1, x + i, y + h}, type, t + 1, world.map);
+    }
+    for (int j = 0; j < h; ++j) {
+        fences.place({0, x, y + j}, type, t + 2, world.map);
+        fences.place({0, x + w, y + j}, type, t + 3, world.map);
+    }
+    std::vector<int> fresh;
+    fences.updateExhibits(fresh, world.map, 1, 0, 1, false);
+    for (int id : fresh)
+        fences.finishExhibit(id, "Marine test " + std::to_string(id), world.map);
+    return fences.exhibitAt(x, y);
+}
+
+void stepWorld(World& world, int steps) {
+    for (int i = 0; i < steps; ++i)
+        world.update(SDL_GetKeyboardState(nullptr), 0.05f, -1.0f);
+}
+
 } // namespace
+
+std::string orcaShowFixture(World& world, ZooSim* sim, UiGameScreen* screen, const std::string& scenario,
+                            const std::string& savePath) {
+    Fences& fences = world.fences;
+    world.shows.clear();
+    world.animals.clear();
+    world.staff.clear();
+    int tag = 10;
+    const int show = buildOrcaTank(world, tag, 42, 24, 10, 10, "tankwal3");
+    const int home = buildOrcaTank(world, tag, 28, 24, 14, 14, "tankwal2");
+    if (show < 0 || home < 0)
+        return "the tanks didn't form";
+    for (int tank : {show, home})
+        for (;;) {
+            const Fences::Exhibit* e = fences.exhibit(tank);
+            const Fences::Exhibit* h = fences.exhibit(home);
+            if (!e || !h || !(e->wallTop() < float(h->floorHeight + 10)) || !fences.canAdjustTankWalls(tank, 1))
+                break;
+            fences.adjustTankWalls(tank, 1);
+        }
+    stepWorld(world, 100);
+    world.shows.refresh();
+    if (!world.shows.tank(show))
+        return "no show tank";
+
+    Animals& animals = world.animals;
+    const int orcaType = animals.typeIndex("animals/orca.ai");
+    const int orca1 =
+        orcaType < 0 ? -1 : animals.adopt(orcaType, false, 34.5f, 31.5f, &world.map, &world.fenceAnswers, false, -1);
+    const int orca2 =
+        orcaType < 0 ? -1 : animals.adopt(orcaType, false, 36.5f, 31.5f, &world.map, &world.fenceAnswers, false, -1);
+    if (orca1 < 0 || orca2 < 0)
+        return "no orcas";
+    stepWorld(world, 40);
+    if (!world.shows.setSpecies(show, "animals/orca.ai"))
+        return "species refused";
+    for (int i = 0; i < 8; ++i)
+        world.shows.addTrick(show, i % 2 == 0 ? "finswim" : "spit");
+
+    const int trainerType = world.staff.typeIndex("staff/trainer.ai");
+    const int trainer = trainerType < 0 ? -1 : world.staff.hire(trainerType, 54.5f, 24.5f, world.map, fences, 0);
+    if (trainer < 0)
+        return "no specialist hired";
+    if (const int code = world.staff.assign(trainer, show, fences); code != 0)
+        return "specialist not assigned: " + std::to_string(code);
+    world.shows.setFrequency(show, 0);
+    for (int i = 0; i < 6; ++i)
+        world.guests.admit(i % 4);
+    world.rebuildIndex();
+
+    if (!sim || !screen)
+        return "save failed: no zoo books or game screen";
+    if (!SaveGame::save(savePath, world, *sim, *screen, scenario))
+        return "save failed: " + SaveGame::lastError();
+    const Shows::TankShow* s = world.shows.tank(show);
+    return "ok show tank #" + std::to_string(show) + " home #" + std::to_string(home) + ", script " +
+           std::to_string(s ? s->script.size() : 0) + " tricks, orcas " + std::to_string(orca1) + "," +
+           std::to_string(orca2) + ", specialist " + std::to_string(trainer);
+}
 
 std::string dolphinShowFixture(World& world, ResourceManager*) {
     Fences& fences = world.fences;
-    if (!fences.exhibits.empty() || world.map.width < 70)
+    // The zoo reaches x 65.5 and, with the stands' row at y 49.5 and the restaurant's footprint, row 51.
+    if (!fences.exhibits.empty() || world.map.width < 70 || world.map.height < 52)
         return "Load flat ff01 first.";
     int tag = 1900;
     const int home = buildTank(world, tag, 22, 22, 20, 20, "tankwal2", "Dolphin home");

@@ -4,6 +4,7 @@
 #include "checks/SpeedChecks.h"
 
 #include "checks/HandOffSuites.h"
+#include "checks/ShowChecks.h"
 #include "foundation/Extras.h"
 #include "objects/Fences.h"
 #include "render/RenderScale.h"
@@ -19,11 +20,6 @@
 #include <thread>
 
 namespace kx1 {
-
-// The show management suite of the show checks; a build without it answers one failure.
-__attribute__((weak)) std::string showManagementCheck(World&) {
-    return "FAIL show management check: not part of this build\n";
-}
 
 namespace {
 

@@ -53,6 +53,12 @@ bool FencesQueries::passable(const FenceEdge& edge, bool climber, bool jumper, i
     return fences_.passable(toEdge(edge), climber, jumper, bashStrength, crushes);
 }
 
+bool FencesQueries::showPortal(const FenceEdge& edge, int* showTank, int* holdingTank) const {
+    if (edge.side != 0 && edge.side != 1)
+        return false;
+    return fences_.showPortal(toEdge(edge), showTank, holdingTank);
+}
+
 bool FencesQueries::live(const FenceEdge& edge) const {
     return (edge.side == 0 || edge.side == 1) && fences_.live(toEdge(edge));
 }

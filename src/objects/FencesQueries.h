@@ -19,6 +19,7 @@ public:
     std::vector<std::pair<int, int>> tilesOf(int exhibit) const override;
     bool passable(const FenceEdge& edge, bool climber, bool jumper, int bashStrength, int crushes) const override;
     bool live(const FenceEdge& edge) const override;
+    bool showPortal(const FenceEdge& edge, int* showTank, int* holdingTank) const override;
 
 private:
     const Fences& fences_;

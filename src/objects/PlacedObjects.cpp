@@ -293,6 +293,9 @@ void PlacedObjects::loadType(Object& o) {
     if (ini) {
         if (o.nameId == 0)
             o.nameId = intOf(*ini, "cnameid", 0);
+        // A show toy is known to the tricks that need it by its name id.
+        if (o.showKind == 0)
+            o.showKind = o.nameId;
         const int surface = intOf(*ini, "csurface", 0);
         o.surface = surface != 0;
         if (intOf(*ini, "chasunderwatersection", 0) != 0 && intOf(*ini, "cunderwater", 0) != 0 && surface != 0)

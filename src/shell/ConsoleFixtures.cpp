@@ -6,6 +6,7 @@
 
 #include "checks/HandOffSuites.h"
 #include "checks/SaveImportCheck.h"
+#include "checks/ShowChecks.h"
 #include "checks/ShowFixtures.h"
 #include "gamescreen/UiGameScreen.h"
 #include "platform/FileReplace.h"
@@ -36,9 +37,8 @@ const char kNotWritten[] = "Could not write diagnostic zoo.";
 // The check suites and show fixtures of the Lab, refused in a player's zoo; those this build lacks answer
 // past their guard that they are missing. The save diagnostics past theirs run on the Test Zoo.
 std::optional<std::string> suiteGuard(const std::vector<std::string>& words) {
-    static const std::set<std::string> suites = {"polishcheck",     "polishdemo",     "activitycheck",
-                                                 "activitydemo",    "paritycheck",    "showmanagementcheck",
-                                                 "showpolishcheck", "showpolishdemo", "showstartcheck"};
+    static const std::set<std::string> suites = {"polishcheck", "polishdemo",      "activitycheck", "activitydemo",
+                                                 "paritycheck", "showpolishcheck", "showpolishdemo"};
     const std::string& w = words[0];
     const bool playerZoo = currentHud != nullptr;
     std::string refusal;
@@ -236,6 +236,11 @@ std::optional<std::string> fixtureCommand(const std::vector<std::string>& words,
     if (w == "paritycheck" && !currentHud) {
         setRenameHooks(resources);
         return runParityChecks(*gameWorld, resources);
+    }
+    if (w == "showstartcheck" || w == "showmanagementcheck") {
+        if (currentHud)
+            return std::string(kPlayerZoo);
+        return w == "showstartcheck" ? showStartCheck(*gameWorld) : showManagementCheck(*gameWorld);
     }
     if (w == "zoofiles")
         return zooFilesReply(zooFileEntries(resources), words.size() > 1 ? words[1] : std::string());

@@ -81,7 +81,9 @@ TEST_F(TestZoo, SuitesAnswerTheirGuardFirst) {
         // The Test Zoo already holds an exhibit: the activity suite refuses it.
         {{"activitydemo"}, "Load flat Basic Grass (ff01), with no exhibits, in the Test Zoo first.", player},
         {{"showpolishdemo"}, "'showpolishdemo' is not available in this build.", player},
-        {{"showstartcheck"}, "'showstartcheck' is not available in this build.", player},
+        // The show checks want a map without exhibits.
+        {{"showstartcheck"}, "Load flat ff01 with no exhibits first.", player},
+        {{"showmanagementcheck"}, "Load flat ff01 with no exhibits first.", player},
         // The Test Zoo already holds an exhibit: the marine fixture refuses it and changes nothing.
         {{"marinesoaksetup"}, "Load flat ff01 first.", "Test Zoo only; load flat ff01 first."},
         {{"saveimportcheck"},

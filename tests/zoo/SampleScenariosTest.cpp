@@ -22,7 +22,7 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     for (const char* line :
          {"Loading scenarios from scenar01.cfg", "Loading scenarios from scenar02.cfg", "Loaded 3 scenarios total",
           "Loading freeform maps from freeform1.cfg...", "Loading freeform maps from freeform2.cfg...",
-          "Loading freeform maps from freeform.cfg...", "Loaded 7 freeform maps"})
+          "Loading freeform maps from freeform.cfg...", "Loaded 8 freeform maps"})
         EXPECT_TRUE(log.contains(line)) << line;
     m.syncWithDatabase();
     m.sortScenarios();
@@ -47,7 +47,7 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     EXPECT_EQ(m.loadGoals(m.scenarios[2].file), (std::vector<std::string>{" - Build a bridge to the island",
                                                                           " - Show the island's birds to the guests"}));
 
-    ASSERT_EQ(m.freeformMaps.size(), 7u);
+    ASSERT_EQ(m.freeformMaps.size(), 8u); // the last one, the flat park of the show checks
     EXPECT_EQ(m.freeformMaps[0].title, "Meadow");
     EXPECT_EQ(m.freeformMaps[0].size, "Small");
     EXPECT_EQ(m.freeformMaps[0].description, "A small meadow crossed by one path.");

@@ -130,6 +130,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addBenchContent(builder);
     addActivityChecks(builder);
     addParityContent(builder);
+    addMarineShows(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

@@ -168,6 +168,9 @@ void addActivityChecks(SampleGameBuilder& builder);
 // The parity suite's orca, cave, kelp, swimming objects and the zebra's female message texts.
 void addParityContent(SampleGameBuilder& builder);
 void addParityTexts(std::map<uint32_t, std::u16string>& strings);
+// The marine shows' tricks of a species of the lighting set (empty for the others), and the show pieces.
+std::string marineShowTricks(const std::string& species);
+void addMarineShows(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);

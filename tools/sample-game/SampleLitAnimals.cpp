@@ -31,22 +31,28 @@ const Species kSpecies[] = {
     // Swimmers of a salt-water tank, for the shadow checks' marine scene.
     {"orca", 5724, 56, 28, 22, 2, grey(3)},
     {"dolphin", 5725, 48, 24, 18, 2, grey(14)},
+    {"whleshrk", 6813, 64, 28, 26, 2, grey(8)},
 };
 
 std::string description(const Species& s) {
     const std::string n = s.name;
+    const bool swimmer = n == "orca" || n == "dolphin" || n == "whleshrk";
+    const std::string swims = swimmer ? "swim = stand\r\nsubswim = stand\r\n" : "";
     return "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\nDefaultSubtype = "
            "m\r\n\r\n[Member]\r\nanimals\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +
            std::to_string(s.nameId) + "\r\ncPurchaseCost = 900\r\n" +
            (n == "lion" ? "cClimbsCliffs = 0\r\ncKeeperFoodType = 2\r\n" : "") +
-           (n == "orca" || n == "dolphin" ? "cSwims = 1\r\ncSaltWater = 1\r\n" : "") +
            "\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
            "2\r\ncNumberAnimalsMax = 8\r\n" +
            (n == "orca" ? "cDepth = 3\r\n" : "") + // three steps of water: a tank's walls at least 4
+           // The swimmers' own form: they live under water in a salt-water tank.
+           (swimmer ? "cSwims = 1\r\ncSaltWater = 1\r\ncUnderwater = 1\r\ncSlowRate = 40\r\ncMediumRate = 60\r\n"
+                      "cFastRate = 80\r\n"
+                    : "") +
            "\r\n[m]\r\nanimPath = animals/" + n + "/m\r\n\r\n[f]\r\nanimPath = animals/" + n +
-           "/f\r\n\r\n[m/Animations]\r\nstand = stand\r\nidle = stand\r\nwalk = stand\r\n\r\n[f/Animations]\r\nstand "
-           "= stand\r\nidle = stand\r\nwalk = stand\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " +
-           n + "\r\n";
+           "/f\r\n\r\n[m/Animations]\r\nstand = stand\r\nidle = stand\r\nwalk = stand\r\n" + swims +
+           "\r\n[f/Animations]\r\nstand = stand\r\nidle = stand\r\nwalk = stand\r\n" + swims +
+           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + n + "\r\n" + marineShowTricks(n);
 }
 
 // The body across the view for the sideways directions, foreshortened for those facing the viewer or away.

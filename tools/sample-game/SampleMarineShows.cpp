@@ -1,0 +1,98 @@
+// The marine show pieces of the sample game: the orca's and the dolphin's tricks (plain ones, and one played
+// with the orca ball toy), the orca ball, a grandstand that faces its show tank with two doors on the land side,
+// a marine plant that only grows on a tank floor, the dolphin zoo's kelp and rock, and an open flat park large
+// enough for the show fixtures.
+
+#include "SampleGameParts.h"
+#include "ZooWriter.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kx1::sample {
+
+namespace {
+
+const int kOrcaBallId = 6801;
+
+std::string trick(const std::string& key, int id, const std::string& extra) {
+    return "[m/tricks/" + key + "]\r\nid = " + std::to_string(id) + "\r\n" + extra;
+}
+
+// A trick's behaviour: the animal plays its stand pose for two seconds.
+std::string trickSet(const std::string& set) {
+    return "[m\\BehaviorSet\\" + set + "]\r\nf = fPlayTime(stand, 2)\r\n";
+}
+
+std::string scenery(int nameId, const std::string& name, const std::string& member, const std::string& integers,
+                    const std::string& art) {
+    return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
+           "\r\n[Member]\r\n" +
+           member + "\r\n\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) +
+           "\r\ncPurchaseCost = 125\r\n" + integers + "\r\n[Animations]\r\nidle = " + art +
+           "\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name +
+           "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/snack\r\n";
+}
+
+std::string building(int nameId, const std::string& name, const std::string& integers, const std::string& extra) {
+    return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = building\r\n"
+           "\r\n[Member]\r\nstructures\r\n"
+           "\r\n[Characteristics/Integers]\r\ncNameID = " +
+           std::to_string(nameId) + "\r\ncPurchaseCost = 500\r\n" + integers +
+           "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n" + extra +
+           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name +
+           "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/snack\r\n";
+}
+
+} // namespace
+
+std::string marineShowTricks(const std::string& species) {
+    if (species == "orca")
+        return "\r\n[m/tricks]\r\ntrick = finswim\r\ntrick = spit\r\ntrick = ballplay\r\n" +
+               trick("finswim", 6802, "complexity = 1\r\nsatisfaction = 6\r\n") +
+               trick("spit", 6803, "complexity = 1\r\nsatisfaction = 4\r\n") +
+               // Played with the orca ball: the toy is matched by its name id.
+               trick("ballplay", 6804,
+                     "type = 1\r\nbuilding = " + std::to_string(kOrcaBallId) + "\r\nsatisfaction = 8\r\n") +
+               trickSet("bfinswim") + trickSet("bspit") + trickSet("borcaballballplay0");
+    if (species == "dolphin")
+        return "\r\n[m/tricks]\r\ntrick = airflip\r\ntrick = tailwalk\r\n" +
+               trick("airflip", 6805, "complexity = 1\r\nsatisfaction = 7\r\n") +
+               trick("tailwalk", 6806, "complexity = 1\r\nsatisfaction = 5\r\n") + trickSet("bairflip") +
+               trickSet("btailwalk");
+    return "";
+}
+
+void addMarineShows(SampleGameBuilder& b) {
+    const std::string a = "scenery.kxd";
+    const std::string art = "objects/snack/idle/idle";
+    b.addToArchive(
+        a, "scenery/toys/orcaball.ai",
+        scenery(kOrcaBallId, "Orca Ball", "toys", "cUnderwater = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
+    // Grows only on the floor of a filled tank.
+    b.addToArchive(a, "scenery/foliage/britstar.ai",
+                   scenery(6807, "Brittle Star", "foliage",
+                           "cUnderwater = 1\r\ncOnlySwims = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
+    b.addToArchive(a, "scenery/foliage/kelp.ai",
+                   scenery(6808, "Kelp", "foliage", "cUnderwater = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
+    b.addToArchive(
+        a, "scenery/other/aqrock3.ai",
+        scenery(6809, "Aquarium Rock", "rocks", "cUnderwater = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
+    // Faces its show tank: four tiles ahead of it lies the tank it serves; its doors are behind it.
+    b.addToArchive(a, "scenery/building/gstand.ai",
+                   building(6810, "Grandstand",
+                            "cCapacity = 20\r\ncFootprintX = 2\r\ncFootprintY = 2\r\ncUserStaysOutside = 1\r\n",
+                            "\r\n[satisfies]\r\ngrandstand\r\n"
+                            "\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = -32;96;32;96\r\n"));
+
+    // A flat 96 x 96 park inside its zoo wall, its gate on the west side well south of the show tanks.
+    testkit::ZooArchiveSpec flat = walledMap(96, 2, 93, 80, "Flat Gate");
+    uint32_t id = uint32_t(flat.entities.size()) + 1;
+    for (uint32_t x = 1; x <= 6; ++x) // the road in from the gate
+        flat.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, 80.5, id++, 0));
+    b.addToArchive("maps.kxd", "maps/sampleflat.zoo", testkit::zooFile(flat));
+    b.addToArchive("scenarios.kxd", "freeform/sampleflat.scn", "[freeform]\r\nname=0\r\n");
+    b.addToArchive("scenarios.kxd", "freeform/sampleflat.txt", "A flat open park for the show fixtures.\r\n");
+}
+
+} // namespace kx1::sample
