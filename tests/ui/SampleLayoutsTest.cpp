@@ -110,6 +110,7 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
                                                "ui/staff/duties.lyt",
                                                "ui/staff/work.lyt",
                                                "ui/stafflst.lyt",
+                                               "ui/stafftype.lyt",
                                                "ui/startup.lyt",
                                                "ui/tankfilt.lyt",
                                                "ui/xpac.lyt",

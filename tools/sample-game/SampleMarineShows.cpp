@@ -73,8 +73,7 @@ void addMarineShows(SampleGameBuilder& b) {
     b.addToArchive(a, "scenery/foliage/britstar.ai",
                    scenery(6807, "Brittle Star", "foliage",
                            "cUnderwater = 1\r\ncOnlySwims = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
-    b.addToArchive(a, "scenery/foliage/kelp.ai",
-                   scenery(6808, "Kelp", "foliage", "cUnderwater = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
+    // The dolphin tanks' kelp is the closing blocks' one.
     b.addToArchive(
         a, "scenery/other/aqrock3.ai",
         scenery(6809, "Aquarium Rock", "rocks", "cUnderwater = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));

@@ -26,8 +26,7 @@ std::string scenery(const std::string& name, const std::string& integers) {
 void addParityContent(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/building/aqcave.ai",
                    scenery("Underwater Cave", "cHeight = 6\r\ncRubbleable = 1\r\ncUnderwater = 1\r\n"));
-    b.addToArchive("scenery.kxd", "scenery/foliage/kelp.ai",
-                   scenery("Kelp", "cHeight = 6\r\nWalkable = 1\r\ncUnderwater = 1\r\n"));
+    // The kelp a swimmer goes over is the closing blocks' one (tall, walkable).
     b.addToArchive("scenery.kxd", "scenery/foliage/cypress.ai", scenery("Swamp Cypress", "cSwims = 1\r\n"));
     b.addToArchive("scenery.kxd", "scenery/other/buoy.ai", scenery("Buoy", "cSwims = 1\r\ncOnlySwims = 1\r\n"));
 }

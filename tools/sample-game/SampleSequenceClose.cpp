@@ -75,9 +75,13 @@ const char kElephantHouse[] = "; Sample item written for the KX1-Engine test gam
                               "\r\n[satisfies]\r\nanimalrest\r\n"
                               "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Elephant House\r\n";
 
+// The one kelp of the sample: a tank plant (the closing blocks' tank contents, the show fixtures' dolphin tanks),
+// tall but walkable, so a swimmer goes over it and it raises no tank's least wall height (the parity suite).
 const char kKelp[] = "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
+                     "\r\n[Member]\r\nfoliage\r\n"
                      "\r\n[Characteristics/Integers]\r\ncNameID = 5893\r\ncPurchaseCost = 30\r\n"
                      "cFootprintX = 1\r\ncFootprintY = 1\r\ncUnderwater = 1\r\ncFoliage = 1\r\n"
+                     "cHeight = 6\r\nWalkable = 1\r\n"
                      "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
                      "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Kelp\r\n";
 
