@@ -1,6 +1,7 @@
 // The speed and timing checks as the program runs them from the panel-shot harness on the sample game: the
 // probe and camera checks alone when no soak run is chosen.
 
+#include "SpeedChecksEnv.h"
 #include "UnattendedRun.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,10 @@ namespace {
 using testkit::UnattendedRun;
 namespace fs = std::filesystem;
 
-class SpeedChecksRun : public UnattendedRun {
-protected:
-    std::map<std::string, std::optional<std::string>> speed(std::map<std::string, std::optional<std::string>> env) {
-        for (const char* name :
-             {"KX_SPEED_SECONDS", "KX_SPEED_SHOW_SOAK", "KX_SPEED_MANAGEMENT", "KX_SPEED_HZ", "KX_SPEED_RATE",
-              "KX_SPEED_GUESTS", "KX_FENCE_COMPARE", "KX_SPEED_PIXELS_AT", "KX_GPU_TANK", "KX_FENCE_REFERENCE"})
-            env.emplace(name, std::nullopt);
-        env.emplace("KX_SPEED_CHECKS", "1");
-        return env;
-    }
-};
+class SpeedChecksRun : public UnattendedRun {};
 
 TEST_F(SpeedChecksRun, ADisplayRateOfNoSoakRunLeavesTheProbesAndTheTotal) {
-    const platform::ProcessResult r = run("samplesmall", speed({{"KX_SPEED_HZ", "45"}}));
+    const platform::ProcessResult r = run("samplesmall", testkit::speedChecksEnv({{"KX_SPEED_HZ", "45"}}));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> all = lines("speed-checks.txt");
     ASSERT_EQ(all.size(), 22u) << testkit::readFile(out / "speed-checks.txt");

@@ -2,6 +2,7 @@
 // state, and the rendered driver's rows at 60 Hz. Whether a run keeps pace depends on the machine (the sanitizer build
 // cannot), so only the checks of game time and state are asserted.
 
+#include "SpeedChecksEnv.h"
 #include "UnattendedRun.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,7 @@ namespace {
 using testkit::UnattendedRun;
 namespace fs = std::filesystem;
 
-class SpeedChecksSoakRun : public UnattendedRun {
-protected:
-    std::map<std::string, std::optional<std::string>> speed(std::map<std::string, std::optional<std::string>> env) {
-        for (const char* name :
-             {"KX_SPEED_SECONDS", "KX_SPEED_SHOW_SOAK", "KX_SPEED_MANAGEMENT", "KX_SPEED_HZ", "KX_SPEED_RATE",
-              "KX_SPEED_GUESTS", "KX_FENCE_COMPARE", "KX_SPEED_PIXELS_AT", "KX_GPU_TANK", "KX_FENCE_REFERENCE"})
-            env.emplace(name, std::nullopt);
-        env.emplace("KX_SPEED_CHECKS", "1");
-        return env;
-    }
-};
+class SpeedChecksSoakRun : public UnattendedRun {};
 
 TEST_F(SpeedChecksSoakRun, NineRunsGiveOneStateAndTheRenderedRows) {
     out = *dir / "soak";
@@ -60,7 +51,7 @@ TEST_F(SpeedChecksSoakRun, NineRunsGiveOneStateAndTheRenderedRows) {
 
 TEST_F(SpeedChecksSoakRun, TheShowSoakRunsAtSixtyHertzOnlyAndGivesOneState) {
     const platform::ProcessResult r =
-        run("samplesmall", speed({{"KX_SPEED_SECONDS", "3"}, {"KX_SPEED_SHOW_SOAK", "1"}}));
+        run("samplesmall", testkit::speedChecksEnv({{"KX_SPEED_SECONDS", "3"}, {"KX_SPEED_SHOW_SOAK", "1"}}));
     const std::string text = testkit::readFile(out / "speed-checks.txt");
     // The world's clock, the game time and the state do not depend on the machine's pace.
     for (const char* line : {"\nPASS world clock advances exact game time at 1x / 60Hz\n",
@@ -93,7 +84,7 @@ TEST_F(SpeedChecksSoakRun, TheShowSoakRunsAtSixtyHertzOnlyAndGivesOneState) {
 // management report copies in, and ends with the plain TOTAL line.
 TEST_F(SpeedChecksSoakRun, TheManagementStageAddsOneCheckAndNoComparison) {
     const platform::ProcessResult r =
-        run("samplesmall", speed({{"KX_SPEED_MANAGEMENT", "1"}, {"KX_FENCE_COMPARE", "1"}}));
+        run("samplesmall", testkit::speedChecksEnv({{"KX_SPEED_MANAGEMENT", "1"}, {"KX_FENCE_COMPARE", "1"}}));
     const std::string text = testkit::readFile(out / "speed-checks.txt");
     const std::vector<std::string> all = lines("speed-checks.txt");
     ASSERT_GE(all.size(), 23u) << text;

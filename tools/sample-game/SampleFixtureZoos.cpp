@@ -30,30 +30,6 @@ const char kRegistry[] = "; Species and staff of the sample game's fixture zoos\
                          "zookeeper = staff/keeper.ai\r\n"
                          "tourguide = staff/tour.ai\r\n";
 
-// A species walking with the zebra's art; `integers` are its further adult characteristics and `sections` its
-// further sections.
-std::string species(const std::string& name, int nameId, int cost, const std::string& integers,
-                    const std::string& sections) {
-    return "; Sample species written for the KX1-Engine test game\r\n"
-           "[Global]\r\nType = animal\r\nDefaultSubtype = m\r\n"
-           "\r\n[Member]\r\nanimals\r\n"
-           "\r\n[Characteristics/Integers]\r\ncNameID = " +
-           std::to_string(nameId) + "\r\ncPurchaseCost = " + std::to_string(cost) +
-           "\r\n"
-           "\r\n[m/Characteristics/Integers]\r\ncSlowRate = 30\r\ncMediumRate = 45\r\ncFastRate = 70\r\n"
-           "cFootprintX = 2\r\ncFootprintY = 3\r\ncMapFootprint = 2\r\ncNumberAnimalsMax = 6\r\ncTimeDeath = 6000\r\n" +
-           integers +
-           "\r\n[f/Characteristics/Integers]\r\ncSlowRate = 30\r\n"
-           "\r\n[m]\r\nanimPath = animals/zebra/m\r\n"
-           "\r\n[f]\r\nanimPath = animals/zebra/f\r\n"
-           "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
-           "\r\n[f/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
-           "\r\n[m\\BehaviorSet\\bRoam]\r\nf = fWalk(0, 4)\r\nf = fPlay(stand, 2)\r\n"
-           "\r\n[AmbientAnims]\r\na = -100;100\r\nb = bRoam\r\n" +
-           sections + "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name +
-           "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
-}
-
 // The hippo likes some grass and more fresh water, so its rating of a pen grows with the water in it: about
 // 46.5 in a dry 10 x 10 pen, 50 with a row of water and 55 with three.
 const char kHippoIntegers[] = "cSwims = 1\r\ncTreePref = 10\r\ncRockPref = 10\r\ncElevationPref = 15\r\n";
@@ -129,12 +105,35 @@ void addMap(SampleGameBuilder& b, const std::string& stem, const ZooArchiveSpec&
 
 } // namespace
 
+std::string walkingSpecies(const std::string& name, int nameId, int cost, const std::string& integers,
+                           const std::string& sections, int footprintY) {
+    return "; Sample species written for the KX1-Engine test game\r\n"
+           "[Global]\r\nType = animal\r\nDefaultSubtype = m\r\n"
+           "\r\n[Member]\r\nanimals\r\n"
+           "\r\n[Characteristics/Integers]\r\ncNameID = " +
+           std::to_string(nameId) + "\r\ncPurchaseCost = " + std::to_string(cost) +
+           "\r\n"
+           "\r\n[m/Characteristics/Integers]\r\ncSlowRate = 30\r\ncMediumRate = 45\r\ncFastRate = 70\r\n"
+           "cFootprintX = 2\r\ncFootprintY = " +
+           std::to_string(footprintY) + "\r\ncMapFootprint = 2\r\ncNumberAnimalsMax = 6\r\ncTimeDeath = 6000\r\n" +
+           integers +
+           "\r\n[f/Characteristics/Integers]\r\ncSlowRate = 30\r\n"
+           "\r\n[m]\r\nanimPath = animals/zebra/m\r\n"
+           "\r\n[f]\r\nanimPath = animals/zebra/f\r\n"
+           "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
+           "\r\n[f/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
+           "\r\n[m\\BehaviorSet\\bRoam]\r\nf = fWalk(0, 4)\r\nf = fPlay(stand, 2)\r\n"
+           "\r\n[AmbientAnims]\r\na = -100;100\r\nb = bRoam\r\n" +
+           sections + "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name +
+           "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
+}
+
 void addFixtureZooContent(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fixturezoo.cfg", kRegistry);
     b.addToArchive("animals.kxd", "animals/hippo.ai",
-                   species("Hippopotamus", 5711, 2500, kHippoIntegers, kHippoTerrain));
+                   walkingSpecies("Hippopotamus", 5711, 2500, kHippoIntegers, kHippoTerrain));
     // The lion is the lighting checks' (it carries the fixtures' characteristics too).
-    b.addToArchive("animals.kxd", "animals/blackbr.ai", species("Black Bear", 5713, 2000, kBear, ""));
+    b.addToArchive("animals.kxd", "animals/blackbr.ai", walkingSpecies("Black Bear", 5713, 2000, kBear, ""));
     b.addToArchive("items.kxd", "staff/keeper.ai", staffType("keeper", 5101, 500));
     b.addToArchive("items.kxd", "staff/tour.ai", staffType("Tour", 5103, 400));
     addPlainPath(b);

@@ -22,28 +22,6 @@ const char kRegistry[] = "; What the default sequence's closing blocks buy\r\n"
                          "[komodo/subtypes]\r\nm\r\nf\r\n"
                          "[hhshark/subtypes]\r\nm\r\nf\r\n";
 
-// A species with the zebra's art; `integers` are its further adult characteristics.
-std::string species(const std::string& name, int nameId, int cost, const std::string& integers) {
-    return "; Sample species written for the KX1-Engine test game\r\n"
-           "[Global]\r\nType = animal\r\nDefaultSubtype = m\r\n"
-           "\r\n[Member]\r\nanimals\r\n"
-           "\r\n[Characteristics/Integers]\r\ncNameID = " +
-           std::to_string(nameId) + "\r\ncPurchaseCost = " + std::to_string(cost) +
-           "\r\n"
-           "\r\n[m/Characteristics/Integers]\r\ncSlowRate = 30\r\ncMediumRate = 45\r\ncFastRate = 70\r\n"
-           "cFootprintX = 2\r\ncFootprintY = 2\r\ncMapFootprint = 2\r\ncNumberAnimalsMax = 6\r\ncTimeDeath = 6000\r\n" +
-           integers +
-           "\r\n[f/Characteristics/Integers]\r\ncSlowRate = 30\r\n"
-           "\r\n[m]\r\nanimPath = animals/zebra/m\r\n"
-           "\r\n[f]\r\nanimPath = animals/zebra/f\r\n"
-           "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
-           "\r\n[f/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
-           "\r\n[m\\BehaviorSet\\bRoam]\r\nf = fWalk(0, 4)\r\nf = fPlay(stand, 2)\r\n"
-           "\r\n[AmbientAnims]\r\na = -100;100\r\nb = bRoam\r\n"
-           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " +
-           name + "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
-}
-
 // A weak, low chain fence: a bear breaks it, a gazelle clears it.
 const char kSmallChain[] = "; Sample fence written for the KX1-Engine test game\r\n"
                            "[Global]\r\nType = fence\r\n"
@@ -114,11 +92,12 @@ void addSequenceClose(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/other/leanto1.ai", kLeanTo);
     b.addToArchive("scenery.kxd", "scenery/building/elehous1.ai", kElephantHouse);
     b.addToArchive("scenery.kxd", "scenery/foliage/kelp.ai", kKelp);
-    b.addToArchive("animals.kxd", "animals/gazelle.ai", species("Gazelle", 5894, 700, "cJumpsFences = 1\r\n"));
-    b.addToArchive("animals.kxd", "animals/komodo.ai", species("Komodo Dragon", 5895, 1500, ""));
+    b.addToArchive("animals.kxd", "animals/gazelle.ai",
+                   walkingSpecies("Gazelle", 5894, 700, "cJumpsFences = 1\r\n", "", 2));
+    b.addToArchive("animals.kxd", "animals/komodo.ai", walkingSpecies("Komodo Dragon", 5895, 1500, "", "", 2));
     b.addToArchive("animals.kxd", "animals/hhshark.ai",
-                   species("Hammerhead Shark", 5896, 3000,
-                           "cUnderwater = 1\r\ncSwims = 1\r\ncDepth = 1\r\ncKeeperFoodType = 11\r\n"));
+                   walkingSpecies("Hammerhead Shark", 5896, 3000,
+                                  "cUnderwater = 1\r\ncSwims = 1\r\ncDepth = 1\r\ncKeeperFoodType = 11\r\n", "", 2));
 }
 
 } // namespace kx1::sample
