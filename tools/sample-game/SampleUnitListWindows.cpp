@@ -57,7 +57,7 @@ void addListPad(Layout& hud) {
         hud.icon(id, x, 5, 20, 20, glyph, tip, keys);
     };
     toggle(1012, 6, 16, "paw", u"Animal List: every animal of your zoo.");
-    toggle(1013, 30, 12, "people", u"Guest List: every guest in your zoo.");
+    toggle(1019, 30, 12, "people", u"Guest List: every guest in your zoo.");
     toggle(1006, 54, 29, "menu", u"Message List: the messages of the message line.");
 }
 
