@@ -87,8 +87,8 @@ TEST(AnimationBudgets, ZoomedInTexturesOverTheirBudgetAreReleasedOldestFirst) {
     Budgets restore;
     ArtScaler::init(ArtScaler::Mmpx, 2, 0.2f);
     Animation::zoomedInAllowed = true;
-    std::vector<std::unique_ptr<Animation>> list = several(3);
     animtest::Canvas canvas;
+    std::vector<std::unique_ptr<Animation>> list = several(3);
     const uint64_t base = Animation::totalZoomedInBytes();
     for (size_t i = 0; i < list.size(); ++i) {
         list[i]->isWorld = true;

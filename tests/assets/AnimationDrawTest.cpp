@@ -46,9 +46,9 @@ struct DrawValues : testkit::StateGuard {
 };
 
 TEST(AnimationDraw, AFrameCoversTheRectangleItsOriginGivesAndMirroredTheMirroredOne) {
+    Canvas canvas;
     std::unique_ptr<Animation> a = animation({{"E", marked()}});
     ASSERT_EQ(a->origins["E"], (Animation::Point{10, 25}));
-    Canvas canvas;
     ASSERT_TRUE(a->draw(canvas.renderer, 100, 200, D::E));
     EXPECT_EQ(canvas.covered(), (Box{90, 175, 40, 30}));
     EXPECT_EQ(canvas.at(90, 175), shown(colours, 3));
@@ -68,8 +68,8 @@ TEST(AnimationDraw, AFrameCoversTheRectangleItsOriginGivesAndMirroredTheMirrored
 }
 
 TEST(AnimationDraw, FrameNumbersWrapAndTintsAreUndone) {
-    std::unique_ptr<Animation> a = animation({{"N", numbered(12)}});
     Canvas canvas;
+    std::unique_ptr<Animation> a = animation({{"N", numbered(12)}});
     auto drawn = [&](int frame) {
         canvas.clear();
         EXPECT_TRUE(a->draw(canvas.renderer, 10, 10, D::N, nullptr, frame));
@@ -94,8 +94,8 @@ TEST(AnimationDraw, FrameNumbersWrapAndTintsAreUndone) {
 }
 
 TEST(AnimationDraw, DrawFrameStretchesTheCurrentFrameAndRestartsOnANewDirection) {
-    std::unique_ptr<Animation> a = animation({{"N", numbered(2)}, {"S", numbered(3)}});
     Canvas canvas;
+    std::unique_ptr<Animation> a = animation({{"N", numbered(2)}, {"S", numbered(3)}});
     a->currentFrame = 1;
     SDL_Rect box{10, 20, 30, 12};
     a->drawFrame(canvas.renderer, &box, D::S); // S was the last direction: the frame stays
@@ -124,8 +124,8 @@ TEST(AnimationDraw, DrawFrameStretchesTheCurrentFrameAndRestartsOnANewDirection)
 }
 
 TEST(AnimationDraw, QuadsAndProjectedSilhouettes) {
-    std::unique_ptr<Animation> a = animation({{"E", marked()}});
     Canvas canvas;
+    std::unique_ptr<Animation> a = animation({{"E", marked()}});
     const SDL_FPoint square[4] = {{50, 50}, {90, 50}, {90, 80}, {50, 80}};
     const SDL_FPoint whole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     ASSERT_TRUE(a->drawQuad(canvas.renderer, D::W, 0, square, whole, SDL_Color{255, 255, 255, 255}, true));
@@ -175,9 +175,9 @@ TEST(AnimationHitTest, AlphaThresholdMirroredColumnsAndBakedShadows) {
 }
 
 TEST(AnimationTextures, AWorldFrameIsBuiltAloneWhenFirstDrawn) {
+    Canvas canvas;
     std::unique_ptr<Animation> a = animation({{"N", numbered(12)}});
     a->isWorld = true;
-    Canvas canvas;
     ASSERT_TRUE(a->draw(canvas.renderer, 10, 10, D::N, nullptr, 5));
     auto built = [&] {
         int n = 0;
@@ -208,10 +208,10 @@ TEST(AnimationTextures, AWorldFrameIsBuiltAloneWhenFirstDrawn) {
 }
 
 TEST(AnimationTextures, InterfaceArtKeepsOnlyItsTextures) {
+    Canvas canvas;
     std::unique_ptr<Animation> a = animation({{"N", numbered(2)}});
     a->isUi = true;
     const uint64_t total = Animation::totalUnpackedBytes();
-    Canvas canvas;
     SDL_Rect box{0, 0, 4, 4};
     a->drawFrame(canvas.renderer, &box, D::N);
     EXPECT_TRUE(a->sources["N"].empty());
@@ -231,9 +231,9 @@ TEST(AnimationTextures, InterfaceArtKeepsOnlyItsTextures) {
 // textures stay (its size with them, which buttons are laid out by); one never drawn is made from its packed
 // frames when it is first drawn.
 TEST(AnimationTextures, AReleaseKeepsTheInterfaceTexturesNothingCouldMakeAgain) {
+    Canvas canvas;
     std::unique_ptr<Animation> a = animation({{"N", numbered(2)}, {"S", direction({solid(6, 3, 20)}, &colours, 6, 3)}});
     a->isUi = true;
-    Canvas canvas;
     SDL_Rect box{0, 0, 4, 4};
     a->drawFrame(canvas.renderer, &box, D::N);
     ASSERT_FALSE(a->packed.count("N"));
@@ -281,6 +281,7 @@ TEST(AnimationTextures, LitSetsDrawWorldArtWithoutItsPaintedShadows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Canvas canvas;
         std::unique_ptr<Animation> a = build();
         a->usesRealShadows = c.realShadows;
         Animation::lightingActive = c.lighting;
@@ -289,7 +290,6 @@ TEST(AnimationTextures, LitSetsDrawWorldArtWithoutItsPaintedShadows) {
         Animation::drawObserver = [&](SDL_Renderer*, Animation* who, float x, float, CompassDirection, int frame) {
             observed += who == a.get() && x == 0 && frame == 0;
         };
-        Canvas canvas;
         ASSERT_TRUE(a->draw(canvas.renderer, 0, 0, D::N));
         const bool lit = c.lit;
         EXPECT_EQ(canvas.at(1, 3), lit ? 0u : 0xFF000000u);

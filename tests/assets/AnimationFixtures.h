@@ -103,7 +103,8 @@ inline SDL_Surface* surfaceOf(int w, int h, const std::vector<uint32_t>& px) {
     return s;
 }
 
-// A software renderer over a transparent ABGR8888 surface.
+// A software renderer over a transparent ABGR8888 surface. Make it before the art drawn on it: the art destroys its
+// textures when it goes, and they must go before their renderer.
 struct Canvas {
     explicit Canvas(int w = 256, int h = 256) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
