@@ -18,11 +18,8 @@ class SpeedChecksSoakRun : public UnattendedRun {};
 
 TEST_F(SpeedChecksSoakRun, NineRunsGiveOneStateAndTheRenderedRows) {
     out = *dir / "soak";
-    std::map<std::string, std::optional<std::string>> env{{"KX_SPEED_CHECKS", "1"}, {"KX_SPEED_SECONDS", "5"}};
-    for (const char* name :
-         {"KX_SPEED_SHOW_SOAK", "KX_SPEED_MANAGEMENT", "KX_SPEED_HZ", "KX_SPEED_RATE", "KX_SPEED_GUESTS",
-          "KX_FENCE_COMPARE", "KX_SPEED_PIXELS_AT", "KX_GPU_TANK", "KX_FENCE_REFERENCE", "KX_SOAK", "KX_SHOW_CHECKS"})
-        env.emplace(name, std::nullopt);
+    std::map<std::string, std::optional<std::string>> env = testkit::speedChecksEnv(
+        {{"KX_SPEED_SECONDS", "5"}, {"KX_SOAK", std::nullopt}, {"KX_SHOW_CHECKS", std::nullopt}});
     const platform::ProcessResult r =
         testkit::runPanelShotsProgram(dir->path(), *game, out.string(), "samplesmall", env, {}, 800000);
     const std::string text = testkit::readFile(out / "speed-checks.txt");
