@@ -70,7 +70,7 @@ TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
              "index: knows where staff are ok",
              "Assign toggles picking exhibits, brings up Job Assignment; Remove All ends it ok",
              "Hire Staff: pick, info plaque, right click lets go, close shuts the plaque, reopen picks again (#270; "
-             "staff/guide/guide.ai \"Guide\" 1111111) ok",
+             "staff/tour.ai \"Guide\" 1111111) ok",
              "BRT base hired (Recovery Team 1) ok",
              "#286: the BRT helicopter clicked in flight opens the BRT panel, as the original (measured; 0x4b2322) ok",
          })

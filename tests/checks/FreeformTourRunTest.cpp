@@ -71,7 +71,7 @@ TEST_F(FreeformTourRun, AMapWithoutAnEntranceFailsTheTour) {
     const platform::ProcessResult r = run("samplewalled", {{"KX_FREEFORM_TOUR", ""}, {"KX_TOUR_ONLY", "samplebare"}});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     const std::string text = testkit::readFile(out / "freeform-tour.txt");
-    EXPECT_TRUE(std::regex_search(text, std::regex("\nFAIL [0-9]+ samplebare \\(A walled square without a gate\\.\\): "
+    EXPECT_TRUE(std::regex_search(text, std::regex("\nFAIL [0-9]+ samplebare \\(Bare Yard\\): "
                                                    "size 24x24, entrance -1,-1\n     failed: it has an entrance\n")))
         << text;
     EXPECT_TRUE(text.ends_with("\nDONE 1 maps, 1 with failures\n")) << text;

@@ -280,9 +280,8 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "[CATALOG] paths: paths/gravel.ai paths/dirtpath.ai paths/afpath.ai paths/path.ai",
                           foliage,
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",
-                          "[CATALOG] staff: staff/guide/guide.ai staff/tour.ai staff/keeper.ai staff/keeper/keeper.ai "
-                          "scenery/building/helibase.ai staff/maint.ai staff/trainer.ai staff/handyman/handyman.ai "
-                          "staff/helicopt.ai",
+                          "[CATALOG] staff: staff/tour.ai staff/keeper.ai scenery/building/helibase.ai staff/maint.ai "
+                          "staff/trainer.ai",
                       }));
 
     const ItemCatalog& catalog = *ItemCatalog::instance();

@@ -398,7 +398,8 @@ TEST(SaveImportUnits, GuestsTakeTheirSavedStateListsAndThoughts) {
     EXPECT_EQ(g.recentTiles.front().x, 2);
     EXPECT_EQ(g.recentTiles.back().y, 22);
     EXPECT_EQ(g.visits, 65534);
-    EXPECT_EQ(g.thoughts, (std::vector<std::string>{"Keeper", "Handyman", "Guide", "Keeper", "Handyman"}));
+    EXPECT_EQ(g.thoughts,
+              (std::vector<std::string>{"Keeper", "Maintenance Worker", "Guide", "Keeper", "Maintenance Worker"}));
     EXPECT_EQ(g.lastThought, 5101);
     // As after a load of a saved game: half of the guest's one-second step has passed.
     EXPECT_TRUE(g.justDone);

@@ -65,7 +65,7 @@ TEST(KeeperCare, AnAssignedKeeperFeedsTheHen) {
     player.clickHud(32); // the adoption window's X
 
     // A keeper hired onto the road beside the pen, then Staff, Exhibits, Assign and a click in the pen.
-    player.choose(kHire, 0, "staff", "staff/keeper/keeper.ai");
+    player.choose(kHire, 0, "staff", "staff/keeper.ai");
     player.clickAt(player.ground(20.5f, 14.5f));
     ASSERT_EQ(world.staff.members.size(), 1u);
     const int keeper = world.staff.members[0].id;

@@ -151,7 +151,7 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
 
     // A keeper hired through the hire window, set down on the path.
     const size_t staffBefore = world.staff.members.size();
-    player.choose(kHire, 0, "staff", "staff/keeper/keeper.ai");
+    player.choose(kHire, 0, "staff", "staff/keeper.ai");
     player.clickAt(player.ground(20.5f, 14.5f));
     ASSERT_EQ(world.staff.members.size(), staffBefore + 1);
     player.clickHud(102); // the hire window's X

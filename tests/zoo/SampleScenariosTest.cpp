@@ -63,9 +63,9 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     // The money checks' counting house, under the same heading.
     EXPECT_EQ(m.freeformMaps[4].title, "Counting House");
     EXPECT_EQ(m.freeformMaps[4].size, "Medium");
-    // The fixture zoos' two small walled maps, titled by their descriptions.
-    EXPECT_EQ(m.freeformMaps[5].title, "A walled square without a gate.");
-    EXPECT_EQ(m.freeformMaps[6].title, "A cramped walled yard behind a side gate.");
+    // The fixture zoos' two small walled maps.
+    EXPECT_EQ(m.freeformMaps[5].title, "Bare Yard");
+    EXPECT_EQ(m.freeformMaps[6].title, "Cramped Yard");
 }
 
 } // namespace

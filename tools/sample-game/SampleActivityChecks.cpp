@@ -90,11 +90,12 @@ const char kRegistry[] = "; What the activity checks add to the sample game\r\n"
                          "icecstnd = scenery/building/icecstnd.ai\r\n"
                          "aviary = scenery/building/aviary.ai\r\n";
 
-// The recovery team by its own staff file; its base is the helicopter base of the staff blocks.
+// The recovery team by its own staff file; its base is the helicopter base of the staff blocks. The Hire Staff list
+// offers the team as that base (a member of "staff"), so this file is a member of "helicopter" only.
 const char kHelicopter[] =
     "; Sample recovery team written for the KX1-Engine test game\r\n[Global]\r\nType = helicopter\r\n"
-    "\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Recovery Team\r\n"
-    "\r\n[Icon]\r\nIcon = staff/keeper/icon/icon\r\n"
+    "\r\n[Member]\r\nhelicopter\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Recovery Team\r\n"
+    "\r\n[Icon]\r\nIcon = staff/brt/icon/icon\r\n"
     "\r\n[Characteristics/Integers]\r\ncNameID = 5105\r\ncPurchaseCost = 2000\r\ncMonthlyCost = 2000\r\n"
     "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\n";
 

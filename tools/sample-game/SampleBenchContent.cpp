@@ -37,9 +37,10 @@ const char kAnkylo[] = "; Sample species written for the KX1-Engine test game\r\
 
 const char kScientist[] = "; Sample staff written for the KX1-Engine test game\r\n[Global]\r\nType = scient\r\n"
                           "\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\n"
-                          "cName = Scientist\r\n\r\n[Icon]\r\nIcon = staff/keeper/icon/icon\r\n"
+                          "cName = Scientist\r\n\r\n[Icon]\r\nIcon = staff/scient/icon/icon\r\n"
                           "\r\n[Characteristics/Integers]\r\ncNameID = 5106\r\ncPurchaseCost = 900\r\n"
-                          "cWorkCheck = 2\r\n"
+                          "cWorkCheck = 2\r\ncDutiesTextID = 5116\r\n"
+                          "\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_STAFF_SCIENTIST\r\n"
                           "\r\n[m/Characteristics/Integers]\r\ncNameID = 5106\r\ncPurchaseCost = 900\r\n"
                           "cMonthlyCost = 90\r\n"
                           "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\n";
@@ -54,6 +55,7 @@ void addBenchContent(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", pal, staffPalette(230, 230, 230));
     addStaffAnimation(b, "scient", "walk", 2, pal, false, false);
     addStaffAnimation(b, "scient", "idle", 1, pal, false, false);
+    addStaffIcon(b, "scient", pal);
 }
 
 } // namespace sample

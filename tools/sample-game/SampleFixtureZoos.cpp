@@ -56,6 +56,10 @@ std::string staffType(const std::string& kind, int nameId, int cost) {
            "\r\n\r\n[Member]\r\nstaff\r\n\r\n[Icon]\r\nIcon = staff/" + (kind == "keeper" ? "keeper" : "guide") +
            "/icon/icon\r\n\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) +
            "\r\ncPurchaseCost = " + std::to_string(cost) + "\r\ncWorkCheck = 2\r\n" +
+           (kind == "keeper" ? "cDutiesTextID = 5111\r\n" : "cDutiesTextID = 5113\r\n") +
+           // The Hire Staff window's plaque about the type's work (SampleStaffPlaque).
+           "\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_STAFF_" +
+           (kind == "keeper" ? "KEEPER" : "TOUR") + "\r\n" +
            "\r\n[m/Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) +
            "\r\ncPurchaseCost = " + std::to_string(cost) + "\r\ncMonthlyCost = 40\r\n" +
            // A keeper rakes up the animals' dung (its name id, SamplePanelContent).
@@ -97,9 +101,11 @@ void addPlainPath(SampleGameBuilder& b) {
         b.addToArchive("scenery.kxd", "paths/path/idle/" + std::to_string(code), piece);
 }
 
-void addMap(SampleGameBuilder& b, const std::string& stem, const ZooArchiveSpec& map, const std::string& text) {
+void addMap(SampleGameBuilder& b, const std::string& stem, int nameId, const ZooArchiveSpec& map,
+            const std::string& text) {
     b.addToArchive("maps.kxd", "maps/" + stem + ".zoo", testkit::zooFile(map));
-    b.addToArchive("scenarios.kxd", "freeform/" + stem + ".scn", "[freeform]\r\nname=0\r\n");
+    b.addToArchive("scenarios.kxd", "freeform/" + stem + ".scn",
+                   "[freeform]\r\nname=" + std::to_string(nameId) + "\r\n");
     b.addToArchive("scenarios.kxd", "freeform/" + stem + ".txt", text + "\r\n");
 }
 
@@ -139,8 +145,8 @@ void addFixtureZooContent(SampleGameBuilder& b) {
     addPlainPath(b);
     b.addToArchive("scenery.kxd", "scenery/building/hdogstnd.ai", kHotDogStand);
     // A walled square without a gate, and a walled square of 14 x 14 tiles behind a gate.
-    addMap(b, "samplebare", fixtureMap(24, 3, 20, 11, false), "A walled square without a gate.");
-    addMap(b, "samplecramped", fixtureMap(20, 3, 16, 9, true), "A cramped walled yard behind a side gate.");
+    addMap(b, "samplebare", 18013, fixtureMap(24, 3, 20, 11, false), "A walled square without a gate.");
+    addMap(b, "samplecramped", 18014, fixtureMap(20, 3, 16, 9, true), "A cramped walled yard behind a side gate.");
 }
 
 } // namespace kx1::sample

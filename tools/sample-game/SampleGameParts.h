@@ -174,6 +174,8 @@ void addMarineShows(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);
+// A staff type's picture in the Hire Staff list, "staff/<who>/icon/icon": the standing figure in its uniform.
+void addStaffIcon(SampleGameBuilder& builder, const std::string& who, const std::string& pal);
 // A staff member's art for one action in the eight directions: the figure standing, working or (`lying`) flat.
 void addStaffAnimation(SampleGameBuilder& builder, const std::string& who, const std::string& action, int frames,
                        const std::string& pal, bool working, bool lying = false);

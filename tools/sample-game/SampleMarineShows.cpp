@@ -90,7 +90,7 @@ void addMarineShows(SampleGameBuilder& b) {
     for (uint32_t x = 1; x <= 6; ++x) // the road in from the gate
         flat.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, 80.5, id++, 0));
     b.addToArchive("maps.kxd", "maps/sampleflat.zoo", testkit::zooFile(flat));
-    b.addToArchive("scenarios.kxd", "freeform/sampleflat.scn", "[freeform]\r\nname=0\r\n");
+    b.addToArchive("scenarios.kxd", "freeform/sampleflat.scn", "[freeform]\r\nname=18015\r\n");
     b.addToArchive("scenarios.kxd", "freeform/sampleflat.txt", "A flat open park for the show fixtures.\r\n");
 }
 

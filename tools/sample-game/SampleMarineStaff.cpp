@@ -47,6 +47,8 @@ void baseArt(SampleGameBuilder& b) {
 
     const std::string heliPal = "staff/brt/brt.pal";
     b.addToArchive("items.kxd", heliPal, staffPalette(200, 60, 40));
+    // The team's picture in the Hire Staff list: a pilot in the helicopter's red.
+    addStaffIcon(b, "brt", heliPal);
     for (const char* action : {"idle", "fly"}) {
         const std::string folder = std::string("staff/brt/") + action;
         b.addToArchive(
@@ -71,12 +73,15 @@ void baseArt(SampleGameBuilder& b) {
     }
 }
 
+// A staff type with its duties line and its plaque text (SampleStaffPlaque) for the Hire Staff list.
 std::string person(const std::string& type, const std::string& name, int nameId, int purchase, int monthly,
-                   const std::string& integers, const std::string& rest) {
+                   int dutiesId, const std::string& plaque, const std::string& integers, const std::string& rest) {
     return "; Sample staff written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
            "\r\n\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = " + name +
-           "\r\n\r\n[Icon]\r\nIcon = staff/keeper/icon/icon\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +
-           std::to_string(nameId) + "\r\ncPurchaseCost = " + std::to_string(purchase) +
+           "\r\n\r\n[Icon]\r\nIcon = staff/" + type +
+           "/icon/icon\r\n\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) +
+           "\r\ncPurchaseCost = " + std::to_string(purchase) + "\r\ncDutiesTextID = " + std::to_string(dutiesId) +
+           "\r\n\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_STAFF_" + plaque +
            "\r\n\r\n[m/Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) +
            "\r\ncPurchaseCost = " + std::to_string(purchase) + "\r\ncMonthlyCost = " + std::to_string(monthly) +
            "\r\n" + integers + rest;
@@ -88,13 +93,13 @@ void addMarineStaff(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "marinestaff.cfg", kRegistry);
     // Hired beside the $500 keeper the pair costs $1100; their wages (the keeper's $40) come to $1100 a month.
     b.addToArchive("items.kxd", "staff/maint.ai",
-                   person("maint", "Maintenance Worker", 5102, 600, 1060,
+                   person("maint", "Maintenance Worker", 5102, 600, 1060, 5112, "MAINT",
                           "cClearInvalidListInterval = 5000\r\ncFixFenceModifier = 1\r\n",
                           "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\nfix = fix\r\n"
                           "sweep = Staff/Maint/M/Fix/Fix.ani\r\n"
                           "\r\n[BehaviorSet\\bFix]\r\nf = fPlay(fix)\r\n"));
     b.addToArchive("items.kxd", "staff/trainer.ai",
-                   person("trainer", "Marine Specialist", 5104, 700, 70,
+                   person("trainer", "Marine Specialist", 5104, 700, 70, 5114, "TRAINER",
                           "cCleanTankPct = 40\r\ncCleanTankThreshold = 100\r\n",
                           "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\nclimb = climb\r\nswim = swim\r\n"
                           "subswim = swim\r\nsubidle = swim\r\nsubfeed = subfeed\r\nsubclean = subclean\r\n"
@@ -107,9 +112,10 @@ void addMarineStaff(SampleGameBuilder& b) {
         "scenery.kxd", "scenery/building/helibase.ai",
         "; Sample recovery team written for the KX1-Engine test game\r\n[Global]\r\nType = helicopter\r\n"
         "\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Recovery Team\r\n"
-        "\r\n[Icon]\r\nIcon = staff/keeper/icon/icon\r\n"
+        "\r\n[Icon]\r\nIcon = staff/brt/icon/icon\r\n"
         "\r\n[Characteristics/Integers]\r\ncNameID = 5105\r\ncPurchaseCost = 2000\r\ncMonthlyCost = 2000\r\n"
-        "cFootprintX = 6\r\ncFootprintY = 4\r\n"
+        "cFootprintX = 6\r\ncFootprintY = 4\r\ncDutiesTextID = 5115\r\n"
+        "\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_STAFF_HELICOPTER\r\n"
         "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\n"
         "\r\n[slot0]\r\nslotpos = 0, 0\r\nslotposz = 80\r\nexitpos = 0, 0\r\nexitposz = 160\r\n"
         "facing = 7\r\n");
@@ -117,6 +123,8 @@ void addMarineStaff(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", pal, staffPalette(40, 120, 200));
     addStaffAnimation(b, "trainer", "walk", 2, pal, false, false);
     addStaffAnimation(b, "trainer", "idle", 1, pal, false, false);
+    addStaffIcon(b, "trainer", pal);
+    addStaffIcon(b, "maint", "staff/maint/maint.pal");
     addStaffAnimation(b, "trainer", "climb", 3, pal, true, false);
     addStaffAnimation(b, "trainer", "feedh", 3, pal, true, false);
     addStaffAnimation(b, "trainer", "swim", 2, pal, false, true);

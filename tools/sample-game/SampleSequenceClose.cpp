@@ -74,8 +74,11 @@ void addClosingHudButtons(Layout& hud, int padId) {
     hud.icon(1066, 54, -24, 20, 20, "plus", u"Hide or show the foliage.", toggle);
     hud.icon(1067, 78, -24, 20, 20, "house", u"Hide or show the buildings.", toggle);
     hud.icon(1068, 102, -24, 20, 20, "people", u"Hide or show the guests.", toggle);
-    hud.bar(1013, 4, -36, 120, u"Guest happiness: %d of 100.", {"barbad", "barmiddle", "bargood"},
-            {{"anchor", std::to_string(padId)}, {"layer", "2"}, {"transition", "34"}, {"transition", "67"}});
+    // The guest meter, named, in a box of its own over the world.
+    hud.well(2, -44, 124, 18, above);
+    hud.label(u"Guests", 6, -42, 40, kSmall, "", {{"anchor", std::to_string(padId)}, {"layer", "3"}});
+    hud.bar(1013, 46, -38, 76, u"Guest happiness: %d of 100.", {"barbad", "barmiddle", "bargood"},
+            {{"anchor", std::to_string(padId)}, {"layer", "3"}, {"transition", "34"}, {"transition", "67"}});
 }
 
 void addZooStatusClose(Layout& window, int width) {

@@ -37,8 +37,30 @@ int figurePixel(int x, int y, int frame, bool working, bool lying = false) {
     return -1;
 }
 
-// The staff type's picture in the hire window: the standing figure in a light frame, 40 pixels square.
-void addIcon(SampleGameBuilder& b, const std::string& who, const std::string& pal) {
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+// The definition file of a staff type: what the catalogue reads and the member section the staff read. The
+// art of a type lies in the folder of its [Global] type. These are the sample maps' own staff: the Hire Staff list
+// offers the members of "staff", where the keeper, maintenance worker and guide that a player hires are the
+// types of staff/keeper.ai, staff/maint.ai and staff/tour.ai, so these are members of "samplestaff" only.
+std::string definition(const std::string& who, const std::string& type, int nameId, const std::string& catalogue,
+                       const std::string& member, const std::string& rest) {
+    return "; Sample staff written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
+           "\r\n\r\n[Member]\r\nsamplestaff\r\n\r\n[Icon]\r\nIcon = staff/" + who + "/icon/icon\r\n" +
+           "\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) + "\r\n" + catalogue +
+           "\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_STAFF_" + upper(type) + "\r\n" +
+           "\r\n[m/Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) + "\r\n" + member + rest;
+}
+
+} // namespace
+
+// The standing figure in a light frame, 40 pixels square.
+void addStaffIcon(SampleGameBuilder& b, const std::string& who, const std::string& pal) {
     const std::string folder = "staff/" + who + "/icon";
     b.addToArchive("items.kxd", folder + "/icon.ani", testkit::aniFile({{"staff", who, "icon"}, {"N"}, 0, 40, 0, 40}));
     ArtFile f;
@@ -50,26 +72,6 @@ void addIcon(SampleGameBuilder& b, const std::string& who, const std::string& pa
     })};
     b.addToArchive("items.kxd", folder + "/N", testkit::graphicFile(f));
 }
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
-
-// The definition file of a staff type: what the catalogue reads and the member section the staff read. The
-// art of a type lies in the folder of its [Global] type.
-std::string definition(const std::string& who, const std::string& type, int nameId, const std::string& catalogue,
-                       const std::string& member, const std::string& rest) {
-    return "; Sample staff written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
-           "\r\n\r\n[Member]\r\nstaff\r\n\r\n[Icon]\r\nIcon = staff/" + who + "/icon/icon\r\n" +
-           "\r\n[Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) + "\r\n" + catalogue +
-           "\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_STAFF_" + upper(type) + "\r\n" +
-           "\r\n[m/Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) + "\r\n" + member + rest;
-}
-
-} // namespace
 
 // Black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b) {
@@ -134,7 +136,7 @@ void addStaff(SampleGameBuilder& b) {
         b.addToArchive("items.kxd", pal, staffPalette(p.r, p.g, p.b));
         addStaffAnimation(b, p.who, "walk", 2, pal, false);
         addStaffAnimation(b, p.who, "idle", 1, pal, false);
-        addIcon(b, p.file, pal);
+        addStaffIcon(b, p.file, pal);
     }
     addStaffAnimation(b, "maint", "fix", 3, "staff/maint/maint.pal", true);
 }

@@ -33,6 +33,12 @@ void addStaffPlaqueTexts(std::map<std::string, std::string>& texts) {
                                   "the fences before the animals break out.\r\n";
     texts["SAMPLE_STAFF_TOUR"] = "Guides lead groups of guests from exhibit to exhibit and tell them about the "
                                  "animals, so that the guests learn more and enjoy their visit.\r\n";
+    texts["SAMPLE_STAFF_TRAINER"] = "Marine specialists climb into the tanks to feed the sea animals, clean the water "
+                                    "and train the performers of the marine shows.\r\n";
+    texts["SAMPLE_STAFF_HELICOPTER"] = "The recovery team flies out from its helicopter base to catch escaped animals "
+                                       "and bring them back to their exhibits.\r\n";
+    texts["SAMPLE_STAFF_SCIENTIST"] = "Scientists look after the dinosaurs, who need their care, and recover animals "
+                                      "that no keeper can handle.\r\n";
 }
 
 } // namespace kx1::sample
