@@ -1,5 +1,6 @@
-// The pieces of the show polish check on the sample game's show fixture: the save round trip with and without a
-// temporary folder, the gating stage with its subject broken, the demo form's lines and the refusals.
+// The show polish check on the sample game: a whole run with its save round trips, then its pieces on the show
+// fixture: the save round trip with and without a temporary folder, the gating stage with its subject broken, and
+// the demo form's lines and its refusal of a second run.
 
 #include "../shell/ShellFixture.h"
 #include "TestFiles.h"
@@ -14,8 +15,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +76,40 @@ struct ShowPolish : ::testing::Test {
     std::optional<testkit::LoadedResources> loaded;
     std::unique_ptr<World> world;
 };
+
+TEST_F(ShowPolish, EveryStagePassesWithTwoSaveRoundTripsPerNewPhaseAndLeavesNothingBehind) {
+    World& world = *this->world;
+    testkit::TempDir temp;
+    testkit::ScopedEnv tmpdir("TMPDIR", temp.path().string());
+    world.paused = true;
+
+    const std::string report = showPolishCheck(world, &loaded->resources, false);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(report, m, std::regex(R"(\nGATING (\d+) species; (\d+) sets; (\d+) performance)")))
+        << report;
+    EXPECT_GE(std::stoi(m[1]), 6);
+    EXPECT_GE(std::stoi(m[2]), 21);
+    EXPECT_GT(std::stoi(m[3]), 20);
+    ASSERT_TRUE(std::regex_search(report, m, std::regex(R"(\n(\d+)/(\d+) show-polish checks passed\n$)"))) << report;
+    std::cout << m[0].str().substr(1);
+    EXPECT_EQ(m[1], m[2]) << report;
+    const std::string polish = report.substr(report.find("\nGATING "));
+    EXPECT_EQ(polish.find("\nFAIL "), std::string::npos) << polish;
+    for (const char* label : {"orca phase 1", "orca phase 2", "orca phase 3", "dolphin phase 1", "dolphin phase 2"})
+        for (const char* extension : {".kx1save", ".zoo"})
+            EXPECT_NE(polish.find(std::string("\nPASS ") + label + " full-file " + extension +
+                                  " restores actors and income\n"),
+                      std::string::npos)
+                << label << extension << "\n"
+                << polish;
+    for (const char* line : {"\nPASS animals/seaotter.ai completes and returns both adults home\n",
+                             "\nPASS dolphin show completes and returns both animals home\n"})
+        EXPECT_NE(polish.find(line), std::string::npos) << line;
+    EXPECT_TRUE(world.paused);
+    for (const Animals::Type& t : world.animals.types)
+        EXPECT_FALSE(t.behaviourSets[0].count("__show_gate_probe")) << t.species;
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
 
 TEST_F(ShowPolish, TheSaveRoundTripAddsTwoChecksAndLeavesNoFileWithOrWithoutATemporaryFolder) {
     startFixture();
