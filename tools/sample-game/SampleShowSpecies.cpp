@@ -188,7 +188,7 @@ void addSpeciesArt(SampleGameBuilder& b, const ShowSpecies& s, const char* form,
 // The grandstand, 160x160 with its anchor at (80, 120): four wooden tiers with blue benches under a striped
 // roof, tall and wide enough that every seat's guest sits on it from every view.
 void grandstand(Picture& p, int view) {
-    p.ellipse(80, 120, 76, 30, kShadow);
+    p.ellipse(80, 118, 60, 10, kShadow);
     const bool leftLit = view % 2 == 0;
     for (int tier = 0; tier < 4; ++tier) {
         const int top = 116 - tier * 22, left = 12 + tier * 8, right = 148 - tier * 8;
