@@ -58,4 +58,12 @@ struct ShowManagementFaults {
 };
 std::string showManagementCheck(World& world, const ShowManagementFaults& faults = {});
 
+class ResourceManager;
+// Runs the show start check, then the finish of the marine shows on its two tanks: the show gating stage, an orca
+// show before a full grandstand with the specialist on the platform and a save round trip in every new phase, a
+// dolphin show and the shows of four more species taken by a roaming specialist. Answers the report ending in
+// "<passed>/<total> show-polish checks passed", or the refusal when the zoo has an exhibit. The demo form stops
+// in the orca show once twelve guests sit, and leaves that moment on screen.
+std::string showPolishCheck(World& world, ResourceManager* resources, bool demo);
+
 } // namespace kx1

@@ -37,8 +37,8 @@ const char kNotWritten[] = "Could not write diagnostic zoo.";
 // The check suites and show fixtures of the Lab, refused in a player's zoo; those this build lacks answer
 // past their guard that they are missing. The save diagnostics past theirs run on the Test Zoo.
 std::optional<std::string> suiteGuard(const std::vector<std::string>& words) {
-    static const std::set<std::string> suites = {"polishcheck", "polishdemo",      "activitycheck", "activitydemo",
-                                                 "paritycheck", "showpolishcheck", "showpolishdemo"};
+    static const std::set<std::string> suites = {"polishcheck", "polishdemo", "activitycheck", "activitydemo",
+                                                 "paritycheck"};
     const std::string& w = words[0];
     const bool playerZoo = currentHud != nullptr;
     std::string refusal;
@@ -242,6 +242,8 @@ std::optional<std::string> fixtureCommand(const std::vector<std::string>& words,
             return std::string(kPlayerZoo);
         return w == "showstartcheck" ? showStartCheck(*gameWorld) : showManagementCheck(*gameWorld);
     }
+    if (w == "showpolishcheck" || w == "showpolishdemo")
+        return currentHud ? std::string(kPlayerZoo) : showPolishCheck(*gameWorld, resources, w == "showpolishdemo");
     if (w == "zoofiles")
         return zooFilesReply(zooFileEntries(resources), words.size() > 1 ? words[1] : std::string());
     return suiteGuard(words);

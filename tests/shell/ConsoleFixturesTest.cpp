@@ -80,7 +80,8 @@ TEST_F(TestZoo, SuitesAnswerTheirGuardFirst) {
         {{"polishcheck"}, "'polishcheck' is not available in this build.", player},
         // The Test Zoo already holds an exhibit: the activity suite refuses it.
         {{"activitydemo"}, "Load flat Basic Grass (ff01), with no exhibits, in the Test Zoo first.", player},
-        {{"showpolishdemo"}, "'showpolishdemo' is not available in this build.", player},
+        {{"showpolishdemo"}, "Load flat ff01 with no exhibits first.", player},
+        {{"showpolishcheck"}, "Load flat ff01 with no exhibits first.", player},
         // The show checks want a map without exhibits.
         {{"showstartcheck"}, "Load flat ff01 with no exhibits first.", player},
         {{"showmanagementcheck"}, "Load flat ff01 with no exhibits first.", player},

@@ -171,6 +171,9 @@ void addParityTexts(std::map<uint32_t, std::u16string>& strings);
 // The marine shows' tricks of a species of the lighting set (empty for the others), and the show pieces.
 std::string marineShowTricks(const std::string& species);
 void addMarineShows(SampleGameBuilder& builder);
+// Four more show species with their tricks and the grandstand's art; the grandstand's twelve seats.
+void addShowSpecies(SampleGameBuilder& builder);
+std::string grandstandSeats();
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);

@@ -34,13 +34,13 @@ std::string scenery(int nameId, const std::string& name, const std::string& memb
            "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/snack\r\n";
 }
 
-std::string building(int nameId, const std::string& name, const std::string& integers, const std::string& extra) {
+std::string building(int nameId, const std::string& name, const std::string& integers, const std::string& extra,
+                     const std::string& art) {
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = building\r\n"
            "\r\n[Member]\r\nstructures\r\n"
            "\r\n[Characteristics/Integers]\r\ncNameID = " +
-           std::to_string(nameId) + "\r\ncPurchaseCost = 500\r\n" + integers +
-           "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n" + extra +
-           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name +
+           std::to_string(nameId) + "\r\ncPurchaseCost = 500\r\n" + integers + "\r\n[Animations]\r\nidle = " + art +
+           "\r\n" + extra + "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name +
            "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/snack\r\n";
 }
 
@@ -82,7 +82,9 @@ void addMarineShows(SampleGameBuilder& b) {
                    building(6810, "Grandstand",
                             "cCapacity = 20\r\ncFootprintX = 2\r\ncFootprintY = 2\r\ncUserStaysOutside = 1\r\n",
                             "\r\n[satisfies]\r\ngrandstand\r\n"
-                            "\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = -32;96;32;96\r\n"));
+                            "\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = -32;96;32;96\r\n" +
+                                grandstandSeats(),
+                            "objects/gstand/idle/idle"));
 
     // A flat 96 x 96 park inside its zoo wall, its gate on the west side well south of the show tanks.
     testkit::ZooArchiveSpec flat = walledMap(96, 2, 93, 80, "Flat Gate");
