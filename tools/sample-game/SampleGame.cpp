@@ -103,6 +103,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addStatusWindows(builder);
     addHelp(builder);
     addArtMods(builder);
+    addHdStreetLight(builder);
     addInterfaceArt(builder);
     addItemPictures(builder);
     addPanelContent(builder);
