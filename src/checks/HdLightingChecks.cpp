@@ -188,11 +188,13 @@ void poseChecks(Harness& h, std::ofstream& csv, const char* item, const char* st
     h.check(exists && alphaHolds, prefix + " sampled alpha stays within the approved material and HD body");
 }
 
+// The street light's first baked material after a scan of the HD folders, looked up afresh.
 bool reviewMapBaked(Harness& h) {
     Animation* art = h.world.objects.art("scenery/other/streetlt.ai");
     const LightingAssets::Definition* definition = LightingAssets::findDefinition("streetlt");
     if (!art || !definition)
         return false;
+    forgetLightMaterials(*art);
     const std::vector<LightMaterial> list = materials(h, *art, 0, 0, definition->id, true);
     return !list.empty() && std::string(list[0].label) == kBaked;
 }

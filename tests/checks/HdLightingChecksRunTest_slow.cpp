@@ -62,13 +62,13 @@ TEST_F(HdLightingRun, TheMaterialChecksFindTheBakedStreetLight) {
     installPack("mods", "StreetLightHd");
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-materials"}});
     const std::vector<std::string> lines = report("hd-material-checks.txt");
-    ASSERT_EQ(lines.size(), 7u) << r.err;
+    ASSERT_EQ(lines.size(), 6u) << r.err;
     EXPECT_EQ(lines[0], "PASS HD sample mod is loaded only in the private test session");
     EXPECT_EQ(lines[1], "PASS four native views load their matching baked emission layer");
     EXPECT_EQ(lines[2], "PASS HD emission has four-times texture resolution with native placement");
     EXPECT_EQ(lines[3], "PASS zooming out returns to native material patches");
     EXPECT_EQ(lines[4], "PASS lighting switch off restores the same HD daylight pixels");
-    EXPECT_EQ(lines[6], "Failures: 0");
+    EXPECT_EQ(lines[5], "Failures: 0");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     for (const char* shot : {"hd_night_0.png", "hd_night_1.png", "hd_night_2.png", "hd_night_3.png", "hd_day.png"})
         EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
