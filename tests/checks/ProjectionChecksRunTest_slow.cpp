@@ -65,9 +65,10 @@ TEST_F(ProjectionChecksRun, TheProjectionGroupReportsItsChecksTablesAndProbes) {
                              "PASS buried tank posts do not change visible grass pixels in four views",
                              "PASS native building stencil does not paint a proxy outline onto surrounding pixels"})
         EXPECT_TRUE(hasLine(lines, line)) << line;
-    const int failures = failuresOf(lines);
-    ASSERT_GE(failures, 0);
-    EXPECT_EQ(r.exitCode, failures) << r.err;
+    // The sample's tank carries its reef and eels, so every check passes and the exit code is the count, 0.
+    EXPECT_EQ(lines.back(), "Failures: 0") << testkit::readFile(fs::path(out) / "projection-checks.txt");
+    EXPECT_EQ(r.exitCode, failuresOf(lines)) << r.err;
+    EXPECT_TRUE(hasLine(lines, "PASS blue excitation activates native eel and both coral reference materials"));
     EXPECT_NE(r.err.find("[ProjectionChecks] PASS projector illuminates its forward axis"), std::string::npos);
 
     const std::vector<std::string> frames = linesOf(testkit::readFile(fs::path(out) / "projection-frames.csv"));

@@ -104,6 +104,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addHelp(builder);
     addArtMods(builder);
     addHdStreetLight(builder);
+    addFluorescentReef(builder);
     addInterfaceArt(builder);
     addItemPictures(builder);
     addPanelContent(builder);
