@@ -1,6 +1,7 @@
 #include "checks/LightingBench.h"
 
 #include "checks/GpuLightingChecks.h"
+#include "checks/ProjectionChecks.h"
 #include "lighting/LightingAssets.h"
 #include "world/World.h"
 
@@ -138,7 +139,7 @@ int runLightingBench(World& world, ResourceManager* resources, SDL_Renderer* ren
     if (isOneOf(word, {"beacons", "beacon-video"}))
         return notBuilt("beacon checks");
     if (isOneOf(word, {"projection", "projection-video", "fixtures", "fixtures-video", "hd-materials", "hd-review"}))
-        return notBuilt("projection checks");
+        return runProjectionChecks(world, resources, renderer, outDir, drawFrame);
     if (word == "beacon-audit")
         return notBuilt("native frame export");
     if (word == "details")

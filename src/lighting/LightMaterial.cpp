@@ -444,6 +444,10 @@ void boxPass(const std::vector<float>& in, std::vector<float>& out, int w, int h
 
 } // namespace
 
+void forgetLightMaterials(Animation& animation) {
+    purge(animation);
+}
+
 void LightMaterialArt::reset() {
     definitionById = [](int id) { return LightingAssets::definitionById(id); };
     useHd = [](const Animation& a) { return a.usesHdArt() && HdArt::active(); };

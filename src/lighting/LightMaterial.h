@@ -23,6 +23,9 @@ constexpr uint32_t kLightMaterialWarmWhite = 0xFFB4E6FFu;
 // trimArtCache runs. Ids 1, 2 and 5 stand for 101, 103 and 104.
 std::vector<LightMaterial>* findLightMaterial(Animation& animation, SDL_Renderer* renderer, CompassDirection direction,
                                               int frame, int definitionId);
+// Drops every material the animation keeps, with their textures: the next lookup makes them again from the
+// current sources (after the HD folders were scanned again, say).
+void forgetLightMaterials(Animation& animation);
 // Where the patch lands when the frame is drawn with its anchor at (screenX, screenY).
 SDL_FRect frameLightRect(Animation& animation, const LightMaterial& material, float screenX, float screenY,
                          CompassDirection direction, int* mirrored = nullptr);

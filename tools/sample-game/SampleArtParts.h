@@ -212,6 +212,10 @@ inline void addStillAnimation(SampleGameBuilder& b, const std::string& archive, 
     b.addToArchive(archive, name + "/N", centredFrame(p, palette));
 }
 
+// The street light in one of its four views (120 x 118, anchor at (60, 114)), also drawn at four times its size by
+// the high-definition street light.
+void streetLight(Picture& p, int view);
+
 } // namespace sample
 
 } // namespace kx1

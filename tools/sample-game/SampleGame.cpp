@@ -103,6 +103,8 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addStatusWindows(builder);
     addHelp(builder);
     addArtMods(builder);
+    addHdStreetLight(builder);
+    addFluorescentReef(builder);
     addInterfaceArt(builder);
     addItemPictures(builder);
     addPanelContent(builder);

@@ -32,6 +32,10 @@ void addGoals(SampleGameBuilder& builder);
 void addAnimals(SampleGameBuilder& builder);
 // Two mods of the art pipeline: high-definition pictures of the ambler, and a screen shader.
 void addArtMods(SampleGameBuilder& builder);
+// "StreetLightHd": the street light at four times its size with its baked lamp layers.
+void addHdStreetLight(SampleGameBuilder& builder);
+// The salt tanks' sea anemone and branching coral.
+void addFluorescentReef(SampleGameBuilder& builder);
 
 // The layouts of the start screen, the credits and the pickers, and the pictures behind them.
 void addLayouts(SampleGameBuilder& builder);

@@ -32,11 +32,13 @@ const Species kSpecies[] = {
     {"orca", 5724, 56, 28, 22, 2, grey(3)},
     {"dolphin", 5725, 48, 24, 18, 2, grey(14)},
     {"whleshrk", 6813, 64, 28, 26, 2, grey(8)},
+    // A fluorescent eel for the projection checks' salt tank.
+    {"morayeel", 6814, 48, 20, 18, 1, cube(3, 4, 1)},
 };
 
 std::string description(const Species& s) {
     const std::string n = s.name;
-    const bool swimmer = n == "orca" || n == "dolphin" || n == "whleshrk";
+    const bool swimmer = n == "orca" || n == "dolphin" || n == "whleshrk" || n == "morayeel";
     const std::string swims = swimmer ? "swim = stand\r\nsubswim = stand\r\n" : "";
     return "; Sample species written for the KX1-Engine test game\r\n[Global]\r\nType = animal\r\nDefaultSubtype = "
            "m\r\n\r\n[Member]\r\nanimals\r\n\r\n[Characteristics/Integers]\r\ncNameID = " +

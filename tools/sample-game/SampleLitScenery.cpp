@@ -43,6 +43,8 @@ std::string definition(const std::string& type, const std::string& name, const s
            "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title + "\r\n";
 }
 
+} // namespace
+
 // A grey pole 100 pixels tall with an arm reaching to the side the view puts the head on, and a warm lamp under a
 // dark hood at the arm's end.
 void streetLight(Picture& p, int view) {
@@ -58,6 +60,8 @@ void streetLight(Picture& p, int view) {
     p.ellipse(tip - side * 6, foot - 93, 7, 4, cube(5, 5, 3));
     p.ellipse(tip - side * 6, foot - 93, 3, 2, kWhite);
 }
+
+namespace {
 
 // A white tower with red bands narrowing upwards, a gallery, and a glazed lantern room with its lamp under a red
 // cap at the top.

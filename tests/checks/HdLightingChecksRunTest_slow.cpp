@@ -1,0 +1,161 @@
+// The HD groups as the program runs them on the sample game with its HD street light in a scratch mods folder:
+// the material checks and their pictures, and the review on its isolated pack: its totals and pose table, the pack
+// left as it was, a pack elsewhere refused with its files untouched, a map left aside by a stopped run put back, and
+// a mods configuration outside the run's scratch folder refused.
+
+#include "PanelShotsRun.h"
+#include "TestFiles.h"
+#include "lighting/LightingAssets.h"
+
+#include <gtest/gtest.h>
+
+namespace kx1 {
+
+namespace {
+
+using testkit::PanelShotsRun;
+namespace fs = std::filesystem;
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Every file under the folder with its bytes.
+std::map<std::string, std::string> contents(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), folder).string()] = testkit::readFile(e.path());
+    return out;
+}
+
+class HdLightingRun : public PanelShotsRun {
+protected:
+    HdLightingRun() { childLimitMs = 840000; }
+    // The sample's HD street light copied to `mods/name` of the scratch folder `modsFolder`, switched on in a
+    // private mods configuration.
+    fs::path installPack(const std::string& modsFolder, const std::string& name) {
+        const fs::path pack = *dir / modsFolder / name;
+        fs::remove_all(pack);
+        fs::create_directories(pack.parent_path());
+        fs::copy(*dir / "game/mods/StreetLightHd", pack, fs::copy_options::recursive);
+        testkit::writeFile(*dir / "mods.cfg", "folder=" + (*dir / modsFolder).string() + "\nenabled=" + name + "\n");
+        return pack;
+    }
+    static fs::path bakedMap(const fs::path& pack) {
+        const LightingAssets::Definition* street = LightingAssets::findDefinition("streetlt");
+        return pack / "hd/_lighting" / describeLightingDefinition(street->id) / std::to_string(street->id) /
+               "0/objects/streetlt/idle/NE_0.png";
+    }
+    std::vector<std::string> report(const char* name) const { return linesOf(testkit::readFile(fs::path(out) / name)); }
+};
+
+TEST_F(HdLightingRun, TheMaterialChecksFindTheBakedStreetLight) {
+    installPack("mods", "StreetLightHd");
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-materials"}});
+    const std::vector<std::string> lines = report("hd-material-checks.txt");
+    ASSERT_EQ(lines.size(), 6u) << r.err;
+    EXPECT_EQ(lines[0], "PASS HD sample mod is loaded only in the private test session");
+    EXPECT_EQ(lines[1], "PASS four native views load their matching baked emission layer");
+    EXPECT_EQ(lines[2], "PASS HD emission has four-times texture resolution with native placement");
+    EXPECT_EQ(lines[3], "PASS zooming out returns to native material patches");
+    EXPECT_EQ(lines[4], "PASS lighting switch off restores the same HD daylight pixels");
+    EXPECT_EQ(lines[5], "Failures: 0");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const char* shot : {"hd_night_0.png", "hd_night_1.png", "hd_night_2.png", "hd_night_3.png", "hd_day.png"})
+        EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
+}
+
+TEST_F(HdLightingRun, TheReviewLeavesItsPackAsItFoundIt) {
+    const fs::path pack = installPack("mods", "review-pack");
+    const std::map<std::string, std::string> before = contents(pack);
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-review"}});
+    const std::vector<std::string> lines = report("hd-review-checks.txt");
+    ASSERT_GE(lines.size(), 5u) << r.err;
+    const size_t n = lines.size();
+    EXPECT_TRUE(lines[n - 5].starts_with("Pose/view combinations: ")) << lines[n - 5];
+    EXPECT_TRUE(lines[n - 4].starts_with("Alpha samples compared: "));
+    EXPECT_TRUE(lines[n - 3].starts_with("Cropped texture pixels: "));
+    EXPECT_TRUE(lines[n - 2].starts_with("Uncropped texture pixels: "));
+    EXPECT_EQ(r.exitCode, std::stoi(lines[n - 1].substr(std::string("Failures: ").size()))) << r.err;
+    for (const char* line :
+         {"PASS isolated HD review pack is active", "PASS streetlt idle native animation is available",
+          "PASS temporary file probes are inside the isolated review pack",
+          "PASS review layer can be temporarily withheld", "PASS missing HD map falls back to the native material",
+          "PASS incorrect HD map dimensions fall back without replacing the sprite",
+          "PASS restoring a map reloads the baked layer", "PASS HD mod can be switched off in its private session",
+          "PASS switching HD back on restores identical lit pixels"})
+        EXPECT_TRUE(hasLine(lines, line)) << line;
+    EXPECT_EQ(linesOf(testkit::readFile(fs::path(out) / "hd-poses.csv")).at(0),
+              "item,state,view,frame,native_active,baked,texture_pixels,uncropped_pixels,alpha_mismatches");
+    EXPECT_EQ(contents(pack), before); // no backup left, the baked map as it was
+    EXPECT_NE(testkit::readFile(*dir / "mods.cfg").find("enabled=review-pack"), std::string::npos);
+}
+
+TEST_F(HdLightingRun, APackElsewhereIsRefusedAndUntouched) {
+    const fs::path pack = installPack("othermods", "review-pack");
+    const std::map<std::string, std::string> before = contents(pack);
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-review"}});
+    const std::vector<std::string> lines = report("hd-review-checks.txt");
+    EXPECT_TRUE(hasLine(lines, "FAIL temporary file probes are inside the isolated review pack")) << r.err;
+    EXPECT_FALSE(hasLine(lines, "PASS review layer can be temporarily withheld"));
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(contents(pack), before);
+}
+
+TEST_F(HdLightingRun, ALinkedPackIsRefusedAndUntouched) {
+    const fs::path real = installPack("realpacks", "review-pack");
+    const std::map<std::string, std::string> before = contents(real);
+    fs::remove_all(*dir / "mods/review-pack");
+    fs::create_directories(*dir / "mods");
+    fs::create_directory_symlink(real, *dir / "mods/review-pack");
+    testkit::writeFile(*dir / "mods.cfg", "folder=" + (*dir / "mods").string() + "\nenabled=review-pack\n");
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-review"}});
+    EXPECT_TRUE(
+        hasLine(report("hd-review-checks.txt"), "FAIL temporary file probes are inside the isolated review pack"))
+        << r.err;
+    EXPECT_EQ(contents(real), before);
+    fs::remove(*dir / "mods/review-pack");
+}
+
+TEST_F(HdLightingRun, AMapLeftAsideByAStoppedRunIsPutBack) {
+    const fs::path pack = installPack("mods", "review-pack");
+    const fs::path map = bakedMap(pack);
+    const std::string original = testkit::readFile(map);
+    ASSERT_FALSE(original.empty());
+    // What a run killed between its two steps leaves: the map set aside and a wrongly sized picture in its place.
+    fs::rename(map, map.string() + ".review-backup");
+    testkit::writeFile(map, "not the map");
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-review"}});
+    EXPECT_EQ(testkit::readFile(map), original) << r.err;
+    EXPECT_FALSE(fs::exists(map.string() + ".review-backup"));
+    EXPECT_TRUE(hasLine(report("hd-review-checks.txt"), "PASS restoring a map reloads the baked layer"));
+}
+
+TEST_F(HdLightingRun, AModsConfigurationOutsideTheScratchFolderIsRefused) {
+    testkit::TempDir elsewhere;
+    const fs::path pack = installPack("mods", "review-pack");
+    const std::map<std::string, std::string> before = contents(pack);
+    testkit::writeFile(elsewhere.path() / "mods.cfg", testkit::readFile(*dir / "mods.cfg"));
+    const platform::ProcessResult r =
+        run("samplesmall",
+            {{"KX_LIGHTING_BENCH", "hd-review"}, {"KX1_MODS_CONFIG", (elsewhere.path() / "mods.cfg").string()}});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(
+        report("hd-review-checks.txt"),
+        (std::vector<std::string>{
+            "FAIL the HD review runs only on a private mods configuration inside its scratch folder", "Failures: 1"}));
+    EXPECT_EQ(contents(pack), before);
+}
+
+} // namespace
+
+} // namespace kx1

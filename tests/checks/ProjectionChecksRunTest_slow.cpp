@@ -1,0 +1,143 @@
+// The projection and fixture groups as the program runs them on the sample game (their reports, tables, probe
+// files, pictures and exit codes), and both in the test zoo with every read-back failing: the checks that need
+// a picture fail, the rest go on, and nothing crashes.
+
+#include "CheckZoo.h"
+#include "PanelShotsRun.h"
+#include "TestFiles.h"
+#include "checks/ProjectionChecks.h"
+
+#include <gtest/gtest.h>
+
+namespace kx1 {
+
+namespace {
+
+using testkit::PanelShotsRun;
+namespace fs = std::filesystem;
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// The count of the report's last line "Failures: N", or -1.
+int failuresOf(const std::vector<std::string>& lines) {
+    if (lines.empty() || !lines.back().starts_with("Failures: "))
+        return -1;
+    return std::stoi(lines.back().substr(10));
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class ProjectionChecksRun : public PanelShotsRun {
+protected:
+    ProjectionChecksRun() { childLimitMs = 840000; }
+};
+
+const char* const kModelChecks[] = {
+    "projector illuminates its forward axis",
+    "cone rejects points behind and beside the fixture",
+    "projector lights a facing receiver",
+    "an opaque wall blocks projected illumination",
+    "a building can obstruct its own recessed receiving surface",
+    "surface offset prevents a clear facade from shadowing itself",
+    "blue excitation produces a tissue response",
+    "opaque geometry also blocks fluorescence excitation",
+    "red light and darkness do not energize the fluorescent layer",
+    "the fluorescence mapping selects only supported reference materials",
+};
+
+TEST_F(ProjectionChecksRun, TheProjectionGroupReportsItsChecksTablesAndProbes) {
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "projection"}});
+    const std::vector<std::string> lines = linesOf(testkit::readFile(fs::path(out) / "projection-checks.txt"));
+    ASSERT_GE(lines.size(), 10u) << r.err;
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(lines[i], std::string("PASS ") + kModelChecks[i]);
+    for (const char* line : {"PASS native lighthouse has a projector at its lantern",
+                             "PASS switching lighting off restores the exact original pixels",
+                             "PASS fast receiver path matches complete clipping in eight four-view captures",
+                             "PASS buried tank posts do not change visible grass pixels in four views",
+                             "PASS native building stencil does not paint a proxy outline onto surrounding pixels"})
+        EXPECT_TRUE(hasLine(lines, line)) << line;
+    // The sample's tank carries its reef and eels, so every check passes and the exit code is the count, 0.
+    EXPECT_EQ(lines.back(), "Failures: 0") << testkit::readFile(fs::path(out) / "projection-checks.txt");
+    EXPECT_EQ(r.exitCode, failuresOf(lines)) << r.err;
+    EXPECT_TRUE(hasLine(lines, "PASS blue excitation activates native eel and both coral reference materials"));
+    EXPECT_NE(r.err.find("[ProjectionChecks] PASS projector illuminates its forward axis"), std::string::npos);
+
+    const std::vector<std::string> frames = linesOf(testkit::readFile(fs::path(out) / "projection-frames.csv"));
+    ASSERT_EQ(frames.size(), 241u);
+    EXPECT_EQ(frames[0], "mode,frame,frame_ms");
+    EXPECT_TRUE(frames[1].starts_with("off,0,"));
+    EXPECT_TRUE(frames[240].starts_with("night,119,"));
+    EXPECT_EQ(linesOf(testkit::readFile(fs::path(out) / "buried-probes.csv")).at(0),
+              "rotation,depth,x,y,changed_pixels");
+    EXPECT_EQ(linesOf(testkit::readFile(fs::path(out) / "outline-probes.csv")).at(0), "index");
+    EXPECT_TRUE(testkit::readFile(fs::path(out) / "outline-result.txt").starts_with("protected="));
+    EXPECT_TRUE(testkit::readFile(fs::path(out) / "projection-source.txt").starts_with("origin=35.5,34.5,"));
+    for (const char* shot : {"projection_night_0.png", "projection_turn_3.png", "diagnostic_no_receivers_2.png",
+                             "diagnostic_without_proxy_surfaces.png", "projection_day.png", "projection_original.png"})
+        EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
+}
+
+TEST_F(ProjectionChecksRun, TheFixtureGroupReportsItsChecksAndPictures) {
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "fixtures"}});
+    const std::vector<std::string> lines = linesOf(testkit::readFile(fs::path(out) / "fixture-checks.txt"));
+    ASSERT_EQ(lines.size(), 10u) << r.err;
+    EXPECT_EQ(lines[0], "PASS street-light head has a stationary downward cone");
+    EXPECT_EQ(lines[4], "PASS six fixed spotlights coexist without consuming the four sweeping slots");
+    EXPECT_EQ(lines[8], "PASS fixture showcase restores exact original pixels when switched off");
+    EXPECT_EQ(r.exitCode, failuresOf(lines)) << r.err;
+    EXPECT_NE(r.err.find("[FixtureChecks] PASS street-light head"), std::string::npos);
+    int pictures = 0;
+    for (const std::string& name : files())
+        pictures += name.starts_with("fixtures_") && name.ends_with(".png") ? 1 : 0;
+    EXPECT_EQ(pictures, 8);
+}
+
+class ProjectionReadBackFailure : public testkit::CheckZoo {};
+
+TEST_F(ProjectionReadBackFailure, ChecksThatNeedAPictureFailAndTheRestGoOn) {
+    ProjectionChecks::ReadBack saved = ProjectionChecks::readBack();
+    ProjectionChecks::readBack() = [](SDL_Renderer*, const SDL_Rect*, uint32_t, void*, int) { return -1; };
+    SDL_Renderer* renderer = run_->engine->window().renderer;
+    const std::function<void()> frame = [&] { world().draw(renderer); };
+    testkit::TempDir dir;
+    int projection = 0, fixtures = 0;
+    {
+        testkit::ScopedEnv word("KX_LIGHTING_BENCH", "projection");
+        projection = runProjectionChecks(world(), &run_->engine->resources(), renderer, dir.path().string(), frame);
+    }
+    {
+        testkit::ScopedEnv word("KX_LIGHTING_BENCH", "fixtures");
+        fixtures = runProjectionChecks(world(), &run_->engine->resources(), renderer, dir.path().string(), frame);
+    }
+    ProjectionChecks::readBack() = saved;
+
+    const std::vector<std::string> p = linesOf(testkit::readFile(dir.path() / "projection-checks.txt"));
+    EXPECT_TRUE(hasLine(p, "FAIL fluorescent marine bodies match exact tank clipping in four views"));
+    EXPECT_TRUE(hasLine(p, "FAIL switching lighting off restores the exact original pixels"));
+    EXPECT_TRUE(hasLine(p, "FAIL fast receiver path matches complete clipping in eight four-view captures"));
+    EXPECT_TRUE(hasLine(p, "FAIL buried tank posts do not change visible grass pixels in four views"));
+    EXPECT_TRUE(hasLine(p, "PASS projector illuminates its forward axis"));
+    EXPECT_TRUE(hasLine(p, "PASS native lighthouse has a projector at its lantern"));
+    EXPECT_EQ(projection, failuresOf(p));
+    EXPECT_FALSE(fs::exists(dir.path() / "projection_night_0.png"));
+
+    const std::vector<std::string> f = linesOf(testkit::readFile(dir.path() / "fixture-checks.txt"));
+    EXPECT_TRUE(hasLine(f, "FAIL fixture showcase restores exact original pixels when switched off"));
+    EXPECT_TRUE(hasLine(f, "PASS street-light head has a stationary downward cone"));
+    // Nine shots that could not be made count beside the one failed check.
+    EXPECT_EQ(failuresOf(f), fixtures);
+    EXPECT_EQ(fixtures, 9);
+}
+
+} // namespace
+
+} // namespace kx1
