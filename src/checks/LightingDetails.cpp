@@ -396,6 +396,7 @@ void DetailRun::effects() {
     world.rebuildIndex();
     frames(25);
     const size_t flashes = world.lighting.effectLights.size();
+
     log.check(flashes > 0 && flashes <= 8, "simultaneous flash sources stay within eight-source bound");
     for (int i = 0; i < 4; ++i) {
         savePicture("electric_camera_" + std::to_string(i));
