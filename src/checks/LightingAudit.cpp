@@ -84,7 +84,8 @@ void writeModelAuditRow(std::ostream& out, const std::string& name, const std::s
 }
 
 int runModelAudit(World& world, ResourceManager* resources, const std::string& outDir) {
-    std::ofstream out(outDir + "/model-audit.csv", std::ios::out | std::ios::trunc);
+    const std::string path = outDir + "/model-audit.csv";
+    std::ofstream out(path, std::ios::out | std::ios::trunc);
     out << "file,category,faces,cells,buffer_bytes,build_ms,frames,success,native_frame_bytes\n";
     ItemCatalog* catalogue = ItemCatalog::instance();
 
@@ -160,6 +161,11 @@ int runModelAudit(World& world, ResourceManager* resources, const std::string& o
                            0.35f, true);
     }
     out.close();
+    // A table that did not reach the disk is a failed run, not an empty audit.
+    if (!out) {
+        SDL_Log("[LightingAudit] can't write %s", path.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -33,6 +33,7 @@ struct DetailRun {
     std::string outDir;
     const std::function<void()>& drawFrame;
     CheckLog log;
+    bool effectsWritten = false;
 
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -413,6 +414,8 @@ void DetailRun::effects() {
     frames(1);
     log.check(world.lighting.effectLights.empty() && world.lighting.glowRequests.empty(),
               "brief effects leave no persistent emitter after animation changes");
+    csv.close();
+    effectsWritten = !csv.fail();
 }
 
 void DetailRun::fixtures() {
@@ -463,7 +466,7 @@ void DetailRun::fixtures() {
 
 int runLightingDetails(World& world, ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir,
                        const std::function<void()>& drawFrame) {
-    DetailRun run{world, resources, renderer, outDir, drawFrame, {}};
+    DetailRun run{world, resources, renderer, outDir, drawFrame, {}, false};
     {
         // The switches and the forced hour come back on every way out.
         ValueGuard<bool> dayNight(featureFlags().daynight, true);
@@ -480,6 +483,10 @@ int runLightingDetails(World& world, ResourceManager* resources, SDL_Renderer* r
     out << text;
     out.close();
     SDL_Log("[LightingDetails] %s", text.c_str());
+    if (!out || !run.effectsWritten) {
+        SDL_Log("[LightingDetails] can't write the report or effects.csv in %s", outDir.c_str());
+        return 1;
+    }
     return run.log.result();
 }
 

@@ -368,6 +368,11 @@ int runFrameBench(World& world, ResourceManager* resources, SDL_Renderer* render
     frames.close();
     phases.close();
     framePhases.close();
+    // Timings that did not reach the disk make the run a failure.
+    if (!fixture || !frames || !phases || !framePhases) {
+        SDL_Log("[LightingBench] can't write the bench's reports in %s", outDir.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -221,6 +221,10 @@ int runMaterialChecks(World& world, ResourceManager* resources, SDL_Renderer* re
     checks.close();
     csv.close();
     SDL_Log("[MaterialChecks] %d profiles inspected, %d failures", inspected, failures);
+    if (!checks || !csv) {
+        SDL_Log("[MaterialChecks] can't write the tables in %s", outDir.c_str());
+        return 1;
+    }
     return failures != 0 ? 1 : 0;
 }
 
