@@ -1,6 +1,7 @@
 #include "checks/LightingBench.h"
 
 #include "checks/GpuLightingChecks.h"
+#include "checks/LightingBenchTools.h"
 #include "checks/ProjectionChecks.h"
 #include "lighting/LightingAssets.h"
 #include "world/World.h"
@@ -143,14 +144,23 @@ int runLightingBench(World& world, ResourceManager* resources, SDL_Renderer* ren
     if (word == "beacon-audit")
         return notBuilt("native frame export");
     if (word == "details")
-        return notBuilt("lighting detail checks");
+        return runLightingDetails(world, resources, renderer, outDir, drawFrame);
     if (word == "materials")
-        return notBuilt("material checks");
+        return runMaterialChecks(world, resources, renderer, outDir);
     if (word == "coverage")
         return notBuilt("lighting catalogue export");
+    // A lamp word without a usable count is refused before the world is touched.
+    std::string lampError;
+    if (word != "audit" && LightingBench::isLampWord(word) && !LightingBench::lampCount(word, lampError)) {
+        SDL_Log("[LightingBench] %s", lampError.c_str());
+        return 1;
+    }
+    const bool simulation = std::getenv("KX_BENCH_SIM") != nullptr;
     if (!prepareBench(world, renderer, word, outDir))
         return 1;
-    return notBuilt(word == "audit" ? "lighting model audit" : "frame-timing bench");
+    if (word == "audit")
+        return runModelAudit(world, resources, outDir);
+    return runFrameBench(world, resources, renderer, outDir, drawFrame, word, simulation);
 }
 
 } // namespace kx1

@@ -4,6 +4,9 @@
 #include "checks/LightingBench.h"
 
 #include "PanelShotsRun.h"
+#include "checks/LightingBenchTools.h"
+#include "foundation/Extras.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,59 @@ TEST(LightingBenchCategory, TheDefinitionKeyAndTheBenchHeight) {
     EXPECT_EQ(*LightingBench::benchHeight("1000") * 16 / 9, 1777);
 }
 
+TEST(LightingBenchWords, TheLampCountAndThePanRadius) {
+    struct LampCase {
+        const char* word;
+        std::optional<int> count;
+    } lamps[] = {{"lamps40", 40},
+                 {"lamps0", 0},
+                 {"lamps512", 512},
+                 {"lamps513", std::nullopt},
+                 {"lamps", std::nullopt},
+                 {"lampsx", std::nullopt},
+                 {"lamps4x", std::nullopt},
+                 {"lamps-1", std::nullopt},
+                 {"lamps99999999999", std::nullopt}};
+    for (const LampCase& c : lamps) {
+        std::string error;
+        EXPECT_EQ(LightingBench::lampCount(c.word, error), c.count) << c.word;
+        EXPECT_EQ(error.empty(), c.count.has_value()) << c.word;
+    }
+    EXPECT_FALSE(LightingBench::isLampWord("lamp"));
+    EXPECT_TRUE(LightingBench::isLampWord("lamps"));
+    struct PanCase {
+        const char* text;
+        double radius;
+    } pans[] = {{nullptr, 5}, {"0", 5},     {"-3", 5},    {"abc", 5}, {"inf", 5},
+                {"nan", 5},   {"1e300", 5}, {"2.5", 2.5}, {"30", 30}, {"30.5", 5}};
+    for (const PanCase& c : pans)
+        EXPECT_EQ(LightingBench::panRadius(c.text), c.radius) << (c.text ? c.text : "unset");
+}
+
+// A row without art still shows its time; its counts are zero.
+TEST(LightingBenchWords, AnAuditRowWithoutArtIsZeros) {
+    std::ostringstream out;
+    writeModelAuditRow(out, "scenery/other/none.ai", "other", nullptr, 0.25f, 0.25f, false);
+    const std::string row = out.str();
+    ASSERT_EQ(row.rfind("scenery/other/none.ai,other,0,0,0,", 0), 0u) << row;
+    EXPECT_EQ(row.substr(row.size() - 7), ",0,0,0\n") << row;
+    const std::string ms = row.substr(34, row.size() - 34 - 7);
+    EXPECT_GT(std::stod(ms), 0.0) << row;
+}
+
+// The canvas that cannot be made ends the material checks with 1 and a table of its header only, and the
+// day-night switch is given back.
+TEST(LightingBenchWords, AMaterialCanvasThatCannotBeMadeFails) {
+    testkit::TempDir dir;
+    World world(nullptr);
+    featureFlags().daynight = false;
+    EXPECT_EQ(runMaterialChecks(world, nullptr, nullptr, dir.path().string()), 1);
+    EXPECT_FALSE(featureFlags().daynight);
+    EXPECT_EQ(testkit::readFile(dir.path() / "materials.csv"),
+              "id,item,side,pixels,patches,regions,animated,source_count\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "material-checks.txt"));
+}
+
 class LightingBenchRun : public PanelShotsRun {};
 
 std::vector<std::string> lines(const std::string& text) {
@@ -78,12 +134,11 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The audit word lists the catalogue before the tool that follows it, which this build does not hold yet.
-TEST_F(LightingBenchRun, TheAuditListsTheCatalogue) {
+// The audit word lists the catalogue, then audits the model of every scenery item, animal (with its
+// variants and components), staff and guest type.
+TEST_F(LightingBenchRun, TheAuditListsTheCatalogueAndEveryModel) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "audit"}});
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("[LightingBench] the lighting model audit: not part of this build"), std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> rows = lines(testkit::readFile(fs::path(out) / "catalogue.csv"));
     ASSERT_GT(rows.size(), 10u);
     EXPECT_EQ(rows[0], "file,category,section,authored_profile,source_count,mod");
@@ -97,6 +152,51 @@ TEST_F(LightingBenchRun, TheAuditListsTheCatalogue) {
     EXPECT_NE(std::find(rows.begin(), rows.end(), "scenery/building/restrant.ai,buildings,building,108,4,0"),
               rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "animals/zebra.ai,animals,animals,0,0,0"), rows.end());
+
+    const std::vector<std::string> audit = lines(testkit::readFile(fs::path(out) / "model-audit.csv"));
+    ASSERT_GT(audit.size(), 1u);
+    EXPECT_EQ(audit[0], "file,category,faces,cells,buffer_bytes,build_ms,frames,success,native_frame_bytes");
+    std::map<std::string, std::vector<std::string>> byName;
+    std::set<std::string> categories;
+    for (size_t i = 1; i < audit.size(); ++i) {
+        std::vector<std::string> fields;
+        std::istringstream in(audit[i]);
+        for (std::string f; std::getline(in, f, ',');)
+            fields.push_back(f);
+        ASSERT_EQ(fields.size(), 9u) << audit[i];
+        EXPECT_GT(std::stod(fields[5]), 0.0) << audit[i]; // every row's time counts, a row without art too
+        categories.insert(fields[1]);
+        byName[fields[0]] = fields;
+    }
+    for (const char* c : {"buildings", "zoo animals", "animal variants", "animal components", "staff", "guests"})
+        EXPECT_EQ(categories.count(c), 1u) << c;
+    // The restaurant's art gives a lit surface and decoded frames.
+    ASSERT_EQ(byName.count("scenery/building/restrant.ai"), 1u);
+    const std::vector<std::string>& restaurant = byName["scenery/building/restrant.ai"];
+    EXPECT_EQ(restaurant[7], "1");
+    EXPECT_GT(std::stoll(restaurant[2]), 0);
+    EXPECT_GT(std::stoll(restaurant[8]), 0);
+    for (const char* variant : {"animals/lion.ai:female", "animals/lion.ai:young"})
+        EXPECT_EQ(byName.count(variant), 1u) << variant;
+    bool component = false, zeroRow = false;
+    for (const auto& [name, f] : byName) {
+        component = component || name.find(":egg_") != std::string::npos || name.find(":box_") != std::string::npos;
+        zeroRow = zeroRow || (f[2] == "0" && f[3] == "0" && f[4] == "0" && f[6] == "0" && f[7] == "0" && f[8] == "0");
+    }
+    EXPECT_TRUE(component);
+    EXPECT_TRUE(zeroRow); // an item without art
+}
+
+// A lamp word needs a count the bench can place; a bad one is refused before the world is touched.
+TEST_F(LightingBenchRun, ALampWordWithoutAUsableCountIsRefused) {
+    for (const char* word : {"lamps", "lampsx", "lamps99999999999"}) {
+        const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", word}});
+        EXPECT_EQ(r.exitCode, 1) << word << r.err;
+        EXPECT_NE(r.err.find(std::string("[LightingBench] the bench word \"") + word + "\" needs a lamp count"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(fs::path(out) / "catalogue.csv")) << word;
+    }
 }
 
 TEST_F(LightingBenchRun, ACatalogueThatCannotBeWrittenIsNamedAndFails) {

@@ -172,7 +172,14 @@ void addCatalog(SampleGameBuilder& b) {
          5203,
          {"cPurchaseCost = 90", "cHabitat = 9412"},
          ""},
-        {"scenery.kxd", "scenery/rocks/boulder.ai", "scenery", {"rocks"}, 5204, {"cPurchaseCost = 40"}, ""},
+        // The boulder shows the large rock's picture.
+        {"scenery.kxd",
+         "scenery/rocks/boulder.ai",
+         "scenery",
+         {"rocks"},
+         5204,
+         {"cPurchaseCost = 40"},
+         "\r\n[Animations]\r\nidle = objects/auditlrock1/idle/idle\r\n"},
         // The fences' pictures on the map are drawn with the other fences' (SampleFences).
         {"items.kxd",
          "fences/wood/wood.ai",
