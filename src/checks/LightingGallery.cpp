@@ -72,6 +72,19 @@ std::string scenePicture(int turn, double hour) {
     return name;
 }
 
+// Reads `rect` of the output into the picture; false when the read-back failed or the output does not hold the
+// whole rectangle (the picture would keep pixels of an earlier one). A whole frame must also be the output's
+// own size: a larger output is no frame of the scene.
+bool readPicture(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Surface* picture, bool wholeFrame) {
+    int w = 0, h = 0;
+    if (!picture || picture->w != rect.w || picture->h != rect.h || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 ||
+        rect.x + rect.w > w || rect.y + rect.h > h)
+        return false;
+    if (wholeFrame && (w != rect.w || h != rect.h))
+        return false;
+    return RenderScale::readPixels(renderer, &rect, SDL_PIXELFORMAT_ABGR8888, picture->pixels, picture->pitch) == 0;
+}
+
 } // namespace LightingGallery
 
 namespace {
@@ -88,16 +101,6 @@ void makeFolder(const fs::path& folder) {
     fs::create_directories(folder, ec);
     if (ec)
         throw fs::filesystem_error("create_directories", folder, ec);
-}
-
-// Reads `rect` of the output into the picture; false when the output does not hold the whole rectangle (the
-// picture would keep pixels of an earlier one) or the read-back failed.
-bool readInto(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Surface* picture) {
-    int w = 0, h = 0;
-    if (!picture || picture->w != rect.w || picture->h != rect.h || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 ||
-        rect.x + rect.w > w || rect.y + rect.h > h)
-        return false;
-    return RenderScale::readPixels(renderer, &rect, SDL_PIXELFORMAT_ABGR8888, picture->pixels, picture->pitch) == 0;
 }
 
 bool savePicture(SDL_Surface* picture, const std::string& path) {
@@ -206,7 +209,7 @@ int runLightingGallery(World& world, ResourceManager* resources, SDL_Renderer* r
                 world.renderer.centerOn(p.at.x, p.at.y, 0);
                 for (int f = 0; f < 3; ++f)
                     drawGalleryFrame(world, renderer);
-                if (readInto(renderer, kCrop, picture.get()) &&
+                if (readPicture(renderer, kCrop, picture.get(), false) &&
                     savePicture(picture.get(), outDir + "/gallery/" + pictureName(p.stem, turn, hour)))
                     ++pictures;
                 SDL_PumpEvents();
@@ -288,7 +291,7 @@ int runLightingScene(World& world, SDL_Renderer* renderer, const std::string& ou
             const int frames = saved == 0 ? 120 : 6;
             for (int f = 0; f < frames; ++f)
                 drawGalleryFrame(world, renderer);
-            if (readInto(renderer, whole, picture.get()) &&
+            if (readPicture(renderer, whole, picture.get(), true) &&
                 savePicture(picture.get(), outDir + scenePicture(turn, hour)))
                 ++saved;
             SDL_PumpEvents();

@@ -43,6 +43,9 @@ std::vector<std::string> pictureStems(const std::vector<std::string>& names);
 std::string pictureName(const std::string& stem, int turn, double hour);
 // The scene's picture path under the output folder, "/scene/r0-08.0.png".
 std::string scenePicture(int turn, double hour);
+// Reads `rect` of the output into a picture of its size; false when the read-back failed or the output does not
+// hold the whole rectangle. With `wholeFrame` the output must be exactly the rectangle's size.
+bool readPicture(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Surface* picture, bool wholeFrame);
 
 } // namespace LightingGallery
 

@@ -3,6 +3,9 @@
 
 #include "checks/LightingGallery.h"
 
+#include "render/RenderScale.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -56,6 +59,36 @@ TEST(LightingGallery, PicturesAreNamedByTheWholeNameTurnAndTimeOfDay) {
     EXPECT_EQ(all.size(), 4u * 12);
     EXPECT_EQ(scenePicture(0, 8.0), "/scene/r0-08.0.png");
     EXPECT_EQ(scenePicture(3, 16.0), "/scene/r3-16.0.png");
+}
+
+// The read-back over outputs of several sizes: the crop needs an output that holds it, and the scene's whole
+// frame an output of exactly its size, so a picture never keeps pixels of another frame.
+TEST(LightingGallery, PicturesAreReadOnlyFromOutputsThatHoldThem) {
+    struct Case {
+        int w, h;
+        bool crop, whole;
+    };
+    for (const Case& c : {Case{1280, 720, true, true},
+                          {1282, 720, true, false},
+                          {1280, 722, true, false},
+                          {919, 720, false, false},
+                          {1280, 479, false, false}}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = RenderScale::createSoftwareRenderer(surface);
+        SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
+        SDL_RenderClear(renderer);
+        SDL_Surface* crop = SDL_CreateRGBSurfaceWithFormat(0, kPictureW, kPictureH, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ABGR8888);
+        EXPECT_EQ(readPicture(renderer, kCrop, crop, false), c.crop) << c.w << "x" << c.h;
+        EXPECT_EQ(readPicture(renderer, {0, 0, kFrameW, kFrameH}, frame, true), c.whole) << c.w << "x" << c.h;
+        if (c.crop) // bytes R, G, B, A
+            EXPECT_EQ(static_cast<const uint8_t*>(crop->pixels)[0] + 0, 10);
+        EXPECT_FALSE(readPicture(renderer, kCrop, frame, false)) << "a picture of another size";
+        SDL_FreeSurface(frame);
+        SDL_FreeSurface(crop);
+        RenderScale::destroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
 }
 
 } // namespace
