@@ -2,6 +2,7 @@
 // fails rather than passing on nothing; a suite that is built replaces its entry here.
 
 #include "checks/HandOffSuites.h"
+#include "checks/LightingReviewFilm.h"
 
 #include <SDL.h>
 
@@ -16,8 +17,8 @@ int notBuilt(const char* suite) {
 
 } // namespace
 
-int runLightingGallery(World&, ResourceManager*, SDL_Renderer*, const std::string&) {
-    return notBuilt("lighting gallery");
+int runLightingCatalogueVideo(World&, ResourceManager*, SDL_Renderer*, const std::function<void()>&) {
+    return notBuilt("lighting catalogue video");
 }
 
 int runShowAllChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std::string&) {

@@ -50,13 +50,15 @@ bool LightingVideoStream::startVideoStream(int frameCount) {
 
 void LightingVideoStream::drawReviewCaption(const std::string& text) {
     if (!captionCached_ || text != captionText_) {
-        if (variant_.captionScaleOne && resources_ && resources_->fontManager())
-            resources_->fontManager()->scale = 1.0f;
         captionText_ = text;
         captionCached_ = true;
         ++captionRenders_;
     }
-    // The font manager keeps the rendered text; asking again for the same one is a cache lookup.
+    // The font manager keeps the rendered text; asking again for the same one is a cache lookup. The HUD pass
+    // leaves its interface scale there every frame, so the scale goes back to 1 before each lookup: otherwise
+    // only a caption's first frame would show it at its own size.
+    if (variant_.captionScaleOne && resources_ && resources_->fontManager())
+        resources_->fontManager()->scale = 1.0f;
     SDL_Texture* texture = captionTexture(resources_, renderer_, captionText_);
     int w = 0, h = 0;
     if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0)

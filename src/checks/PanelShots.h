@@ -310,9 +310,11 @@ public:
     // which answers whether it could do what the line asks.
     int liveScene();
     bool uiCommand(const std::string& line);
-    // Lighting diagnostics: the bench runner and the lighting checks on the loaded map; the mode's exit code.
+    // Lighting diagnostics: the bench runner, the lighting checks on the loaded map and the review film that
+    // follows them; the mode's exit code.
     int lightingBench();
     int lightingChecks();
+    int lightingReview();
 
     // Hand-offs to the other check suites, the mod menu check and the celebration checks: the modes' entries
     // (exit codes); the year of the celebration baseline zoo played with the celebrations on or off, summed up

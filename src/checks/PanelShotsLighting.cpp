@@ -49,10 +49,8 @@ int PanelShots::lightingChecks() {
         return result;
     if (!shotWritten)
         return 1; // a picture the run was asked for is missing
-    if (std::getenv("KX_LIGHTING_VIDEO")) {
-        SDL_Log("[PanelShots] KX_LIGHTING_VIDEO (the lighting review video) is not part of this build");
-        return 1;
-    }
+    if (std::getenv("KX_LIGHTING_VIDEO"))
+        return lightingReview();
     if (std::getenv("KX_SHADOW_CHECKS")) {
         if (options)
             options->input(std::vector<Input>{});

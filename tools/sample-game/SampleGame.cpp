@@ -95,6 +95,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addMapObjects(builder);
     addLamps(builder);
     addLitScenery(builder);
+    addLightingGalleryContent(builder);
     addStaff(builder);
     addGuests(builder);
     addScenarioMaps(builder);

@@ -74,6 +74,8 @@ void addMapObjects(SampleGameBuilder& builder);
 void addLamps(SampleGameBuilder& builder);
 // The street light, the lighthouse and the carousel that the night lighting lights.
 void addLitScenery(SampleGameBuilder& builder);
+// The jungle restaurant for sale, and the lighting gallery scene's plants, which the buy lists do not sell.
+void addLightingGalleryContent(SampleGameBuilder& builder);
 // The staff types' definition files, behaviour sets and art.
 void addStaff(SampleGameBuilder& builder);
 // guests/guests.ai with the four guest types and their art, and kxunit.ai.
