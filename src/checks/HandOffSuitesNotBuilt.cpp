@@ -20,10 +20,6 @@ int runLightingGallery(World&, ResourceManager*, SDL_Renderer*, const std::strin
     return notBuilt("lighting gallery");
 }
 
-int runShowAllChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std::string&) {
-    return notBuilt("show-all checks");
-}
-
 int runCelebrationChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std::string&,
                          const std::function<std::string(bool)>&) {
     return notBuilt("celebration checks");

@@ -36,8 +36,7 @@ TEST_P(HandOffModeRun, ASuiteNotInThisBuildFailsItsMode) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(, HandOffModeRun, ::testing::Values(
-    HandOff{"KX_LIGHTING_GALLERY", "the lighting gallery: not part of this build", "", ""},
-    HandOff{"KX_SHOW_ALL", "the show-all checks: not part of this build", "", ""}),
+    HandOff{"KX_LIGHTING_GALLERY", "the lighting gallery: not part of this build", "", ""}),
     testkit::CaseName());
 // clang-format on
 

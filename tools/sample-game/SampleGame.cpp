@@ -131,6 +131,8 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addActivityChecks(builder);
     addParityContent(builder);
     addMarineShows(builder);
+    addShowAllContent(builder);
+    addLandJoinContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

@@ -171,6 +171,10 @@ void addParityTexts(std::map<uint32_t, std::u16string>& strings);
 // The marine shows' tricks of a species of the lighting set (empty for the others), and the show pieces.
 std::string marineShowTricks(const std::string& species);
 void addMarineShows(SampleGameBuilder& builder);
+// The show-all suite's show toy in the catalogue.
+void addShowAllContent(SampleGameBuilder& builder);
+// The land-join fixture's walrus and tree.
+void addLandJoinContent(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);
