@@ -52,8 +52,8 @@ std::string shortName(const std::string& full) {
 
 class ShowAllRun {
 public:
-    ShowAllRun(World& world, ResourceManager* resources, const std::string& outDir, const ShowAllSeams& seams)
-        : world_(world), resources_(resources), seams_(seams), report_(outDir + "/show-all-checks.txt") {}
+    ShowAllRun(World& world, ResourceManager* resources, const std::string& outDir, const ShowAllProbe& duringShow)
+        : world_(world), resources_(resources), duringShow_(duringShow), report_(outDir + "/show-all-checks.txt") {}
 
     int run() {
         if (!buildFixture()) {
@@ -169,7 +169,7 @@ private:
 
     World& world_;
     ResourceManager* resources_;
-    const ShowAllSeams& seams_;
+    const ShowAllProbe& duringShow_;
     CheckReport report_;
     bool grid_[kGridRows][kGridColumns] = {};
     std::vector<ShowToy> toys_;
@@ -330,8 +330,8 @@ void ShowAllRun::speciesShow(const std::string& full) {
         step = s;
         runSeconds(1);
         cheerAll(false);
-        if (seams_.duringShow)
-            seams_.duringShow(world_, full, s);
+        if (duringShow_)
+            duringShow_(world_, full, s);
         const Shows::TankShow* rec = record();
         // A record that is gone, or one that shows another species, is no longer this show.
         if (!rec || rec->species != full) {
@@ -486,9 +486,10 @@ int fenceRectangle(World& world, int& tag, int x, int y, int w, int h, int fence
     return fences.exhibitAt(x, y);
 }
 
-int runShowAllSuite(World& world, ResourceManager* resources, const std::string& outDir, const ShowAllSeams& seams) {
+int runShowAllSuite(World& world, ResourceManager* resources, const std::string& outDir,
+                    const ShowAllProbe& duringShow) {
     PausedFlagGuard paused(world);
-    return ShowAllRun(world, resources, outDir, seams).run();
+    return ShowAllRun(world, resources, outDir, duringShow).run();
 }
 
 int runShowAllChecks(World& world, UiGameScreen&, ZooSim&, ResourceManager* resources, const std::string& outDir) {

@@ -11,15 +11,13 @@ namespace kx1 {
 class ResourceManager;
 class World;
 
-// What the suite's own tests put into a run. Unset members do nothing.
-struct ShowAllSeams {
-    // Called after every second of a watched show with the species' file and the second counted from 0.
-    std::function<void(World& world, const std::string& species, int second)> duringShow;
-};
+// What the suite's own tests put into a run: called after every second of a watched show with the species' file
+// and the second counted from 0. An empty one does nothing.
+using ShowAllProbe = std::function<void(World& world, const std::string& species, int second)>;
 
 // The suite on the running zoo: 1 when the fixture could not be built, when a check failed or when the report
 // could not be written; else 0.
 int runShowAllSuite(World& world, ResourceManager* resources, const std::string& outDir,
-                    const ShowAllSeams& seams = {});
+                    const ShowAllProbe& duringShow = {});
 
 } // namespace kx1

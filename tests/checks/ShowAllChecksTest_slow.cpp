@@ -1,5 +1,6 @@
 // The show-all suite in the test zoo with its show state rebuilt in the middle of the orca's show: the suite
-// keeps no record of the old state, so the run stays sound, the orca's show line fails and the rest goes on.
+// keeps no pointer into the old state, so the run stays sound (clean under the address sanitizer), the orca's
+// show line fails and the run goes on to its end line.
 
 #include "CheckZoo.h"
 #include "checks/ShowAllChecks.h"
@@ -18,8 +19,7 @@ TEST_F(ShowAllSuite, ShowsRebuiltDuringAShowFailItsLineAndTheRunGoesOn) {
     ScratchFolder out("kx1-showall");
     ASSERT_TRUE(out.ok());
     int rebuilt = 0;
-    ShowAllSeams seams;
-    seams.duringShow = [&](World& w, const std::string& species, int second) {
+    const ShowAllProbe rebuild = [&](World& w, const std::string& species, int second) {
         if (species != "animals/orca.ai" || second != 3)
             return;
         // What a loaded game does to the shows: every tank's record is made anew.
@@ -27,7 +27,7 @@ TEST_F(ShowAllSuite, ShowsRebuiltDuringAShowFailItsLineAndTheRunGoesOn) {
         w.shows.refresh();
         ++rebuilt;
     };
-    EXPECT_EQ(runShowAllSuite(world(), &run_->engine->resources(), out.path().string(), seams), 1);
+    EXPECT_EQ(runShowAllSuite(world(), &run_->engine->resources(), out.path().string(), rebuild), 1);
     EXPECT_EQ(rebuilt, 1);
     std::ifstream in(out.path() / "show-all-checks.txt");
     std::stringstream text;
@@ -37,10 +37,10 @@ TEST_F(ShowAllSuite, ShowsRebuiltDuringAShowFailItsLineAndTheRunGoesOn) {
     EXPECT_NE(report.find("     orca.ai: the show tank's show record was rebuilt or removed during the show\n"),
               std::string::npos)
         << report;
-    // The species before it and the schedules after it run as usual.
+    // The species before it runs as usual, and the run goes on to the schedules and its end line.
     EXPECT_NE(report.find("PASS dolphin.ai: the show completes\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("PASS Continuous: and a show starts ("), std::string::npos) << report;
-    EXPECT_NE(report.find(" failures\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("PASS Never: no show starts in 200 seconds\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n\n34 checks, "), std::string::npos) << report;
 }
 
 } // namespace

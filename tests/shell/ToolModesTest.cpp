@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     ToolCase{"bench cycle without a folder", {}, {{"KX_GAME_BENCH_OUT", ""}}, 1,
              "[GameBench] the cycle bench did not start"},
     ToolCase{"dump catalogue", {}, {{"KX_DUMP_CATALOG", "1"}}, 0, "[ItemCatalog] 178 items"},
-    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 49"}),
+    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 50"}),
     testkit::CaseName());
 // clang-format on
 
