@@ -21,9 +21,9 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     Animals animals;
     animals.loadTypes(&resources);
     // The Lab's zebra, the lighting checks' six (three of them swimmers, the whale shark for the show checks), the
-    // fixture zoos' two and the default sequence's 28 among them, the benchmark zoo's dinosaur and the closing
-    // blocks' three.
-    EXPECT_TRUE(log.contains("[Animals] 49 animal types"));
+    // fixture zoos' two and the default sequence's 28 among them, the benchmark zoo's dinosaur, the closing
+    // blocks' three and the land-join fixture's walrus.
+    EXPECT_TRUE(log.contains("[Animals] 50 animal types"));
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);
