@@ -3,6 +3,7 @@
 
 #include "checks/FixtureZoos.h"
 
+#include "checks/JoinedFixtures.h"
 #include "checks/PanelShots.h"
 #include "checks/ShowFixtures.h"
 #include "save/SaveGame.h"
@@ -160,10 +161,13 @@ int PanelShots::fixtureZoo(const char* variable) {
         {"KX_SHOW_ZOO",
          [](const FixtureZoo& z) { return orcaShowFixture(z.world, &z.sim, z.screen, z.currentMap, z.savePath); },
          "ShowZoo"},
-        {"KX_JOIN_ZOO", nullptr, "JoinZoo"},
+        {"KX_JOIN_ZOO",
+         [](const FixtureZoo& z) { return runJoinSim(z.world, z.sim, z.screen, z.currentMap, z.savePath); }, "JoinZoo"},
         {"KX_WALK_ZOO", buildWalkZoo, "WalkZoo"},
         {"KX_ACCESS_ZOO", buildAccessZoo, "AccessZoo"},
-        {"KX_LANDJOIN_ZOO", nullptr, "LandJoinZoo"},
+        {"KX_LANDJOIN_ZOO",
+         [](const FixtureZoo& z) { return runLandJoinZoo(z.world, z.sim, z.screen, z.currentMap, z.savePath); },
+         "LandJoinZoo"},
         {"KX_AMPHIB_ZOO", buildAmphibZoo, "AmphibZoo"},
         {"KX_ESCAPE_ZOO", buildEscapeZoo, "EscapeZoo"},
         {"KX_CLIFF_ZOO", buildCliffZoo, "CliffZoo"},

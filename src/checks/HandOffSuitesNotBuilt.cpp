@@ -21,10 +21,6 @@ int runLightingCatalogueVideo(World&, ResourceManager*, SDL_Renderer*, const std
     return notBuilt("lighting catalogue video");
 }
 
-int runShowAllChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std::string&) {
-    return notBuilt("show-all checks");
-}
-
 int runCelebrationChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std::string&,
                          const std::function<std::string(bool)>&) {
     return notBuilt("celebration checks");

@@ -22,8 +22,9 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     animals.loadTypes(&resources);
     // The Lab's zebra, the lighting checks' seven (four of them swimmers: the whale shark for the show checks, the
     // moray eel for the projection checks), the fixture zoos' two and the default sequence's 28 among them, the
-    // benchmark zoo's dinosaur, the closing blocks' three and the marine shows' four further show species.
-    EXPECT_TRUE(log.contains("[Animals] 54 animal types"));
+    // benchmark zoo's dinosaur, the closing blocks' three, the marine shows' four further show species and the
+    // land-join fixture's walrus.
+    EXPECT_TRUE(log.contains("[Animals] 55 animal types"));
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);

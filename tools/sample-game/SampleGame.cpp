@@ -135,6 +135,8 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addParityContent(builder);
     addMarineShows(builder);
     addShowSpecies(builder);
+    addShowAllContent(builder);
+    addLandJoinContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

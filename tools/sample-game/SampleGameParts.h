@@ -180,6 +180,10 @@ void addMarineShows(SampleGameBuilder& builder);
 // Four more show species with their tricks and the grandstand's art; the grandstand's twelve seats.
 void addShowSpecies(SampleGameBuilder& builder);
 std::string grandstandSeats();
+// The show-all suite's show toy in the catalogue.
+void addShowAllContent(SampleGameBuilder& builder);
+// The land-join fixture's walrus and tree.
+void addLandJoinContent(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);

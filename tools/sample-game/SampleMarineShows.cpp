@@ -66,9 +66,9 @@ std::string marineShowTricks(const std::string& species) {
 void addMarineShows(SampleGameBuilder& b) {
     const std::string a = "scenery.kxd";
     const std::string art = "objects/snack/idle/idle";
-    b.addToArchive(
-        a, "scenery/toys/orcaball.ai",
-        scenery(kOrcaBallId, "Orca Ball", "toys", "cUnderwater = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
+    b.addToArchive(a, "scenery/toys/orcaball.ai",
+                   scenery(kOrcaBallId, "Orca Ball", "toys",
+                           "cUnderwater = 1\r\ncShow = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
     // Grows only on the floor of a filled tank.
     b.addToArchive(a, "scenery/foliage/britstar.ai",
                    scenery(6807, "Brittle Star", "foliage",
