@@ -24,9 +24,4 @@ int runShowAllChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std
     return notBuilt("show-all checks");
 }
 
-int runCelebrationChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std::string&,
-                         const std::function<std::string(bool)>&) {
-    return notBuilt("celebration checks");
-}
-
 } // namespace kx1

@@ -129,6 +129,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addHandOffChecks(builder);
     addBenchContent(builder);
     addActivityChecks(builder);
+    addBuildingPolish(builder);
     addParityContent(builder);
     addMarineShows(builder);
     // Last: the layouts above name the texts and the art they show.
