@@ -184,6 +184,38 @@ void addStand(SampleGameBuilder& b, const std::string& stem, int awning, int idl
               kInterfacePalette, [=](Picture& p, int view, int frame) { stand(p, view, awning, sign, frame, true); });
 }
 
+// The paint of the celebration zoo's gift shop: its roof and its walls each take one of twelve colours, the
+// palettes shared by every recolourable building.
+void addBuildingColours(SampleGameBuilder& b) {
+    static const uint8_t kColours[12][3] = {{200, 40, 40},   {40, 120, 200}, {230, 200, 60}, {60, 170, 80},
+                                            {240, 240, 240}, {250, 140, 30}, {140, 60, 170}, {30, 30, 30},
+                                            {255, 120, 180}, {120, 80, 40},  {90, 200, 200}, {160, 160, 160}};
+    std::string shared = "; The recolourable parts of the sample game's buildings\r\n";
+    for (const char* part : {"giftroof", "giftwall"}) {
+        shared += std::string("[") + part + "]\r\nncolors = 16\r\n";
+        for (int i = 0; i < 12; ++i)
+            shared += "pal = objects/giftshop/pal/c" + std::to_string(i) + ".pal\r\n";
+        for (int i = 0; i < 12; ++i)
+            shared += std::string("ui_info = ") + part + std::to_string(i) + "\r\n";
+        for (int i = 0; i < 12; ++i)
+            shared += std::string("[") + part + std::to_string(i) +
+                      "]\r\nforecolor = " + std::to_string(kColours[i][0]) + ";" + std::to_string(kColours[i][1]) +
+                      ";" + std::to_string(kColours[i][2]) + "\r\n";
+    }
+    b.addToArchive("scenery.kxd", "building.ai", shared);
+    for (int i = 0; i < 12; ++i) {
+        std::vector<uint32_t> shades;
+        for (int s = 0; s < 16; ++s)
+            shades.push_back(uint32_t(kColours[i][0] * (8 + s) / 23) | uint32_t(kColours[i][1] * (8 + s) / 23) << 8 |
+                             uint32_t(kColours[i][2] * (8 + s) / 23) << 16);
+        b.addToArchive("objects.kxd", "objects/giftshop/pal/c" + std::to_string(i) + ".pal", testkit::palFile(shades));
+    }
+    std::vector<uint32_t> full;
+    for (int i = 0; i < 256; ++i)
+        full.push_back(uint32_t(i) | uint32_t(i) << 8 | uint32_t(i) << 16);
+    b.addToArchive("objects.kxd", "objects/giftshop/pal/full.pal", testkit::palFile(full));
+}
+
 } // namespace
 
 void addBuildingPolish(SampleGameBuilder& b) {
@@ -200,6 +232,7 @@ void addBuildingPolish(SampleGameBuilder& b) {
         addStand(b, s.stem, s.awning, 2);
     }
     b.addToArchive("items.kxd", "buildingpolish.cfg", registry);
+    addBuildingColours(b);
 
     // The counters of the hot dog stand, the burger stand, the drink stand and the restaurant in use.
     addFrames(b, "objects.kxd", "objects/hdogstnd/used", {std::begin(kViews), std::end(kViews)}, 64, 60, 52, 3, 150,
