@@ -121,7 +121,8 @@ TEST_F(BuildingPolish, TheDemoBuildsTheLiveFixtureWithoutTheTimedChecks) {
     for (const PlacedObjects::Object& o : world.objects.objects)
         stores += o.playerBuilt;
     EXPECT_EQ(stores, 9);
-    ASSERT_EQ(world.guests.guests.size(), 9u); // one at each store's door
+    // One at each store's door; the sample's restaurant has none.
+    ASSERT_EQ(world.guests.guests.size(), 8u);
     for (const Guests::Guest& g : world.guests.guests) {
         EXPECT_FLOAT_EQ(g.hunger, 90);
         EXPECT_FLOAT_EQ(g.thirst, 80);
@@ -158,7 +159,7 @@ TEST_F(BuildingPolish, ASaveMadeInFlightComesBackParkedAndLeavesNoFile) {
         run.saveRoundTrip("again");
         run.saveRoundTrip("again");
         EXPECT_EQ(lines(run.report.str(), "PASS again full-file ").size(), 4u) << run.report.str();
-        EXPECT_EQ(run.checks, 6);
+        EXPECT_EQ(run.checks, 4 + 6); // the fixture's four and the round trips' six
     }
     std::error_code ec;
     EXPECT_TRUE(fs::is_empty(user / "tmp", ec)); // the run's scratch folder went with it
@@ -180,7 +181,7 @@ TEST_F(BuildingPolish, TheStoresAnimateAndEveryDoorHasItsRoadToTheGateColumn) {
             EXPECT_GE(world.map.pathAt(x, y), 0) << o.typeName;
             EXPECT_GE(world.map.pathAt(29, y), 0) << o.typeName;
         }
-    EXPECT_GE(doors, 9);
+    EXPECT_GE(doors, 8); // every store but the sample's restaurant has a door
     for (int y = 33; y <= lowest; ++y)
         EXPECT_GE(world.map.pathAt(29, y), 0) << y;
 }

@@ -63,12 +63,15 @@ TEST_F(PanelShotsRun, TheCelebrationModeSavesItsBaselineAndChecksTheCalendar) {
     }
     EXPECT_EQ(passed, 16) << text;
     EXPECT_EQ(failed, 0) << text;
-    for (const char* line :
-         {"\nCALENDAR new year 6 valentine 3 birthday y1 0 y2+ 2 halloween week 24 day 3 christmas week 24 news days "
-          "15\n",
-          "\nORIGINAL EVENTS off 25/11:0,1,0;31/9:3,0,0;15/8:0,0,1;20/5:0,0,0; on "
-          "25/11:0,1,0;31/9:3,0,0;15/8:0,0,1;20/5:0,0,0;\n",
-          "\nFLYOVER 31 Dec: flyers 1 kind ", "\nYEAR off ", "\nYEAR on  "})
+    EXPECT_EQ(
+        text.rfind("CALENDAR new year 6 valentine 3 birthday y1 0 y2+ 2 halloween week 24 day 3 christmas week 24 "
+                   "news days 15\n",
+                   0),
+        0u)
+        << text;
+    for (const char* line : {"\nORIGINAL EVENTS off 25/11:0,1,0;31/9:3,0,0;15/8:0,0,1;20/5:0,0,0; on "
+                             "25/11:0,1,0;31/9:3,0,0;15/8:0,0,1;20/5:0,0,0;\n",
+                             "\nFLYOVER 31 Dec: flyers 1 kind ", "\nYEAR off ", "\nYEAR on  "})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
