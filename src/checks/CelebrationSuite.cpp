@@ -40,14 +40,20 @@ long long numberAfter(const std::string& text, const std::string& key) {
     return end == start ? -1 : v;
 }
 
+// What the suite drives: the year runner and the fireworks step.
+struct Drive {
+    const std::function<std::string(bool)>& year;
+    const std::function<void(float)>& fireworks;
+};
+
 struct Run {
     World& world;
-    const CelebrationSuite& suite;
+    const Drive& suite;
     CheckReport report;
     std::vector<std::string> newsList;
     int biplane = -1, sleigh = -1, witch = -1;
 
-    Run(World& w, const CelebrationSuite& s, const std::string& path) : world(w), suite(s), report(path) {}
+    Run(World& w, const Drive& s, const std::string& path) : world(w), suite(s), report(path) {}
 
     void check(const std::string& text, bool ok) { report.check(text, ok); }
     std::function<void(const std::string&)> newsSink() {
@@ -376,7 +382,9 @@ bool flyerSound(const Ambient& ambient, int i, std::string& name) {
     return true;
 }
 
-int celebrationChecks(World& world, const std::string& reportPath, const CelebrationSuite& suite) {
+int celebrationChecks(World& world, const std::string& reportPath, const std::function<std::string(bool)>& year,
+                      const std::function<void(float)>& fireworks) {
+    const Drive suite{year, fireworks};
     const bool switchWas = ExtraFlags::celebrations;
     int result = 1;
     {
@@ -413,7 +421,7 @@ int celebrationChecks(World& world, const std::string& reportPath, const Celebra
 
 int runCelebrationChecks(World& world, UiGameScreen&, ZooSim&, ResourceManager*, const std::string& outDir,
                          const std::function<std::string(bool)>& yearSummary) {
-    return celebrationChecks(world, outDir + "/celebration-checks.txt", CelebrationSuite{yearSummary, {}});
+    return celebrationChecks(world, outDir + "/celebration-checks.txt", yearSummary);
 }
 
 } // namespace kx1

@@ -11,15 +11,11 @@ namespace kx1 {
 class Ambient;
 class World;
 
-// What the suite drives. The fireworks step is Celebrations::updateFireworks; a test hands in a faulty one.
-struct CelebrationSuite {
-    std::function<std::string(bool)> year; // the year runner; empty leaves out the year checks
-    std::function<void(float)> fireworks;  // empty: Celebrations::updateFireworks
-};
-
 // Writes "PASS "/"FAIL " lines and the information lines into the report at `reportPath`; 0 when every
-// check passed and the report was written, else 1.
-int celebrationChecks(World& world, const std::string& reportPath, const CelebrationSuite& suite);
+// check passed and the report was written, else 1. An empty year runner leaves out the year checks; the
+// fireworks step is Celebrations::updateFireworks unless one is given (a test hands in a faulty one).
+int celebrationChecks(World& world, const std::string& reportPath, const std::function<std::string(bool)>& year,
+                      const std::function<void(float)>& fireworks = {});
 
 // The flyers as the checks read them: the index of the flyer type with that id (-1 when there is none), how
 // many fly, and flyer i's type index and flight sound (false when i is out of range).

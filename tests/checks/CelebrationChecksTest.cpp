@@ -33,12 +33,11 @@ std::vector<std::string> reportLines(const std::string& text, const std::string&
 TEST_F(CelebrationSuiteRun, FireworksOnTheGamesRandomNumbersFailTheirLineAlone) {
     const std::string path = (scratch_->path() / "celebration-checks.txt").string();
     ExtraFlags::celebrations = false;
-    CelebrationSuite faulty;
-    faulty.fireworks = [](float seconds) {
+    const auto faulty = [](float seconds) {
         (void)std::rand();
         Celebrations::updateFireworks(seconds);
     };
-    EXPECT_EQ(celebrationChecks(world(), path, faulty), 1);
+    EXPECT_EQ(celebrationChecks(world(), path, {}, faulty), 1);
     const std::string text = testkit::readFile(path);
     const std::vector<std::string> failed = reportLines(text, "FAIL ");
     ASSERT_EQ(failed.size(), 1u) << text;
