@@ -1,6 +1,7 @@
 // The harness's hand-off modes: the loaded zoo and the game screen passed to a check suite of another area,
 // which writes its own reports; the text suites' reports are written here. Every mode closes the timing file.
 
+#include "checks/BuildingPolish.h"
 #include "checks/Checks.h"
 #include "checks/HandOffSuites.h"
 #include "checks/PanelShots.h"
@@ -28,6 +29,8 @@ int PanelShots::handOffMode(const std::string& variable) {
             });
         if (refused)
             code = 1;
+    } else if (variable == "KX_POLISH_CHECKS") {
+        code = polishHandOff(outDir, [this] { return runBuildingPolishChecks(*world, resources, false); });
     } else if (variable == "KX_PARITY_CHECKS") {
         if (shell.setRenameHooks)
             shell.setRenameHooks(resources);

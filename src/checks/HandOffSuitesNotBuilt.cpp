@@ -21,9 +21,4 @@ int runLightingCatalogueVideo(World&, ResourceManager*, SDL_Renderer*, const std
     return notBuilt("lighting catalogue video");
 }
 
-int runCelebrationChecks(World&, UiGameScreen&, ZooSim&, ResourceManager*, const std::string&,
-                         const std::function<std::string(bool)>&) {
-    return notBuilt("celebration checks");
-}
-
 } // namespace kx1

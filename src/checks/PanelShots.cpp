@@ -54,6 +54,7 @@ const std::vector<ModeRow>& earlyModes() {
         {{"KX_HUD_CLOCK_CHECKS"}, "HUD clock checks"},
         {{"KX_CELEBRATION_CHECKS"}, "celebration checks"},
         {{"KX_ACTIVITY_CHECKS"}, "activity checks"},
+        {{"KX_POLISH_CHECKS"}, "building polish checks"},
         {{"KX_PARITY_CHECKS"}, "parity checks"},
         {{"KX_MODMENU_CHECK"}, "mod menu check"},
         {{"KX_FINANCE_CHECKS"}, "finance checks"},
@@ -225,7 +226,7 @@ int PanelShots::run(const std::string& mapName) {
             if (mode == "KX_FINANCE_CHECKS")
                 return financeChecks();
             if (mode == "KX_SPEED_CHECKS" || mode == "KX_ACTIVITY_CHECKS" || mode == "KX_PARITY_CHECKS" ||
-                mode == "KX_LIGHTING_GALLERY" || mode == "KX_SHOW_ALL")
+                mode == "KX_POLISH_CHECKS" || mode == "KX_LIGHTING_GALLERY" || mode == "KX_SHOW_ALL")
                 return handOffMode(mode);
             if (mode == "KX_MODMENU_CHECK")
                 return modMenuCheck();

@@ -4,6 +4,7 @@
 
 #include "shell/ConsoleFixtures.h"
 
+#include "checks/BuildingPolish.h"
 #include "checks/HandOffSuites.h"
 #include "checks/SaveImportCheck.h"
 #include "checks/ShowChecks.h"
@@ -231,6 +232,8 @@ std::optional<std::string> fixtureCommand(const std::vector<std::string>& words,
     if (w == "marinesoaksetup")
         return currentHud ? std::string("Test Zoo only; load flat ff01 first.")
                           : dolphinShowFixture(*gameWorld, resources);
+    if ((w == "polishcheck" || w == "polishdemo") && !currentHud)
+        return runBuildingPolishChecks(*gameWorld, resources, w == "polishdemo");
     if ((w == "activitycheck" || w == "activitydemo") && !currentHud)
         return runActivityPolishChecks(*gameWorld, resources, w == "activitydemo");
     if (w == "paritycheck" && !currentHud) {

@@ -282,6 +282,20 @@ std::string Staff::activity(const Member& m) const {
 }
 
 bool Staff::resume(Member& m) {
+    const Type* t = typeOf(m);
+    // A helicopter loaded from a save made in flight stands parked on its base, its quarry free for others: the
+    // flight is not stored whole, and a half-restored one would hold the animal with no way to finish.
+    if (t && t->kind == Helicopter) {
+        dropTarget(m);
+        m.target = -1;
+        m.heliPhase = 0;
+        m.anim = "idle";
+        m.animTime = 0;
+        m.loopTrack = -1;
+        m.loopFading = m.loopFadeIn = false;
+        m.chaseX = m.chaseY = -1.0f;
+        return false;
+    }
     if (m.task == Catch) {
         Animals::Member* a = animals ? animals->member(m.animal) : nullptr;
         if (a)
@@ -289,9 +303,6 @@ bool Staff::resume(Member& m) {
         else
             dropTarget(m);
     }
-    const Type* t = typeOf(m);
-    if (t && t->kind == Helicopter && m.heliPhase != 0 && m.heliPhase != 1 && !t->loopSound.empty())
-        return startLoopSound(m, *t);
     return false;
 }
 

@@ -3,14 +3,57 @@
 // the exhibit panel's accessor answers only while the panel is open.
 
 #include "CheckZoo.h"
+#include "TestFiles.h"
+#include "checks/CelebrationSuite.h"
+#include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
 #include "zoo/Celebrations.h"
+
+#include <cstdlib>
+#include <sstream>
 
 namespace kx1 {
 
 namespace {
 
 class YearSummary : public testkit::CheckZoo {};
+class CelebrationSuiteRun : public testkit::CheckZoo {};
+
+std::vector<std::string> reportLines(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
+// Fireworks that draw from the C library's generator fail the birthday line alone; every other check still
+// runs and passes, and without a year runner there are 14 check lines and no summary.
+TEST_F(CelebrationSuiteRun, FireworksOnTheGamesRandomNumbersFailTheirLineAlone) {
+    const std::string path = (scratch_->path() / "celebration-checks.txt").string();
+    ExtraFlags::celebrations = false;
+    const auto faulty = [](float seconds) {
+        (void)std::rand();
+        Celebrations::updateFireworks(seconds);
+    };
+    EXPECT_EQ(celebrationChecks(world(), path, {}, faulty), 1);
+    const std::string text = testkit::readFile(path);
+    const std::vector<std::string> failed = reportLines(text, "FAIL ");
+    ASSERT_EQ(failed.size(), 1u) << text;
+    EXPECT_EQ(failed[0].rfind("FAIL 1 Jan of year 2: New Year's biplane and the zoo's birthday fireworks", 0), 0u);
+    EXPECT_EQ(reportLines(text, "PASS ").size(), 13u) << text;
+    EXPECT_EQ(reportLines(text, "ORIGINAL EVENTS off ").at(0),
+              "ORIGINAL EVENTS off 25/11:0,1,0;31/9:3,0,0;15/8:0,0,1;20/5:0,0,0; on "
+              "25/11:0,1,0;31/9:3,0,0;15/8:0,0,1;20/5:0,0,0;");
+    EXPECT_TRUE(reportLines(text, "YEAR ").empty());
+    EXPECT_FALSE(ExtraFlags::celebrations); // put back as it was
+    EXPECT_TRUE(world().ambient.flyers.empty());
+
+    // The same suite with its own fireworks passes throughout.
+    EXPECT_EQ(celebrationChecks(world(), path, {}), 0) << testkit::readFile(path);
+    ASSERT_TRUE(loadPark());
+}
 
 TEST_F(YearSummary, TwoYearsFromOneBaselineSumUpAlike) {
     PanelShots& h = harness();

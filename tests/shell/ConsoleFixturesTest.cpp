@@ -77,7 +77,9 @@ TEST_F(TestZoo, SuitesAnswerTheirGuardFirst) {
     const std::string player = "Run this fixture in the Lab Test Zoo, not a player zoo.";
     const std::string write = "Test Zoo only: originalwrite|originalexport new-output.zoo";
     const std::vector<Case> cases = {
-        {{"polishcheck"}, "'polishcheck' is not available in this build.", player},
+        // The Test Zoo is 16 tiles wide: the polish suite refuses it and changes nothing.
+        {{"polishcheck"}, "Load flat Basic Grass (ff01) in the Test Zoo first.", player},
+        {{"polishdemo"}, "Load flat Basic Grass (ff01) in the Test Zoo first.", player},
         // The Test Zoo already holds an exhibit: the activity suite refuses it.
         {{"activitydemo"}, "Load flat Basic Grass (ff01), with no exhibits, in the Test Zoo first.", player},
         {{"showpolishdemo"}, "Load flat ff01 with no exhibits first.", player},

@@ -97,7 +97,9 @@ const char kHelicopter[] =
     "\r\n[Member]\r\nhelicopter\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Recovery Team\r\n"
     "\r\n[Icon]\r\nIcon = staff/brt/icon/icon\r\n"
     "\r\n[Characteristics/Integers]\r\ncNameID = 5105\r\ncPurchaseCost = 2000\r\ncMonthlyCost = 2000\r\n"
-    "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\n";
+    "\r\n[Characteristics/Strings]\r\ncLoopSoundName = staff/helirotr.wav\r\n"
+    "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\nwarmup = staff/brt/warmup/warmup\r\n"
+    "level = staff/brt/level/level\r\nfire = staff/brt/fire/fire\r\n";
 
 std::string stand(const std::string& name, const std::string& title, int footprint) {
     return "; Sample building written for the KX1-Engine test game\r\n[Global]\r\nType = building\r\n"

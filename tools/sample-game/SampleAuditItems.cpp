@@ -129,6 +129,7 @@ struct Item {
     const char* more;  // further integers
     Painter paint;
     int w, h;
+    const char* used = nullptr; // the art of the item in use, when it has some
 };
 
 // The definition: the item's footprint, the need it meets, one slot whose door lies in front of it (its
@@ -141,8 +142,9 @@ std::string definition(const Item& item) {
     return std::string("; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = ") + item.type +
            "\r\n\r\n[Characteristics/Integers]\r\ncFootprintX = " + size + "\r\ncFootprintY = " + size + "\r\n" +
            item.more + "\r\n[Animations]\r\nidle = objects/" + artName(stem) + "/idle/idle\r\n" +
-           "\r\n[satisfies]\r\n" + item.needs + "\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = 0;" +
-           std::to_string(item.door) + "\r\nexitpos = 0;" + std::to_string(item.door) +
+           (item.used ? std::string("used = ") + item.used + "\r\n" : std::string()) + "\r\n[satisfies]\r\n" +
+           item.needs + "\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = 0;" + std::to_string(item.door) +
+           "\r\nexitpos = 0;" + std::to_string(item.door) +
            "\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + item.name + "\r\n";
 }
 
@@ -181,7 +183,8 @@ void addAuditItems(SampleGameBuilder& b) {
         {"scenery/building/aqbounce.ai", "building", "Bouncy Whale", 4, 96, "fun\r\n", fun, play(kMetal, true), 64, 56},
         {"scenery/building/dinoputt.ai", "building", "Mini Golf", 4, 96, "fun\r\n", fun, play(kLeaf, true), 64, 56},
         {"scenery/building/bgrstnd.ai", "building", "Burger Stand", 4, 96, "food\r\n",
-         "cCapacity = 4\r\ncCommerce = 1\r\ncHungerChange = -60\r\n", hall(kWood, kBrick), 64, 56},
+         "cCapacity = 4\r\ncCommerce = 1\r\ncHungerChange = -60\r\n", hall(kWood, kBrick), 64, 56,
+         "objects/auditbgrstnd/used/used"},
     };
     for (const Item& item : items) {
         b.addToArchive("scenery.kxd", item.file, definition(item));

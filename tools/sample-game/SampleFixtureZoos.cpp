@@ -43,7 +43,7 @@ const char kHotDogStand[] =
     "\r\n[Member]\r\nstructures\r\n"
     "\r\n[Characteristics/Integers]\r\ncNameID = 5714\r\ncPurchaseCost = 500\r\ncCapacity = 4\r\n"
     "cFootprintX = 4\r\ncFootprintY = 4\r\ncCommerce = 1\r\ncUserStaysOutside = 1\r\n"
-    "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
+    "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\nused = objects/hdogstnd/used/used\r\n"
     "\r\n[satisfies]\r\nfood\r\n"
     "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2\r\ncLowCost = 1\r\ncHighCost = 6\r\ncPriceFactor = 3\r\n"
     "\r\n[sells]\r\nhotdog\r\n"

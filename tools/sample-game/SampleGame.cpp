@@ -132,6 +132,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addHandOffChecks(builder);
     addBenchContent(builder);
     addActivityChecks(builder);
+    addBuildingPolish(builder);
     addParityContent(builder);
     addMarineShows(builder);
     addShowSpecies(builder);

@@ -28,7 +28,10 @@ std::string signPicture() {
 const char kGiftShop[] = "[Global]\r\nType = building\r\n"
                          "\r\n[Member]\r\nbuilding\r\n"
                          "\r\n[Characteristics/Integers]\r\ncNameID = 5805\r\ncPurchaseCost = 600\r\n"
-                         "cFootprintX = 2\r\ncFootprintY = 2\r\n"
+                         "cFootprintX = 2\r\ncFootprintY = 2\r\ncIsColorReplaced = 1\r\n"
+                         "\r\n[colorrep]\r\nreplace = giftroof\r\nreplace = giftwall\r\ntitle = 0\r\ntitle = 0\r\n"
+                         "defaultpal = objects/giftshop/pal/c2.pal\r\ndefaultpal = objects/giftshop/pal/c9.pal\r\n"
+                         "color = giftcolors\r\n[giftcolors]\r\nfullpal = objects/giftshop/pal/full.pal\r\n"
                          "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
                          "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Aquarium Gift Shop\r\n";
 

@@ -288,7 +288,7 @@ void addObjects(SampleGameBuilder& b) {
                                        "cPurchaseCost = 2500\r\ncFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 8\r\n"
                                        "cUpkeep = 40\r\n",
                                        "\r\n[Characteristics/Floats]\r\ncDefaultCost = 6.5\r\n"
-                                       "\r\n[Animations]\r\nidle = idle\r\nbg = bg\r\n",
+                                       "\r\n[Animations]\r\nidle = idle\r\nbg = bg\r\nused = used\r\n",
                                        "Sample Restaurant", {"building", "structures"})));
     b.addToArchive(
         "scenery.kxd", "scenery/other/trshcan.ai",

@@ -37,7 +37,7 @@ void addSequenceBuildings(SampleGameBuilder& b) {
                             "\r\n[satisfies]\r\ndrink\r\n\r\n[sells]\r\nlemonade\r\n"
                             "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2\r\ncLowCost = 1\r\ncHighCost = 6\r\n"
                             "cPriceFactor = 2\r\n",
-                            "objects/auditdrkstnd/idle/idle"));
+                            "objects/auditdrkstnd/idle/idle\r\nused = objects/auditdrkstnd/used/used"));
     // A souvenir: $6 three times over, $18 a visit.
     b.addToArchive(a, "scenery/building/giftshp.ai",
                    building(5793, "Gift Shop", "cCommerce = 1\r\n",
