@@ -1,6 +1,9 @@
 #include "checks/LightingBench.h"
 
+#include "checks/BeaconChecks.h"
 #include "checks/GpuLightingChecks.h"
+#include "checks/LightingCatalogue.h"
+#include "checks/NativeFrameExport.h"
 #include "lighting/LightingAssets.h"
 #include "world/World.h"
 
@@ -136,17 +139,17 @@ int runLightingBench(World& world, ResourceManager* resources, SDL_Renderer* ren
         });
     }
     if (isOneOf(word, {"beacons", "beacon-video"}))
-        return notBuilt("beacon checks");
+        return runBeaconChecks(world, resources, renderer, outDir, drawFrame);
     if (isOneOf(word, {"projection", "projection-video", "fixtures", "fixtures-video", "hd-materials", "hd-review"}))
         return notBuilt("projection checks");
     if (word == "beacon-audit")
-        return notBuilt("native frame export");
+        return exportNativeFrames(world, resources, renderer, outDir);
     if (word == "details")
         return notBuilt("lighting detail checks");
     if (word == "materials")
         return notBuilt("material checks");
     if (word == "coverage")
-        return notBuilt("lighting catalogue export");
+        return LightingCatalogue::exportLightingCatalogue(world, resources, renderer, outDir);
     if (!prepareBench(world, renderer, word, outDir))
         return 1;
     return notBuilt(word == "audit" ? "lighting model audit" : "frame-timing bench");

@@ -96,7 +96,8 @@ const char kHelicopter[] =
     "\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Recovery Team\r\n"
     "\r\n[Icon]\r\nIcon = staff/keeper/icon/icon\r\n"
     "\r\n[Characteristics/Integers]\r\ncNameID = 5105\r\ncPurchaseCost = 2000\r\ncMonthlyCost = 2000\r\n"
-    "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\n";
+    "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\nwarmup = staff/brt/warmup/warmup\r\n"
+    "level = staff/brt/level/level\r\nfire = staff/brt/fire/fire\r\n";
 
 std::string stand(const std::string& name, const std::string& title, int footprint) {
     return "; Sample building written for the KX1-Engine test game\r\n[Global]\r\nType = building\r\n"
@@ -131,15 +132,6 @@ void aviary(Picture& p, int frame, bool used) {
     p.rect(6, 70, 75, 76, cube(2, 1, 0));
     if (used)
         p.ellipse(16 + frame * 16, 36 + (frame % 2) * 6, 4, 2, cube(5, 1, 1));
-}
-
-// The base's beacon: a lamp on the pad's rim that goes round in nine steps.
-void beacon(Picture& p, int frame) {
-    const double a = frame * 2 * 3.14159265 / 9;
-    const int dx = int(std::lround(std::cos(a) * 40)), dy = int(std::lround(std::sin(a) * 18));
-    p.ellipse(48, 24, 46, 22, grey(12));
-    p.ring(48, 24, 36, 16, 3, cube(5, 5, 0));
-    p.ellipse(48 + dx, 24 + dy, 4, 3, cube(5, 0, 0));
 }
 
 void addBelyflop(SampleGameBuilder& b) {
@@ -186,8 +178,6 @@ void addActivityChecks(SampleGameBuilder& b) {
     }
 
     b.addToArchive("items.kxd", "staff/helicopt.ai", kHelicopter);
-    addAnimation(b, "items.kxd", "objects/helibase/used", 96, 48, 24, 9, 110,
-                 [](Picture& p, int, int frame) { beacon(p, frame); });
 
     b.addToArchive("scenery.kxd", "scenery/building/icecstnd.ai", stand("icecstnd", "Ice Cream Stand", 2));
     addAnimation(b, "objects.kxd", "objects/icecstnd/idle", 64, 60, 52, 1, 100,
