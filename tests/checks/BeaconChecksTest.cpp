@@ -8,6 +8,9 @@
 #include "TestFiles.h"
 #include "checks/CheckKit.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace kx1 {
@@ -54,7 +57,22 @@ TEST_F(BeaconChecksZoo, APadWithoutArtFailsItsLinesWithoutStopping) {
     ASSERT_GE(type, 0);
     Staff::Type& t = world().staff.types[size_t(type)];
     ValueGuard<Animation*> used(t.baseUsedArt, nullptr);
-    EXPECT_EQ(runChecks("no-pad"), 1);
+    // Asked for the film, a run with failures streams nothing at all.
+    testkit::ScopedEnv film("KX_LIGHTING_BENCH", "beacon-video");
+    const testkit::TempDir dir;
+    const fs::path captured = dir.path() / "stdout";
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 1);
+    const int result = runChecks("no-pad");
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(file);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(fs::file_size(captured), 0u);
     const std::string text = report();
     for (const char* line :
          {"FAIL helipad has native used animation\n", "FAIL helipad view 0 blue guide lenses and red beacon emit\n",
