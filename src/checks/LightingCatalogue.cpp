@@ -289,6 +289,14 @@ void exportTextureImage(CatalogueExport& e, const std::string& resource, const s
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
 
+    // Puts the renderer back as it was, also when a folder cannot be made.
+    auto restore = [&] {
+        RenderScale::setRenderTarget(renderer, savedTarget);
+        RenderScale::setScale(renderer, sx, sy);
+        RenderScale::setViewport(renderer, &savedViewport);
+        RenderScale::setClipRect(renderer, clipped ? &savedClip : nullptr);
+        SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    };
     bool written = false;
     RenderScale::setRenderTarget(renderer, target.get());
     RenderScale::setViewport(renderer, nullptr);
@@ -304,17 +312,12 @@ void exportTextureImage(CatalogueExport& e, const std::string& resource, const s
         try {
             makeFolders(file.parent_path());
         } catch (...) {
-            RenderScale::setRenderTarget(renderer, savedTarget);
+            restore();
             throw;
         }
         written = IMG_SavePNG(surface.get(), file.c_str()) == 0;
     }
-
-    RenderScale::setRenderTarget(renderer, savedTarget);
-    RenderScale::setScale(renderer, sx, sy);
-    RenderScale::setViewport(renderer, &savedViewport);
-    RenderScale::setClipRect(renderer, clipped ? &savedClip : nullptr);
-    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    restore();
     if (!written) {
         ++e.missing;
         return;
