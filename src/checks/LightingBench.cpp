@@ -1,8 +1,11 @@
 #include "checks/LightingBench.h"
 
+#include "checks/BeaconChecks.h"
 #include "checks/GpuLightingChecks.h"
 #include "checks/LightingBenchTools.h"
 #include "checks/ProjectionChecks.h"
+#include "checks/LightingCatalogue.h"
+#include "checks/NativeFrameExport.h"
 #include "lighting/LightingAssets.h"
 #include "world/World.h"
 
@@ -20,11 +23,6 @@ bool hasMember(const ItemCatalog::Item& item, const char* word) {
     return item.members.count(word) != 0;
 }
 
-// A tool of the table that this build does not hold: said once, and the run fails.
-int notBuilt(const char* what) {
-    SDL_Log("[LightingBench] the %s: not part of this build", what);
-    return 1;
-}
 
 bool isOneOf(const std::string& word, std::initializer_list<const char*> words) {
     for (const char* w : words)
@@ -138,17 +136,17 @@ int runLightingBench(World& world, ResourceManager* resources, SDL_Renderer* ren
         });
     }
     if (isOneOf(word, {"beacons", "beacon-video"}))
-        return notBuilt("beacon checks");
+        return runBeaconChecks(world, resources, renderer, outDir, drawFrame);
     if (isOneOf(word, {"projection", "projection-video", "fixtures", "fixtures-video", "hd-materials", "hd-review"}))
         return runProjectionChecks(world, resources, renderer, outDir, drawFrame);
     if (word == "beacon-audit")
-        return notBuilt("native frame export");
+        return exportNativeFrames(world, resources, renderer, outDir);
     if (word == "details")
         return runLightingDetails(world, resources, renderer, outDir, drawFrame);
     if (word == "materials")
         return runMaterialChecks(world, resources, renderer, outDir);
     if (word == "coverage")
-        return notBuilt("lighting catalogue export");
+        return LightingCatalogue::exportLightingCatalogue(world, resources, renderer, outDir);
     // A lamp word without a usable count is refused before the world is touched.
     std::string lampError;
     if (word != "audit" && LightingBench::isLampWord(word) && !LightingBench::lampCount(word, lampError)) {

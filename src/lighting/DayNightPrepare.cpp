@@ -610,10 +610,11 @@ void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, c
             const Staff::Type* type = scene.staff->typeOf(m);
             if (!helibase || !type || type->kind != Staff::Helicopter)
                 continue;
-            Animation* art = type->baseIdleArt ? type->baseIdleArt : scene.staff->baseArt(m);
+            // The pad glows from the art and the view it is drawn with, so its lenses sit on the drawn frame.
+            Animation* art = scene.staff->baseArt(m);
             if (!art)
                 continue;
-            const float angle = type->baseFacing * 0.78539816f;
+            const float angle = float(m.facing) * 0.78539816f;
             addGlowSprite(art, static_cast<int>(scene.staff->baseFrame(m, art)),
                           {m.x, m.y, groundHeightAt(worldMap, m.x, m.y)}, std::sin(angle), -std::cos(angle),
                           static_cast<uint64_t>(m.id) * 8 + 3 + kHelicopterBaseIds, helibase->id, 1);

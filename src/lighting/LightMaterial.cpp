@@ -224,13 +224,15 @@ bool inRuns(const Animation::Spans* runs, uint64_t index) {
     return false;
 }
 
-// The smallest r + g + b at (x, y) over the direction's unpacked frames (a transparent pixel counts 0).
+// The smallest r + g + b at (x, y) over the direction's frames (a transparent pixel counts 0).
 int flickerFloor(Animation& animation, const std::string& name, int x, int y, int own) {
     int m = own;
     auto frames = animation.sources.find(name);
     if (frames == animation.sources.end())
         return m;
-    for (SDL_Surface* s : frames->second) {
+    // Frames not unpacked yet are unpacked: one left out would hide the bulbs' dark phase.
+    for (size_t i = 0; i < frames->second.size(); ++i) {
+        SDL_Surface* s = animation.sourceFrame(name, static_cast<uint32_t>(i));
         if (!s || x >= s->w || y >= s->h)
             continue;
         SurfacePtr holder;

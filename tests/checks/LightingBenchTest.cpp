@@ -219,15 +219,6 @@ TEST_F(LightingBenchRun, TheGpuWordRunsOnlyTheCardsChecks) {
     EXPECT_EQ(r.err.find("A blank map"), std::string::npos) << r.err;
 }
 
-// A word whose tool this build does not hold fails with its name and, like "gpu", leaves the world alone.
-TEST_F(LightingBenchRun, AToolNotBuiltFailsWithoutTouchingTheWorld) {
-    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "beacons"}});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("[LightingBench] the beacon checks: not part of this build"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(fs::path(out) / "catalogue.csv"));
-    EXPECT_EQ(r.err.find("A blank map"), std::string::npos) << r.err;
-}
-
 } // namespace
 
 } // namespace kx1

@@ -136,15 +136,6 @@ void aviary(Picture& p, int frame, bool used) {
         p.ellipse(16 + frame * 16, 36 + (frame % 2) * 6, 4, 2, cube(5, 1, 1));
 }
 
-// The base's beacon: a lamp on the pad's rim that goes round in nine steps.
-void beacon(Picture& p, int frame) {
-    const double a = frame * 2 * 3.14159265 / 9;
-    const int dx = int(std::lround(std::cos(a) * 40)), dy = int(std::lround(std::sin(a) * 18));
-    p.ellipse(48, 24, 46, 22, grey(12));
-    p.ring(48, 24, 36, 16, 3, cube(5, 5, 0));
-    p.ellipse(48 + dx, 24 + dy, 4, 3, cube(5, 0, 0));
-}
-
 void addBelyflop(SampleGameBuilder& b) {
     const char* const directions[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
     const std::string folder = "animals/dolphin/m/belyflop";
@@ -189,8 +180,6 @@ void addActivityChecks(SampleGameBuilder& b) {
     }
 
     b.addToArchive("items.kxd", "staff/helicopt.ai", kHelicopter);
-    addAnimation(b, "items.kxd", "objects/helibase/used", 96, 48, 24, 9, 110,
-                 [](Picture& p, int, int frame) { beacon(p, frame); });
 
     b.addToArchive("scenery.kxd", "scenery/building/icecstnd.ai", stand("icecstnd", "Ice Cream Stand", 2));
     addAnimation(b, "objects.kxd", "objects/icecstnd/idle", 64, 60, 52, 1, 100,

@@ -78,22 +78,6 @@ std::string rotorWav() {
     return wav + data;
 }
 
-// The helicopter seen in direction d: a red body with a tail boom, skids and the rotor at its angle; when
-// firing, a flash at the nose.
-void helicopter(Picture& p, int d, double rotor, bool flash) {
-    const double a = d * 3.14159265 / 4;
-    const int dx = int(std::lround(std::sin(a) * 12)), dy = int(std::lround(-std::cos(a) * 5));
-    p.ellipse(20, 21, 12, 3, kShadow);
-    p.line(20, 12, 20 - dx, 12 - dy, cube(4, 1, 0), 2);
-    p.ellipse(20, 12, 8, 5, cube(5, 1, 0));
-    p.ellipse(20 + dx / 3, 11 + dy / 3, 3, 2, cube(1, 3, 5));
-    p.line(13, 18, 27, 18, grey(6));
-    const int rx = int(std::lround(std::cos(rotor) * 18)), ry = int(std::lround(std::sin(rotor) * 4));
-    p.line(20 - rx, 5 - ry, 20 + rx, 5 + ry, grey(4), 2);
-    if (flash)
-        p.ellipse(20 + dx, 12 + dy, 3, 3, cube(5, 5, 1));
-}
-
 struct Store {
     const char* stem;
     const char* title;
@@ -248,15 +232,7 @@ void addBuildingPolish(SampleGameBuilder& b) {
     addFrames(b, "objects.kxd", "objects/restrant/used", {std::begin(kViews), std::end(kViews)}, 192, 76, 72, 3, 200,
               kInterfacePalette, diners);
 
-    // The helicopter's flight art: the rotor turning up to speed, level flight and the dart fired.
-    const std::string heliPal = "staff/brt/brt.pal";
-    const std::vector<std::string> directions(std::begin(kDirections), std::end(kDirections));
-    addFrames(b, "items.kxd", "staff/brt/warmup", directions, 40, 24, 24, 6, 200, heliPal,
-              [](Picture& p, int d, int frame) { helicopter(p, d, frame * frame * 0.15, false); });
-    addFrames(b, "items.kxd", "staff/brt/level", directions, 40, 24, 24, 4, 60, heliPal,
-              [](Picture& p, int d, int frame) { helicopter(p, d, frame * 0.8, false); });
-    addFrames(b, "items.kxd", "staff/brt/fire", directions, 40, 24, 24, 4, 90, heliPal,
-              [](Picture& p, int d, int frame) { helicopter(p, d, frame * 0.8, frame == 1 || frame == 2); });
+    // The helicopter's flight art is the beacon checks' (SampleBeacons); its rotor sound is here.
     b.addToArchive("sounds.kxd", "staff/helirotr.wav", rotorWav());
 }
 

@@ -136,6 +136,8 @@ void addUnitListWindows(SampleGameBuilder& builder);
 void addUnitListTexts(std::map<uint32_t, std::u16string>& strings);
 // The maintenance worker, marine specialist and helicopter base of the sequence's staff blocks.
 void addMarineStaff(SampleGameBuilder& builder);
+// The recovery team's pad and helicopter art, and the cinema and arcade of the beacon checks' night scene.
+void addBeaconArt(SampleGameBuilder& builder);
 // Three standing species for the lighting checks' fixture zoo: lion, elephant and giraffe.
 void addLitAnimals(SampleGameBuilder& builder);
 // The lighting checks' lit buildings: the carousel's ride, a jungle restaurant with torches, a campfire, a broken lamp.

@@ -16,62 +16,11 @@ namespace {
 
 using testkit::ArtFile;
 
-const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-
 const char kRegistry[] = "; Staff of the sample game's sequence checks\r\n"
                          "[staff]\r\n"
                          "maint = staff/maint.ai\r\n"
                          "trainer = staff/trainer.ai\r\n"
                          "brt = scenery/building/helibase.ai\r\n";
-
-// A grey pad with a yellow ring, 96 x 48 round its centre, for the helicopter's base; and the helicopter, a
-// dark body with a rotor bar, standing on its point.
-void baseArt(SampleGameBuilder& b) {
-    const std::string pal = "objects/helibase/helibase.pal";
-    b.addToArchive("items.kxd", pal, staffPalette(120, 120, 110));
-    b.addToArchive("items.kxd", "objects/helibase/idle/idle.ani",
-                   testkit::aniFile({{"objects", "helibase", "idle"}, {"N"}, -48, 48, -24, 24}));
-    ArtFile pad;
-    pad.palette = pal;
-    pad.frames = {testkit::frameFromPicture(
-        96, 48,
-        [](int x, int y) {
-            const int dx = x - 48, dy = 2 * (y - 24);
-            const int d = dx * dx + dy * dy;
-            if (d > 46 * 46)
-                return -1;
-            return d > 30 * 30 && d < 36 * 36 ? 10 : 4 + (x / 8 + y / 8) % 2;
-        },
-        48, 24)};
-    b.addToArchive("items.kxd", "objects/helibase/idle/N", testkit::graphicFile(pad));
-
-    const std::string heliPal = "staff/brt/brt.pal";
-    b.addToArchive("items.kxd", heliPal, staffPalette(200, 60, 40));
-    // The team's picture in the Hire Staff list: a pilot in the helicopter's red.
-    addStaffIcon(b, "brt", heliPal);
-    for (const char* action : {"idle", "fly"}) {
-        const std::string folder = std::string("staff/brt/") + action;
-        b.addToArchive(
-            "items.kxd", folder + "/" + action + ".ani",
-            testkit::aniFile(
-                {{"staff", "brt", action}, {std::begin(kDirections), std::end(kDirections)}, -20, 20, -24, 0}));
-        for (const char* direction : kDirections) {
-            ArtFile f;
-            f.palette = heliPal;
-            f.frames = {testkit::frameFromPicture(
-                40, 24,
-                [](int x, int y) {
-                    if (y < 2)
-                        return 2;
-                    if (y >= 8 && y < 20 && x >= 8 && x < 32)
-                        return 6 + (x + y) % 3;
-                    return y >= 12 && y < 15 && x >= 32 ? 5 : -1;
-                },
-                20, 24)};
-            b.addToArchive("items.kxd", folder + "/" + direction, testkit::graphicFile(f));
-        }
-    }
-}
 
 // A staff type with its duties line and its plaque text (SampleStaffPlaque) for the Hire Staff list.
 std::string person(const std::string& type, const std::string& name, int nameId, int purchase, int monthly,
@@ -116,7 +65,9 @@ void addMarineStaff(SampleGameBuilder& b) {
         "\r\n[Characteristics/Integers]\r\ncNameID = 5105\r\ncPurchaseCost = 2000\r\ncMonthlyCost = 2000\r\n"
         "cFootprintX = 6\r\ncFootprintY = 4\r\ncDutiesTextID = 5115\r\n"
         "\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_STAFF_HELICOPTER\r\n"
-        "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\n"
+        "\r\n[Animations]\r\nidle = staff/brt/idle/idle\r\nfly = staff/brt/fly/fly\r\nwarmup = "
+        "staff/brt/warmup/warmup\r\n"
+        "level = staff/brt/level/level\r\nfire = staff/brt/fire/fire\r\n"
         "\r\n[slot0]\r\nslotpos = 0, 0\r\nslotposz = 80\r\nexitpos = 0, 0\r\nexitposz = 160\r\n"
         "facing = 7\r\n");
     const std::string pal = "staff/trainer/trainer.pal";
@@ -130,7 +81,7 @@ void addMarineStaff(SampleGameBuilder& b) {
     addStaffAnimation(b, "trainer", "swim", 2, pal, false, true);
     addStaffAnimation(b, "trainer", "subfeed", 3, pal, true, true);
     addStaffAnimation(b, "trainer", "subclean", 3, pal, true, true);
-    baseArt(b);
+    addBeaconArt(b);
 }
 
 } // namespace sample
