@@ -131,6 +131,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addActivityChecks(builder);
     addParityContent(builder);
     addMarineShows(builder);
+    addEverythingZooContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

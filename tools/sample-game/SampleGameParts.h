@@ -171,6 +171,8 @@ void addParityTexts(std::map<uint32_t, std::u16string>& strings);
 // The marine shows' tricks of a species of the lighting set (empty for the others), and the show pieces.
 std::string marineShowTricks(const std::string& species);
 void addMarineShows(SampleGameBuilder& builder);
+// The rubble pieces, the goods guests hold and the base-game registry lines the everything zoo saves.
+void addEverythingZooContent(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);

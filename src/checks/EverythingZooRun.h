@@ -1,0 +1,58 @@
+#pragma once
+// One run of the everything zoo: its report, its tallies and the tile maps its steps share.
+
+#include "checks/EverythingZoo.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kx1 {
+
+class ItemCatalog;
+
+namespace everything {
+
+struct Run {
+    World& world;
+    UiGameScreen* screen;
+    ZooSim& sim;
+    ResourceManager* resources;
+    std::string outDir, scenario;
+
+    bool units = false;
+    std::string base; // "everything-<stem>-units" or "-items"
+    std::ofstream report;
+    int failures = 0;
+    ItemCatalog* catalog = nullptr;
+    std::vector<std::string> didNotFit;
+    std::set<std::string> kept;        // kinds the map itself brought
+    std::map<std::string, int> placed; // kinds the suite placed and expects in the saved file
+    Grid grid;
+    std::vector<Area> tankWallTanks, fenceExhibits, seaTanks;
+    Area home, show;
+    std::vector<Tile> spots;
+    int tag = 10;
+
+    void note(const std::string& text);
+    void fail(const std::string& text);
+
+    bool buildExhibit(int w, int h, int fenceType, const std::string& name, Area& area);
+    bool buildTank(int w, int h, int wallType, bool salt, const std::string& name, Area& area);
+    void raiseWalls(int tank);
+    void lay(int n);
+
+    void fenceFixtures();
+    void unitsPart();
+    void itemsPart();
+    int saveAndCheck();
+};
+
+// A kind's key: class, type and subtype, the last two in lower case.
+std::string kindKey(const std::string& cls, const std::string& type, const std::string& subtype);
+
+} // namespace everything
+
+} // namespace kx1
