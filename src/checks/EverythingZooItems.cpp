@@ -41,6 +41,16 @@ bool isFilterCategory(const std::string& category) {
     return category == "filter" || category == "filter1";
 }
 
+// The folder that holds a definition: "building" for "scenery/building/snack.ai".
+std::string folderOf(const std::string& file) {
+    const size_t last = file.rfind('/');
+    if (last == std::string::npos || last == 0)
+        return "building";
+    const size_t before = file.rfind('/', last - 1);
+    return file.substr(before == std::string::npos ? 0 : before + 1,
+                       last - (before == std::string::npos ? 0 : before + 1));
+}
+
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
@@ -113,10 +123,13 @@ void Run::itemsPart() {
             continue;
         }
         ++placedCount;
+        // Filed as the export files it: a building under the folder of its definition ("building" for all but the
+        // zoo gates), an item that no registry names (a zoo gate) under its file's name.
+        const std::string name = lower(item.key.empty() ? mapStem(item.file) : item.key);
         if (item.category == "building")
-            ++placed["building/building/" + lower(item.key)];
+            ++placed["building/" + folderOf(item.file) + "/" + name];
         else
-            ++placed["objects/" + item.category + "/" + lower(item.key)];
+            ++placed["objects/" + item.category + "/" + name];
     }
     note("buildings and scenery placed: " + std::to_string(placedCount));
 
