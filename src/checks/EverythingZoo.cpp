@@ -127,7 +127,9 @@ void Run::fenceFixtures() {
         if (!t.tankWall)
             continue;
         Area area;
-        if (buildTank(4, 4, int(i), salt, "Everything " + t.name, area))
+        const bool built = buildTank(4, 4, int(i), salt, "Everything " + t.name, area);
+        tally("tank-wall types", built);
+        if (built)
             tankWallTanks.push_back(area);
         else
             didNotFit.push_back(itemNameOf(t));
@@ -139,7 +141,9 @@ void Run::fenceFixtures() {
         if (t.tankWall)
             continue;
         Area area;
-        if (buildExhibit(3, 3, int(i), "Everything " + t.name, area)) {
+        const bool built = buildExhibit(3, 3, int(i), "Everything " + t.name, area);
+        tally("fence types", built || (!t.encloses && area.w != 0));
+        if (built) {
             fenceExhibits.push_back(area);
         } else if (t.encloses || area.w == 0) {
             didNotFit.push_back(itemNameOf(t));
@@ -211,6 +215,10 @@ int runEverythingZoo(World& world, UiGameScreen* screen, ZooSim& sim, ResourceMa
     world.rebuildIndex();
     for (const std::string& entry : run.didNotFit)
         run.note("DID NOT FIT " + entry);
+    // A fixture of which a whole kind found no room tests nothing of that kind.
+    for (const auto& [kind, counts] : run.tried)
+        if (counts.first > 0 && counts.second == 0)
+            run.fail("none of the " + std::to_string(counts.first) + " " + kind + " fitted");
     run.note("saving");
     return run.saveAndCheck();
 }

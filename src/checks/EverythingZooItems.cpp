@@ -114,6 +114,7 @@ void Run::itemsPart() {
         } else {
             room = grid.reserve(fp.w, fp.h, 1, x, y);
         }
+        tally("scenery items and buildings", room);
         if (!room) {
             didNotFit.push_back(item.file);
             continue;
@@ -162,7 +163,9 @@ void Run::itemsPart() {
         if (item.category != "paths")
             continue;
         int x = 0, y = 0;
-        if (!grid.reserve(4, 1, 1, x, y)) {
+        const bool room = grid.reserve(4, 1, 1, x, y);
+        tally("paths", room);
+        if (!room) {
             didNotFit.push_back(item.file);
             continue;
         }
@@ -178,6 +181,7 @@ void Run::itemsPart() {
         int x = 0, y = 0;
         while (e < fenceExhibits.size() && !fenceExhibits[e].reserve(1, 1, x, y))
             ++e;
+        tally("foods", e < fenceExhibits.size());
         if (e < fenceExhibits.size())
             world.piles.addFood(fenceExhibits[e].exhibit, float(x) + 0.5f, float(y) + 0.5f, 1, lower(item.key));
         else

@@ -36,6 +36,13 @@ struct Run {
     std::vector<Tile> spots;
     int tag = 10;
 
+    // Per kind of thing (fence types, species, ...): how many were tried and how many fitted.
+    std::map<std::string, std::pair<int, int>> tried;
+    void tally(const std::string& kind, bool fitted) {
+        ++tried[kind].first;
+        tried[kind].second += fitted ? 1 : 0;
+    }
+
     void note(const std::string& text);
     void fail(const std::string& text);
 

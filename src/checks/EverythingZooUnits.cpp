@@ -50,6 +50,7 @@ void Run::unitsPart() {
         const bool built = type.cunderwater
                                ? buildTank(2 * X, 2 * X, tankWall, true, name, area)
                                : buildExhibit(2 * X, 2 * X, prehistoric ? prehistoricFence : chain, name, area);
+        tally("species", built);
         if (!built) {
             didNotFit.push_back(item.file);
             continue;

@@ -154,6 +154,18 @@ TEST_F(EverythingZooRun, ASpeciesWithoutAnAnimalTypeFailsAndTheRunGoesOn) {
     EXPECT_NE(r.err.find("[Everything] FAIL no animal type for animals/ghost.ai"), std::string::npos) << r.err;
 }
 
+TEST_F(EverythingZooRun, AKindOfWhichNothingFitsFailsTheRunButTheRestIsSaved) {
+    // The cramped park: room for a few tanks and scenery items, none for an exhibit, a path or a food.
+    const platform::ProcessResult r = run("samplecramped", {{"KX_EVERYTHING_ZOO", "1"}});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string report = "everything-samplecramped-items.txt";
+    EXPECT_EQ(failing(report), (std::vector<std::string>{
+                                   "FAIL the show tanks could not be built", "FAIL none of the 5 fence types fitted",
+                                   "FAIL none of the 1 foods fitted", "FAIL none of the 4 paths fitted"}));
+    EXPECT_TRUE(has(report, "DID NOT FIT paths/path.ai"));
+    EXPECT_TRUE(fs::exists(out / "everything-samplecramped-items.json"));
+}
+
 TEST_F(EverythingZooRun, AFolderWhereTheZooGoesFailsTheSaveAndWritesNoSummary) {
     fs::create_directories(outFor("") / "everything-sampleflat-items.zoo");
     const platform::ProcessResult r = everything({{"KX_EVERYTHING_NOSCENERY", "1"}});
