@@ -3,9 +3,9 @@
 #include "checks/BeaconChecks.h"
 #include "checks/GpuLightingChecks.h"
 #include "checks/LightingBenchTools.h"
-#include "checks/ProjectionChecks.h"
 #include "checks/LightingCatalogue.h"
 #include "checks/NativeFrameExport.h"
+#include "checks/ProjectionChecks.h"
 #include "lighting/LightingAssets.h"
 #include "world/World.h"
 
@@ -22,7 +22,6 @@ namespace {
 bool hasMember(const ItemCatalog::Item& item, const char* word) {
     return item.members.count(word) != 0;
 }
-
 
 bool isOneOf(const std::string& word, std::initializer_list<const char*> words) {
     for (const char* w : words)

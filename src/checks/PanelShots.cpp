@@ -232,6 +232,8 @@ int PanelShots::run(const std::string& mapName) {
                 return modMenuCheck();
             if (mode == "KX_CELEBRATION_CHECKS")
                 return celebrationChecks();
+            if (mode == "KX_EVERYTHING_ZOO")
+                return everythingZoo();
             if (mode == "KX_LIVE_SCENE")
                 return liveScene();
             if (mode == "KX_LIGHTING_BENCH")

@@ -322,6 +322,7 @@ public:
     int handOffMode(const std::string& variable);
     int modMenuCheck();
     int celebrationChecks();
+    int everythingZoo();
     std::string yearSummary(bool celebrations, int steps = 8760);
     bool baselineSaved = false;
     std::string baselinePath;

@@ -117,7 +117,9 @@ bool exportObjects(Export& ex) {
             continue;
         const ItemCatalog::Item* item = catalog ? catalog->find(definition) : nullptr;
         const bool building = o.entityClass == "building" || (item && item->category == "building");
-        const bool rubble = !building && (o.entityClass == "rubble" || !o.entityList.empty() || o.entityWord != 0);
+        // Rubble: taken over from a loaded zoo, or a piece that a wrecked building left.
+        const bool rubble = !building && (o.entityClass == "rubble" || !o.entityList.empty() || o.entityWord != 0 ||
+                                          world.wrecks.count(o.id) > 0);
         const std::string cls = building ? "building" : rubble ? "rubble" : o.entityClass;
         // A building keeps the folder of its definition as its type, which is where loading the map finds it.
         const std::string type = building && !o.subtype.empty()               ? o.subtype

@@ -1,6 +1,7 @@
 // The export's units: animals, staff and guests, each starting from the world archive's entity of its id when
 // the base is that archive, and the ambient flyers.
 
+#include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "save/SaveExport.h"
 #include "world/World.h"
@@ -31,6 +32,16 @@ std::string typeNameOf(const std::string& file, const std::string& folder) {
     return name;
 }
 
+// A species as the base game's registry names it: the registry key of a species whose file stands in a folder
+// of its own ("animals/fox/fox.ai" is "fox"), else the file's name below the folder.
+std::string speciesName(const std::string& file) {
+    const std::string name = typeNameOf(file, "animals/");
+    if (name.find('/') == std::string::npos)
+        return name;
+    const ItemCatalog::Item* item = ItemCatalog::instance()->find(file);
+    return item && !item->key.empty() ? item->key : name;
+}
+
 template <class T> std::vector<T> lastOf(const std::vector<T>& list, size_t n) {
     return list.size() <= n ? list : std::vector<T>(list.end() - std::ptrdiff_t(n), list.end());
 }
@@ -47,7 +58,7 @@ bool exportAnimals(Export& ex) {
         bool takenOver = false;
         Entity e = ex.startEntity("animals", m.id, takenOver);
         e.isAnimal = true;
-        e.typeName = typeNameOf(type.file, "animals/");
+        e.typeName = speciesName(type.file);
         e.itemName.assign(1, m.baby ? 'y' : m.female ? 'f' : 'm');
         if (!ex.unitId(m.id, takenOver, e.id))
             return false;

@@ -22,6 +22,8 @@
 #include "save/SaveImportUnits.h"
 
 #include "foundation/IdCounter.h"
+#include "foundation/IniReader.h"
+#include "foundation/ItemCatalog.h"
 #include "save/SaveOriginalTexts.h"
 #include "save/SaveStream.h"
 #include "world/World.h"
@@ -98,7 +100,12 @@ std::vector<int> originalNameIds(World& world) {
 
 void restoreAnimal(World& world, const Entity& e, ImportCounts& counts) {
     Animals& animals = world.animals;
-    const int type = animals.typeIndex("animals/" + e.typeName + ".ai");
+    int type = animals.typeIndex("animals/" + e.typeName + ".ai");
+    // A species whose file stands in a folder of its own is saved under its registry key.
+    if (type < 0)
+        for (const ItemCatalog::Item& item : ItemCatalog::instance()->items)
+            if (item.category == "animals" && item.key == asciiLower(e.typeName) && type < 0)
+                type = animals.typeIndex(item.file);
     if (type < 0) {
         missingContent(e.typeName + ".ai");
         notPutBack(e, counts);

@@ -44,8 +44,8 @@ TEST_P(PanelShotsRefusal, EndsWithExitOneAndItsReason) {
 INSTANTIATE_TEST_SUITE_P(, PanelShotsRefusal, ::testing::Values(
     Refusal{"unknown map", "nosuch", {}, false, "[PanelShots] map nosuch not found", "[PanelShots] map loaded"},
     Refusal{"output folder in a file", "samplewalled", {}, true, "[PanelShots] can't make the output folder ", ""},
-    Refusal{"mode not built", "samplewalled", {{"KX_EVERYTHING_ZOO", "1"}}, false,
-            "[PanelShots] KX_EVERYTHING_ZOO (the everything zoo) is not part of this build", "[PanelShots] none at"}),
+    Refusal{"mode not built", "samplewalled", {{"KX_SHOW_CHECKS", "1"}}, false,
+            "[PanelShots] KX_SHOW_CHECKS (the marine show checks) is not part of this build", "[PanelShots] none at"}),
     testkit::CaseName());
 // clang-format on
 

@@ -42,7 +42,7 @@ TEST(SampleEconomy, TheSampleGameHasAnEconomyAResearchTreeAndFlyers) {
 
     kx1::Ambient sky;
     sky.loadTypes(&r);
-    ASSERT_EQ(sky.types.size(), 7u);
+    ASSERT_EQ(sky.types.size(), 14u);
     for (const kx1::Ambient::FlyerType& type : sky.types) {
         EXPECT_NE(type.animation, nullptr) << type.name;
         EXPECT_NE(type.shadow, nullptr) << type.name;

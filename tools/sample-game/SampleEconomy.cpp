@@ -294,6 +294,15 @@ void addFlyers(SampleGameBuilder& b) {
         // Sent only by hand (the default sequence's birds); the clock never sends them.
         {"seagull", 5601, 96, 0, true, 17, 10, bird, "", false},
         {"crow", 5601, 80, 0, true, 17, 10, bird, "", false},
+        // The everything zoo's flyers, also sent only by hand; ids of their own, so that a flyer sent by id is
+        // still the one above.
+        {"bird", 5603, 96, 0, true, 17, 10, bird, "", false},
+        {"bluejay", 5604, 90, 0, true, 17, 10, bird, "", false},
+        {"parrot", 5605, 70, 0, true, 17, 10, bird, "", false},
+        {"vulture", 5606, 60, 0, true, 17, 10, bird, "", false},
+        {"biplane", 5607, 128, 0, true, 20, 10, biplane, "", false},
+        {"witch", 5608, 80, 0, true, 18, 12, witch, "", false},
+        {"santa", 5609, 72, 0, true, 22, 11, sleigh, "", false},
     };
     std::string list = "[ambient]\r\n";
     for (const FlyerSpec& f : flyers) {

@@ -138,6 +138,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addShowSpecies(builder);
     addShowAllContent(builder);
     addLandJoinContent(builder);
+    addEverythingZooContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);
     addRegisteredArt(builder);

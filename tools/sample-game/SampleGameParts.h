@@ -188,6 +188,8 @@ std::string grandstandSeats();
 void addShowAllContent(SampleGameBuilder& builder);
 // The land-join fixture's walrus and tree.
 void addLandJoinContent(SampleGameBuilder& builder);
+// The rubble pieces, the goods guests hold and the base-game registry lines the everything zoo saves.
+void addEverythingZooContent(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);
 // A staff palette: black, then a shadow, eight shades of the uniform from 2 and a skin tone at 10.
 std::string staffPalette(uint8_t r, uint8_t g, uint8_t b);

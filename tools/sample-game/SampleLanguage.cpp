@@ -183,6 +183,8 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {5210, u"Park Bench"},
     {5211, u"Pebbles"},
     {5213, u"Hot Dog"},
+    {5215, u"Burger"},
+    {5216, u"Stuffed Panda"},
     {5214, u"Lemonade"},
     // The staff's messages about exhibits they cannot reach or tend.
     {11000, u"Keepers cannot get into %s."},

@@ -17,7 +17,7 @@ namespace {
 
 const char kRegistry[] = "; The lighting gallery's buildings\r\n"
                          "[building]\r\n"
-                         "junglerestaurant = scenery/building/junrest.ai\r\n";
+                         "junrest = scenery/building/junrest.ai\r\n";
 
 const char* const kViews[] = {"NE", "SE", "SW", "NW"};
 

@@ -119,11 +119,11 @@ void brokenLamp(Picture& p, int, int) {
 // no buy menu shows.
 const char kRegistry[] = "; The lighting review's lit objects of the sample game\r\n"
                          "[building]\r\n"
-                         "carousel = scenery/building/carousal.ai\r\n"
+                         "carousal = scenery/building/carousal.ai\r\n"
                          "campfire = scenery/building/campfire.ai\r\n"
                          "[other]\r\n"
                          "lamp = scenery/other/lamp.ai\r\n"
-                         "brokenlamp = scenery/other/bklamp.ai\r\n";
+                         "bklamp = scenery/other/bklamp.ai\r\n";
 
 } // namespace
 

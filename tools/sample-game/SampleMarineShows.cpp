@@ -48,13 +48,15 @@ std::string building(int nameId, const std::string& name, const std::string& int
 
 std::string marineShowTricks(const std::string& species) {
     if (species == "orca")
-        return "\r\n[m/tricks]\r\ntrick = finswim\r\ntrick = spit\r\ntrick = ballplay\r\n" +
+        return "\r\n[m/tricks]\r\ntrick = finswim\r\ntrick = spit\r\ntrick = ballplay\r\ntrick = beach\r\n" +
                trick("finswim", 6802, "complexity = 1\r\nsatisfaction = 6\r\n") +
                trick("spit", 6803, "complexity = 1\r\nsatisfaction = 4\r\n") +
                // Played with the orca ball: the toy is matched by its name id.
                trick("ballplay", 6804,
                      "type = 1\r\nbuilding = " + std::to_string(kOrcaBallId) + "\r\nsatisfaction = 8\r\n") +
-               trickSet("bfinswim") + trickSet("bspit") + trickSet("borcaballballplay0");
+               // Slides out onto the show tank's ledge and back.
+               trick("beach", 6808, "complexity = 2\r\nsatisfaction = 7\r\n") + trickSet("bfinswim") +
+               trickSet("bspit") + trickSet("borcaballballplay0") + trickSet("bbeach");
     if (species == "dolphin")
         return "\r\n[m/tricks]\r\ntrick = airflip\r\ntrick = tailwalk\r\n" +
                trick("airflip", 6805, "complexity = 1\r\nsatisfaction = 7\r\n") +

@@ -266,9 +266,9 @@ std::string withIcon(const std::string& file, const std::string& text) {
 
 const char kRegistry[] = "; The sample game's own buildings and scenery\r\n"
                          "[building]\r\n"
-                         "restaurant = scenery/building/restrant.ai\r\n"
+                         "restrant = scenery/building/restrant.ai\r\n"
                          "[other]\r\n"
-                         "trashcan = scenery/other/trshcan.ai\r\n"
+                         "trshcan = scenery/other/trshcan.ai\r\n"
                          "woodbench = scenery/other/woodbench.ai\r\n"
                          "[foliage]\r\n"
                          "birch = scenery/foliage/birch.ai\r\n";
