@@ -34,7 +34,15 @@ protected:
     void SetUp() override { childLimitMs = 20 * 60 * 1000; }
 };
 
+// The frame bench draws 1440 lit frames: minutes under the sanitizers, so it runs in the release build only.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "the frame bench runs in the release build"
+#else
+#define SKIP_UNDER_SANITIZERS() (void)0
+#endif
+
 TEST_F(LightingToolsRun, TheSmallBenchTimesTwoPassesOfFourModes) {
+    SKIP_UNDER_SANITIZERS();
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "small"}, {"KX_BENCH_RES", "720"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> fixture = lines(testkit::readFile(fs::path(out) / "fixture.txt"));
@@ -96,6 +104,7 @@ TEST_F(LightingToolsRun, TheSmallBenchTimesTwoPassesOfFourModes) {
 }
 
 TEST_F(LightingToolsRun, TheLampSceneLimitsTheLampsForItsRun) {
+    SKIP_UNDER_SANITIZERS();
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "lamps40"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string fixture = testkit::readFile(fs::path(out) / "fixture.txt");

@@ -126,6 +126,7 @@ const Reason kNotJoins[] = {
     {"Updater::Environment.clockMs", "a test's stand-in for the hand-off's clock"},
     {"Updater::Environment.onWake", "a test's watch on the update worker's wakes"},
     {"LabApp.console", "the console of one Lab run, given by the shell when it starts the Lab"},
+    {"ProjectionChecks::Harness.frame", "the frame drawer of one run of the projection checks, given when it starts"},
     {"PanelShotsShell.prebuildHud", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.createHud", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.hud", "the shell's services, given with each run of the panel-shot harness"},
