@@ -29,9 +29,11 @@ TEST_F(ShowAllRun, EveryShowRunsAndEachScheduleFallsDueOnTime) {
     EXPECT_TRUE(std::regex_match(report.back(), std::regex("[1-9][0-9]* checks, 4 failures"))) << report.back();
     EXPECT_NE(r.err.find("[ShowAll] " + report.back()), std::string::npos) << r.err;
     const std::string text = testkit::readFile(out / "show-all-checks.txt");
-    for (const std::string& line : report)
-        if (line.rfind("FAIL ", 0) == 0)
+    for (const std::string& line : report) {
+        if (line.rfind("FAIL ", 0) == 0) {
             EXPECT_TRUE(kOpen.count(line)) << line;
+        }
+    }
     for (const char* line :
          {"PASS show toy placed: scenery/toys/orcaball.ai\n", "PASS orca.ai trick ballplay (toy 6801) available\n",
           "PASS orca.ai: the show completes\n", "PASS dolphin.ai: every trick performed by both (4 of 4, 0 skipped)\n",
