@@ -135,7 +135,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addBuildingPolish(builder);
     addParityContent(builder);
     addMarineShows(builder);
-    addShowSpecies(builder);
+    addSeaPerformers(builder);
     addShowAllContent(builder);
     addLandJoinContent(builder);
     addEverythingZooContent(builder);

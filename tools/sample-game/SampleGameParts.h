@@ -182,7 +182,7 @@ void addParityTexts(std::map<uint32_t, std::u16string>& strings);
 std::string marineShowTricks(const std::string& species);
 void addMarineShows(SampleGameBuilder& builder);
 // Four more show species with their tricks and the grandstand's art; the grandstand's twelve seats.
-void addShowSpecies(SampleGameBuilder& builder);
+void addSeaPerformers(SampleGameBuilder& builder);
 std::string grandstandSeats();
 // The show-all suite's show toy in the catalogue.
 void addShowAllContent(SampleGameBuilder& builder);

@@ -1,4 +1,4 @@
-// Four more show species of the sample game's marine tanks (a great white shark, a jellyfish, a sea lion and a sea
+// Four more sea performers of the sample game's marine tanks (a great white shark, a jellyfish, a sea lion and a sea
 // otter), each with five plain tricks and one ring trick of six moves, and the grandstand's art and twelve seats:
 // four tiers of three, rising away from the tank it faces.
 
@@ -41,7 +41,7 @@ std::string palette() {
                              rgb(200, 40, 40), rgb(240, 240, 240), rgb(110, 110, 116)});
 }
 
-struct ShowSpecies {
+struct Performer {
     const char* name;
     const char* shown; // the name players read
     int nameId;
@@ -53,7 +53,7 @@ struct ShowSpecies {
     std::vector<const char*> ringMoves; // the ring trick's animations, one after the other
 };
 
-const ShowSpecies kSpecies[] = {
+const Performer kSpecies[] = {
     {"gwshark",
      "Great White Shark",
      6820,
@@ -101,7 +101,7 @@ const ShowSpecies kSpecies[] = {
 };
 
 // The pose each trick plays: the species' trick art under the trick's own name.
-std::string trickAnimationLines(const ShowSpecies& s) {
+std::string trickAnimationLines(const Performer& s) {
     std::string lines;
     for (const char* t : s.tricks)
         lines += std::string("t") + t + " = trick\r\n";
@@ -110,7 +110,7 @@ std::string trickAnimationLines(const ShowSpecies& s) {
     return lines;
 }
 
-std::string tricks(const ShowSpecies& s) {
+std::string tricks(const Performer& s) {
     std::string list = "\r\n[m/tricks]\r\n";
     for (const char* t : s.tricks)
         list += std::string("trick = ") + t + "\r\n";
@@ -131,7 +131,7 @@ std::string tricks(const ShowSpecies& s) {
     return list + sections;
 }
 
-std::string description(const ShowSpecies& s) {
+std::string description(const Performer& s) {
     const std::string n = s.name;
     const std::string forms =
         "stand = stand\r\nidle = stand\r\nwalk = stand\r\nswim = stand\r\nsubswim = stand\r\n" + trickAnimationLines(s);
@@ -150,7 +150,7 @@ std::string description(const ShowSpecies& s) {
 
 // The body across the view for the sideways directions, foreshortened toward the viewer; the trick pose lifts
 // the body half its height and turns the head up.
-void paint(Picture& p, const ShowSpecies& s, int direction, bool female, bool trick) {
+void paint(Picture& p, const Performer& s, int direction, bool female, bool trick) {
     const int cx = s.width / 2, ground = s.height - 4;
     const int side = direction % 4 == 2 ? s.body : direction % 2 == 1 ? s.body * 3 / 4 : s.body / 2;
     const int back = ground - 8 - (trick ? s.height / 4 : 0);
@@ -163,7 +163,7 @@ void paint(Picture& p, const ShowSpecies& s, int direction, bool female, bool tr
     p.set(cx + ahead + (ahead < 0 ? -1 : 1), back - rise - 1, kEye);
 }
 
-void addSpeciesArt(SampleGameBuilder& b, const ShowSpecies& s, const char* form, const char* pose) {
+void addSpeciesArt(SampleGameBuilder& b, const Performer& s, const char* form, const char* pose) {
     const bool trick = std::string(pose) == "trick";
     const std::string folder = std::string("animals/") + s.name + "/" + form + "/" + pose;
     b.addToArchive("animals.kxd", folder + "/" + pose + ".ani",
@@ -217,16 +217,16 @@ std::string grandstandSeats() {
     return seats;
 }
 
-void addShowSpecies(SampleGameBuilder& b) {
+void addSeaPerformers(SampleGameBuilder& b) {
     std::string registry = "; The marine show species of the sample game\r\n[animals]\r\n";
-    for (const ShowSpecies& s : kSpecies)
+    for (const Performer& s : kSpecies)
         registry += std::string(s.name) + " = animals/" + s.name + ".ai\r\n";
-    for (const ShowSpecies& s : kSpecies)
+    for (const Performer& s : kSpecies)
         registry += std::string("[") + s.name + "/subtypes]\r\nm\r\nf\r\n";
     b.addToArchive("items.kxd", "showanimals.cfg", registry);
     b.addToArchive("animals.kxd", kAnimalPalette, palette());
     b.addToArchive("objects.kxd", kStandPalette, palette());
-    for (const ShowSpecies& s : kSpecies) {
+    for (const Performer& s : kSpecies) {
         b.addToArchive("animals.kxd", std::string("animals/") + s.name + ".ai", description(s));
         for (const char* form : {"m", "f"})
             for (const char* pose : {"stand", "trick"})
