@@ -4,6 +4,7 @@
 
 #include "ArtWriter.h"
 #include "PanelShotsRun.h"
+#include "ZooWriter.h"
 
 #include <regex>
 
@@ -13,23 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testkit::runPanelShotsProgram;
-
-// A flat map of `w` x `h` tiles with a gate in its west edge.
-std::string flatMap(uint32_t w, uint32_t h) {
-    testkit::ZooArchiveSpec s;
-    s.version = 106;
-    s.width = w;
-    s.height = h;
-    s.viewX = w / 2;
-    s.viewY = h / 2;
-    s.tiles = testkit::flatTiles(w, h);
-    for (testkit::ZooTileSpec& t : s.tiles)
-        t.height = 2;
-    s.entities.push_back(testkit::entityAt("building", "other", "zoogate", 0.5, h / 2 + 0.5, 1, 6, "Zoo Gate"));
-    s.savedView = {0, 0, int32_t(32 * w - 608), -360 - 32, 0};
-    testkit::newGameBooks(s);
-    return testkit::zooFile(s);
-}
 
 class ActivityChecksRun : public ::testing::Test {
 protected:
@@ -41,7 +25,7 @@ protected:
         testkit::writeFile(*dir / "game/freeform.cfg", "[freeform]\r\nfreeform=freeform/ff01.scn\r\n"
                                                        "freeform=freeform/narrow.scn\r\n");
         testkit::writeFile(*dir / "game/freeform/narrow.scn", "[freeform]\r\nname=18008\r\n");
-        testkit::writeFile(*dir / "game/maps/narrow.zoo", flatMap(54, 72));
+        testkit::writeFile(*dir / "game/maps/narrow.zoo", testkit::flatGatedZoo(54, 72));
     }
     static void TearDownTestSuite() {
         delete dir;

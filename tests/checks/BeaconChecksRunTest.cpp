@@ -22,26 +22,18 @@ std::map<std::string, std::string> contents(const fs::path& folder) {
     return out;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 class BeaconChecksRun : public PanelShotsRun {};
 
 TEST_F(BeaconChecksRun, EveryBeaconCheckPassesOnTheSample) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "beacons"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.out.empty() || r.out.find("KX_LIGHTING_FRAMES") == std::string::npos);
-    const std::vector<std::string> report = lines(testkit::readFile(fs::path(out) / "beacon-checks.txt"));
+    const std::vector<std::string> report = testkit::splitLines(testkit::readFile(fs::path(out) / "beacon-checks.txt"));
     EXPECT_EQ(report.size(), 42u);
     for (const std::string& line : report)
         EXPECT_EQ(line.rfind("PASS ", 0), 0u) << line;
     EXPECT_EQ(report.back(), "PASS dkarcade empty building runs its native fixture sequence at night");
-    const std::vector<std::string> rows = lines(testkit::readFile(fs::path(out) / "beacon-frames.csv"));
+    const std::vector<std::string> rows = testkit::splitLines(testkit::readFile(fs::path(out) / "beacon-frames.csv"));
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0], "state,side,frame,steady_pixels,beacon_pixels");
     for (int side = 0; side < 4; ++side) {
@@ -72,7 +64,7 @@ TEST_F(BeaconChecksRun, TheFilmFollowsThePassingChecks) {
 TEST_F(BeaconChecksRun, TheNativeFramesAreCountedAndNamed) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "beacon-audit"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<std::string> rows = lines(testkit::readFile(fs::path(out) / "frames.csv"));
+    const std::vector<std::string> rows = testkit::splitLines(testkit::readFile(fs::path(out) / "frames.csv"));
     ASSERT_GT(rows.size(), 1u);
     EXPECT_EQ(rows[0], "resource,state,side,frame,total,anchor_x,anchor_y,mirrored,path");
     EXPECT_EQ(testkit::readFile(fs::path(out) / "audit.txt"),
@@ -93,11 +85,11 @@ TEST_F(BeaconChecksRun, TheCatalogueListsEveryImageItWrote) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "coverage"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const fs::path o(out);
-    EXPECT_EQ(lines(testkit::readFile(o / "assets.csv"))[0],
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(o / "assets.csv"))[0],
               "resource,name,category,registry_key,members,integers,animations,archive,mod");
-    EXPECT_EQ(lines(testkit::readFile(o / "runtime.csv"))[0],
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(o / "runtime.csv"))[0],
               "resource,key,electrified,tank,see_through,show_wall,height,has_gate");
-    const std::vector<std::string> images = lines(testkit::readFile(o / "images.csv"));
+    const std::vector<std::string> images = testkit::splitLines(testkit::readFile(o / "images.csv"));
     ASSERT_GT(images.size(), 100u);
     EXPECT_EQ(images[0], "resource,state,direction,frame,total_frames,anchor_x,anchor_y,mirrored,image");
     // Every row's picture is a PNG of the frame it names; spot-check its size against the art's own.

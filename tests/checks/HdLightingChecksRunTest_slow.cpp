@@ -16,14 +16,6 @@ namespace {
 using testkit::PanelShotsRun;
 namespace fs = std::filesystem;
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -55,7 +47,9 @@ protected:
         return pack / "hd/_lighting" / describeLightingDefinition(street->id) / std::to_string(street->id) /
                "0/objects/streetlt/idle/NE_0.png";
     }
-    std::vector<std::string> report(const char* name) const { return linesOf(testkit::readFile(fs::path(out) / name)); }
+    std::vector<std::string> report(const char* name) const {
+        return testkit::splitLines(testkit::readFile(fs::path(out) / name));
+    }
 };
 
 TEST_F(HdLightingRun, TheMaterialChecksFindTheBakedStreetLight) {
@@ -94,7 +88,7 @@ TEST_F(HdLightingRun, TheReviewLeavesItsPackAsItFoundIt) {
           "PASS restoring a map reloads the baked layer", "PASS HD mod can be switched off in its private session",
           "PASS switching HD back on restores identical lit pixels"})
         EXPECT_TRUE(hasLine(lines, line)) << line;
-    EXPECT_EQ(linesOf(testkit::readFile(fs::path(out) / "hd-poses.csv")).at(0),
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(fs::path(out) / "hd-poses.csv")).at(0),
               "item,state,view,frame,native_active,baked,texture_pixels,uncropped_pixels,alpha_mismatches");
     EXPECT_EQ(contents(pack), before); // no backup left, the baked map as it was
     EXPECT_NE(testkit::readFile(*dir / "mods.cfg").find("enabled=review-pack"), std::string::npos);

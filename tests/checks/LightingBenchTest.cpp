@@ -126,20 +126,12 @@ TEST(LightingBenchWords, AMaterialCanvasThatCannotBeMadeFails) {
 
 class LightingBenchRun : public PanelShotsRun {};
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 // The audit word lists the catalogue, then audits the model of every scenery item, animal (with its
 // variants and components), staff and guest type.
 TEST_F(LightingBenchRun, TheAuditListsTheCatalogueAndEveryModel) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "audit"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<std::string> rows = lines(testkit::readFile(fs::path(out) / "catalogue.csv"));
+    const std::vector<std::string> rows = testkit::splitLines(testkit::readFile(fs::path(out) / "catalogue.csv"));
     ASSERT_GT(rows.size(), 10u);
     EXPECT_EQ(rows[0], "file,category,section,authored_profile,source_count,mod");
     std::set<std::string> files;
@@ -153,7 +145,7 @@ TEST_F(LightingBenchRun, TheAuditListsTheCatalogueAndEveryModel) {
               rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "animals/zebra.ai,animals,animals,0,0,0"), rows.end());
 
-    const std::vector<std::string> audit = lines(testkit::readFile(fs::path(out) / "model-audit.csv"));
+    const std::vector<std::string> audit = testkit::splitLines(testkit::readFile(fs::path(out) / "model-audit.csv"));
     ASSERT_GT(audit.size(), 1u);
     EXPECT_EQ(audit[0], "file,category,faces,cells,buffer_bytes,build_ms,frames,success,native_frame_bytes");
     std::map<std::string, std::vector<std::string>> byName;

@@ -13,14 +13,6 @@ namespace {
 using testkit::PanelShotsRun;
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 std::vector<std::string> fields(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -45,7 +37,7 @@ TEST_F(LightingToolsRun, TheSmallBenchTimesTwoPassesOfFourModes) {
     SKIP_UNDER_SANITIZERS();
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "small"}, {"KX_BENCH_RES", "720"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<std::string> fixture = lines(testkit::readFile(fs::path(out) / "fixture.txt"));
+    const std::vector<std::string> fixture = testkit::splitLines(testkit::readFile(fs::path(out) / "fixture.txt"));
     const char* const keys[] = {"scenario",
                                 "renderer",
                                 "width",
@@ -73,7 +65,7 @@ TEST_F(LightingToolsRun, TheSmallBenchTimesTwoPassesOfFourModes) {
     EXPECT_EQ(fixture[10], "simulation=0");
     EXPECT_NE(fixture[4], "objects=0");
 
-    const std::vector<std::string> frames = lines(testkit::readFile(fs::path(out) / "frames.csv"));
+    const std::vector<std::string> frames = testkit::splitLines(testkit::readFile(fs::path(out) / "frames.csv"));
     ASSERT_EQ(frames.size(), 1441u); // 2 passes x 4 modes x 180 recorded frames and the header
     EXPECT_EQ(frames[0], "pass,mode,frame,frame_ms,thread_cpu_ms,simulation_ms,lights,faces,actors,actor_faces,"
                          "sun_builds,actor_builds,actor_fallbacks");
@@ -94,12 +86,13 @@ TEST_F(LightingToolsRun, TheSmallBenchTimesTwoPassesOfFourModes) {
     EXPECT_EQ(fields(frames[1])[1], "off");
     EXPECT_EQ(fields(frames[180])[2], "179");
 
-    const std::vector<std::string> phases = lines(testkit::readFile(fs::path(out) / "phases.csv"));
+    const std::vector<std::string> phases = testkit::splitLines(testkit::readFile(fs::path(out) / "phases.csv"));
     ASSERT_GT(phases.size(), 8u);
     EXPECT_EQ(phases[0], "pass,mode,phase,total_ms,frames");
     for (size_t i = 1; i < phases.size(); ++i)
         EXPECT_EQ(phases[i].substr(phases[i].size() - 4), ",204") << phases[i];
-    EXPECT_EQ(lines(testkit::readFile(fs::path(out) / "frame_phases.csv")).at(0), "pass,mode,frame,phase,ms");
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(fs::path(out) / "frame_phases.csv")).at(0),
+              "pass,mode,frame,phase,ms");
     EXPECT_NE(r.err.find("[LightingBench] small pass 1 night complete"), std::string::npos) << r.err;
 }
 
@@ -111,7 +104,7 @@ TEST_F(LightingToolsRun, TheLampSceneLimitsTheLampsForItsRun) {
     EXPECT_NE(fixture.find("\nobjects=40\n"), std::string::npos) << fixture;
     EXPECT_NE(r.err.find("[LightingBench] lamps40 done: 40 objects, lamp limit 96"), std::string::npos) << r.err;
     // With the limit at 40 no lit frame shows more than 40 lights.
-    const std::vector<std::string> frames = lines(testkit::readFile(fs::path(out) / "frames.csv"));
+    const std::vector<std::string> frames = testkit::splitLines(testkit::readFile(fs::path(out) / "frames.csv"));
     ASSERT_EQ(frames.size(), 1441u);
     int most = 0;
     for (size_t i = 1; i < frames.size(); ++i)
@@ -122,7 +115,7 @@ TEST_F(LightingToolsRun, TheLampSceneLimitsTheLampsForItsRun) {
 
 TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "materials"}});
-    const std::vector<std::string> rows = lines(testkit::readFile(fs::path(out) / "materials.csv"));
+    const std::vector<std::string> rows = testkit::splitLines(testkit::readFile(fs::path(out) / "materials.csv"));
     ASSERT_GT(rows.size(), 4u);
     EXPECT_EQ(rows[0], "id,item,side,pixels,patches,regions,animated,source_count");
     std::map<std::string, std::vector<std::string>> sides;
@@ -148,7 +141,8 @@ TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
     EXPECT_EQ(night->w, 640);
     EXPECT_EQ(night->h, 640);
     SDL_FreeSurface(night);
-    const std::vector<std::string> checks = lines(testkit::readFile(fs::path(out) / "material-checks.txt"));
+    const std::vector<std::string> checks =
+        testkit::splitLines(testkit::readFile(fs::path(out) / "material-checks.txt"));
     ASSERT_EQ(checks.size(), 2u);
     EXPECT_EQ(checks[0], "Profiles inspected: " + std::to_string(sides.size()));
     ASSERT_EQ(checks[1].rfind("Failures: ", 0), 0u);
@@ -159,7 +153,7 @@ TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
 TEST_F(LightingToolsRun, TheDetailChecksReportTheirScenes) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "details"}});
     const std::string report = testkit::readFile(fs::path(out) / "detail-checks.txt");
-    const std::vector<std::string> rows = lines(report);
+    const std::vector<std::string> rows = testkit::splitLines(report);
     ASSERT_GT(rows.size(), 3u) << r.err;
     EXPECT_EQ(rows[0], "PASS analytic structures block rays through a physical post");
     EXPECT_EQ(rows[1], "PASS analytic structures transmit rays through the open gap");
@@ -169,7 +163,8 @@ TEST_F(LightingToolsRun, TheDetailChecksReportTheirScenes) {
                              "PASS local placement rebuilds only the affected lamp grid",
                              "PASS incremental placement lighting matches a fresh complete rebuild"})
         EXPECT_NE(std::find(rows.begin(), rows.end(), line), rows.end()) << line << "\n" << report;
-    EXPECT_EQ(lines(testkit::readFile(fs::path(out) / "effects.csv")).at(0), "resource,direction,peak_frame,pixels");
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(fs::path(out) / "effects.csv")).at(0),
+              "resource,direction,peak_frame,pixels");
     int pictures = 0;
     for (const std::string& name : files())
         pictures += name.size() > 4 && name.substr(name.size() - 4) == ".png";

@@ -16,14 +16,6 @@ namespace {
 using testkit::PanelShotsRun;
 namespace fs = std::filesystem;
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 // The count of the report's last line "Failures: N", or -1.
 int failuresOf(const std::vector<std::string>& lines) {
     if (lines.empty() || !lines.back().starts_with("Failures: "))
@@ -55,7 +47,8 @@ const char* const kModelChecks[] = {
 
 TEST_F(ProjectionChecksRun, TheProjectionGroupReportsItsChecksTablesAndProbes) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "projection"}});
-    const std::vector<std::string> lines = linesOf(testkit::readFile(fs::path(out) / "projection-checks.txt"));
+    const std::vector<std::string> lines =
+        testkit::splitLines(testkit::readFile(fs::path(out) / "projection-checks.txt"));
     ASSERT_GE(lines.size(), 10u) << r.err;
     for (size_t i = 0; i < 10; ++i)
         EXPECT_EQ(lines[i], std::string("PASS ") + kModelChecks[i]);
@@ -71,14 +64,15 @@ TEST_F(ProjectionChecksRun, TheProjectionGroupReportsItsChecksTablesAndProbes) {
     EXPECT_TRUE(hasLine(lines, "PASS blue excitation activates native eel and both coral reference materials"));
     EXPECT_NE(r.err.find("[ProjectionChecks] PASS projector illuminates its forward axis"), std::string::npos);
 
-    const std::vector<std::string> frames = linesOf(testkit::readFile(fs::path(out) / "projection-frames.csv"));
+    const std::vector<std::string> frames =
+        testkit::splitLines(testkit::readFile(fs::path(out) / "projection-frames.csv"));
     ASSERT_EQ(frames.size(), 241u);
     EXPECT_EQ(frames[0], "mode,frame,frame_ms");
     EXPECT_TRUE(frames[1].starts_with("off,0,"));
     EXPECT_TRUE(frames[240].starts_with("night,119,"));
-    EXPECT_EQ(linesOf(testkit::readFile(fs::path(out) / "buried-probes.csv")).at(0),
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(fs::path(out) / "buried-probes.csv")).at(0),
               "rotation,depth,x,y,changed_pixels");
-    EXPECT_EQ(linesOf(testkit::readFile(fs::path(out) / "outline-probes.csv")).at(0), "index");
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(fs::path(out) / "outline-probes.csv")).at(0), "index");
     EXPECT_TRUE(testkit::readFile(fs::path(out) / "outline-result.txt").starts_with("protected="));
     EXPECT_TRUE(testkit::readFile(fs::path(out) / "projection-source.txt").starts_with("origin=35.5,34.5,"));
     for (const char* shot : {"projection_night_0.png", "projection_turn_3.png", "diagnostic_no_receivers_2.png",
@@ -88,7 +82,7 @@ TEST_F(ProjectionChecksRun, TheProjectionGroupReportsItsChecksTablesAndProbes) {
 
 TEST_F(ProjectionChecksRun, TheFixtureGroupReportsItsChecksAndPictures) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "fixtures"}});
-    const std::vector<std::string> lines = linesOf(testkit::readFile(fs::path(out) / "fixture-checks.txt"));
+    const std::vector<std::string> lines = testkit::splitLines(testkit::readFile(fs::path(out) / "fixture-checks.txt"));
     ASSERT_EQ(lines.size(), 10u) << r.err;
     EXPECT_EQ(lines[0], "PASS street-light head has a stationary downward cone");
     EXPECT_EQ(lines[4], "PASS six fixed spotlights coexist without consuming the four sweeping slots");
@@ -120,7 +114,7 @@ TEST_F(ProjectionReadBackFailure, ChecksThatNeedAPictureFailAndTheRestGoOn) {
     }
     ProjectionChecks::readBack() = saved;
 
-    const std::vector<std::string> p = linesOf(testkit::readFile(dir.path() / "projection-checks.txt"));
+    const std::vector<std::string> p = testkit::splitLines(testkit::readFile(dir.path() / "projection-checks.txt"));
     EXPECT_TRUE(hasLine(p, "FAIL fluorescent marine bodies match exact tank clipping in four views"));
     EXPECT_TRUE(hasLine(p, "FAIL switching lighting off restores the exact original pixels"));
     EXPECT_TRUE(hasLine(p, "FAIL fast receiver path matches complete clipping in eight four-view captures"));
@@ -130,7 +124,7 @@ TEST_F(ProjectionReadBackFailure, ChecksThatNeedAPictureFailAndTheRestGoOn) {
     EXPECT_EQ(projection, failuresOf(p));
     EXPECT_FALSE(fs::exists(dir.path() / "projection_night_0.png"));
 
-    const std::vector<std::string> f = linesOf(testkit::readFile(dir.path() / "fixture-checks.txt"));
+    const std::vector<std::string> f = testkit::splitLines(testkit::readFile(dir.path() / "fixture-checks.txt"));
     EXPECT_TRUE(hasLine(f, "FAIL fixture showcase restores exact original pixels when switched off"));
     EXPECT_TRUE(hasLine(f, "PASS street-light head has a stationary downward cone"));
     // Nine shots that could not be made count beside the one failed check.

@@ -15,14 +15,6 @@ namespace kx1 {
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> all;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        all.push_back(line);
-    return all;
-}
-
 TEST(SpeedClockProbes, EveryProbeOfTheSharedClockPasses) {
     testkit::TempDir dir;
     SpeedRecorder rec;
@@ -30,7 +22,7 @@ TEST(SpeedClockProbes, EveryProbeOfTheSharedClockPasses) {
     runClockProbes(rec);
     rec.report.close();
     EXPECT_EQ(rec.failed, 0);
-    EXPECT_EQ(lines(testkit::readFile(dir / "speed-checks.txt")),
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(dir / "speed-checks.txt")),
               (std::vector<std::string>{
                   "PASS production timing reaches requested 1x",
                   "PASS camera receives real time once per frame at 1x",

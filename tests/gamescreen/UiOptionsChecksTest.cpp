@@ -31,14 +31,6 @@ std::string fileText(const std::filesystem::path& path) {
     return s.str();
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 int count(const std::vector<std::string>& report, const std::string& text) {
     int n = 0;
     for (const std::string& line : report)
@@ -74,7 +66,7 @@ TEST_F(OptionsChecks, EveryLinePassesAndThePlayersSettingsStayAsTheyWere) {
     EXPECT_EQ(runOptionsChecks(window->renderer, &sample.resources, folder.string()), 0);
     EXPECT_EQ(usersSettings(), before);
 
-    const std::vector<std::string> report = lines(fileText(folder / "options-checks.txt"));
+    const std::vector<std::string> report = testkit::splitLines(fileText(folder / "options-checks.txt"));
     for (const std::string& line : report)
         EXPECT_TRUE(line.rfind("PASS ", 0) == 0 || line.rfind("HDR row: ", 0) == 0) << line;
     EXPECT_EQ(count(report, "PASS options opens"), 2);
@@ -104,7 +96,7 @@ TEST_F(OptionsChecks, OnAPrivateSettingsFileTheTwoSwitchesAreClickedSavedAndRelo
         loadExtras();
         ASSERT_TRUE(ExtraFlags::fastforward);
         EXPECT_EQ(runOptionsChecks(window->renderer, &sample.resources, folder.string()), 0);
-        const std::vector<std::string> report = lines(fileText(folder / "options-checks.txt"));
+        const std::vector<std::string> report = testkit::splitLines(fileText(folder / "options-checks.txt"));
         for (const std::string& line : report)
             EXPECT_EQ(line.rfind("FAIL ", 0), std::string::npos) << line;
         for (const char* name : {"daynight", "fastforward"})

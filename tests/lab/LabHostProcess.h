@@ -4,6 +4,7 @@
 
 #include "SampleGameCopy.h"
 #include "TestFiles.h"
+#include "foundation/Json.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -245,6 +246,16 @@ public:
             if (!read(static_cast<int>(deadline - nowMs())))
                 return "";
         }
+    }
+    // Types a line into the host's console: the text of its answer, empty when none came in time.
+    std::string console(const std::string& line, int timeoutMs) {
+        EXPECT_TRUE(send(R"({"cmd":"console","line":")" + line + "\"}\n"));
+        return Json::parse(waitFor(R"({"t":"console")", timeoutMs))["text"].str("");
+    }
+    // Loads a map into the Test Zoo: whether it loaded.
+    bool load(const std::string& map, int timeoutMs = 120000) {
+        EXPECT_TRUE(send(R"({"cmd":"load","request":"r","map":")" + map + "\"}\n"));
+        return Json::parse(waitFor(R"({"t":"mapLoaded")", timeoutMs))["ok"].truthy();
     }
     // Whether the host closed the connection within the time.
     bool closedByHost(int timeoutMs = 30000) {

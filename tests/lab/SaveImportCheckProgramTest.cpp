@@ -4,7 +4,6 @@
 
 #include "LabHostProcess.h"
 #include "SampleGameCopy.h"
-#include "foundation/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +19,8 @@ TEST(SaveImportCheckProgram, TheConsoleWordChecksTheLoadedSavedZoo) {
     labtest::HostProcess& host = *sample.process;
     labtest::Client app(sample.port);
     ASSERT_TRUE(app.ok());
-    const auto console = [&](const std::string& line) {
-        EXPECT_TRUE(app.send(R"({"cmd":"console","line":")" + line + "\"}\n"));
-        return Json::parse(app.waitFor(R"({"t":"console")", 240000))["text"].str("");
-    };
-    const auto load = [&](const std::string& map) {
-        EXPECT_TRUE(app.send(R"({"cmd":"load","request":"r","map":")" + map + "\"}\n"));
-        return Json::parse(app.waitFor(R"({"t":"mapLoaded")", 120000))["ok"].truthy();
-    };
+    const auto console = [&](const std::string& line) { return app.console(line, 240000); };
+    const auto load = [&](const std::string& map) { return app.load(map); };
 
     ASSERT_TRUE(load("blank:20x18"));
     EXPECT_EQ(console("saveimportcheck"), "Load an original saved zoo in the Test Zoo first.");

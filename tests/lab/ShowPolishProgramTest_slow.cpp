@@ -3,7 +3,6 @@
 
 #include "LabHostProcess.h"
 #include "SampleGameCopy.h"
-#include "foundation/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +18,8 @@ TEST(ShowPolishProgram, TheConsoleWordsRunTheDemoAndTheWholeCheck) {
     labtest::HostProcess& host = *sample.process;
     labtest::Client app(sample.port);
     ASSERT_TRUE(app.ok());
-    const auto console = [&](const std::string& line) {
-        EXPECT_TRUE(app.send(R"({"cmd":"console","line":")" + line + "\"}\n"));
-        return Json::parse(app.waitFor(R"({"t":"console")", 900000))["text"].str("");
-    };
-    const auto load = [&](const std::string& map) {
-        EXPECT_TRUE(app.send(R"({"cmd":"load","request":"r","map":")" + map + "\"}\n"));
-        return Json::parse(app.waitFor(R"({"t":"mapLoaded")", 120000))["ok"].truthy();
-    };
+    const auto console = [&](const std::string& line) { return app.console(line, 900000); };
+    const auto load = [&](const std::string& map) { return app.load(map); };
     const std::regex summary(R"(\n(\d+)/(\d+) show-polish checks passed\n$)");
     std::smatch m;
 

@@ -29,14 +29,6 @@ namespace {
 
 using GpuLightingChecks::imageDifference;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 bool startsWith(const std::string& s, const std::string& prefix) {
     return s.rfind(prefix, 0) == 0;
 }
@@ -142,7 +134,7 @@ TEST(GpuLightingChecksGl, TheSampleGameRunsEveryCheck) {
         loaded.resources.clearAnimations();
     }
 
-    const std::vector<std::string> got = lines(report);
+    const std::vector<std::string> got = testkit::splitLines(report);
     if (result != 0)
         std::cout << report; // the deltas of every configuration
     size_t at = 0;

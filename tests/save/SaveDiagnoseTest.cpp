@@ -24,14 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 size_t countStarting(const std::vector<std::string>& lines, const std::string& start) {
     size_t n = 0;
     for (const std::string& line : lines)
@@ -126,7 +118,7 @@ TEST_F(Diagnostics, TheArchiveDumpShowsItsThoughtsHabitatsEntitiesScriptsAndBook
         const std::string path = out("dump" + std::to_string(version) + ".zoo");
         testkit::writeFile(path, testkit::zooFile(archiveSpec(version)));
         const std::string reply = run("read:" + path);
-        const std::vector<std::string> lines = linesOf(reply);
+        const std::vector<std::string> lines = testkit::splitLines(reply);
         ASSERT_GE(lines.size(), 12u) << reply;
         EXPECT_EQ(lines[0], "view zoom=2 rotation=3 scroll=-40,25");
         EXPECT_EQ(lines[1], "thoughts=9");
@@ -167,7 +159,7 @@ TEST_F(Diagnostics, ARunningZooIsReducedAndUnreadableInputsAreRefused) {
     EXPECT_EQ(research.branches[0].fundingLevel, before[0].fundingLevel);
     EXPECT_EQ(research.branches.size(), before.size());
     const std::string dump = run("read:" + reduced);
-    const std::vector<std::string> lines = linesOf(dump);
+    const std::vector<std::string> lines = testkit::splitLines(dump);
     ASSERT_GE(lines.size(), 3u) << dump;
     EXPECT_EQ(lines[1], "thoughts=0");
     // The view, the thoughts, the empty script block and the books: no entity, no habitat.
@@ -211,7 +203,7 @@ TEST_F(Diagnostics, ASavedZooIsListedAsItLoadsBack) {
     ASSERT_TRUE(loaded) << game.error;
     const std::string path = tankFixture("listed.kx1save", 0.5f);
     const std::string reply = run("verify:" + path);
-    const std::vector<std::string> lines = linesOf(reply);
+    const std::vector<std::string> lines = testkit::splitLines(reply);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("Native 32x32 animals=", 0), 0u) << reply;
     EXPECT_EQ(countStarting(lines, "fence sampletankwall count=8"), 1u) << reply;

@@ -99,12 +99,16 @@ std::string readFile(const std::filesystem::path& path) {
     return out.str();
 }
 
-std::vector<std::string> readLines(const std::filesystem::path& path) {
+std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
-    std::istringstream in(readFile(path));
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+    return splitLines(readFile(path));
 }
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& path) {

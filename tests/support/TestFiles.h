@@ -71,6 +71,8 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path);
+// The text's lines, without their ends.
+std::vector<std::string> splitLines(const std::string& text);
 // The file's lines, without their ends.
 std::vector<std::string> readLines(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);

@@ -624,4 +624,20 @@ std::string zooFile(const ZooArchiveSpec& s) {
     return o.bytes;
 }
 
+std::string flatGatedZoo(uint32_t w, uint32_t h) {
+    ZooArchiveSpec s;
+    s.version = 106;
+    s.width = w;
+    s.height = h;
+    s.viewX = w / 2;
+    s.viewY = h / 2;
+    s.tiles = flatTiles(w, h);
+    for (ZooTileSpec& t : s.tiles)
+        t.height = 2;
+    s.entities.push_back(entityAt("building", "other", "zoogate", 0.5, h / 2 + 0.5, 1, 6, "Zoo Gate"));
+    s.savedView = {0, 0, int32_t(32 * w - 608), -360 - 32, 0};
+    newGameBooks(s);
+    return zooFile(s);
+}
+
 } // namespace kx1::testkit

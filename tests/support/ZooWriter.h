@@ -167,5 +167,8 @@ std::vector<ZooTileSpec> flatTiles(uint32_t width, uint32_t height);
 // The books, calendar and cash of a zoo not yet begun: 31 empty ledger rows, 1 January 2001, $75,000, the first
 // day of play, and a zoo rating of 50.
 void newGameBooks(ZooArchiveSpec& spec);
+// A new zoo on a flat `width` x `height` map of grass at height 2, with the zoo gate in the middle of its west
+// edge and the view on the map's west corner.
+std::string flatGatedZoo(uint32_t width, uint32_t height);
 
 } // namespace kx1::testkit

@@ -22,29 +22,8 @@ const char* const kViews[] = {"NE", "SE", "SW", "NW"};
 // anchor `footY` pixels down the picture's middle.
 void addAnimation(SampleGameBuilder& b, const std::string& archive, const std::string& folder, int w, int h, int footY,
                   int frames, uint32_t frameMs, const std::function<void(Picture&, int view, int frame)>& paint) {
-    const std::string name = folder.substr(folder.rfind('/') + 1);
-    std::vector<std::string> parts;
-    for (size_t at = 0, next; at < folder.size(); at = next + 1) {
-        next = folder.find('/', at);
-        if (next == std::string::npos)
-            next = folder.size();
-        parts.push_back(folder.substr(at, next - at));
-    }
-    b.addToArchive(
-        archive, folder + "/" + name + ".ani",
-        testkit::aniFile({parts, {std::begin(kViews), std::end(kViews)}, -w / 2, w - w / 2, -footY, h - footY}));
-    for (int v = 0; v < 4; ++v) {
-        testkit::ArtFile f;
-        f.form = testkit::ArtFile::Form::B;
-        f.frameTime = frameMs;
-        f.palette = kInterfacePalette;
-        for (int i = 0; i < frames; ++i) {
-            Picture p(w, h);
-            paint(p, v, i);
-            f.frames.push_back(p.frame(int16_t(w / 2), int16_t(footY)));
-        }
-        b.addToArchive(archive, folder + "/" + kViews[v], testkit::graphicFile(f));
-    }
+    addViewAnimation(b, archive, folder, {std::begin(kViews), std::end(kViews)}, w, h, w / 2, footY, frames, frameMs,
+                     kInterfacePalette, paint);
 }
 
 // A grey mound with a dark vent; while erupting, a plume that rises frame by frame.

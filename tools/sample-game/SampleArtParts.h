@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,10 +196,8 @@ inline std::string centredFrame(const Picture& p, const std::string& palette,
     return testkit::graphicFile(f);
 }
 
-// An animation of one view "N" named `name`, of the picture with its origin at the centre: the .ani beside the
-// name's folder and the view inside it ("name/N").
-inline void addStillAnimation(SampleGameBuilder& b, const std::string& archive, const std::string& name,
-                              const Picture& p, const std::string& palette) {
+// The folders of a slash-separated name, in order: "objects/lamp/idle" gives objects, lamp and idle.
+inline std::vector<std::string> nameFolders(const std::string& name) {
     std::vector<std::string> folders;
     for (size_t start = 0; start <= name.size();) {
         size_t slash = name.find('/', start);
@@ -207,9 +206,39 @@ inline void addStillAnimation(SampleGameBuilder& b, const std::string& archive, 
         folders.push_back(name.substr(start, slash - start));
         start = slash + 1;
     }
+    return folders;
+}
+
+// An animation of one view "N" named `name`, of the picture with its origin at the centre: the .ani beside the
+// name's folder and the view inside it ("name/N").
+inline void addStillAnimation(SampleGameBuilder& b, const std::string& archive, const std::string& name,
+                              const Picture& p, const std::string& palette) {
     b.addToArchive(archive, name + ".ani",
-                   testkit::aniFile({folders, {"N"}, -p.w / 2, p.w - p.w / 2, -p.h / 2, p.h - p.h / 2}));
+                   testkit::aniFile({nameFolders(name), {"N"}, -p.w / 2, p.w - p.w / 2, -p.h / 2, p.h - p.h / 2}));
     b.addToArchive(archive, name + "/N", centredFrame(p, palette));
+}
+
+// "<folder>/<its last name>.ani" and one graphic per view, each of `frames` frames of w x h drawn by
+// `paint(picture, view, frame)`, `frameMs` apart, with the origin at (ax, ay).
+inline void addViewAnimation(SampleGameBuilder& b, const std::string& archive, const std::string& folder,
+                             const std::vector<std::string>& views, int w, int h, int ax, int ay, int frames,
+                             uint32_t frameMs, const std::string& palette,
+                             const std::function<void(Picture&, int view, int frame)>& paint) {
+    const std::string name = folder.substr(folder.rfind('/') + 1);
+    b.addToArchive(archive, folder + "/" + name + ".ani",
+                   testkit::aniFile({nameFolders(folder), views, -ax, w - ax, -ay, h - ay}));
+    for (size_t v = 0; v < views.size(); ++v) {
+        testkit::ArtFile f;
+        f.form = testkit::ArtFile::Form::B;
+        f.frameTime = frameMs;
+        f.palette = palette;
+        for (int i = 0; i < frames; ++i) {
+            Picture p(w, h);
+            paint(p, int(v), i);
+            f.frames.push_back(p.frame(int16_t(ax), int16_t(ay)));
+        }
+        b.addToArchive(archive, folder + "/" + views[v], testkit::graphicFile(f));
+    }
 }
 
 // The street light in one of its four views (120 x 118, anchor at (60, 114)), also drawn at four times its size by

@@ -45,28 +45,8 @@ using Paint = std::function<void(Picture&, int view, int frame)>;
 void animation(SampleGameBuilder& b, const std::string& archive, const std::string& folder,
                const std::vector<const char*>& directions, int w, int h, int ax, int ay, int frames, uint32_t ms,
                const Paint& paint) {
-    const std::string name = folder.substr(folder.rfind('/') + 1);
-    std::vector<std::string> parts;
-    for (size_t at = 0, next; at < folder.size(); at = next + 1) {
-        next = folder.find('/', at);
-        if (next == std::string::npos)
-            next = folder.size();
-        parts.push_back(folder.substr(at, next - at));
-    }
-    b.addToArchive(archive, folder + "/" + name + ".ani",
-                   testkit::aniFile({parts, {directions.begin(), directions.end()}, -ax, w - ax, -ay, h - ay}));
-    for (size_t d = 0; d < directions.size(); ++d) {
-        ArtFile f;
-        f.form = ArtFile::Form::B;
-        f.frameTime = ms;
-        f.palette = kInterfacePalette;
-        for (int i = 0; i < frames; ++i) {
-            Picture p(w, h);
-            paint(p, int(d), i);
-            f.frames.push_back(p.frame(int16_t(ax), int16_t(ay)));
-        }
-        b.addToArchive(archive, folder + "/" + directions[d], testkit::graphicFile(f));
-    }
+    addViewAnimation(b, archive, folder, {directions.begin(), directions.end()}, w, h, ax, ay, frames, ms,
+                     kInterfacePalette, paint);
 }
 
 constexpr int kPadW = 136, kPadH = 128, kPadX = 68, kPadY = 124;

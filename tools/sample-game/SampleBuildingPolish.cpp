@@ -25,28 +25,7 @@ const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 void addFrames(SampleGameBuilder& b, const std::string& archive, const std::string& folder,
                const std::vector<std::string>& views, int w, int h, int footY, int frames, uint32_t frameMs,
                const std::string& palette, const std::function<void(Picture&, int view, int frame)>& paint) {
-    const std::string name = folder.substr(folder.rfind('/') + 1);
-    std::vector<std::string> parts;
-    for (size_t at = 0, next; at < folder.size(); at = next + 1) {
-        next = folder.find('/', at);
-        if (next == std::string::npos)
-            next = folder.size();
-        parts.push_back(folder.substr(at, next - at));
-    }
-    b.addToArchive(archive, folder + "/" + name + ".ani",
-                   testkit::aniFile({parts, views, -w / 2, w - w / 2, -footY, h - footY}));
-    for (size_t v = 0; v < views.size(); ++v) {
-        testkit::ArtFile f;
-        f.form = testkit::ArtFile::Form::B;
-        f.frameTime = frameMs;
-        f.palette = palette;
-        for (int i = 0; i < frames; ++i) {
-            Picture p(w, h);
-            paint(p, int(v), i);
-            f.frames.push_back(p.frame(int16_t(w / 2), int16_t(footY)));
-        }
-        b.addToArchive(archive, folder + "/" + views[v], testkit::graphicFile(f));
-    }
+    addViewAnimation(b, archive, folder, views, w, h, w / 2, footY, frames, frameMs, palette, paint);
 }
 
 void putLe(std::string& out, uint32_t value, int bytes) {

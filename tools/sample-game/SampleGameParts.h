@@ -181,7 +181,7 @@ void addParityTexts(std::map<uint32_t, std::u16string>& strings);
 // The marine shows' tricks of a species of the lighting set (empty for the others), and the show pieces.
 std::string marineShowTricks(const std::string& species);
 void addMarineShows(SampleGameBuilder& builder);
-// Four more show species with their tricks and the grandstand's art; the grandstand's twelve seats.
+// Four more sea performers with their tricks and the grandstand's art; the grandstand's twelve seats.
 void addSeaPerformers(SampleGameBuilder& builder);
 std::string grandstandSeats();
 // The show-all suite's show toy in the catalogue.
