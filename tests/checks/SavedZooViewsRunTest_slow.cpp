@@ -85,6 +85,30 @@ TEST_F(SavedZooViewsRun, ASaveIsPhotographedTurnedAndZoomedAndResavedAsABaseGame
     EXPECT_FALSE(files().count("save_view.bmp")); // the report ends the mode
 }
 
+// The tour fixture zoo (a zebra paddock, its viewing tiles, guests and two tour guides) played for a minute:
+// every guide starts trips and gives talks to the group that gathered, and each talk is counted in its summary.
+TEST_F(SavedZooViewsRun, TheGuidesOfTheTourZooTakeTripsAndTalkToTheirGroups) {
+    const std::string zoo = (*dir / "tour.kx1save").string();
+    platform::ProcessResult r = run("samplewalled", {{"KX_TOUR_ZOO", zoo}}, (*dir / "tourzoo").string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = run("samplewalled", {{"KX_VIEW_SAVE", zoo}, {"KX_VIEW_GUIDES", "60"}}, (*dir / "tourguides").string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string guides = testkit::readFile(*dir / "tourguides/guides.txt");
+    EXPECT_NE(guides.find("exhibit 1 Tour paddock animals 4 viewing tiles 32\n"), std::string::npos) << guides;
+    const std::regex summary(R"(\nSUMMARY guide ([0-9]+): trips ([0-9]+), talks ([0-9]+), ended with no group [0-9]+, )"
+                             R"(average group ([0-9.]+), largest ([0-9]+), to tanks 0, exhibits 1 over 60 s)");
+    int summaries = 0;
+    for (auto it = std::sregex_iterator(guides.begin(), guides.end(), summary); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        ++summaries;
+        EXPECT_GE(std::stoi(m[2]), 1) << m[0];
+        EXPECT_GE(std::stoi(m[3]), 1) << m[0];
+        EXPECT_GE(std::stoi(m[5]), 1) << m[0];
+        EXPECT_NE(guides.find("s guide " + m[1].str() + " talks to "), std::string::npos) << guides;
+    }
+    EXPECT_EQ(summaries, 2) << guides;
+}
+
 TEST_F(SavedZooViewsRun, AMissingSaveFailsTheRun) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_VIEW_SAVE", (*dir / "none.kx1save").string()}});
     const std::string log = r.out + r.err;
