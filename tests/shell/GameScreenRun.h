@@ -53,6 +53,12 @@ inline bool clickHud(EngineRun& run, int id) {
     return true;
 }
 
+// Whether the HUD toggle is on, its window open.
+inline bool hudToggleOn(int id) {
+    auto* button = currentHud ? dynamic_cast<UiButton*>(currentHud->find(id)) : nullptr;
+    return button && button->selected;
+}
+
 // Starts a game on the sample game with the game screen, opens the adoption window from the HUD and saves
 // the frame under `picture`.
 inline void playTheGameScreen(EngineRun& run, const std::string& picture) {

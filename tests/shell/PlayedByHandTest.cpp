@@ -18,7 +18,7 @@ namespace kx1 {
 namespace {
 
 constexpr int kNewZoo = 7110, kModsScreen = 7118, kPlay = 11513;
-constexpr int kConstruct = 1008;
+constexpr int kConstruct = 1002;
 constexpr int kFenceButton = 3251;
 
 struct PlayedByHand : ::testing::Test {

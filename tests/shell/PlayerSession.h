@@ -145,7 +145,7 @@ public:
     }
     // Opens the window of the HUD toggle when it is closed, shows the category and chooses the entry.
     void choose(int toggle, int categoryButton, const std::string& category, const std::string& file) {
-        if (!currentHud->isPanelOpen(toggle - 1000))
+        if (!hudToggleOn(toggle))
             clickHud(toggle);
         if (categoryButton)
             clickHud(categoryButton);

@@ -468,7 +468,7 @@ TEST(RunningJoins, APlacedObjectMeetsItsGoal) {
 
     // The oak chosen from the construction window's plants and set down on the ground by a click.
     testkit::PlayerSession player(zoo.run);
-    player.clickHud(1008);
+    player.clickHud(1002);
     ASSERT_TRUE(zoo.closePanels());
     player.clickHud(3056);
     ASSERT_TRUE(zoo.closePanels());

@@ -144,7 +144,7 @@ TEST(ScriptedSession, RealToolsFromTheBuyListsAreBookedAndDrawn) {
         ASSERT_TRUE(run.frame());
     };
     auto choose = [&](int toggle, int categoryButton, const std::string& category, const std::string& file) {
-        if (!currentHud->isPanelOpen(toggle - 1000)) {
+        if (!testkit::hudToggleOn(toggle)) {
             ASSERT_TRUE(testkit::clickHud(run, toggle));
             ASSERT_TRUE(run.frame());
             ASSERT_TRUE(run.frame());
@@ -159,7 +159,7 @@ TEST(ScriptedSession, RealToolsFromTheBuyListsAreBookedAndDrawn) {
     const double cash0 = zooSim.cash;
 
     // A path of 7 tiles along y = 22.
-    choose(1008, 3252, "paths", "paths/gravel.ai");
+    choose(1002, 3252, "paths", "paths/gravel.ai");
     EXPECT_EQ(currentHud->pathToBuild(), "paths/gravel.ai");
     EXPECT_EQ(world.pathType, "gravel");
     drag(ground(14.5f, 22.5f, 11.5f, 22.5f), ground(14.5f, 22.5f, 17.5f, 22.5f));
@@ -171,7 +171,7 @@ TEST(ScriptedSession, RealToolsFromTheBuyListsAreBookedAndDrawn) {
     EXPECT_DOUBLE_EQ(pathCost, 7 * catalogueCost("paths/gravel.ai"));
 
     // A ring of fence round the 3 x 3 tiles from (19, 12), drawn as a rectangle (Shift+Tab from the bend).
-    choose(1008, 3251, "fence", "fences/samplefence/samplefence.ai");
+    choose(1002, 3251, "fence", "fences/samplefence/samplefence.ai");
     ASSERT_GE(world.fenceType, 0);
     EXPECT_EQ(world.fences.types[size_t(world.fenceType)].name, "samplefence");
     pushKey(run, SDLK_TAB, KMOD_LSHIFT);

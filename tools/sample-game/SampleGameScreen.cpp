@@ -57,12 +57,12 @@ std::string hud() {
                  {"layer", "1"}});
     hudToggle(hud, 1003, 3, 6, "paw", u"Adopt animals, and buy their shelters and toys.");
     hudToggle(hud, 1004, 4, 39, "house", u"Buy buildings and scenery: food stands, benches, trees.");
-    hudToggle(hud, 1008, 8, 72, "fence", u"Build fences, paths and plant foliage and rocks.");
+    hudToggle(hud, 1002, 8, 72, "fence", u"Build fences, paths and plant foliage and rocks.");
     hudToggle(hud, 1010, 10, 105, "person", u"Hire staff: keepers, maintenance workers and guides.");
     hud.icon(1028, 142, 9, kToggle, kToggle, "bulldozer", u"Bulldozer: click anything you built to remove it.",
              join(dock, {{"state", "2048"}}));
     // One buy window at a time.
-    hud.radio({1003, 1004, 1010, 1008});
+    hud.radio({1003, 1004, 1010, 1002});
 
     // The date strip: its picture is the background of the date box that the game screen widens.
     hud.element("datestrip", "UIImage",
@@ -122,7 +122,7 @@ std::string hud() {
     const Keys pad{{"anchor", std::to_string(kViewPadId)}, {"layer", "2"}};
     hud.icon(1023, 6, 5, 20, 20, "zoomout", u"Zoom out.", pad);
     hud.icon(1007, 30, 5, 20, 20, "zoomin", u"Zoom in.", pad);
-    // The turns answer the actions 1009 and 1008 (the construction button has the id 1008).
+    // The turns answer the actions 1009 and 1008.
     hud.icon(1058, 54, 5, 20, 20, "turnleft", u"Turn the view to the left.",
              join(pad, {{"action", "1"}, {"target", "1009"}}));
     hud.icon(1059, 78, 5, 20, 20, "turnright", u"Turn the view to the right.",
