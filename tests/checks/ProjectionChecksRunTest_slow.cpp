@@ -86,6 +86,69 @@ TEST_F(ProjectionChecksRun, TheProjectionGroupReportsItsChecksTablesAndProbes) {
         EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
 }
 
+// Below 50 x 90 pixels no receiver probe fits the screen window, the outline region is empty and the tank lies
+// outside the picture: those checks fail, so no film follows and standard output stays free of it.
+TEST_F(ProjectionChecksRun, ATinyOutputFailsItsScreenChecksAndMakesNoFilm) {
+    testkit::writeFile(dir->path() / "zoo.ini", "[user]\r\nscreenwidth=64\r\nscreenheight=36\r\n");
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "projection-video"}});
+    fs::remove(dir->path() / "zoo.ini");
+    const std::vector<std::string> lines = linesOf(testkit::readFile(fs::path(out) / "projection-checks.txt"));
+    std::vector<std::string> failed;
+    for (const std::string& line : lines)
+        if (line.starts_with("FAIL "))
+            failed.push_back(line.substr(5));
+    EXPECT_EQ(failed, (std::vector<std::string>{
+                          "blue excitation activates native eel and both coral reference materials",
+                          "native building stencil does not paint a proxy outline onto surrounding pixels",
+                          "visible native building surfaces still receive projected illumination",
+                          "buried tank posts do not change visible grass pixels in four views"}))
+        << r.err;
+    EXPECT_EQ(testkit::readFile(fs::path(out) / "outline-result.txt"),
+              "protected=0 changed_outside=0 changed_inside=0\n");
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.out.find("KX_LIGHTING_FRAMES"), std::string::npos);
+}
+
+// The film after the passing checks at the program's own window size: its header line, then exactly 1152 frames of
+// width x height x 4 bytes. The stream is counted as it passes, not kept: a shell between the program and the test
+// copies the header line and counts the bytes behind it.
+TEST_F(ProjectionChecksRun, TheFilmFollowsThePassingChecks) {
+    const std::string count = "while IFS= read -r line; do case $line in KX_LIGHTING_FRAMES*) "
+                              "printf '%s\\n' \"$line\"; exec wc -c;; esac; done";
+    const std::string script =
+        "{ \"$0\" --panel-shots \"$1\" samplesmall; echo \"[film] exit=$?\" >&2; } | { " + count + "; }";
+    out = (*dir / "TheFilmFollowsThePassingChecks").string();
+    std::map<std::string, std::optional<std::string>> env = {{"KX_LIGHTING_BENCH", "projection-video"}};
+    for (const char* name : {"XDG_DATA_HOME", "DISPLAY", "KX_START_ONLY", "KX_CATALOG_PAGES", "KX_SOAK",
+                             "KX_SCENARIO_CHECKS", "KX_FLAT_LAB", "KX_AUDIO_CHECKS", "KX_SHOW_CHECKS"})
+        env.emplace(name, std::nullopt);
+    env.emplace("HOME", (*dir / "home").string());
+    env.emplace("KX1_GAME_DIR", (*dir / "game").string());
+    env.emplace("KX1_CONFIG_PATH", (*dir / "zoo.ini").string());
+    env.emplace("KX1_MODS_CONFIG", (*dir / "mods.cfg").string());
+    env.emplace("SDL_VIDEODRIVER", "dummy");
+    env.emplace("SDL_AUDIODRIVER", "dummy");
+    env.emplace("SDL_RENDER_DRIVER", "software");
+    env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/");
+    const platform::ProcessResult r =
+        runEngineUntil({"/bin/sh", "-c", script, KX1_ENGINE_PATH, out}, env, dir->path().string(), "", childLimitMs);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_NE(r.err.find("[film] exit=0"), std::string::npos)
+        << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    EXPECT_EQ(linesOf(testkit::readFile(fs::path(out) / "projection-checks.txt")).back(), "Failures: 0");
+    std::istringstream film(r.out);
+    std::string word;
+    int width = 0, height = 0, rate = 0, frames = 0;
+    uint64_t bytes = 0;
+    film >> word >> width >> height >> rate >> frames >> bytes;
+    EXPECT_EQ(word, "KX_LIGHTING_FRAMES") << r.out;
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(rate, 24);
+    EXPECT_EQ(frames, 1152);
+    EXPECT_EQ(bytes, uint64_t(1152) * uint64_t(width) * uint64_t(height) * 4u);
+}
+
 TEST_F(ProjectionChecksRun, TheFixtureGroupReportsItsChecksAndPictures) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "fixtures"}});
     const std::vector<std::string> lines = linesOf(testkit::readFile(fs::path(out) / "fixture-checks.txt"));
