@@ -86,8 +86,9 @@ TEST_F(ProjectionChecksRun, TheProjectionGroupReportsItsChecksTablesAndProbes) {
         EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
 }
 
-// Below 50 x 90 pixels no receiver probe fits the screen window, the outline region is empty and the tank lies
-// outside the picture: those checks fail, so no film follows and standard output stays free of it.
+// Below 50 x 90 pixels no receiver probe fits the screen window, the outline region is empty and the tank's eel and
+// corals are not drawn, so they ask for no glow: those checks fail, so no film follows and standard output stays free
+// of it.
 TEST_F(ProjectionChecksRun, ATinyOutputFailsItsScreenChecksAndMakesNoFilm) {
     testkit::writeFile(dir->path() / "zoo.ini", "[user]\r\nscreenwidth=64\r\nscreenheight=36\r\n");
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "projection-video"}});
@@ -109,8 +110,8 @@ TEST_F(ProjectionChecksRun, ATinyOutputFailsItsScreenChecksAndMakesNoFilm) {
     EXPECT_EQ(r.out.find("KX_LIGHTING_FRAMES"), std::string::npos);
 }
 
-// The film after the passing checks at the program's own window size: its header line, then exactly 1152 frames of
-// width x height x 4 bytes. The stream is counted as it passes, not kept: a shell between the program and the test
+// The film after the passing checks at the smallest usual window size, 800 x 600: its header line, then exactly 1152
+// frames of 800 x 600 x 4 bytes. The stream is counted as it passes, not kept: a shell between the program and the test
 // copies the header line and counts the bytes behind it.
 TEST_F(ProjectionChecksRun, TheFilmFollowsThePassingChecks) {
     const std::string count = "while IFS= read -r line; do case $line in KX_LIGHTING_FRAMES*) "
@@ -118,6 +119,7 @@ TEST_F(ProjectionChecksRun, TheFilmFollowsThePassingChecks) {
     const std::string script =
         "{ \"$0\" --panel-shots \"$1\" samplesmall; echo \"[film] exit=$?\" >&2; } | { " + count + "; }";
     out = (*dir / "TheFilmFollowsThePassingChecks").string();
+    testkit::writeFile(dir->path() / "zoo.ini", "[user]\r\nscreenwidth=800\r\nscreenheight=600\r\n");
     std::map<std::string, std::optional<std::string>> env = {{"KX_LIGHTING_BENCH", "projection-video"}};
     for (const char* name : {"XDG_DATA_HOME", "DISPLAY", "KX_START_ONLY", "KX_CATALOG_PAGES", "KX_SOAK",
                              "KX_SCENARIO_CHECKS", "KX_FLAT_LAB", "KX_AUDIO_CHECKS", "KX_SHOW_CHECKS"})
@@ -130,8 +132,9 @@ TEST_F(ProjectionChecksRun, TheFilmFollowsThePassingChecks) {
     env.emplace("SDL_AUDIODRIVER", "dummy");
     env.emplace("SDL_RENDER_DRIVER", "software");
     env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/");
-    const platform::ProcessResult r =
-        runEngineUntil({"/bin/sh", "-c", script, KX1_ENGINE_PATH, out}, env, dir->path().string(), "", childLimitMs);
+    const platform::ProcessResult r = testkit::runEngineUntil({"/bin/sh", "-c", script, KX1_ENGINE_PATH, out}, env,
+                                                              dir->path().string(), "", childLimitMs);
+    fs::remove(dir->path() / "zoo.ini");
     ASSERT_FALSE(r.timedOut);
     EXPECT_NE(r.err.find("[film] exit=0"), std::string::npos)
         << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
@@ -142,11 +145,11 @@ TEST_F(ProjectionChecksRun, TheFilmFollowsThePassingChecks) {
     uint64_t bytes = 0;
     film >> word >> width >> height >> rate >> frames >> bytes;
     EXPECT_EQ(word, "KX_LIGHTING_FRAMES") << r.out;
-    EXPECT_GT(width, 0);
-    EXPECT_GT(height, 0);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
     EXPECT_EQ(rate, 24);
     EXPECT_EQ(frames, 1152);
-    EXPECT_EQ(bytes, uint64_t(1152) * uint64_t(width) * uint64_t(height) * 4u);
+    EXPECT_EQ(bytes, uint64_t(1152) * 800u * 600u * 4u);
 }
 
 TEST_F(ProjectionChecksRun, TheFixtureGroupReportsItsChecksAndPictures) {
