@@ -32,13 +32,14 @@ std::map<std::string, std::string> contents(const fs::path& folder) {
 class HdLightingRun : public PanelShotsRun {
 protected:
     HdLightingRun() { childLimitMs = 840000; }
-    // The sample's HD street light copied to `mods/name` of the scratch folder `modsFolder`, switched on in a
-    // private mods configuration.
-    fs::path installPack(const std::string& modsFolder, const std::string& name) {
+    // A mod of the sample game (its HD review pack unless named) copied to `mods/name` of the scratch folder
+    // `modsFolder`, switched on in a private mods configuration.
+    fs::path installPack(const std::string& modsFolder, const std::string& name,
+                         const std::string& from = "HdReviewPack") {
         const fs::path pack = *dir / modsFolder / name;
         fs::remove_all(pack);
         fs::create_directories(pack.parent_path());
-        fs::copy(*dir / "game/mods/StreetLightHd", pack, fs::copy_options::recursive);
+        fs::copy(*dir / "game/mods" / from, pack, fs::copy_options::recursive);
         testkit::writeFile(*dir / "mods.cfg", "folder=" + (*dir / modsFolder).string() + "\nenabled=" + name + "\n");
         return pack;
     }
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(HdLightingRun, TheMaterialChecksFindTheBakedStreetLight) {
-    installPack("mods", "StreetLightHd");
+    installPack("mods", "StreetLightHd", "StreetLightHd");
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-materials"}});
     const std::vector<std::string> lines = report("hd-material-checks.txt");
     ASSERT_EQ(lines.size(), 6u) << r.err;
@@ -68,28 +69,44 @@ TEST_F(HdLightingRun, TheMaterialChecksFindTheBakedStreetLight) {
         EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
 }
 
-TEST_F(HdLightingRun, TheReviewLeavesItsPackAsItFoundIt) {
+const char* const kPoses[] = {"streetlt idle", "lightho idle",  "restrant idle", "restrant used",
+                              "carousal idle", "carousal used", "helibase idle", "helibase used"};
+
+// The sample's review pack holds every pose's HD art and baked layers: every check passes, every pose has rows and
+// sampled alpha, and the pack and the mods configuration are as they were.
+TEST_F(HdLightingRun, TheReviewPassesOnTheSamplePackAndLeavesItAsItFoundIt) {
     const fs::path pack = installPack("mods", "review-pack");
     const std::map<std::string, std::string> before = contents(pack);
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-review"}});
     const std::vector<std::string> lines = report("hd-review-checks.txt");
     ASSERT_GE(lines.size(), 5u) << r.err;
     const size_t n = lines.size();
+    for (size_t i = 0; i + 5 < n; ++i)
+        EXPECT_TRUE(lines[i].starts_with("PASS ")) << lines[i];
+    for (const char* pose : kPoses)
+        for (const char* check :
+             {" native animation is available", " active and inactive poses retain their material gates",
+              " baked layers keep four-times resolution and native bounds",
+              " sampled alpha stays within the approved material and HD body"})
+            EXPECT_TRUE(hasLine(lines, std::string("PASS ") + pose + check)) << pose << check;
     EXPECT_TRUE(lines[n - 5].starts_with("Pose/view combinations: ")) << lines[n - 5];
     EXPECT_TRUE(lines[n - 4].starts_with("Alpha samples compared: "));
+    EXPECT_NE(lines[n - 4], "Alpha samples compared: 0");
     EXPECT_TRUE(lines[n - 3].starts_with("Cropped texture pixels: "));
     EXPECT_TRUE(lines[n - 2].starts_with("Uncropped texture pixels: "));
-    EXPECT_EQ(r.exitCode, std::stoi(lines[n - 1].substr(std::string("Failures: ").size()))) << r.err;
+    EXPECT_EQ(lines[n - 1], "Failures: 0");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     for (const char* line :
-         {"PASS isolated HD review pack is active", "PASS streetlt idle native animation is available",
-          "PASS temporary file probes are inside the isolated review pack",
+         {"PASS isolated HD review pack is active", "PASS temporary file probes are inside the isolated review pack",
           "PASS review layer can be temporarily withheld", "PASS missing HD map falls back to the native material",
           "PASS incorrect HD map dimensions fall back without replacing the sprite",
           "PASS restoring a map reloads the baked layer", "PASS HD mod can be switched off in its private session",
           "PASS switching HD back on restores identical lit pixels"})
         EXPECT_TRUE(hasLine(lines, line)) << line;
-    EXPECT_EQ(testkit::splitLines(testkit::readFile(fs::path(out) / "hd-poses.csv")).at(0),
-              "item,state,view,frame,native_active,baked,texture_pixels,uncropped_pixels,alpha_mismatches");
+    const std::vector<std::string> rows = testkit::splitLines(testkit::readFile(fs::path(out) / "hd-poses.csv"));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], "item,state,view,frame,native_active,baked,texture_pixels,uncropped_pixels,alpha_mismatches");
+    EXPECT_EQ(lines[n - 5], "Pose/view combinations: " + std::to_string(rows.size() - 1));
     EXPECT_EQ(contents(pack), before); // no backup left, the baked map as it was
     EXPECT_NE(testkit::readFile(*dir / "mods.cfg").find("enabled=review-pack"), std::string::npos);
 }

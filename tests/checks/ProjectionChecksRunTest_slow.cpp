@@ -80,6 +80,73 @@ TEST_F(ProjectionChecksRun, TheProjectionGroupReportsItsChecksTablesAndProbes) {
         EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
 }
 
+// Below 50 x 90 pixels no receiver probe fits the screen window, the outline region is empty and the tank's eel and
+// corals are not drawn, so they ask for no glow: those checks fail, so no film follows and standard output stays free
+// of it.
+TEST_F(ProjectionChecksRun, ATinyOutputFailsItsScreenChecksAndMakesNoFilm) {
+    testkit::writeFile(dir->path() / "zoo.ini", "[user]\r\nscreenwidth=64\r\nscreenheight=36\r\n");
+    const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "projection-video"}});
+    fs::remove(dir->path() / "zoo.ini");
+    const std::vector<std::string> lines =
+        testkit::splitLines(testkit::readFile(fs::path(out) / "projection-checks.txt"));
+    std::vector<std::string> failed;
+    for (const std::string& line : lines)
+        if (line.starts_with("FAIL "))
+            failed.push_back(line.substr(5));
+    EXPECT_EQ(failed, (std::vector<std::string>{
+                          "blue excitation activates native eel and both coral reference materials",
+                          "native building stencil does not paint a proxy outline onto surrounding pixels",
+                          "visible native building surfaces still receive projected illumination",
+                          "buried tank posts do not change visible grass pixels in four views"}))
+        << r.err;
+    EXPECT_EQ(testkit::readFile(fs::path(out) / "outline-result.txt"),
+              "protected=0 changed_outside=0 changed_inside=0\n");
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.out.find("KX_LIGHTING_FRAMES"), std::string::npos);
+}
+
+// The film after the passing checks at the smallest usual window size, 800 x 600: its header line, then exactly 1152
+// frames of 800 x 600 x 4 bytes. The stream is counted as it passes, not kept: a shell between the program and the test
+// copies the header line and counts the bytes behind it.
+TEST_F(ProjectionChecksRun, TheFilmFollowsThePassingChecks) {
+    const std::string count = "while IFS= read -r line; do case $line in KX_LIGHTING_FRAMES*) "
+                              "printf '%s\\n' \"$line\"; exec wc -c;; esac; done";
+    const std::string script =
+        "{ \"$0\" --panel-shots \"$1\" samplesmall; echo \"[film] exit=$?\" >&2; } | { " + count + "; }";
+    out = (*dir / "TheFilmFollowsThePassingChecks").string();
+    testkit::writeFile(dir->path() / "zoo.ini", "[user]\r\nscreenwidth=800\r\nscreenheight=600\r\n");
+    std::map<std::string, std::optional<std::string>> env = {{"KX_LIGHTING_BENCH", "projection-video"}};
+    for (const char* name : {"XDG_DATA_HOME", "DISPLAY", "KX_START_ONLY", "KX_CATALOG_PAGES", "KX_SOAK",
+                             "KX_SCENARIO_CHECKS", "KX_FLAT_LAB", "KX_AUDIO_CHECKS", "KX_SHOW_CHECKS"})
+        env.emplace(name, std::nullopt);
+    env.emplace("HOME", (*dir / "home").string());
+    env.emplace("KX1_GAME_DIR", (*dir / "game").string());
+    env.emplace("KX1_CONFIG_PATH", (*dir / "zoo.ini").string());
+    env.emplace("KX1_MODS_CONFIG", (*dir / "mods.cfg").string());
+    env.emplace("SDL_VIDEODRIVER", "dummy");
+    env.emplace("SDL_AUDIODRIVER", "dummy");
+    env.emplace("SDL_RENDER_DRIVER", "software");
+    env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/");
+    const platform::ProcessResult r = testkit::runEngineUntil({"/bin/sh", "-c", script, KX1_ENGINE_PATH, out}, env,
+                                                              dir->path().string(), "", childLimitMs);
+    fs::remove(dir->path() / "zoo.ini");
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_NE(r.err.find("[film] exit=0"), std::string::npos)
+        << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(fs::path(out) / "projection-checks.txt")).back(), "Failures: 0");
+    std::istringstream film(r.out);
+    std::string word;
+    int width = 0, height = 0, rate = 0, frames = 0;
+    uint64_t bytes = 0;
+    film >> word >> width >> height >> rate >> frames >> bytes;
+    EXPECT_EQ(word, "KX_LIGHTING_FRAMES") << r.out;
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(rate, 24);
+    EXPECT_EQ(frames, 1152);
+    EXPECT_EQ(bytes, uint64_t(1152) * 800u * 600u * 4u);
+}
+
 TEST_F(ProjectionChecksRun, TheFixtureGroupReportsItsChecksAndPictures) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "fixtures"}});
     const std::vector<std::string> lines = testkit::splitLines(testkit::readFile(fs::path(out) / "fixture-checks.txt"));

@@ -241,9 +241,15 @@ inline void addViewAnimation(SampleGameBuilder& b, const std::string& archive, c
     }
 }
 
-// The street light in one of its four views (120 x 118, anchor at (60, 114)), also drawn at four times its size by
-// the high-definition street light.
+// The street light in one of its four views (kStreetLightW x kStreetLightH, anchor at the middle of the row
+// kStreetLightFootY), also drawn at four times its size by the high-definition street light; the centre of its
+// lamp's glass in a view, from the anchor.
+inline constexpr int kStreetLightW = 132, kStreetLightH = 140, kStreetLightFootY = 136;
+struct StreetLamp {
+    int dx, dy;
+};
 void streetLight(Picture& p, int view);
+StreetLamp streetLightLamp(int view);
 
 } // namespace sample
 

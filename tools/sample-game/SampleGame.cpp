@@ -147,7 +147,8 @@ void buildSampleGame(SampleGameBuilder& builder) {
 bool writeSampleGame(const std::filesystem::path& dir, std::string* error) {
     SampleGameBuilder builder;
     buildSampleGame(builder);
-    return builder.write(dir, error) && writeLabSavedZoo(dir, error) && writeImportCheckZoo(dir, error);
+    return builder.write(dir, error) && writeLabSavedZoo(dir, error) && writeImportCheckZoo(dir, error) &&
+           writeHdReviewPack(dir, error);
 }
 
 } // namespace sample

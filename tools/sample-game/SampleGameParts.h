@@ -158,6 +158,8 @@ bool writeLabSavedZoo(const std::filesystem::path& dir, std::string* error);
 // texts of its guests' thoughts.
 inline constexpr const char* kImportCheckZoo = "Import Check.zoo";
 bool writeImportCheckZoo(const std::filesystem::path& dir, std::string* error);
+// The HD review pack "mods/HdReviewPack", made from the written folder's own art and lighting.
+bool writeHdReviewPack(const std::filesystem::path& dir, std::string* error);
 void addImportZooTexts(std::map<uint32_t, std::u16string>& strings);
 
 // A flat map `size` tiles square at height 2 with a zoo wall round the tiles `low` to `high`, new-game books

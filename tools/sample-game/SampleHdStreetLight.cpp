@@ -19,7 +19,7 @@ namespace sample {
 namespace {
 
 constexpr int kFactor = 4;
-constexpr int kW = 120, kH = 118;
+constexpr int kW = kStreetLightW, kH = kStreetLightH;
 const char* const kViews[] = {"NE", "SE", "SW", "NW"};
 
 // The interface palette's colour of an index: the cube from 2, the greys from 218, white at 254.
@@ -56,8 +56,8 @@ std::string body(int view) {
 
 // The baked layer: the lit glass of the lamp, warm white fading to its rim, at the body's size.
 std::string lampLayer(int view) {
-    const int side = view == 1 || view == 2 ? 1 : -1;
-    const float cx = float((60 + side * 50 - side * 6) * kFactor) + 2, cy = float((114 - 93) * kFactor) + 2;
+    const StreetLamp lamp = streetLightLamp(view);
+    const float cx = float((kW / 2 + lamp.dx) * kFactor) + 2, cy = float((kStreetLightFootY + lamp.dy) * kFactor) + 2;
     const float rx = 7.0f * kFactor, ry = 4.0f * kFactor;
     const int W = kW * kFactor, H = kH * kFactor;
     std::vector<uint8_t> rgba(size_t(W) * size_t(H) * 4, 0);

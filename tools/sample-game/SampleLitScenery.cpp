@@ -45,20 +45,27 @@ std::string definition(const std::string& type, const std::string& name, const s
 
 } // namespace
 
-// A grey pole 100 pixels tall with an arm reaching to the side the view puts the head on, and a warm lamp under a
-// dark hood at the arm's end.
+// A grey pole with an arm reaching to the side the view puts the head on, and a warm lamp under a dark hood at the
+// arm's end, where the street light's lighting definition looks for its glowing glass in that view.
 void streetLight(Picture& p, int view) {
-    const int foot = 114, pole = 60;
-    const int side = view == 1 || view == 2 ? 1 : -1;
+    const int foot = kStreetLightFootY, pole = kStreetLightW / 2;
+    const StreetLamp lamp = streetLightLamp(view);
+    const int x = pole + lamp.dx, y = foot + lamp.dy, side = lamp.dx > 0 ? 1 : -1;
+    const int top = y - 4;
     p.ellipse(pole, foot, 10, 3, kShadow);
     p.rect(pole - 5, foot - 6, pole + 6, foot + 1, grey(8));
-    p.rect(pole - 2, foot - 104, pole + 2, foot - 5, grey(12));
-    const int tip = pole + side * 50;
-    p.line(pole, foot - 102, tip, foot - 102, grey(10), 3);
-    p.line(pole, foot - 90, pole + side * 14, foot - 101, grey(10), 2);
-    p.rect(std::min(tip, tip - side * 12) - 2, foot - 100, std::max(tip, tip - side * 12) + 3, foot - 96, grey(5));
-    p.ellipse(tip - side * 6, foot - 93, 7, 4, cube(5, 5, 3));
-    p.ellipse(tip - side * 6, foot - 93, 3, 2, kWhite);
+    p.rect(pole - 2, top - 1, pole + 2, foot - 5, grey(12));
+    p.line(pole, top, x + side * 2, top, grey(10), 3);
+    p.line(pole, top + 12, pole + side * 14, top + 1, grey(10), 2);
+    p.rect(x - 8, top, x + 9, top + 4, grey(5));
+    p.ellipse(x, y, 7, 4, cube(5, 5, 3));
+    p.ellipse(x, y, 3, 2, kWhite);
+}
+
+StreetLamp streetLightLamp(int view) {
+    // The glass lies high in the far views and lower in the near ones, as the definition's outlines have it.
+    static const StreetLamp lamps[] = {{57, -73}, {-57, -74}, {-57, -131}, {58, -131}};
+    return lamps[view & 3];
 }
 
 namespace {
@@ -122,7 +129,7 @@ void addLitScenery(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/building/carousal.ai",
                    definition("building", "carousal", "cFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 12\r\n",
                               "Carousel", "used = objects/carousal/used/used\r\n"));
-    addViews(b, "streetlt", 120, 118, 114, streetLight);
+    addViews(b, "streetlt", kStreetLightW, kStreetLightH, kStreetLightFootY, streetLight);
     addViews(b, "lightho", 80, 200, 196, lighthouse);
     addViews(b, "carousal", 192, 124, 110, carousel);
 }
