@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,11 @@ inline void addStillAnimation(SampleGameBuilder& b, const std::string& archive, 
                    testkit::aniFile({folders, {"N"}, -p.w / 2, p.w - p.w / 2, -p.h / 2, p.h - p.h / 2}));
     b.addToArchive(archive, name + "/N", centredFrame(p, palette));
 }
+
+// The animation "objects/<name>/idle" in the four views NE, SE, SW and NW of "objects.kxd", each view one frame of
+// w x h pixels that `paint` draws, its anchor `footY` pixels down the picture's middle.
+void addIdleViews(SampleGameBuilder& b, const std::string& name, int w, int h, int footY,
+                  const std::function<void(Picture&, int view)>& paint);
 
 // The street light in one of its four views (120 x 118, anchor at (60, 114)), also drawn at four times its size by
 // the high-definition street light.

@@ -14,11 +14,19 @@ namespace kx1::sample {
 
 namespace {
 
-const char* const kViews[] = {"NE", "SE", "SW", "NW"};
+std::string definition(const std::string& type, const std::string& name, const std::string& footprint,
+                       const std::string& title, const std::string& animations = "") {
+    return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
+           "\r\n\r\n[Member]\r\nlights\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\n" + footprint +
+           "\r\n[Animations]\r\nidle = objects/" + name + "/idle/idle\r\n" + animations +
+           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title + "\r\n";
+}
 
-// The animation "objects/<name>/idle" in the four views, its anchor `footY` pixels down the picture's middle.
-void addViews(SampleGameBuilder& b, const std::string& name, int w, int h, int footY,
-              const std::function<void(Picture&, int view)>& paint) {
+} // namespace
+
+void addIdleViews(SampleGameBuilder& b, const std::string& name, int w, int h, int footY,
+                  const std::function<void(Picture&, int view)>& paint) {
+    static const char* const kViews[] = {"NE", "SE", "SW", "NW"};
     const std::string folder = "objects/" + name + "/idle";
     b.addToArchive(
         "objects.kxd", folder + "/idle.ani",
@@ -34,16 +42,6 @@ void addViews(SampleGameBuilder& b, const std::string& name, int w, int h, int f
         b.addToArchive("objects.kxd", folder + "/" + kViews[v], testkit::graphicFile(f));
     }
 }
-
-std::string definition(const std::string& type, const std::string& name, const std::string& footprint,
-                       const std::string& title, const std::string& animations = "") {
-    return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
-           "\r\n\r\n[Member]\r\nlights\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\n" + footprint +
-           "\r\n[Animations]\r\nidle = objects/" + name + "/idle/idle\r\n" + animations +
-           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + title + "\r\n";
-}
-
-} // namespace
 
 // A grey pole 100 pixels tall with an arm reaching to the side the view puts the head on, and a warm lamp under a
 // dark hood at the arm's end.
@@ -122,9 +120,9 @@ void addLitScenery(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/building/carousal.ai",
                    definition("building", "carousal", "cFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 12\r\n",
                               "Carousel", "used = objects/carousal/used/used\r\n"));
-    addViews(b, "streetlt", 120, 118, 114, streetLight);
-    addViews(b, "lightho", 80, 200, 196, lighthouse);
-    addViews(b, "carousal", 192, 124, 110, carousel);
+    addIdleViews(b, "streetlt", 120, 118, 114, streetLight);
+    addIdleViews(b, "lightho", 80, 200, 196, lighthouse);
+    addIdleViews(b, "carousal", 192, 124, 110, carousel);
 }
 
 } // namespace kx1::sample
