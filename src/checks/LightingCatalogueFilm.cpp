@@ -117,7 +117,8 @@ namespace {
 
 using namespace LightingCatalogueFilm;
 
-// The animals of a special scene in a row, each known type adopted free and shown walking or testing the fence.
+// The animals of a special scene in a row, each known type adopted free and shown walking or testing the fence;
+// only an animal that was adopted takes a place in the row.
 void adoptRow(World& world, const char* const* names, size_t count, float x0, float dx, float y, const char* anim) {
     int k = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -126,10 +127,10 @@ void adoptRow(World& world, const char* const* names, size_t count, float x0, fl
             continue;
         const int id = world.animals.adopt(type, false, x0 + dx * static_cast<float>(k), y, &world.map,
                                            &world.fenceAnswers, true, 0);
-        ++k;
         Animals::Member* m = world.animals.member(id);
         if (!m)
             continue;
+        ++k;
         m->crated = false;
         m->egg = false;
         m->animation = anim;
@@ -156,6 +157,10 @@ void admitGuests(World& world, float x0, float y, bool effects) {
         g.dirY = -1;
     }
 }
+
+} // namespace
+
+namespace LightingCatalogueFilm {
 
 void buildScene(World& world, int segment, const std::vector<std::string>& native,
                 const std::function<void()>& drawFrame) {
@@ -206,7 +211,7 @@ void buildScene(World& world, int segment, const std::vector<std::string>& nativ
             drawFrame();
 }
 
-} // namespace
+} // namespace LightingCatalogueFilm
 
 int runLightingCatalogueVideo(World& world, ResourceManager* resources, SDL_Renderer* renderer,
                               const std::function<void()>& drawFrame, std::FILE* out) {

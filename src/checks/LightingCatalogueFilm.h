@@ -6,10 +6,13 @@
 
 #include "lighting/LightingAssets.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kx1 {
+
+class World;
 
 namespace LightingCatalogueFilm {
 
@@ -50,6 +53,12 @@ bool walkway(int x, int y);
 
 // The effects scene's guest animation for a guest type name and the guest's number in the list.
 const char* effectGuestAnimation(const std::string& typeName, int guest);
+
+// Replaces the world's map with the scene of a segment: a blank 100 x 100 map, paused and in map editing at zoom
+// 0.85 and the first rotation, its items, walkways, animals, guests and fence, lit at noon for the showcase and at
+// midnight otherwise, drawn `kBuildFrames` times.
+void buildScene(World& world, int segment, const std::vector<std::string>& native,
+                const std::function<void()>& drawFrame);
 
 } // namespace LightingCatalogueFilm
 

@@ -1,7 +1,11 @@
 // The catalogue film's plan: its segments, hours, turns and captions at their edge frames, the file stems and the
-// native item list it groups, the item and walkway grids and the effect guests' animations.
+// native item list it groups, the item and walkway grids and the effect guests' animations; and the showcase
+// and effects scenes built on the sample game's test zoo.
 
 #include "checks/LightingCatalogueFilm.h"
+
+#include "CheckZoo.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,66 @@ TEST(LightingCatalogueFilm, EffectGuestsShockOrPhotographByType) {
     EXPECT_STREQ(effectGuestAnimation("woman", 0), "camera");
     EXPECT_STREQ(effectGuestAnimation("boy", 1), "walk");
     EXPECT_STREQ(effectGuestAnimation("", 0), "walk");
+}
+
+// The scenes on the sample game: only what could be placed or adopted takes a place in its row.
+class LightingCatalogueFilmZoo : public testkit::CheckZoo {};
+
+TEST_F(LightingCatalogueFilmZoo, TheShowcaseAndEffectsScenesLineUpWhatTheGameHas) {
+    int drawn = 0;
+    const std::function<void()> draw = [&] { ++drawn; };
+    buildScene(world(), 0, {}, draw);
+    EXPECT_EQ(drawn, kBuildFrames);
+    EXPECT_EQ(world().map.width, 100);
+    EXPECT_TRUE(world().paused && world().mapEdit);
+    EXPECT_DOUBLE_EQ(world().lightingHour(), 12.0);
+    // The sample sells seven of the twelve showcase items; they close up in the grid.
+    const std::vector<PlacedObjects::Object>& objects = world().objects.objects;
+    std::vector<std::string> names;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        names.push_back(objects[k].typeName);
+        EXPECT_FLOAT_EQ(objects[k].x, itemSpot(int(k)).x) << objects[k].typeName;
+        EXPECT_FLOAT_EQ(objects[k].y, itemSpot(int(k)).y) << objects[k].typeName;
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"carousal", "restrant", "bgrstnd", "lamp", "junrest", "lightho", "campfire"}));
+    ASSERT_EQ(world().animals.members.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        const Animals::Member& m = world().animals.members[k];
+        EXPECT_FLOAT_EQ(m.x, 34.5f + 3.0f * float(k));
+        EXPECT_FLOAT_EQ(m.y, 46.5f);
+        EXPECT_EQ(m.animation, "walk");
+        EXPECT_FALSE(m.crated || m.egg);
+        EXPECT_EQ(m.facingY, -1.0f);
+    }
+    ASSERT_EQ(world().guests.guests.size(), 8u);
+    for (size_t k = 0; k < 8; ++k) {
+        const Guests::Guest& g = world().guests.guests[k];
+        EXPECT_FALSE(g.hidden);
+        EXPECT_FLOAT_EQ(g.x, 30.5f + 2.0f * float(k));
+        EXPECT_FLOAT_EQ(g.y, 47.5f);
+        EXPECT_EQ(g.animation, "walk");
+        EXPECT_EQ(g.dirY, -1.0f);
+    }
+
+    world().rotateView(2);
+    buildScene(world(), 11, {}, draw);
+    EXPECT_EQ(world().renderer.rotation, 0);
+    EXPECT_DOUBLE_EQ(world().lightingHour(), 0.0);
+    EXPECT_TRUE(world().objects.objects.empty());
+    // Of the four prehistoric animals the sample has only the ankylosaur: it stands at the row's first place.
+    ASSERT_EQ(world().animals.members.size(), 1u);
+    EXPECT_FLOAT_EQ(world().animals.members[0].x, 34.5f);
+    EXPECT_FLOAT_EQ(world().animals.members[0].y, 38.5f);
+    EXPECT_EQ(world().animals.members[0].animation, "test_fence");
+    ASSERT_EQ(world().guests.guests.size(), 8u);
+    for (size_t k = 0; k < 8; ++k) {
+        const Guests::Guest& g = world().guests.guests[k];
+        const std::string type = world().guests.types[size_t(g.type)].name;
+        EXPECT_STREQ(g.animation.c_str(), effectGuestAnimation(type, int(k))) << type << " " << k;
+        EXPECT_FLOAT_EQ(g.x, 33.5f + 2.0f * float(k));
+    }
+    ASSERT_TRUE(loadPark());
 }
 
 } // namespace
