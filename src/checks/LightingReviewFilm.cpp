@@ -65,7 +65,7 @@ int runLightingReview(World& world, ResourceManager* resources, SDL_Renderer* re
     const std::string word = value ? value : "";
     if (word == "catalogue") {
         options(false);
-        return runLightingCatalogueVideo(world, resources, renderer, drawFrame);
+        return runLightingCatalogueVideo(world, resources, renderer, drawFrame, out);
     }
     const bool overview = word == "overview";
     const int frames = overview ? LightingReview::kOverviewFrames : LightingReview::kFullCycleFrames;

@@ -42,8 +42,9 @@ int runLightingReview(World& world, ResourceManager* resources, SDL_Renderer* re
                       const std::function<void()>& drawFrame, const std::function<void(bool)>& showOptions,
                       std::FILE* out = stdout);
 
-// The catalogue film of native lighting, handed the review's frame function.
+// The catalogue film of native lighting, handed the review's frame function: 5040 frames, any output size; 0 when
+// all were written, 1 when a frame was not. It leaves the world holding its last scene.
 int runLightingCatalogueVideo(World& world, ResourceManager* resources, SDL_Renderer* renderer,
-                              const std::function<void()>& drawFrame);
+                              const std::function<void()>& drawFrame, std::FILE* out = stdout);
 
 } // namespace kx1

@@ -1,6 +1,7 @@
 // The lighting review films: the overview's segment table at its edges, the full-cycle film's hours, and the
 // films run directly on a blank zoo over small software outputs (the stream's header and exact length, an odd
-// size refused before anything is written, a stream cut short, and what the films leave behind).
+// size refused before anything is written, a stream cut short, and what the films leave behind), and the
+// catalogue film, which takes any size and builds scenes of its own.
 
 #include "checks/LightingReviewFilm.h"
 
@@ -192,13 +193,57 @@ TEST(LightingReviewFilm, AnyOtherWordAnnouncesTheFullCycleAndAStreamCutShortFail
     }
 }
 
-TEST(LightingReviewFilm, TheCatalogueFilmIsNotInThisBuild) {
+// The catalogue film takes any output size, builds each of its twelve scenes with 30 unwritten frames first and
+// leaves the last scene behind. Frame j of segment v is the film's draw number j + 30 (v + 1).
+TEST(LightingReviewFilm, TheCatalogueFilmStreams5040FramesAtAnOddSize) {
     testkit::ScopedEnv video("KX_LIGHTING_VIDEO", "catalogue");
     Film film(65, 36);
+    film.world.rotateView(1); // each scene starts unturned whatever the view was
     Sink sink(SIZE_MAX);
-    EXPECT_EQ(film.run(sink), 1);
-    EXPECT_EQ(sink.bytes, 0u);
+    ASSERT_EQ(film.run(sink), 0);
+    const std::string header = "\nKX_LIGHTING_FRAMES 65 36 24 5040\n";
+    EXPECT_EQ(sink.head.substr(0, header.size()), header);
+    EXPECT_EQ(sink.bytes, header.size() + 5040u * 65 * 36 * 4);
+    EXPECT_EQ(film.drawn, 5040 + 12 * 30);
     EXPECT_EQ(film.options, std::vector<bool>{false});
+    const auto at = [&](int j, int segment) { return film.seen[j + 30 * (segment + 1)]; };
+    EXPECT_EQ(film.seen[0].rotation, 0);
+    EXPECT_DOUBLE_EQ(film.seen[0].hour, 12.0); // the showcase's scene frames are lit at noon
+    EXPECT_TRUE(film.seen[0].daynight && film.seen[0].paused);
+    EXPECT_FLOAT_EQ(film.seen[0].zoom, 0.85f);
+    EXPECT_NEAR(at(2303, 0).hour, 11.9896, 1e-4);
+    EXPECT_DOUBLE_EQ(at(2304, 1).hour, 0.0);
+    EXPECT_EQ(at(2363, 1).rotation, 0);
+    EXPECT_EQ(at(2364, 1).rotation, 1);
+    EXPECT_EQ(at(2543, 1).rotation, 3);
+    EXPECT_EQ(at(2544, 2).rotation, 0); // the next group's scene is built unturned
+    EXPECT_DOUBLE_EQ(at(4823, 11).hour, 17.5);
+    EXPECT_DOUBLE_EQ(at(4824, 11).hour, 0.0);
+    EXPECT_EQ(at(4787, 11).rotation, 0);
+    EXPECT_EQ(at(4788, 11).rotation, 1);
+    // What it leaves: the effects scene, paused in map editing at zoom 0.85 and three turns, the lighting back.
+    EXPECT_EQ(film.world.map.width, 100);
+    EXPECT_TRUE(film.world.paused && film.world.mapEdit);
+    EXPECT_FLOAT_EQ(film.world.renderer.zoom, 0.85f);
+    EXPECT_EQ(film.world.renderer.rotation, 3);
+    EXPECT_EQ(film.world.lightingHour(), -1);
+    EXPECT_FALSE(ExtraFlags::daynight);
+    // The walkway grid between the item cells.
+    const auto path = [&](int x, int y) { return film.world.map.pathGrid[size_t(y) * 100 + size_t(x)] >= 0; };
+    EXPECT_TRUE(path(28, 30) && path(27, 30) && path(54, 48) && path(52, 50));
+    EXPECT_FALSE(path(29, 31) || path(26, 30) || path(28, 51) || path(55, 36));
+}
+
+TEST(LightingReviewFilm, ACatalogueFilmCutShortFailsAndRestoresNothing) {
+    testkit::ScopedEnv video("KX_LIGHTING_VIDEO", "catalogue");
+    Film film(64, 36);
+    const std::string header = "\nKX_LIGHTING_FRAMES 64 36 24 5040\n";
+    Sink sink(header.size() + 2 * 64 * 36 * 4);
+    EXPECT_EQ(film.run(sink), 1);
+    EXPECT_EQ(sink.bytes, header.size() + 2 * 64 * 36 * 4);
+    EXPECT_EQ(film.drawn, 30 + 3);
+    EXPECT_DOUBLE_EQ(film.world.lightingHour(), 12.0 + 2 / 24.0 * 0.25); // the hour of the frame that failed
+    EXPECT_TRUE(ExtraFlags::daynight);
 }
 
 } // namespace

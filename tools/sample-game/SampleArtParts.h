@@ -241,6 +241,11 @@ inline void addViewAnimation(SampleGameBuilder& b, const std::string& archive, c
     }
 }
 
+// The animation "objects/<name>/idle" in the four views NE, SE, SW and NW of "objects.kxd", each view one frame of
+// w x h pixels that `paint` draws, its anchor `footY` pixels down the picture's middle.
+void addIdleViews(SampleGameBuilder& b, const std::string& name, int w, int h, int footY,
+                  const std::function<void(Picture&, int view)>& paint);
+
 // The street light in one of its four views (kStreetLightW x kStreetLightH, anchor at the middle of the row
 // kStreetLightFootY), also drawn at four times its size by the high-definition street light; the centre of its
 // lamp's glass in a view, from the anchor.

@@ -19,27 +19,6 @@ const char kRegistry[] = "; The lighting gallery's buildings\r\n"
                          "[building]\r\n"
                          "junrest = scenery/building/junrest.ai\r\n";
 
-const char* const kViews[] = {"NE", "SE", "SW", "NW"};
-
-// The animation "objects/<name>/idle" in the four views, its anchor `footY` pixels down the picture's middle.
-void addViews(SampleGameBuilder& b, const std::string& name, int w, int h, int footY,
-              const std::function<void(Picture&, int view)>& paint) {
-    const std::string folder = "objects/" + name + "/idle";
-    b.addToArchive(
-        "objects.kxd", folder + "/idle.ani",
-        testkit::aniFile(
-            {{"objects", name, "idle"}, {std::begin(kViews), std::end(kViews)}, -w / 2, w - w / 2, -footY, h - footY}));
-    for (int v = 0; v < 4; ++v) {
-        Picture p(w, h);
-        paint(p, v);
-        testkit::ArtFile f;
-        f.form = testkit::ArtFile::Form::B;
-        f.palette = kInterfacePalette;
-        f.frames = {p.frame(int16_t(w / 2), int16_t(footY))};
-        b.addToArchive("objects.kxd", folder + "/" + kViews[v], testkit::graphicFile(f));
-    }
-}
-
 std::string definition(const std::string& name, const std::string& title) {
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
            "\r\n[Member]\r\nfoliage\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\ncFootprintX = 1\r\n"
@@ -98,9 +77,9 @@ void addLightingGalleryContent(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/foliage/eleear.ai", definition("eleear", "Elephant Ear"));
     b.addToArchive("scenery.kxd", "scenery/foliage/conifer.ai", definition("conifer", "Conifer"));
     b.addToArchive("scenery.kxd", "scenery/foliage/bush1.ai", definition("bush1", "Bush"));
-    addViews(b, "eleear", 80, 80, 66, elephantEar);
-    addViews(b, "conifer", 60, 120, 116, conifer);
-    addViews(b, "bush1", 60, 46, 40, bush);
+    addIdleViews(b, "eleear", 80, 80, 66, elephantEar);
+    addIdleViews(b, "conifer", 60, 120, 116, conifer);
+    addIdleViews(b, "bush1", 60, 46, 40, bush);
 }
 
 } // namespace kx1::sample

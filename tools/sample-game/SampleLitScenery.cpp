@@ -14,27 +14,6 @@ namespace kx1::sample {
 
 namespace {
 
-const char* const kViews[] = {"NE", "SE", "SW", "NW"};
-
-// The animation "objects/<name>/idle" in the four views, its anchor `footY` pixels down the picture's middle.
-void addViews(SampleGameBuilder& b, const std::string& name, int w, int h, int footY,
-              const std::function<void(Picture&, int view)>& paint) {
-    const std::string folder = "objects/" + name + "/idle";
-    b.addToArchive(
-        "objects.kxd", folder + "/idle.ani",
-        testkit::aniFile(
-            {{"objects", name, "idle"}, {std::begin(kViews), std::end(kViews)}, -w / 2, w - w / 2, -footY, h - footY}));
-    for (int v = 0; v < 4; ++v) {
-        Picture p(w, h);
-        paint(p, v);
-        testkit::ArtFile f;
-        f.form = testkit::ArtFile::Form::B;
-        f.palette = kInterfacePalette;
-        f.frames = {p.frame(int16_t(w / 2), int16_t(footY))};
-        b.addToArchive("objects.kxd", folder + "/" + kViews[v], testkit::graphicFile(f));
-    }
-}
-
 std::string definition(const std::string& type, const std::string& name, const std::string& footprint,
                        const std::string& title, const std::string& animations = "") {
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = " + type +
@@ -44,6 +23,12 @@ std::string definition(const std::string& type, const std::string& name, const s
 }
 
 } // namespace
+
+void addIdleViews(SampleGameBuilder& b, const std::string& name, int w, int h, int footY,
+                  const std::function<void(Picture&, int view)>& paint) {
+    addViewAnimation(b, "objects.kxd", "objects/" + name + "/idle", {"NE", "SE", "SW", "NW"}, w, h, w / 2, footY, 1,
+                     100, kInterfacePalette, [&](Picture& p, int view, int) { paint(p, view); });
+}
 
 // A grey pole with an arm reaching to the side the view puts the head on, and a warm lamp under a dark hood at the
 // arm's end, where the street light's lighting definition looks for its glowing glass in that view.
@@ -129,9 +114,9 @@ void addLitScenery(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/building/carousal.ai",
                    definition("building", "carousal", "cFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 12\r\n",
                               "Carousel", "used = objects/carousal/used/used\r\n"));
-    addViews(b, "streetlt", kStreetLightW, kStreetLightH, kStreetLightFootY, streetLight);
-    addViews(b, "lightho", 80, 200, 196, lighthouse);
-    addViews(b, "carousal", 192, 124, 110, carousel);
+    addIdleViews(b, "streetlt", kStreetLightW, kStreetLightH, kStreetLightFootY, streetLight);
+    addIdleViews(b, "lightho", 80, 200, 196, lighthouse);
+    addIdleViews(b, "carousal", 192, 124, 110, carousel);
 }
 
 } // namespace kx1::sample
