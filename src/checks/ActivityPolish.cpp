@@ -172,13 +172,16 @@ std::string runActivityPolishChecks(World& world, ResourceManager* resources, bo
         buildingAnimationChecks(run);
         landGateAndBeaconChecks(run);
     }
-    // The tank sections (tank drawing, sprite pruning, the ladder save fixture with its dolphin) join here; they
-    // set the run's tank wall type, specialist type and ladder tank, and return early when those are missing.
+    if (!tankDrawingChecks(run))
+        return run.report.str();
+    ladderSaveFixture(run);
     if (demo) {
         liveFixture(run);
         return run.report.str();
     }
-    // The ladder, maintenance pump and marine portal sections join here.
+    ladderChecks(run);
+    pumpChecks(run);
+    portalChecks(run);
     return summary(run);
 }
 

@@ -2,15 +2,20 @@
 // The activity polish suite: one run over the live world, with its report text, its tally and the values its
 // sections share. Each section is a function of the run, so a test can run one section on a fixture of its own.
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+struct SDL_Renderer;
+
 namespace kx1 {
 
 class Animation;
+class PlacedObjects;
 class ResourceManager;
 class World;
+struct Drawable;
 
 namespace activity {
 
@@ -35,6 +40,11 @@ struct ActivityRun {
     int trainerType = -1;  // "staff/trainer.ai"
     int ladderTank = -1;   // the id of the ladder tank
 
+    // The drawings the tank sections compare, the world's own unless a test puts in a faulty one: the
+    // contents of one tank, and the placed objects with a draw list.
+    std::function<void(SDL_Renderer*, int tank)> drawTank;
+    std::function<void(SDL_Renderer*, PlacedObjects&, const std::vector<Drawable>&)> drawObjects;
+
     // One counted verdict: "PASS "/"FAIL ", the text and a newline in the report, and the log line.
     void check(const std::string& text, bool ok);
     // A line of the report only (audits, skips, save errors); not counted, not logged.
@@ -51,6 +61,16 @@ bool fixtureMapFits(const World& world);
 void resetWorld(World& world);
 void buildingAnimationChecks(ActivityRun& run);
 void landGateAndBeaconChecks(ActivityRun& run);
+// The ladder tank and the tank and sprite drawing checks; false when the suite must stop there (no tank wall
+// or specialist type, or no tank), the report then ending without a summary.
+bool tankDrawingChecks(ActivityRun& run);
+// The dolphin in the ladder tank (both modes).
+void ladderSaveFixture(ActivityRun& run);
+void ladderChecks(ActivityRun& run);
+void pumpChecks(ActivityRun& run);
+void portalChecks(ActivityRun& run);
+// Lays a 4 x 4 tank of the wall type with its top-left tile at (x, y); the new exhibit's id, -1 for none.
+int buildTank(World& world, int wallType, int x, int y);
 void liveFixture(ActivityRun& run);
 std::string summary(ActivityRun& run);
 

@@ -219,7 +219,9 @@ TEST_F(ActivityPolish, DemoModeLeavesTheLiveFixtureAndWritesNoSummary) {
     const std::string ready = activity::kLiveFixtureReady;
     ASSERT_GE(report.size(), ready.size());
     EXPECT_EQ(report.substr(report.size() - ready.size()), ready) << report;
-    EXPECT_EQ(lines(report).size(), 3u) << report; // the two first checks and the demo line
+    // the two first checks, the six tank drawing lines, the whale's note, the dolphin and the demo line
+    EXPECT_EQ(lines(report).size(), 11u) << report;
+    EXPECT_TRUE(has(report, "PASS ladder save fixture has a real marine animal")) << report;
     EXPECT_EQ(report.find("checks passed"), std::string::npos);
     EXPECT_EQ(report.find("BUILDING "), std::string::npos);
     size_t stands = 0;
@@ -230,7 +232,7 @@ TEST_F(ActivityPolish, DemoModeLeavesTheLiveFixtureAndWritesNoSummary) {
     EXPECT_EQ(stands, 7u);
     EXPECT_EQ(world.guests.guests.size(), 16u);
     EXPECT_EQ(world.pathNameAt(46, 26), "path");
-    EXPECT_EQ(world.staff.members.size(), 1u); // the helicopter; the specialist comes with the ladder tank
+    EXPECT_EQ(world.staff.members.size(), 2u); // the helicopter and the ladder tank's specialist
 }
 
 TEST_F(ActivityPolish, AMapTheFixturesDoNotFitIsRefusedAndLeftAsItWas) {

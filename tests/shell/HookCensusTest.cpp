@@ -127,6 +127,8 @@ const Reason kNotJoins[] = {
     {"Updater::Environment.onWake", "a test's watch on the update worker's wakes"},
     {"LabApp.console", "the console of one Lab run, given by the shell when it starts the Lab"},
     {"ProjectionChecks::Harness.frame", "the frame drawer of one run of the projection checks, given when it starts"},
+    {"activity::ActivityRun.drawTank", "the tank drawing one activity check run compares, set when the run starts"},
+    {"activity::ActivityRun.drawObjects", "the object drawing one activity check run compares, set when it starts"},
     {"PanelShotsShell.prebuildHud", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.createHud", "the shell's services, given with each run of the panel-shot harness"},
     {"PanelShotsShell.hud", "the shell's services, given with each run of the panel-shot harness"},

@@ -154,9 +154,11 @@ void addFences(SampleGameBuilder& b) {
             "items.kxd", file,
             definition("fence\r\naqua\r\nhabitatfences\r\n", m.title,
                        std::string("cPurchaseCost = 150\r\ncHeight = 4\r\n") + (m.show ? "cIsShowFence = 1\r\n" : ""),
-                       "[TankFence]\r\n\r\n"
-                       "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\ncSeeThrough = 1\r\n\r\n"
-                       "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n",
+                       std::string("[TankFence]\r\n\r\n"
+                                   "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\n"
+                                   "cSeeThrough = 1\r\n\r\n"
+                                   "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n") +
+                           (m.show ? "portal = portal\r\n" : ""),
                        file));
         addFenceArt(b, m.name, "f", "idle", pal, 0, 0, true);
     }

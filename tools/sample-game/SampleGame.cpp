@@ -132,6 +132,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addHandOffChecks(builder);
     addBenchContent(builder);
     addActivityChecks(builder);
+    addTankPortal(builder);
     addBuildingPolish(builder);
     addParityContent(builder);
     addMarineShows(builder);

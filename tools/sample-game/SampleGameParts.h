@@ -175,6 +175,8 @@ void addFinanceDays(SampleGameBuilder& builder);
 void addHandOffChecks(SampleGameBuilder& builder);
 // The belly flop, erupting scenery, the recovery helicopter with its beacon and the live fixture's stands.
 void addActivityChecks(SampleGameBuilder& builder);
+// The show tank wall's marine portal, opening frame by frame.
+void addTankPortal(SampleGameBuilder& builder);
 // The helicopter's flight art and rotor, the store grid's stands, the stores' counters in use and the market stalls.
 void addBuildingPolish(SampleGameBuilder& builder);
 // The parity suite's orca, cave, kelp, swimming objects and the zebra's female message texts.
