@@ -70,15 +70,21 @@ int World::objectFit(const std::string& typePath, double x, double y, int facing
             const WorldMap::Tile* t = map.tile(tx, ty);
             if (!t || !fences.insideZoo(tx, ty))
                 return 1;
+            const int id = fences.exhibitAt(tx, ty);
+            const Fences::Exhibit* tank = id >= 0 ? fences.exhibit(id) : nullptr;
+            if (tank && !tank->isTank)
+                tank = nullptr;
+            // The floor of a tank holding water is under water, whatever the terrain painted on it, so a
+            // type that only swims may stand there; any other ground without water terrain is land.
+            const bool underWater = tank && tank->filled && Fences::waterDepth(*tank) > 0;
             if (waterTerrain(t->terrain)) {
                 if (!c.cswims && !c.conlyswims)
                     return 1;
-            } else if (c.conlyswims) {
+            } else if (c.conlyswims && !underWater) {
                 fitMessage = 10564;
                 return 1;
             }
-            const int id = fences.exhibitAt(tx, ty);
-            if (const Fences::Exhibit* tank = id >= 0 ? fences.exhibit(id) : nullptr; tank && tank->isTank) {
+            if (tank) {
                 if (!c.cunderwater && !c.csurface) {
                     fitMessage = 10559;
                     return 1;

@@ -10,7 +10,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,11 +43,6 @@ struct ShowManagement : ::testing::Test {
     std::unique_ptr<World> world;
 };
 
-// Two checks of the sample game still fail: a marine plant bought on the tank floor and the home-tank feeding
-// past the plants around the ladder; every other check passes.
-const std::set<std::string> kOpen = {"FAIL marine foliage can be bought on a filled tank floor",
-                                     "FAIL automatic home-tank feeding can route past plants surrounding the ladder"};
-
 TEST_F(ShowManagement, RunsEveryCheckAndWritesItsDiagnosticLines) {
     world->paused = true;
     const std::string report = showManagementCheck(*world);
@@ -56,17 +50,12 @@ TEST_F(ShowManagement, RunsEveryCheckAndWritesItsDiagnosticLines) {
     EXPECT_NE(report.find("\n18/18 show-start checks passed\n"), std::string::npos) << report;
     const std::vector<std::string> checks = managementChecks(report);
     EXPECT_EQ(checks.size(), 35u) << report;
-    int passed = 0;
-    for (const std::string& line : checks) {
-        if (line.rfind("PASS ", 0) == 0)
-            ++passed;
-        else
-            EXPECT_TRUE(kOpen.count(line)) << line;
-    }
+    for (const std::string& line : checks)
+        EXPECT_EQ(line.rfind("PASS ", 0), 0u) << line;
     for (const char* line : {"MULTI-HOME start: ", "PLATFORM MOVE portal gates passed over ",
                              "STAND LINKS other=", "SHOW PICK nearest ", "FIRED SPECIALIST: started 1 ("})
         EXPECT_TRUE(holdsLine(report, line)) << line << "\n" << report;
-    const std::string summary = std::to_string(passed) + "/35 show-management checks passed\n";
+    const std::string summary = "35/35 show-management checks passed\n";
     EXPECT_TRUE(report.size() > summary.size() &&
                 report.compare(report.size() - summary.size(), summary.size(), summary) == 0)
         << report;

@@ -88,9 +88,9 @@ TEST_F(SpeedChecksSoakRun, TheManagementStageAddsOneCheckAndNoComparison) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(all.back(), m, std::regex("TOTAL ([0-9]+) passed, ([0-9]+) failed\\."))) << all.back();
     EXPECT_EQ(std::stoi(m[1]) + std::stoi(m[2]), 22) << text;
-    EXPECT_TRUE(all[all.size() - 2].rfind("PASS existing show startup, linked homes", 0) == 0 ||
-                all[all.size() - 2].rfind("FAIL existing show startup, linked homes", 0) == 0)
-        << text;
+    // The show start and management checks all pass on the sample game.
+    EXPECT_EQ(all[all.size() - 2].rfind("PASS existing show startup, linked homes", 0), 0u) << text;
+    EXPECT_NE(text.find("\n35/35 show-management checks passed\n"), std::string::npos) << text;
     EXPECT_EQ(r.exitCode, std::stoi(m[2]) > 0 ? 1 : 0) << r.err;
     EXPECT_EQ(text.find("native comparison"), std::string::npos) << text;
     EXPECT_EQ(text.find("Fixture land="), std::string::npos) << text;

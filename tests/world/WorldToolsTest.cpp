@@ -210,6 +210,10 @@ TEST_F(WorldTools, GroundWaterAndTanksRefuseWithTheirReasons) {
         c.csurface = true;
         c.cdepth = 3;
     });
+    type("kelp", [](World::Characteristics& c) { // grows only under water
+        c.cunderwater = true;
+        c.conlyswims = true;
+    });
     w.map.tile(1, 1)->terrain = 9;
     w.fences.insideGrid[2 * 16 + 2] = 0;
     w.fences.allInside = false;
@@ -223,9 +227,10 @@ TEST_F(WorldTools, GroundWaterAndTanksRefuseWithTheirReasons) {
         double x, y;
         int fit, message;
     };
-    for (const Case& c : {Case{"plain", 1.5, 1.5, 1, 0}, Case{"duck", 1.5, 1.5, 0, 0}, Case{"fish", 1.5, 1.5, 0, 0},
-                          Case{"fish", 4.5, 4.5, 1, 10564}, Case{"plain", 2.5, 2.5, 1, 0},
-                          Case{"plain", 9.5, 9.5, 1, 10559}, Case{"buoy", 9.5, 9.5, 0, 0}}) {
+    for (const Case& c :
+         {Case{"plain", 1.5, 1.5, 1, 0}, Case{"duck", 1.5, 1.5, 0, 0}, Case{"fish", 1.5, 1.5, 0, 0},
+          Case{"fish", 4.5, 4.5, 1, 10564}, Case{"plain", 2.5, 2.5, 1, 0}, Case{"plain", 9.5, 9.5, 1, 10559},
+          Case{"buoy", 9.5, 9.5, 0, 0}, Case{"kelp", 4.5, 4.5, 1, 10564}, Case{"kelp", 9.5, 9.5, 0, 0}}) {
         EXPECT_EQ(w.objectFit(c.type, c.x, c.y, 0), c.fit) << c.type << " at " << c.x;
         EXPECT_EQ(w.fitMessage, c.message) << c.type << " at " << c.x;
     }
@@ -238,6 +243,10 @@ TEST_F(WorldTools, GroundWaterAndTanksRefuseWithTheirReasons) {
     t.waterSurface = float(t.floorHeight) + 2.5f; // a surface that is set wins: 5 half steps, still 2 when halved
     EXPECT_EQ(w.objectFit("buoy", 9.5, 9.5, 0), 1);
     EXPECT_EQ(w.fitMessage, 10560);
+    // A drained tank's floor is dry land to a type that only swims.
+    t.fillLevel = 0;
+    EXPECT_EQ(w.objectFit("kelp", 9.5, 9.5, 0), 1);
+    EXPECT_EQ(w.fitMessage, 10564);
 }
 
 TEST_F(WorldTools, TypeIntegersAreCachedPerKey) {

@@ -47,9 +47,9 @@ std::string description(const Species& s) {
            "\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
            "2\r\ncNumberAnimalsMax = 8\r\n" +
            (n == "orca" ? "cDepth = 3\r\n" : "") + // three steps of water: a tank's walls at least 4
-           // The swimmers' own form: they live under water in a salt-water tank.
-           (swimmer ? "cSwims = 1\r\ncSaltWater = 1\r\ncUnderwater = 1\r\ncSlowRate = 40\r\ncMediumRate = 60\r\n"
-                      "cFastRate = 80\r\n"
+           // The swimmers' own form: they live under water in a salt-water tank, kept by marine specialists.
+           (swimmer ? "cSwims = 1\r\ncSaltWater = 1\r\ncUnderwater = 1\r\ncKeeper = 9552\r\ncSlowRate = 40\r\n"
+                      "cMediumRate = 60\r\ncFastRate = 80\r\n"
                     : "") +
            "\r\n[m]\r\nanimPath = animals/" + n + "/m\r\n\r\n[f]\r\nanimPath = animals/" + n +
            "/f\r\n\r\n[m/Animations]\r\nstand = stand\r\nidle = stand\r\nwalk = stand\r\n" + swims +
