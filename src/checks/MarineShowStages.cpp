@@ -209,6 +209,8 @@ void Suite::giveUp() {
                 break;
             t += 0.5;
         }
+    if (!started)
+        write("  give-up show refused: " + reason);
     std::ostringstream l;
     l << "  give-up after " << t << " s";
     write(l.str());

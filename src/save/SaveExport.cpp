@@ -352,9 +352,10 @@ bool writeOriginal(World& world, ZooSim& sim, UiGameScreen* screen, std::vector<
     ex.base = std::move(ex.model.entities);
     ex.model.entities.clear();
     ex.baseHabitats = ex.model.habitats;
-    ex.baseShowClock = ex.model.worldClock >= 0 ? std::floor(ex.model.worldClock) : 0;
     ex.collectBaseIds();
     exportDate(ex);
+    // A show's next start counts on the clock the file is saved with, the running zoo's.
+    ex.baseShowClock = ex.model.worldClock >= 0 ? std::floor(ex.model.worldClock) : 0;
 
     const bool built = exportObjects(ex) && exportPaths(ex) && exportFences(ex) && exportFilters(ex) &&
                        exportPiles(ex) && exportGround(ex) && exportUnits(ex) && exportFlyers(ex) && exportHabitats(ex);
