@@ -45,8 +45,8 @@ double takePendingShowIncome(Shows& shows) {
 namespace marine {
 
 Suite::Suite(World& w, UiGameScreen& s, ZooSim& b, const std::string& out, const std::string& scn,
-             const std::function<void(const char*)>& pic, const MarineShowFaults& f)
-    : world(w), screen(s), books(b), outDir(out), scenario(scn), picture(pic), faults(f),
+             const std::function<void(const char*)>& pic)
+    : world(w), screen(s), books(b), outDir(out), scenario(scn), picture(pic),
       report(out + "/marine-show-checks.txt") {}
 
 bool Suite::check(const std::string& text, bool ok) {
@@ -566,10 +566,9 @@ GuestStayGuard::~GuestStayGuard() {
 } // namespace marine
 
 int runMarineShowChecks(World& world, UiGameScreen& screen, ZooSim& books, const std::string& outDir,
-                        const std::string& scenario, const std::function<void(const char*)>& picture,
-                        const MarineShowFaults& faults) {
+                        const std::string& scenario, const std::function<void(const char*)>& picture) {
     PausedFlagGuard paused(world);
-    return marine::Suite(world, screen, books, outDir, scenario, picture, faults).run();
+    return marine::Suite(world, screen, books, outDir, scenario, picture).run();
 }
 
 } // namespace kx1

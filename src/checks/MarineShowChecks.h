@@ -17,17 +17,10 @@ class UiGameScreen;
 class World;
 class ZooSim;
 
-// Faults seeded by the suite's own tests.
-struct MarineShowFaults {
-    // Draining the show tank leaves the show that was just started running.
-    bool drainKeepsShow = false;
-};
-
 // The suite on the running zoo. 1 when the two tanks were not built, when a check failed or when the report could
 // not be written; else 0. `picture` takes a picture of the screen under the given name.
 int runMarineShowChecks(World& world, UiGameScreen& screen, ZooSim& books, const std::string& outDir,
-                        const std::string& scenario, const std::function<void(const char*)>& picture,
-                        const MarineShowFaults& faults = {});
+                        const std::string& scenario, const std::function<void(const char*)>& picture);
 
 // The start of a show says so in three messages: one of kind 1, then two of kind 4, none about an animal, each
 // naming the tank and none with an unfilled placeholder.

@@ -36,7 +36,7 @@ private:
 
 struct Suite {
     Suite(World& world, UiGameScreen& screen, ZooSim& books, const std::string& outDir, const std::string& scenario,
-          const std::function<void(const char*)>& picture, const MarineShowFaults& faults);
+          const std::function<void(const char*)>& picture);
     int run();
 
     // The recorder: one report line and one log line a check.
@@ -74,7 +74,6 @@ struct Suite {
     ZooSim& books;
     std::string outDir, scenario;
     const std::function<void(const char*)>& picture;
-    MarineShowFaults faults;
     CheckReport report;
     int nextTag = 10;
     int showTank = -1, homeTank = -1, orcaA = -1, orcaB = -1, specialist = -1, grandstand = -1;

@@ -459,8 +459,7 @@ void Suite::drainAndWreck() {
     }
     const bool started = check("second show can prepare", shows.start(showTank, reason));
     if (started) {
-        if (!faults.drainKeepsShow)
-            world.fences.drainTank(showTank);
+        world.fences.drainTank(showTank);
         advance(0.1);
     }
     Shows::TankShow* s = shows.tank(showTank);
