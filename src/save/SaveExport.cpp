@@ -355,8 +355,8 @@ bool writeOriginal(World& world, ZooSim& sim, UiGameScreen* screen, std::vector<
     ex.collectBaseIds();
     exportDate(ex);
     // A show's next start counts on the clock the file is saved with: the running zoo's, as the header writes it.
-    const double clock = std::isfinite(world.ambient.clock) && world.ambient.clock >= 0 ? world.ambient.clock
-                                                                                        : ex.model.worldClock;
+    const double clock =
+        std::isfinite(world.ambient.clock) && world.ambient.clock >= 0 ? world.ambient.clock : ex.model.worldClock;
     ex.baseShowClock = clock >= 0 ? std::floor(clock) : 0;
 
     const bool built = exportObjects(ex) && exportPaths(ex) && exportFences(ex) && exportFilters(ex) &&
