@@ -46,8 +46,8 @@ namespace marine {
 
 Suite::Suite(World& w, UiGameScreen& s, ZooSim& b, const std::string& out, const std::string& scn,
              const std::function<void(const char*)>& pic)
-    : world(w), screen(s), books(b), outDir(out), scenario(scn), picture(pic),
-      report(out + "/marine-show-checks.txt") {}
+    : world(w), screen(s), books(b), outDir(out), scenario(scn), picture(pic), report(out + "/marine-show-checks.txt") {
+}
 
 bool Suite::check(const std::string& text, bool ok) {
     report.check(text, ok);
