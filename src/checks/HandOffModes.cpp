@@ -4,6 +4,7 @@
 #include "checks/BuildingPolish.h"
 #include "checks/Checks.h"
 #include "checks/HandOffSuites.h"
+#include "checks/MarineShowChecks.h"
 #include "checks/PanelShots.h"
 #include "gamescreen/UiGameScreen.h"
 #include "zoo/ZooSim.h"
@@ -41,6 +42,13 @@ int PanelShots::handOffMode(const std::string& variable) {
         ZooSim* sim = shell.zooSim ? shell.zooSim() : nullptr;
         if (sim && hud())
             code = runShowAllChecks(*world, *hud(), *sim, resources, outDir);
+        else
+            SDL_Log("[PanelShots] %s needs the program's books and the game screen", variable.c_str());
+    } else if (variable == "KX_SHOW_CHECKS") {
+        ZooSim* sim = shell.zooSim ? shell.zooSim() : nullptr;
+        if (sim && hud())
+            code = runMarineShowChecks(*world, *hud(), *sim, outDir, shell.currentMap ? shell.currentMap() : "",
+                                       [this](const char* name) { shot(name); });
         else
             SDL_Log("[PanelShots] %s needs the program's books and the game screen", variable.c_str());
     } else {

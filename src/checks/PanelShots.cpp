@@ -226,7 +226,8 @@ int PanelShots::run(const std::string& mapName) {
             if (mode == "KX_FINANCE_CHECKS")
                 return financeChecks();
             if (mode == "KX_SPEED_CHECKS" || mode == "KX_ACTIVITY_CHECKS" || mode == "KX_PARITY_CHECKS" ||
-                mode == "KX_POLISH_CHECKS" || mode == "KX_LIGHTING_GALLERY" || mode == "KX_SHOW_ALL")
+                mode == "KX_POLISH_CHECKS" || mode == "KX_LIGHTING_GALLERY" || mode == "KX_SHOW_ALL" ||
+                mode == "KX_SHOW_CHECKS")
                 return handOffMode(mode);
             if (mode == "KX_MODMENU_CHECK")
                 return modMenuCheck();

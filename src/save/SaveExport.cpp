@@ -352,9 +352,12 @@ bool writeOriginal(World& world, ZooSim& sim, UiGameScreen* screen, std::vector<
     ex.base = std::move(ex.model.entities);
     ex.model.entities.clear();
     ex.baseHabitats = ex.model.habitats;
-    ex.baseShowClock = ex.model.worldClock >= 0 ? std::floor(ex.model.worldClock) : 0;
     ex.collectBaseIds();
     exportDate(ex);
+    // A show's next start counts on the clock the file is saved with: the running zoo's, as the header writes it.
+    const double clock =
+        std::isfinite(world.ambient.clock) && world.ambient.clock >= 0 ? world.ambient.clock : ex.model.worldClock;
+    ex.baseShowClock = clock >= 0 ? std::floor(clock) : 0;
 
     const bool built = exportObjects(ex) && exportPaths(ex) && exportFences(ex) && exportFilters(ex) &&
                        exportPiles(ex) && exportGround(ex) && exportUnits(ex) && exportFlyers(ex) && exportHabitats(ex);

@@ -244,7 +244,7 @@ TEST(StaffRoutes, AccessMessagesAndComplaints) {
     zoo.staff.pathTrouble(m, "Pen7", false);
     ASSERT_EQ(zoo.staff.messages.size(), 2u);
     EXPECT_EQ(zoo.staff.messages[0].text, "The way into Pen7 is blocked.");
-    EXPECT_EQ(zoo.staff.messages[1].text, "Sam1 cannot reach Pen7.");
+    EXPECT_EQ(zoo.staff.messages[1].text, "Sam1 is in trouble: it cannot reach Pen7.");
     EXPECT_EQ(zoo.staff.messages[1].kind, 2);
     EXPECT_EQ(zoo.staff.messages[1].subject, m.id);
 }

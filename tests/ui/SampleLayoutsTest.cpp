@@ -105,6 +105,7 @@ TEST_F(SampleLayouts, EveryLayoutBuildsAndDraws) {
                                                "ui/research.lyt",
                                                "ui/scenario.lyt",
                                                "ui/scenbtn.lyt",
+                                               "ui/shows.lyt",
                                                "ui/staff.lyt",
                                                "ui/staff/areas.lyt",
                                                "ui/staff/duties.lyt",

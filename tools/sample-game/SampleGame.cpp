@@ -101,6 +101,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addScenarioMaps(builder);
     addUnitWindows(builder);
     addExhibitWindows(builder);
+    addShowWindow(builder);
     addStatusWindows(builder);
     addHelp(builder);
     addArtMods(builder);

@@ -89,6 +89,9 @@ void addStatusWindows(SampleGameBuilder& builder);
 
 // The exhibit list, the tank filter window, the staff and helicopter windows and the staff list.
 void addExhibitWindows(SampleGameBuilder& builder);
+// The shows window of a show tank and the texts of the shows.
+void addShowWindow(SampleGameBuilder& builder);
+void addShowWindowTexts(std::map<uint32_t, std::u16string>& strings);
 
 // The path types' definitions and the small map's design file, in which its pen is a finished exhibit.
 void addDesigns(SampleGameBuilder& builder);

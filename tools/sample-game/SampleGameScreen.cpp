@@ -164,7 +164,8 @@ std::string panelList() {
         .element("staff", "UILayout", {{"layout", "ui/staff.lyt"}})
         .element("helicopter", "UILayout", {{"layout", "ui/helicopt.lyt"}})
         .element("stafflist", "UILayout", {{"layout", "ui/stafflst.lyt"}})
-        .element("stafftype", "UILayout", {{"layout", "ui/stafftype.lyt"}});
+        .element("stafftype", "UILayout", {{"layout", "ui/stafftype.lyt"}})
+        .element("shows", "UILayout", {{"layout", "ui/shows.lyt"}});
     // The message line, at the top of the window in the middle.
     lyt.element("messages", "KXMessageQueue", {{"normal", picture("messages", 560, 30)}, {"x", "center"}, {"y", "6"}});
     return lyt.text();

@@ -135,7 +135,7 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[10319] = u"Bringing an animal home";
     s[10321] = u"Looking after an egg";
     s[10325] = u"Performing in a show";
-    s[10326] = u"Getting ready for a show";
+    s[10326] = u"Putting on a show with the %s";
     s[10327] = u"Cleaning the tank";
     s[10400] = u"Leading a tour to %s";
     s[10401] = u"Telling guests about the animals";

@@ -189,7 +189,7 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     // The staff's messages about exhibits they cannot reach or tend.
     {11000, u"Keepers cannot get into %s."},
     {11001, u"The way into %s is blocked."},
-    {11004, u"%s cannot reach %s."},
+    {11004, u"%s is in trouble: it cannot reach %s."},
     {10320, u"There are no animals here that a keeper may tend."},
     {10324, u"Only dinosaurs need a scientist."},
     {10328, u"A marine specialist only works in tanks."},
@@ -282,6 +282,7 @@ void addLanguage(SampleGameBuilder& b) {
     addImportZooTexts(strings);
     addFinanceTexts(strings);
     addParityTexts(strings);
+    addShowWindowTexts(strings);
     addAnimalAdviceTexts(strings, texts);
     addUnitListTexts(strings);
     for (const auto& [id, text] : layoutTexts())

@@ -83,6 +83,7 @@ void addMarineShows(SampleGameBuilder& b) {
     b.addToArchive(a, "scenery/building/gstand.ai",
                    building(6810, "Grandstand",
                             "cCapacity = 20\r\ncFootprintX = 2\r\ncFootprintY = 2\r\ncUserStaysOutside = 1\r\n",
+                            "\r\n[Characteristics/Floats]\r\ncUpkeep = 40\r\n"
                             "\r\n[satisfies]\r\ngrandstand\r\n"
                             "\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = -32;96;32;96\r\n" +
                                 grandstandSeats(),

@@ -1,0 +1,84 @@
+// The marine show suite run as the program on the sample game's flat park: all ten stages write their checks,
+// the mid-show save is left in the output folder, no temporary save is left behind, and the report ends with its
+// tally. Frame pictures are taken only when asked for.
+
+#include "UnattendedRun.h"
+
+#include <set>
+
+namespace kx1 {
+
+namespace {
+
+using testkit::UnattendedRun;
+
+class MarineShowRun : public UnattendedRun {};
+
+// What the sample game does not hold yet: the guests' good-trick reaction set, tricks whose worth falls with
+// repetition, a deep ball trick with ball art, a stage toy with beach art and a treat trick. These lines fail,
+// and so do the ones whose stage follows a show that could not end for want of the stage; every other passes.
+const std::set<std::string> kOpen = {
+    "FAIL #282: a trick's set runs line by line - fPlay, fPlayTime, then fPlayWithBase plays gsclap once over gssit, "
+    "then held seated (0x43a698, 0x5a90eb); seen over gssit in the show",
+    "FAIL all six visible tricks completed",
+    "FAIL repetition reduces benefit",
+    "FAIL deep trick unavailable in shallow tank",
+    "FAIL orca ball behavior animates",
+    "FAIL only one orca ball shows while the trick's art carries it",
+    "FAIL stage placed",
+    "FAIL orca beach behavior animates",
+    "FAIL one stage shows: the orca is exactly on it while its art carries a stage",
+    "FAIL a show animal that can't reach the show tank gives up as it's sent: 11005 for a frozen one, 11004 with no "
+    "route (0x5a3afa)",
+    "FAIL the treat tile is the one of the 3 x 3 by the specialist with no wall on it, as the original's was (50,32)",
+    "FAIL a treat trick: the animal swims to a tile by the specialist first, then plays it (Task7d 0x5a25cd, "
+    "0x5a6cb2)",
+    "FAIL the saved program lists the treat entries (kind 3) among the script's tricks"};
+
+TEST_F(MarineShowRun, TheTenStagesRunAndTheReportEndsWithItsTally) {
+    const std::filesystem::path temp = *dir / "temp";
+    std::filesystem::create_directories(temp);
+    const platform::ProcessResult r =
+        run("sampleflat", {{"KX_SHOW_CHECKS", "1"}, {"KX_SHOW_FRAMES", std::nullopt}, {"TMPDIR", temp.string()}});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::vector<std::string> report = lines("marine-show-checks.txt");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.back(), "81 checks, " + std::to_string(kOpen.size()) + " failures");
+    EXPECT_NE(r.err.find("[ShowChecks] " + report.back()), std::string::npos) << r.err;
+    for (const std::string& line : report)
+        if (line.rfind("FAIL ", 0) == 0) {
+            EXPECT_TRUE(kOpen.count(line)) << line;
+        }
+    const std::string text = testkit::readFile(out / "marine-show-checks.txt");
+    for (const char* line :
+         {"PASS two adjacent tanks formed\n", "PASS one portal in shared tank wall\n",
+          "PASS show tank opens show script window\n", "PASS save during performance\n",
+          "PASS show messages are the original's 11490, 11491, 11492 with their kinds\n",
+          "PASS income drain cannot charge twice\n",
+          "PASS the saved show's next start is the AI clock plus the time still to wait (0x4f2947), 65 s minus the "
+          "10 s waited\n",
+          "PASS animals/jellyfsh.ai completes and returns home\n", "PASS draining tank cancels safely\n",
+          "PASS a wrecked show stand ends its show and lets its audience go (0x6127b8, #210)\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_TRUE(std::filesystem::is_regular_file(out / "active-show.kx1save"));
+    EXPECT_TRUE(std::filesystem::is_empty(temp)) << "a temporary save was left";
+    EXPECT_EQ(text.find("show_frame_"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        EXPECT_EQ(entry.path().filename().string().rfind("show_frame_", 0), std::string::npos) << entry.path();
+}
+
+TEST_F(MarineShowRun, FramesAreTakenWhileTheFirstShowPerforms) {
+    const platform::ProcessResult r = run("sampleflat", {{"KX_SHOW_CHECKS", "1"}, {"KX_SHOW_FRAMES", "1"}});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        pictures += entry.path().filename().string().rfind("show_frame_", 0) == 0 ? 1 : 0;
+    EXPECT_GT(pictures, 0);
+    const std::string text = testkit::readFile(out / "marine-show-checks.txt");
+    EXPECT_TRUE(std::regex_search(text, std::regex("\n     show_frame_[0-9]{3} animal [0-9]+ anim \\S+ trick [01] ")))
+        << text.substr(0, 4000);
+}
+
+} // namespace
+
+} // namespace kx1
