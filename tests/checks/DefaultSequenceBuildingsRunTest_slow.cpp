@@ -60,6 +60,20 @@ TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdi
              "Tour guide training: bonus 30 -> 40 ok",
          })
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
+    // The stand, the restroom and the drink stand open onto the lane the guests walk: hungry, thirsty and
+    // pressed guests use them and pay, a guide's group forms on it; the walled park's freeform goals give
+    // award 1 and the donation for a species' young.
+    for (const char* verdict : {
+             "a hungry guest buys a hot dog: $6 concessions ok",
+             "Building Information: Hot Dog Stand 7, income $6 ok",
+             "a restroom's visitors: 1 this month ok",
+             "a thirsty guest buys at the drink stand: $4 ok",
+             "tour guide: a group of 1, its talk, the group cheered ok",
+             "freeform goals loaded: 22 ok",
+             "award 1 received and listed (1) ok",
+             "a species' young: a donation of $50000 and its popup ok",
+         })
+        EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
     for (const char* head :
          {"guests came in: ", "Animal List: ", "Delete on the Animal List does nothing", "Guest List: "})
         EXPECT_TRUE(passedStarting(v, head)) << head << "\n" << r.err;

@@ -282,6 +282,7 @@ void addLanguage(SampleGameBuilder& b) {
     addImportZooTexts(strings);
     addFinanceTexts(strings);
     addParityTexts(strings);
+    addFreeformAwardTexts(strings);
     addAnimalAdviceTexts(strings, texts);
     addUnitListTexts(strings);
     for (const auto& [id, text] : layoutTexts())
