@@ -27,11 +27,11 @@ ZooArchiveSpec walledPark() {
     // south end a lane westward, where the park's stands stand.
     for (uint32_t x = kWallLow - 1; x <= kWallHigh; ++x)
         s.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, kRoad + 0.5, id++));
-    for (uint32_t y = 8; y <= 42; ++y)
+    for (uint32_t y = 8; y <= 43; ++y)
         if (y != kRoad)
             s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", 20.5, y + 0.5, id++));
     for (uint32_t x = 6; x < 20; ++x)
-        s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", x + 0.5, 42.5, id++));
+        s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", x + 0.5, 43.5, id++));
     addParkScenery(s.entities, id);
     return s;
 }
