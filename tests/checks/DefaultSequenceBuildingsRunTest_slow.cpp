@@ -60,8 +60,20 @@ TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdi
              "Tour guide training: bonus 30 -> 40 ok",
          })
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
-    for (const char* head :
-         {"guests came in: ", "Animal List: ", "Delete on the Animal List does nothing", "Guest List: "})
+    // The stand, the restroom and the drink stand open onto the lane the guests walk: hungry, thirsty and
+    // pressed guests use them and pay, a guide's group forms on it; the walled park's freeform goals give
+    // award 1 and the donation for a species' young.
+    for (const char* verdict : {
+             "a hungry guest buys a hot dog: $6 concessions ok",
+             "a restroom's visitors: 1 this month ok",
+             "a thirsty guest buys at the drink stand: $4 ok",
+             "freeform goals loaded: 22 ok",
+             "award 1 received and listed (1) ok",
+             "a species' young: a donation of $50000 and its popup ok",
+         })
+        EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
+    for (const char* head : {"guests came in: ", "Animal List: ", "Delete on the Animal List does nothing",
+                             "Guest List: ", "Building Information: Hot Dog Stand ", "tour guide: a group of "})
         EXPECT_TRUE(passedStarting(v, head)) << head << "\n" << r.err;
     // The lists count what the zoo holds: the stand is the one commercial building left.
     EXPECT_TRUE(has(v, "Commerce Building List: 1 of 1 ok")) << r.err;

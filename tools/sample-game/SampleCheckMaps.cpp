@@ -23,12 +23,15 @@ constexpr uint32_t kRoad = 24;                   // the road's row, from the gat
 ZooArchiveSpec walledPark() {
     ZooArchiveSpec s = walledMap(kSize, kWallLow, kWallHigh, kRoad, "Park Gate");
     uint32_t id = uint32_t(s.entities.size()) + 1;
-    // The road from the gate to the east wall, and a walk crossing it from north to south.
+    // The road from the gate to the east wall, a walk crossing it from north to south, and from the walk's
+    // south end a lane westward, where the park's stands stand.
     for (uint32_t x = kWallLow - 1; x <= kWallHigh; ++x)
         s.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, kRoad + 0.5, id++));
-    for (uint32_t y = 8; y <= 40; ++y)
+    for (uint32_t y = 8; y <= 43; ++y)
         if (y != kRoad)
             s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", 20.5, y + 0.5, id++));
+    for (uint32_t x = 6; x < 20; ++x)
+        s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", x + 0.5, 43.5, id++));
     addParkScenery(s.entities, id);
     return s;
 }
@@ -85,7 +88,7 @@ void addCheckMaps(SampleGameBuilder& b) {
     b.addToArchive(archive, "freeform/samplewalled.scn",
                    std::string("[freeform]\r\nname=18007\r\nicon=freeform/samplewalled/samplewalled\r\n"
                                "[start]\r\nextragoals=") +
-                       kFreeformGoalsFile + "\r\n");
+                       kFreeformGoalsFile + ";" + kFreeformAwardsFile + "\r\n");
     b.addToArchive(archive, "freeform/samplewalled.txt", "A flat park inside its zoo wall.\r\n");
     b.addToArchive(archive, "freeform/samplewalled/N", preview());
     b.addToArchive(archive, "freeform/samplewalled/samplewalled.pal",

@@ -111,6 +111,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addItemPictures(builder);
     addPanelContent(builder);
     addFreeformGoals(builder);
+    addFreeformAwards(builder);
     addBasicGrass(builder);
     addLabContent(builder);
     addLitAnimals(builder);

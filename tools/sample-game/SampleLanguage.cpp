@@ -283,6 +283,7 @@ void addLanguage(SampleGameBuilder& b) {
     addFinanceTexts(strings);
     addParityTexts(strings);
     addShowWindowTexts(strings);
+    addFreeformAwardTexts(strings);
     addAnimalAdviceTexts(strings, texts);
     addUnitListTexts(strings);
     for (const auto& [id, text] : layoutTexts())
