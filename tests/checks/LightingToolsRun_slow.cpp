@@ -125,21 +125,19 @@ TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
     const std::vector<std::string> rows = lines(testkit::readFile(fs::path(out) / "materials.csv"));
     ASSERT_GT(rows.size(), 4u);
     EXPECT_EQ(rows[0], "id,item,side,pixels,patches,regions,animated,source_count");
+    // The sample game draws every authored definition, each emitting on some side.
     std::map<std::string, std::vector<std::string>> sides;
-    bool missing = false;
     for (size_t i = 1; i < rows.size(); ++i) {
         const std::vector<std::string> f = fields(rows[i]);
         ASSERT_EQ(f.size(), 8u) << rows[i];
         EXPECT_LT(std::stoi(f[0]), 1000) << rows[i];
-        if (f[2] == "MISSING") {
-            missing = true;
-            EXPECT_EQ(rows[i], f[0] + "," + f[1] + ",MISSING,0,0,0,0,0");
-        } else if (f[2] != "NO_EMISSION") {
-            sides[f[1]].push_back(f[2]);
-        }
+        EXPECT_NE(f[2], "MISSING") << rows[i];
+        EXPECT_NE(f[2], "NO_EMISSION") << rows[i];
+        sides[f[1]].push_back(f[2]);
     }
-    EXPECT_TRUE(missing);
     ASSERT_FALSE(sides.empty());
+    for (const char* name : {"santa", "dgate", "xmastree", "streetlt", "volcano"})
+        EXPECT_EQ(sides.count(name), 1u) << name;
     for (const auto& [name, list] : sides)
         EXPECT_EQ(list, (std::vector<std::string>{"NE", "SE", "SW", "NW"})) << name;
     ASSERT_EQ(sides.count("lamp"), 1u);
@@ -152,8 +150,8 @@ TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
     ASSERT_EQ(checks.size(), 2u);
     EXPECT_EQ(checks[0], "Profiles inspected: " + std::to_string(sides.size()));
     ASSERT_EQ(checks[1].rfind("Failures: ", 0), 0u);
-    EXPECT_EQ(r.exitCode, checks[1] == "Failures: 0" ? 0 : 1) << r.err; // a missing art is a failure
-    EXPECT_NE(checks[1], "Failures: 0");
+    EXPECT_EQ(checks[1], "Failures: 0");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 TEST_F(LightingToolsRun, TheDetailChecksReportTheirScenes) {
@@ -169,7 +167,10 @@ TEST_F(LightingToolsRun, TheDetailChecksReportTheirScenes) {
                              "PASS local placement rebuilds only the affected lamp grid",
                              "PASS incremental placement lighting matches a fresh complete rebuild"})
         EXPECT_NE(std::find(rows.begin(), rows.end(), line), rows.end()) << line << "\n" << report;
-    EXPECT_EQ(lines(testkit::readFile(fs::path(out) / "effects.csv")).at(0), "resource,direction,peak_frame,pixels");
+    const std::vector<std::string> effects = lines(testkit::readFile(fs::path(out) / "effects.csv"));
+    ASSERT_FALSE(effects.empty());
+    EXPECT_EQ(effects[0], "resource,direction,peak_frame,pixels");
+    EXPECT_EQ(effects.size(), 1u + 10 * 4); // a row per view of each of the ten species
     int pictures = 0;
     for (const std::string& name : files())
         pictures += name.size() > 4 && name.substr(name.size() - 4) == ".png";
@@ -181,6 +182,15 @@ TEST_F(LightingToolsRun, TheDetailChecksReportTheirScenes) {
                                           [](const std::string& l) { return l.rfind("FAIL ", 0) == 0; })));
     EXPECT_EQ(r.exitCode, failures > 0 ? 1 : 0) << r.err;
     EXPECT_NE(r.err.find("[LightingDetails] PASS analytic structures"), std::string::npos);
+    // The sample game carries the fence course, the prehistoric species, the camera flashes and the fixture
+    // families: every check passes.
+    EXPECT_EQ(failures, 0) << report;
+    for (const char* line :
+         {"Structure totals native=35 gates=10 ", "PASS animals/trex.ai native electrical emission exists",
+          "PASS man native camera exposure has mapped pixels",
+          "PASS simultaneous flash sources stay within eight-source bound",
+          "PASS expanded native fixture places water/fire/building/holiday families"})
+        EXPECT_NE(report.find(line), std::string::npos) << line;
 }
 
 } // namespace
