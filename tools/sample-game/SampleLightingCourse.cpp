@@ -461,7 +461,7 @@ const LitItem kLitItems[] = {
     {"wishwell", "other", "Wishing Well", Shape::Pond, 1, cube(3, 2, 1)},
     {"hdogcart", "building", "Hot Dog Cart", Shape::Stand, 1, cube(5, 1, 1)},
     {"popcart", "building", "Popcorn Cart", Shape::Stand, 1, cube(5, 5, 3)},
-    // Lit forms of buildings that the sample game's other checks place by their own files, which no list names.
+    // Lit forms of items that the sample game's other checks place by their own files, which no list names.
     {"bgrstnd", "building", "Burger Stand", Shape::Stand, 2, cube(4, 2, 1), "scenery/lit/bgrstnd.ai"},
     {"boatshak", "building", "Boat Shack", Shape::House, 2, cube(3, 2, 1), "scenery/lit/boatshak.ai"},
     {"chroom", "building", "Canoe Hut", Shape::House, 2, cube(2, 3, 1), "scenery/lit/chroom.ai"},
@@ -469,16 +469,18 @@ const LitItem kLitItems[] = {
     {"dolshack", "building", "Pedalo Shed", Shape::House, 2, grey(16), "scenery/lit/dolshack.ai"},
     {"elehous1", "building", "Elephant House", Shape::House, 4, cube(3, 3, 2), "scenery/lit/elehous1.ai"},
     {"volcano", "building", "Volcano", Shape::Cone, 3, cube(2, 1, 0), "scenery/lit/volcano.ai"},
+    {"aqgftshp", "building", "Aquarium Gift Shop", Shape::House, 3, cube(1, 3, 4), "scenery/lit/aqgftshp.ai"},
+    {"bathroom", "building", "Restroom", Shape::House, 2, cube(3, 4, 4), "scenery/lit/bathroom.ai"},
+    {"compost", "building", "Compost Building", Shape::House, 3, cube(2, 2, 1), "scenery/lit/compost.ai"},
+    {"drkstnd", "building", "Drink Stand", Shape::Stand, 2, cube(1, 2, 4), "scenery/lit/drkstnd.ai"},
+    {"giftshp", "building", "Gift Shop", Shape::House, 3, cube(4, 2, 3), "scenery/lit/giftshp.ai"},
+    {"repthous", "building", "Reptile House", Shape::House, 4, cube(1, 3, 1), "scenery/lit/repthous.ai"},
+    {"lightho", "other", "Lighthouse", Shape::Post, 2, kWhite, "scenery/lit/lightho.ai"},
+    {"geyser1", "building", "Small Geyser", Shape::Cone, 2, grey(18), "scenery/lit/geyser1.ai"},
+    {"geyser2", "building", "Large Geyser", Shape::Cone, 2, grey(14), "scenery/lit/geyser2.ai"},
+    {"vent1", "other", "Steam Vent", Shape::Cone, 1, grey(10), "scenery/lit/vent1.ai"},
     {"streetlt", "other", "Street Light", Shape::Post, 1, grey(12), "scenery/lit/streetlt.ai"},
     {"volcano2", "building", "Smoking Volcano", Shape::Cone, 3, cube(1, 1, 0), "scenery/lit/volcano2.ai"},
-};
-
-// Items the sample game already has, drawn with their own pictures, that the item catalogue now lists.
-const char* const kListedItems[] = {
-    "scenery/building/aqgftshp.ai", "scenery/building/bathroom.ai", "scenery/building/compost.ai",
-    "scenery/building/drkstnd.ai",  "scenery/building/giftshp.ai",  "scenery/building/repthous.ai",
-    "scenery/other/lightho.ai",     "scenery/building/geyser1.ai",  "scenery/building/geyser2.ai",
-    "scenery/other/vent1.ai",
 };
 
 // A colour of the interface palette that each region's colour test accepts.
@@ -657,7 +659,8 @@ void addLitArt(SampleGameBuilder& b, const std::string& archive, const std::stri
     }
 }
 
-// The art's folder under "objects/": the item's name, or "lit" + the name beside another check's own art.
+// The art's folder under "objects/" and the list's key: the item's name, or "lit" + the name for the lit form of
+// another check's item.
 std::string artFolder(const LitItem& item) {
     return (item.file ? "lit" : "") + std::string(item.name);
 }
@@ -679,20 +682,11 @@ void addLitItems(SampleGameBuilder& b, std::string& registry) {
             item.file ? std::string(item.file) : std::string("scenery/") + item.folder + "/" + item.name + ".ai";
         for (int i = 0; i < 3; ++i)
             if (std::string(item.folder) == folders[i])
-                sections[i] += std::string(item.name) + " = " + file + "\r\n";
+                sections[i] += artFolder(item) + " = " + file + "\r\n";
         b.addToArchive("scenery.kxd", file, itemDefinition(item));
         const std::string art = artFolder(item);
         addLitArt(b, "objects.kxd", "objects/" + art + "/idle/idle", {"objects", art, "idle"}, item,
                   LightingAssets::findDefinition(item.name));
-    }
-    for (const char* file : kListedItems) {
-        const std::string path = file;
-        const size_t slash = path.rfind('/'), folder = path.find('/') + 1;
-        const std::string name = path.substr(slash + 1, path.size() - slash - 4);
-        const std::string category = path.substr(folder, path.find('/', folder) - folder);
-        for (int i = 0; i < 3; ++i)
-            if (category == folders[i])
-                sections[i] += name + " = " + path + "\r\n";
     }
     for (int i = 0; i < 3; ++i)
         registry += std::string("[") + folders[i] + "]\r\n" + sections[i];
