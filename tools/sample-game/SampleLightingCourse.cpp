@@ -379,8 +379,7 @@ struct LitItem {
     const char* title;
     Shape shape;
     int footprint;
-    int wall;                   // the body's colour
-    const char* file = nullptr; // the definition's file when not "scenery/<folder>/<name>.ai"
+    int wall; // the body's colour
 };
 
 const LitItem kLitItems[] = {
@@ -461,26 +460,6 @@ const LitItem kLitItems[] = {
     {"wishwell", "other", "Wishing Well", Shape::Pond, 1, cube(3, 2, 1)},
     {"hdogcart", "building", "Hot Dog Cart", Shape::Stand, 1, cube(5, 1, 1)},
     {"popcart", "building", "Popcorn Cart", Shape::Stand, 1, cube(5, 5, 3)},
-    // Lit forms of items that the sample game's other checks place by their own files, which no list names.
-    {"bgrstnd", "building", "Burger Stand", Shape::Stand, 2, cube(4, 2, 1), "scenery/lit/bgrstnd.ai"},
-    {"boatshak", "building", "Boat Shack", Shape::House, 2, cube(3, 2, 1), "scenery/lit/boatshak.ai"},
-    {"chroom", "building", "Canoe Hut", Shape::House, 2, cube(2, 3, 1), "scenery/lit/chroom.ai"},
-    {"dinoputt", "building", "Mini Golf", Shape::Stand, 3, cube(1, 3, 1), "scenery/lit/dinoputt.ai"},
-    {"dolshack", "building", "Pedalo Shed", Shape::House, 2, grey(16), "scenery/lit/dolshack.ai"},
-    {"elehous1", "building", "Elephant House", Shape::House, 4, cube(3, 3, 2), "scenery/lit/elehous1.ai"},
-    {"volcano", "building", "Volcano", Shape::Cone, 3, cube(2, 1, 0), "scenery/lit/volcano.ai"},
-    {"aqgftshp", "building", "Aquarium Gift Shop", Shape::House, 3, cube(1, 3, 4), "scenery/lit/aqgftshp.ai"},
-    {"bathroom", "building", "Restroom", Shape::House, 2, cube(3, 4, 4), "scenery/lit/bathroom.ai"},
-    {"compost", "building", "Compost Building", Shape::House, 3, cube(2, 2, 1), "scenery/lit/compost.ai"},
-    {"drkstnd", "building", "Drink Stand", Shape::Stand, 2, cube(1, 2, 4), "scenery/lit/drkstnd.ai"},
-    {"giftshp", "building", "Gift Shop", Shape::House, 3, cube(4, 2, 3), "scenery/lit/giftshp.ai"},
-    {"repthous", "building", "Reptile House", Shape::House, 4, cube(1, 3, 1), "scenery/lit/repthous.ai"},
-    {"lightho", "other", "Lighthouse", Shape::Post, 2, kWhite, "scenery/lit/lightho.ai"},
-    {"geyser1", "building", "Small Geyser", Shape::Cone, 2, grey(18), "scenery/lit/geyser1.ai"},
-    {"geyser2", "building", "Large Geyser", Shape::Cone, 2, grey(14), "scenery/lit/geyser2.ai"},
-    {"vent1", "other", "Steam Vent", Shape::Cone, 1, grey(10), "scenery/lit/vent1.ai"},
-    {"streetlt", "other", "Street Light", Shape::Post, 1, grey(12), "scenery/lit/streetlt.ai"},
-    {"volcano2", "building", "Smoking Volcano", Shape::Cone, 3, cube(1, 1, 0), "scenery/lit/volcano2.ai"},
 };
 
 // A colour of the interface palette that each region's colour test accepts.
@@ -659,18 +638,12 @@ void addLitArt(SampleGameBuilder& b, const std::string& archive, const std::stri
     }
 }
 
-// The art's folder under "objects/" and the list's key: the item's name, or "lit" + the name for the lit form of
-// another check's item.
-std::string artFolder(const LitItem& item) {
-    return (item.file ? "lit" : "") + std::string(item.name);
-}
-
 std::string itemDefinition(const LitItem& item) {
     const std::string side = std::to_string(item.footprint);
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
            "\r\n[Member]\r\nlights\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\ncPurchaseCost = 300\r\n"
            "cFootprintX = " +
-           side + "\r\ncFootprintY = " + side + "\r\n\r\n[Animations]\r\nidle = objects/" + artFolder(item) +
+           side + "\r\ncFootprintY = " + side + "\r\n\r\n[Animations]\r\nidle = objects/" + std::string(item.name) +
            "/idle/idle\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + item.title + "\r\n";
 }
 
@@ -678,15 +651,13 @@ void addLitItems(SampleGameBuilder& b, std::string& registry) {
     std::string sections[3];
     const char* const folders[3] = {"building", "other", "foliage"};
     for (const LitItem& item : kLitItems) {
-        const std::string file =
-            item.file ? std::string(item.file) : std::string("scenery/") + item.folder + "/" + item.name + ".ai";
+        const std::string file = std::string("scenery/") + item.folder + "/" + item.name + ".ai";
         for (int i = 0; i < 3; ++i)
             if (std::string(item.folder) == folders[i])
-                sections[i] += artFolder(item) + " = " + file + "\r\n";
+                sections[i] += std::string(item.name) + " = " + file + "\r\n";
         b.addToArchive("scenery.kxd", file, itemDefinition(item));
-        const std::string art = artFolder(item);
-        addLitArt(b, "objects.kxd", "objects/" + art + "/idle/idle", {"objects", art, "idle"}, item,
-                  LightingAssets::findDefinition(item.name));
+        addLitArt(b, "objects.kxd", std::string("objects/") + item.name + "/idle/idle", {"objects", item.name, "idle"},
+                  item, LightingAssets::findDefinition(item.name));
     }
     for (int i = 0; i < 3; ++i)
         registry += std::string("[") + folders[i] + "]\r\n" + sections[i];
