@@ -24,7 +24,7 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     // moray eel for the projection checks), the fixture zoos' two and the default sequence's 28 among them, the
     // benchmark zoo's dinosaur, the closing blocks' three, the marine shows' four further show species and the
     // land-join fixture's walrus.
-    EXPECT_TRUE(log.contains("[Animals] 55 animal types"));
+    EXPECT_TRUE(log.contains("[Animals] 64 animal types"));
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);

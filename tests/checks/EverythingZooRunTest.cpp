@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(, EverythingZooVariants, ::testing::Values(
             {"buildings and scenery placed: 10", "0 failures, 0 did not fit"}, "buildings and scenery placed: 11"},
     // The zoo gate is placed beside the map's own and filed like it.
     Variant{"gates", {{"KX_EVERYTHING_GATES", "1"}}, "everything-sampleflat-items",
-            {"buildings and scenery placed: 146"}, "buildings and scenery placed: 145"},
+            {"buildings and scenery placed: 223"}, "buildings and scenery placed: 222"},
     Variant{"noShow", {{"KX_EVERYTHING_NOSHOW", "1"}, {"KX_EVERYTHING_NOSCENERY", "1"}},
             "everything-sampleflat-items", {"wrecked burger stand: 4 rubble pieces"}, "show program tricks: 4"}),
     testkit::CaseName());
@@ -121,7 +121,7 @@ TEST_F(EverythingZooRun, TheUnitsPartPutsEverySpeciesStaffTypeGuestAndFlyerInThe
     const platform::ProcessResult r = everything({{"KX_EVERYTHING_PART", "units"}});
     const std::string report = "everything-sampleflat-units.txt";
     for (const char* line :
-         {"flyers in flight: 9", "staff hired: 16, guests: 30, holding food: 10", "animals adopted: 164"})
+         {"flyers in flight: 9", "staff hired: 16, guests: 30, holding food: 10", "animals adopted: 200"})
         EXPECT_TRUE(has(report, line)) << line;
     size_t orcas = 0, trainers = 0;
     for (const std::string& line : lines(report)) {
@@ -160,7 +160,7 @@ TEST_F(EverythingZooRun, AKindOfWhichNothingFitsFailsTheRunButTheRestIsSaved) {
     EXPECT_EQ(r.exitCode, 1) << r.err;
     const std::string report = "everything-samplecramped-items.txt";
     EXPECT_EQ(failing(report), (std::vector<std::string>{
-                                   "FAIL the show tanks could not be built", "FAIL none of the 5 fence types fitted",
+                                   "FAIL the show tanks could not be built", "FAIL none of the 35 fence types fitted",
                                    "FAIL none of the 1 foods fitted", "FAIL none of the 4 paths fitted"}));
     EXPECT_TRUE(has(report, "DID NOT FIT paths/path.ai"));
     EXPECT_TRUE(fs::exists(out / "everything-samplecramped-items.json"));

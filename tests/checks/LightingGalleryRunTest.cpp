@@ -43,14 +43,15 @@ TEST_F(LightingGalleryRun, TheRestaurantsArePhotographedTwelveTimesEach) {
     const platform::ProcessResult r =
         run("samplewalled", {{"KX_LIGHTING_GALLERY", "1"}, {"KX_GALLERY_ONLY", "rest"}, {"KX_GALLERY_PREFIX", ""}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(lines("gallery.csv"), (std::vector<std::string>{"file,placed", "scenery/building/junrest.ai,1",
-                                                              "scenery/building/restrant.ai,1"}));
+    EXPECT_EQ(lines("gallery.csv"),
+              (std::vector<std::string>{"file,placed", "scenery/building/aqrestra.ai,1",
+                                        "scenery/building/junrest.ai,1", "scenery/building/restrant.ai,1"}));
     const std::vector<std::string> report = lines("gallery-checks.txt");
     ASSERT_EQ(report.size(), 2u);
-    EXPECT_EQ(report[0], "buildings 2 placed 2 pictures 24");
+    EXPECT_EQ(report[0], "buildings 3 placed 3 pictures 36");
     EXPECT_TRUE(report[1].starts_with("HD art: ")) << report[1];
     const std::set<std::string> names = pictures("gallery");
-    EXPECT_EQ(names.size(), 24u);
+    EXPECT_EQ(names.size(), 36u);
     for (const char* name : {"scenery_building_restrant.ai-r0-morning.png", "scenery_building_junrest.ai-r3-night.png",
                              "scenery_building_restrant.ai-r2-afternoon.png"}) {
         EXPECT_TRUE(names.count(name)) << name;

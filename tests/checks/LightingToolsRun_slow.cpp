@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace kx1 {
 
 namespace {
@@ -118,21 +120,29 @@ TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
     const std::vector<std::string> rows = testkit::splitLines(testkit::readFile(fs::path(out) / "materials.csv"));
     ASSERT_GT(rows.size(), 4u);
     EXPECT_EQ(rows[0], "id,item,side,pixels,patches,regions,animated,source_count");
+    // The sample game draws every authored definition but those whose items other checks keep out of the lists.
+    const std::set<std::string> unlisted = {"aqgftshp", "bathroom", "bgrstnd",  "boatshak", "chroom",
+                                            "compost",  "dinoputt", "dolshack", "drkstnd",  "elehous1",
+                                            "geyser1",  "geyser2",  "giftshp",  "lightho",  "repthous",
+                                            "streetlt", "vent1",    "volcano",  "volcano2"};
     std::map<std::string, std::vector<std::string>> sides;
-    bool missing = false;
+    std::set<std::string> missing;
     for (size_t i = 1; i < rows.size(); ++i) {
         const std::vector<std::string> f = fields(rows[i]);
         ASSERT_EQ(f.size(), 8u) << rows[i];
         EXPECT_LT(std::stoi(f[0]), 1000) << rows[i];
+        EXPECT_NE(f[2], "NO_EMISSION") << rows[i];
         if (f[2] == "MISSING") {
-            missing = true;
+            missing.insert(f[1]);
             EXPECT_EQ(rows[i], f[0] + "," + f[1] + ",MISSING,0,0,0,0,0");
-        } else if (f[2] != "NO_EMISSION") {
+        } else {
             sides[f[1]].push_back(f[2]);
         }
     }
-    EXPECT_TRUE(missing);
+    EXPECT_EQ(missing, unlisted);
     ASSERT_FALSE(sides.empty());
+    for (const char* name : {"santa", "dgate", "xmastree", "junpond", "aqrestra"})
+        EXPECT_EQ(sides.count(name), 1u) << name;
     for (const auto& [name, list] : sides)
         EXPECT_EQ(list, (std::vector<std::string>{"NE", "SE", "SW", "NW"})) << name;
     ASSERT_EQ(sides.count("lamp"), 1u);
@@ -146,8 +156,8 @@ TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
     ASSERT_EQ(checks.size(), 2u);
     EXPECT_EQ(checks[0], "Profiles inspected: " + std::to_string(sides.size()));
     ASSERT_EQ(checks[1].rfind("Failures: ", 0), 0u);
-    EXPECT_EQ(r.exitCode, checks[1] == "Failures: 0" ? 0 : 1) << r.err; // a missing art is a failure
-    EXPECT_NE(checks[1], "Failures: 0");
+    EXPECT_EQ(checks[1], "Failures: " + std::to_string(unlisted.size())); // each missing art is a failure
+    EXPECT_EQ(r.exitCode, 1) << r.err;
 }
 
 TEST_F(LightingToolsRun, TheDetailChecksReportTheirScenes) {
@@ -163,8 +173,10 @@ TEST_F(LightingToolsRun, TheDetailChecksReportTheirScenes) {
                              "PASS local placement rebuilds only the affected lamp grid",
                              "PASS incremental placement lighting matches a fresh complete rebuild"})
         EXPECT_NE(std::find(rows.begin(), rows.end(), line), rows.end()) << line << "\n" << report;
-    EXPECT_EQ(testkit::splitLines(testkit::readFile(fs::path(out) / "effects.csv")).at(0),
-              "resource,direction,peak_frame,pixels");
+    const std::vector<std::string> effects = testkit::splitLines(testkit::readFile(fs::path(out) / "effects.csv"));
+    ASSERT_FALSE(effects.empty());
+    EXPECT_EQ(effects[0], "resource,direction,peak_frame,pixels");
+    EXPECT_EQ(effects.size(), 1u + 10 * 4); // a row per view of each of the ten species
     int pictures = 0;
     for (const std::string& name : files())
         pictures += name.size() > 4 && name.substr(name.size() - 4) == ".png";
@@ -176,6 +188,15 @@ TEST_F(LightingToolsRun, TheDetailChecksReportTheirScenes) {
                                           [](const std::string& l) { return l.rfind("FAIL ", 0) == 0; })));
     EXPECT_EQ(r.exitCode, failures > 0 ? 1 : 0) << r.err;
     EXPECT_NE(r.err.find("[LightingDetails] PASS analytic structures"), std::string::npos);
+    // The sample game carries the fence course, the prehistoric species, the camera flashes and the fixture
+    // families: every check passes.
+    EXPECT_EQ(failures, 0) << report;
+    for (const char* line :
+         {"Structure totals native=35 gates=10 ", "PASS animals/trex.ai native electrical emission exists",
+          "PASS man native camera exposure has mapped pixels",
+          "PASS simultaneous flash sources stay within eight-source bound",
+          "PASS expanded native fixture places water/fire/building/holiday families"})
+        EXPECT_NE(report.find(line), std::string::npos) << line;
 }
 
 } // namespace

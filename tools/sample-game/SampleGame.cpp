@@ -141,6 +141,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addSeaPerformers(builder);
     addShowAllContent(builder);
     addLandJoinContent(builder);
+    addLightingCourse(builder);
     addEverythingZooContent(builder);
     // Last: the layouts above name the texts and the art they show.
     addLanguage(builder);

@@ -200,6 +200,8 @@ std::string grandstandSeats();
 void addShowAllContent(SampleGameBuilder& builder);
 // The land-join fixture's walrus and tree.
 void addLandJoinContent(SampleGameBuilder& builder);
+// The lighting checks' fence course, prehistoric species with their fence test, and lit items (SampleLightingCourse).
+void addLightingCourse(SampleGameBuilder& builder);
 // The rubble pieces, the goods guests hold and the base-game registry lines the everything zoo saves.
 void addEverythingZooContent(SampleGameBuilder& builder);
 void addFinanceTexts(std::map<uint32_t, std::u16string>& strings);

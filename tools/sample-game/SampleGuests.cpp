@@ -1,6 +1,7 @@
 // The sample game's guests: guests/guests.ai with the four guest types, their rules, animations, outfit
 // palettes, sounds and behaviour sets, the route costs of kxunit.ai, and a stand and a walk for each type
-// drawn by code: a round head over a coloured body, smaller for the children.
+// drawn by code: a round head over a coloured body, smaller for the children. The adults' camera pose is drawn
+// with the lighting course (SampleLightingCourse).
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
@@ -52,12 +53,14 @@ constexpr const char* kGuestsAi = "[characteristics/integers]\r\n"
                                   "[man/animations]\r\n"
                                   "stand = stand\r\n"
                                   "walk = walk ; both feet\r\n"
+                                  "camera = camera\r\n"
                                   "run_terror = walk\r\n"
                                   "idle = stand\r\n"
                                   "\r\n"
                                   "[woman/animations]\r\n"
                                   "stand = stand\r\n"
                                   "walk = walk\r\n"
+                                  "camera = camera\r\n"
                                   "run_terror = walk\r\n"
                                   "idle = stand\r\n"
                                   "\r\n"
