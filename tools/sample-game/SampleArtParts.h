@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,16 @@ inline void addStillAnimation(SampleGameBuilder& b, const std::string& archive, 
                    testkit::aniFile({folders, {"N"}, -p.w / 2, p.w - p.w / 2, -p.h / 2, p.h - p.h / 2}));
     b.addToArchive(archive, name + "/N", centredFrame(p, palette));
 }
+
+// The registry of species (under `comment`): each name's description "animals/<name>.ai" in "[animals]", then
+// each name's male and female subtypes.
+std::string speciesRegistry(const std::string& comment, const std::vector<std::string>& names);
+
+// One pose of a species' form in the eight directions, N first and clockwise: the pose's .ani and one frame of
+// width x height a direction, anchored at (width / 2, height - 4), that `paint` draws for direction d.
+void addSpeciesPose(SampleGameBuilder& b, const std::string& species, const std::string& form, const std::string& pose,
+                    int width, int height, const std::string& palette,
+                    const std::function<void(Picture& p, int direction)>& paint);
 
 // The street light in one of its four views (120 x 118, anchor at (60, 114)), also drawn at four times its size by
 // the high-definition street light.
