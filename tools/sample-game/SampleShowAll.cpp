@@ -1,6 +1,6 @@
 // What the show-all suite reaches for: the show toys of the catalogue it puts into its show tank. The orca ball is
 // listed among them, and each sea performer's ring trick has its show ring (name id the trick's building), sold
-// with the show toys.
+// with the show toys from the start.
 
 #include "SampleArtParts.h"
 #include "SampleGameParts.h"
@@ -66,9 +66,13 @@ std::string showRingStem(const std::string& species) {
 void addShowAllContent(SampleGameBuilder& b) {
     std::string registry = "; The show toys of the sample game\r\n[toys]\r\norcaball = scenery/toys/orcaball.ai\r\n"
                            "[showtoys]\r\n";
+    // The rings are on sale from the start of the freeform game.
+    std::string unlocks = "[goals]\r\ngoal = rings\r\n\r\n[rings]\r\nvalue = 0\r\ntarga = ringItems\r\n\r\n"
+                          "[ringItems]\r\n";
     for (const ShowRing& r : kRings) {
         const std::string file = std::string("scenery/showtoys/") + r.stem + ".ai";
         registry += std::string(r.stem) + " = " + file + "\r\n";
+        unlocks += "id = " + std::to_string(r.nameId) + "\r\n";
         b.addToArchive("scenery.kxd", file, definition(r));
 
         const std::string folder = std::string("objects/") + r.stem + "/idle";
@@ -91,6 +95,7 @@ void addShowAllContent(SampleGameBuilder& b) {
         addStillAnimation(b, "ui.kxd", itemPicture(r.stem), icon, kThemePalette);
     }
     b.addToArchive("items.kxd", "showtoys.cfg", registry);
+    b.addToArchive("items.kxd", "freeform/unlockshowrings.scn", unlocks);
 }
 
 } // namespace kx1::sample
