@@ -2,6 +2,7 @@
 // and the fence fixtures that both parts start with (the show tanks, a tank per tank wall, an exhibit per fence).
 
 #include "checks/EverythingZooRun.h"
+#include "checks/FenceRectangle.h"
 #include "foundation/ItemCatalog.h"
 #include "objects/Fences.h"
 #include "world/World.h"
@@ -15,25 +16,6 @@
 #include <system_error>
 
 namespace kx1 {
-
-int fenceExhibit(World& world, int& tag, int x, int y, int w, int h, int fenceType, const std::string& name) {
-    const int t = tag;
-    tag += 4;
-    const WorldMap& m = world.map;
-    for (int i = x; i < x + w; ++i) {
-        world.fences.place({1, i, y}, fenceType, t, m);
-        world.fences.place({1, i, y + h}, fenceType, t + 1, m);
-    }
-    for (int j = y; j < y + h; ++j) {
-        world.fences.place({0, x, j}, fenceType, t + 2, m);
-        world.fences.place({0, x + w, j}, fenceType, t + 3, m);
-    }
-    std::vector<int> fresh;
-    world.fences.updateExhibits(fresh, m, 1, 0, 1, false);
-    for (int id : fresh)
-        world.fences.finishExhibit(id, name, m); // the gate it may be given is not charged
-    return world.fences.exhibitAt(x, y);
-}
 
 namespace everything {
 
@@ -61,7 +43,7 @@ bool Run::buildExhibit(int w, int h, int fenceType, const std::string& name, Are
     if (!grid.reserve(w + 1, h + 1, 1, x, y))
         return false;
     area = Area{x, y, w, h, -1, {}};
-    area.exhibit = fenceExhibit(world, tag, x, y, w, h, fenceType, name);
+    area.exhibit = fenceRectangle(world, tag, x, y, w, h, fenceType, [&name](int) { return name; });
     return area.exhibit >= 0;
 }
 
@@ -98,10 +80,11 @@ void Run::fenceFixtures() {
         if (grid.reserve(32, 17, 1, x, y)) {
             home = Area{x, y, 10, 16, -1, {}};
             show = Area{x + 10, y, 20, 16, -1, {}};
-            home.exhibit = fenceExhibit(world, tag, x, y, 10, 16, fences.typeIndex("tankwal2"), "Everything home tank");
+            home.exhibit = fenceRectangle(world, tag, x, y, 10, 16, fences.typeIndex("tankwal2"),
+                                          [](int) { return std::string("Everything home tank"); });
             // The shared column takes the show tank's pieces.
-            show.exhibit =
-                fenceExhibit(world, tag, x + 10, y, 20, 16, fences.typeIndex("tankwal3"), "Everything show tank");
+            show.exhibit = fenceRectangle(world, tag, x + 10, y, 20, 16, fences.typeIndex("tankwal3"),
+                                          [](int) { return std::string("Everything show tank"); });
             if (show.exhibit >= 0) {
                 raiseWalls(show.exhibit);
                 fences.fillTank(show.exhibit, true);

@@ -23,10 +23,6 @@ class ZooSim;
 int runEverythingZoo(World& world, UiGameScreen* screen, ZooSim& sim, ResourceManager* resources,
                      const std::string& outDir, const std::string& scenario);
 
-// Fences the w x h rectangle of tiles at (x, y) with one fence type, four new piece tags from `tag`, finishes the
-// exhibits it closed off under the name and answers the exhibit holding (x, y), -1 when none.
-int fenceExhibit(World& world, int& tag, int x, int y, int w, int h, int fenceType, const std::string& name);
-
 namespace everything {
 
 // Which tiles of the map the fixture may still use: one byte a tile, 0 free, 1 used.

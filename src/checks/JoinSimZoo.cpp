@@ -3,6 +3,7 @@
 // seconds and checks that the specialist visits the show tank first and then hops over to the home tank without
 // going idle between the two.
 
+#include "checks/FenceRectangle.h"
 #include "checks/JoinedFixtures.h"
 #include "checks/ShowChecks.h"
 #include "save/SaveGame.h"

@@ -1,8 +1,6 @@
 #pragma once
-// The joined fixture zoos (two tanks sharing a wall; a pool beside land exhibits) and the fencing step they share
-// with the show-all suite.
+// The joined fixture zoos: two tanks sharing a wall; a pool beside land exhibits.
 
-#include <functional>
 #include <string>
 
 namespace kx1 {
@@ -10,12 +8,6 @@ namespace kx1 {
 class UiGameScreen;
 class World;
 class ZooSim;
-
-// Fences the tiles x..x+w-1 by y..y+h-1 with `fenceType`: the north row takes tag t, the south row t + 1, the
-// west column t + 2 and the east column t + 3, t being `tag`, which grows by 4. Every exhibit the pieces closed
-// is finished under the name `nameOf` gives for its id. Answers the exhibit at (x, y), or -1.
-int fenceRectangle(World& world, int& tag, int x, int y, int w, int h, int fenceType,
-                   const std::function<std::string(int id)>& nameOf);
 
 // Two tanks sharing a wall, two orcas in the home tank, a marine specialist and murky water in the show tank,
 // saved to `savePath`; with KX_JOIN_SIM, 300 zoo seconds in which the specialist must visit the show tank and

@@ -2,6 +2,7 @@
 // request a zebra on the land, so that the rating can be seen to work across joined land and water. The run
 // saves the zoo and sums it up, or answers one rating check instead (KX_LANDJOIN_CHECK).
 
+#include "checks/FenceRectangle.h"
 #include "checks/JoinedFixtures.h"
 #include "checks/ShowChecks.h"
 #include "save/SaveGame.h"

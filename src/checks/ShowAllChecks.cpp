@@ -8,8 +8,8 @@
 #include "checks/ShowAllChecks.h"
 
 #include "checks/CheckKit.h"
+#include "checks/FenceRectangle.h"
 #include "checks/HandOffSuites.h"
-#include "checks/JoinedFixtures.h"
 #include "checks/ShowChecks.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
@@ -465,26 +465,6 @@ void ShowAllRun::schedules() {
 }
 
 } // namespace
-
-int fenceRectangle(World& world, int& tag, int x, int y, int w, int h, int fenceType,
-                   const std::function<std::string(int id)>& nameOf) {
-    Fences& fences = world.fences;
-    const int t = tag;
-    tag += 4;
-    for (int i = x; i < x + w; ++i) {
-        fences.place({1, i, y}, fenceType, t, world.map);
-        fences.place({1, i, y + h}, fenceType, t + 1, world.map);
-    }
-    for (int j = y; j < y + h; ++j) {
-        fences.place({0, x, j}, fenceType, t + 2, world.map);
-        fences.place({0, x + w, j}, fenceType, t + 3, world.map);
-    }
-    std::vector<int> fresh;
-    fences.updateExhibits(fresh, world.map, 1, 0, 1, false);
-    for (int id : fresh)
-        fences.finishExhibit(id, nameOf ? nameOf(id) : std::string(), world.map);
-    return fences.exhibitAt(x, y);
-}
 
 int runShowAllSuite(World& world, ResourceManager* resources, const std::string& outDir,
                     const ShowAllProbe& duringShow) {

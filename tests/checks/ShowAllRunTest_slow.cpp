@@ -3,8 +3,6 @@
 
 #include "UnattendedRun.h"
 
-#include <set>
-
 namespace kx1 {
 
 namespace {
@@ -13,30 +11,23 @@ using testkit::UnattendedRun;
 
 class ShowAllRun : public UnattendedRun {};
 
-// The sample's four further show species each have a ring trick that needs a show ring the sample does not
-// sell: those four lines fail; every other check passes.
-const std::set<std::string> kOpen = {"FAIL gwshark.ai trick ringdive (toy 6920) available: Requires its show object.",
-                                     "FAIL jellyfsh.ai trick ringfloat (toy 6921) available: Requires its show object.",
-                                     "FAIL sealion.ai trick ringtoss (toy 6922) available: Requires its show object.",
-                                     "FAIL seaotter.ai trick ringswim (toy 6923) available: Requires its show object."};
-
 TEST_F(ShowAllRun, EveryShowRunsAndEachScheduleFallsDueOnTime) {
     const platform::ProcessResult r = run("sampleflat", {{"KX_SHOW_ALL", "1"}});
-    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> report = lines("show-all-checks.txt");
     ASSERT_GE(report.size(), 3u);
     EXPECT_EQ(report[report.size() - 2], "");
-    EXPECT_TRUE(std::regex_match(report.back(), std::regex("[1-9][0-9]* checks, 4 failures"))) << report.back();
+    EXPECT_TRUE(std::regex_match(report.back(), std::regex("[1-9][0-9]* checks, 0 failures"))) << report.back();
     EXPECT_NE(r.err.find("[ShowAll] " + report.back()), std::string::npos) << r.err;
     const std::string text = testkit::readFile(out / "show-all-checks.txt");
-    for (const std::string& line : report) {
-        if (line.rfind("FAIL ", 0) == 0) {
-            EXPECT_TRUE(kOpen.count(line)) << line;
-        }
-    }
+    for (const std::string& line : report)
+        EXPECT_NE(line.rfind("FAIL ", 0), 0u) << line;
     for (const char* line :
          {"PASS show toy placed: scenery/toys/orcaball.ai\n", "PASS orca.ai trick ballplay (toy 6801) available\n",
-          "PASS orca.ai: the show completes\n", "PASS dolphin.ai: every trick performed by both (4 of 4, 0 skipped)\n",
+          // A sea performer's ring trick at its own show ring.
+          "PASS show toy placed: scenery/showtoys/slring.ai\n", "PASS sealion.ai trick ringtoss (toy 6922) available\n",
+          "PASS sealion.ai: the show completes\n", "PASS orca.ai: the show completes\n",
+          "PASS dolphin.ai: every trick performed by both (4 of 4, 0 skipped)\n",
           "PASS Never: no show starts in 200 seconds\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     // Each schedule's show falls due within 6 seconds of its interval (the check allows no more).

@@ -251,7 +251,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 347 items from 42 registry files, 6 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 351 items from 42 registry files, 7 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
@@ -271,7 +271,9 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "animals/seal/seal.ai",
                           "[CATALOG] shelters: scenery/shelters/hut.ai scenery/shelters/cave.ai",
                           "[CATALOG] toys: scenery/toys/ball.ai",
-                          "[CATALOG] showtoys: scenery/showtoys/buoy.ai scenery/showtoys/hoop.ai",
+                          "[CATALOG] showtoys: scenery/showtoys/buoy.ai scenery/showtoys/hoop.ai "
+                          "scenery/showtoys/gwring.ai scenery/showtoys/jfring.ai scenery/showtoys/slring.ai "
+                          "scenery/showtoys/soring.ai",
                           "[CATALOG] structures: scenery/other/zoogate.ai scenery/building/vendfood.ai "
                           "scenery/building/snack.ai scenery/building/restrant.ai",
                           "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "

@@ -246,6 +246,16 @@ inline void addViewAnimation(SampleGameBuilder& b, const std::string& archive, c
 void addIdleViews(SampleGameBuilder& b, const std::string& name, int w, int h, int footY,
                   const std::function<void(Picture&, int view)>& paint);
 
+// The registry of species (under `comment`): each name's description "animals/<name>.ai" in "[animals]", then
+// each name's male and female subtypes.
+std::string speciesRegistry(const std::string& comment, const std::vector<std::string>& names);
+
+// One pose of a species' form in the eight directions, N first and clockwise: the pose's .ani and one frame of
+// width x height a direction, anchored at (width / 2, height - 4), that `paint` draws for direction d.
+void addSpeciesPose(SampleGameBuilder& b, const std::string& species, const std::string& form, const std::string& pose,
+                    int width, int height, const std::string& palette,
+                    const std::function<void(Picture& p, int direction)>& paint);
+
 // The street light in one of its four views (kStreetLightW x kStreetLightH, anchor at the middle of the row
 // kStreetLightFootY), also drawn at four times its size by the high-definition street light; the centre of its
 // lamp's glass in a view, from the anchor.

@@ -196,8 +196,10 @@ void addMarineShows(SampleGameBuilder& builder);
 // Four more sea performers with their tricks and the grandstand's art; the grandstand's twelve seats.
 void addSeaPerformers(SampleGameBuilder& builder);
 std::string grandstandSeats();
-// The show-all suite's show toy in the catalogue.
+// The show toys the show-all suite finds in the catalogue: the orca ball and the sea performers' show rings.
 void addShowAllContent(SampleGameBuilder& builder);
+// The file stem of a sea performer's show ring ("" for a species without one).
+std::string showRingStem(const std::string& species);
 // The land-join fixture's walrus and tree.
 void addLandJoinContent(SampleGameBuilder& builder);
 // The lighting checks' fence course, prehistoric species with their fence test, and lit items (SampleLightingCourse).

@@ -6,14 +6,12 @@
 #include "SampleArtParts.h"
 #include "SampleGameParts.h"
 
-#include <iterator>
 #include <string>
+#include <vector>
 
 namespace kx1::sample {
 
 namespace {
-
-const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
 struct Species {
     const char* name;
@@ -74,34 +72,16 @@ void paint(Picture& p, const Species& s, int direction, bool female) {
 } // namespace
 
 void addLitAnimals(SampleGameBuilder& b) {
-    std::string registry = "; The lighting checks' species of the sample game\r\n[animals]\r\n";
+    std::vector<std::string> names;
     for (const Species& s : kSpecies)
-        registry += std::string(s.name) + " = animals/" + s.name + ".ai\r\n";
-    for (const Species& s : kSpecies)
-        registry += std::string("[") + s.name + "/subtypes]\r\nm\r\nf\r\n";
-    b.addToArchive("items.kxd", "litanimals.cfg", registry);
+        names.push_back(s.name);
+    b.addToArchive("items.kxd", "litanimals.cfg",
+                   speciesRegistry("The lighting checks' species of the sample game", names));
     for (const Species& s : kSpecies) {
         b.addToArchive("animals.kxd", std::string("animals/") + s.name + ".ai", description(s));
-        for (const char* form : {"m", "f"}) {
-            const std::string folder = std::string("animals/") + s.name + "/" + form + "/stand";
-            b.addToArchive("animals.kxd", folder + "/stand.ani",
-                           testkit::aniFile({{"animals", s.name, form, "stand"},
-                                             {std::begin(kDirections), std::end(kDirections)},
-                                             -s.width / 2,
-                                             s.width / 2,
-                                             -(s.height - 4),
-                                             4}));
-            for (int d = 0; d < 8; ++d) {
-                testkit::ArtFile f;
-                f.form = testkit::ArtFile::Form::B;
-                f.frameTime = 120;
-                f.palette = kInterfacePalette;
-                Picture p(s.width, s.height);
-                paint(p, s, d, form[0] == 'f');
-                f.frames.push_back(p.frame(s.width / 2, s.height - 4));
-                b.addToArchive("animals.kxd", folder + "/" + kDirections[d], testkit::graphicFile(f));
-            }
-        }
+        for (const char* form : {"m", "f"})
+            addSpeciesPose(b, s.name, form, "stand", s.width, s.height, kInterfacePalette,
+                           [&](Picture& p, int d) { paint(p, s, d, form[0] == 'f'); });
     }
 }
 

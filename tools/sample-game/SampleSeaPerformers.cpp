@@ -14,7 +14,6 @@ namespace kx1::sample {
 
 namespace {
 
-const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 const char* const kViews[] = {"NE", "SE", "SW", "NW"};
 
 // One palette for the four species and the grandstand: 0 black, 1 the shadow, then the colours below.
@@ -121,11 +120,11 @@ std::string tricks(const Performer& s) {
         sections += std::string("[m/tricks/") + t + "]\r\nid = " + std::to_string(++id) +
                     "\r\ncomplexity = 1\r\nsatisfaction = 5\r\n" + "[m\\BehaviorSet\\b" + t + "]\r\nf = fPlayTime(t" +
                     t + ", 2)\r\n";
-    // The ring trick wants a show ring this game does not sell: it never joins a plain program, but its moves
-    // are the species' show animations.
+    // The ring trick is played at the species' show ring (its name id the trick's building): the set is named
+    // for the ring and the trick, and its moves are the species' show animations.
     sections += std::string("[m/tricks/") + s.ringTrick + "]\r\nid = " + std::to_string(++id) +
                 "\r\ntype = 1\r\nbuilding = " + std::to_string(s.nameId + 100) + "\r\nsatisfaction = 9\r\n" +
-                "[m\\BehaviorSet\\b" + s.ringTrick + "0]\r\n";
+                "[m\\BehaviorSet\\b" + showRingStem(s.name) + s.ringTrick + "0]\r\n";
     for (const char* m : s.ringMoves)
         sections += std::string("f = fPlay(") + m + ")\r\n";
     return list + sections;
@@ -163,28 +162,6 @@ void paint(Picture& p, const Performer& s, int direction, bool female, bool tric
     p.set(cx + ahead + (ahead < 0 ? -1 : 1), back - rise - 1, kEye);
 }
 
-void addSpeciesArt(SampleGameBuilder& b, const Performer& s, const char* form, const char* pose) {
-    const bool trick = std::string(pose) == "trick";
-    const std::string folder = std::string("animals/") + s.name + "/" + form + "/" + pose;
-    b.addToArchive("animals.kxd", folder + "/" + pose + ".ani",
-                   testkit::aniFile({{"animals", s.name, form, pose},
-                                     {std::begin(kDirections), std::end(kDirections)},
-                                     -s.width / 2,
-                                     s.width / 2,
-                                     -(s.height - 4),
-                                     4}));
-    for (int d = 0; d < 8; ++d) {
-        testkit::ArtFile f;
-        f.form = testkit::ArtFile::Form::B;
-        f.frameTime = 120;
-        f.palette = kAnimalPalette;
-        Picture p(s.width, s.height);
-        paint(p, s, d, form[0] == 'f', trick);
-        f.frames.push_back(p.frame(s.width / 2, s.height - 4));
-        b.addToArchive("animals.kxd", folder + "/" + kDirections[d], testkit::graphicFile(f));
-    }
-}
-
 // The grandstand, 160x160 with its anchor at (80, 120): four wooden tiers with blue benches under a striped
 // roof, tall and wide enough that every seat's guest sits on it from every view.
 void grandstand(Picture& p, int view) {
@@ -218,19 +195,20 @@ std::string grandstandSeats() {
 }
 
 void addSeaPerformers(SampleGameBuilder& b) {
-    std::string registry = "; The marine show species of the sample game\r\n[animals]\r\n";
+    std::vector<std::string> names;
     for (const Performer& s : kSpecies)
-        registry += std::string(s.name) + " = animals/" + s.name + ".ai\r\n";
-    for (const Performer& s : kSpecies)
-        registry += std::string("[") + s.name + "/subtypes]\r\nm\r\nf\r\n";
-    b.addToArchive("items.kxd", "showanimals.cfg", registry);
+        names.push_back(s.name);
+    b.addToArchive("items.kxd", "showanimals.cfg",
+                   speciesRegistry("The marine show species of the sample game", names));
     b.addToArchive("animals.kxd", kAnimalPalette, palette());
     b.addToArchive("objects.kxd", kStandPalette, palette());
     for (const Performer& s : kSpecies) {
         b.addToArchive("animals.kxd", std::string("animals/") + s.name + ".ai", description(s));
         for (const char* form : {"m", "f"})
             for (const char* pose : {"stand", "trick"})
-                addSpeciesArt(b, s, form, pose);
+                addSpeciesPose(b, s.name, form, pose, s.width, s.height, kAnimalPalette, [&](Picture& p, int d) {
+                    paint(p, s, d, form[0] == 'f', std::string(pose) == "trick");
+                });
     }
 
     const std::string folder = "objects/gstand/idle";
