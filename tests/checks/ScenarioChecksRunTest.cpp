@@ -114,13 +114,19 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
     const std::string text = report();
     const std::vector<std::string> lines = reportLines(text);
     EXPECT_EQ(r.exitCode, text.find("\nFAIL ") != std::string::npos ? 1 : 0) << text;
-    EXPECT_EQ(scenarioLines(lines), 6u) << text; // the set takes the places of the sample's three
+    EXPECT_EQ(scenarioLines(lines), 7u) << text; // the set takes the places of the sample's three
     for (const char* line :
          {"PASS scenario/scn01a/scn01a.scn [page: 1 lines]: 8 goals, 0 composites, limit 0 months (state 1), 1 "
           "popups, outcome 0, cash 75000",
           "PASS scenario/scn03/scn03.scn [page: 3 lines]: 2 goals, 0 composites, limit 24 months (state 0), 0 popups, "
           "outcome 0, cash 30000",
           "    | Finish within 24 months",
+          "PASS scenario/scn04/scn04.scn [page: 1 lines]: 3 goals, 0 composites, limit 0 months (state 1), 0 popups, "
+          "outcome 0, cash 75000",
+          "PASS Forest Zoo: the gate's side piece holds tiles 14,41 and 15,41 (quarters 15, 15)",
+          "PASS trigger 5: goals h and i each put a zebra (a male, a female) in a crate 3-20 tiles from the entrance "
+          "(11); rules 2/0-3 and 4/2, 4/19 count them (1)",
+          "PASS trigger 5: the first lands in the nearest ring with a full-score tile (ring 3, wanted 3)",
           "PASS a scenario without one has no reminder bar",
           "PASS rule 11: a list pick counts after a click, once - by its row (1 at 2, 0 at 1) and by its text "
           "(\"Tidewell\": 1, another's 0)",

@@ -17,8 +17,8 @@ namespace {
 const std::string kFolder = "scenario-checks/";
 
 // The set takes the base game's list sections, so the scenario database knows them: Tutorial 1 "aa", Tutorial 3
-// "ac", Small Zoo "ba" and Vizovurozode "ca", which needs "ba", "bb" and "bc" won. In the copy the set is laid
-// into, Small Zoo and Vizovurozode take the places of the sample's lakeside and ridge zoos.
+// "ac", Small Zoo "ba", Forest Zoo "bc" and Vizovurozode "ca", which needs "ba", "bb" and "bc" won. In the copy the set
+// is laid into, Small Zoo and Vizovurozode take the places of the sample's lakeside and ridge zoos.
 const char kList[] = "[aa]\r\n"
                      "scenario=scenario/scn01a/scn01a.scn\r\n"
                      "name=16120\r\n"
@@ -31,6 +31,10 @@ const char kList[] = "[aa]\r\n"
                      "scenario=scenario/scn03/scn03.scn\r\n"
                      "name=16121\r\n"
                      "unlocks=ba\r\n"
+                     "[bc]\r\n"
+                     "scenario=scenario/scn04/scn04.scn\r\n"
+                     "name=16127\r\n"
+                     "unlocks=bc\r\n"
                      "[ca]\r\n"
                      "scenario=scenario/scn07/scn07.scn\r\n"
                      "name=16123\r\n"
@@ -164,9 +168,13 @@ const char kVizovurozode[] = "[desc]\r\n"
 // The set's script triggers, their scenario and their texts (their own file).
 void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive);
 void addScenarioTriggerTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
+// Forest Zoo: its map with the gate's side pieces, its gifts of animals and its texts (their own file).
+void addForestZoo(SampleGameBuilder& b, const std::string& archive);
+void addForestZooTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
 
 void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts) {
     addScenarioTriggerTexts(strings, texts);
+    addForestZooTexts(strings, texts);
     strings[16100] = u"Congratulations, you have won this scenario! Keep playing this zoo?";
     strings[16101] = u"Sorry, you have lost this scenario. Keep playing this zoo?";
     strings[16105] = u"The tutorial is over for now. Go on to the next tutorial?";
@@ -216,6 +224,7 @@ void addScenarioChecks(SampleGameBuilder& b) {
     b.addToArchive(archive, "scenario/scn07/scn07.scn", kVizovurozode);
     b.addToArchive(archive, "scenario/scn12/scn12.scn", kIsland);
     addScenarioCheckTriggers(b, archive);
+    addForestZoo(b, archive);
     for (const char* stem :
          {"scn01a/scn01a", "scn02/scn02", "scn03/scn03", "scn07/scn07", "scn12/scn12", "scn32/scn32"})
         b.addToArchive(archive, std::string("scenario/") + stem + ".zoo", testkit::zooFile(smallMap(106)));
