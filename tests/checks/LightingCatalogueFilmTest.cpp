@@ -135,7 +135,7 @@ TEST_F(LightingCatalogueFilmZoo, TheShowcaseAndEffectsScenesLineUpWhatTheGameHas
     EXPECT_EQ(world().map.width, 100);
     EXPECT_TRUE(world().paused && world().mapEdit);
     EXPECT_DOUBLE_EQ(world().lightingHour(), 12.0);
-    // The sample sells seven of the twelve showcase items; they close up in the grid.
+    // The sample sells all twelve showcase items, each in its place of the grid.
     const std::vector<PlacedObjects::Object>& objects = world().objects.objects;
     std::vector<std::string> names;
     for (size_t k = 0; k < objects.size(); ++k) {
@@ -143,8 +143,8 @@ TEST_F(LightingCatalogueFilmZoo, TheShowcaseAndEffectsScenesLineUpWhatTheGameHas
         EXPECT_FLOAT_EQ(objects[k].x, itemSpot(int(k)).x) << objects[k].typeName;
         EXPECT_FLOAT_EQ(objects[k].y, itemSpot(int(k)).y) << objects[k].typeName;
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"carousal", "restrant", "bgrstnd", "lamp", "junrest", "lightho", "campfire"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"carousal", "restrant", "dfnt1", "bgrstnd", "lamp", "junrest", "fount2",
+                                                "lightho", "xmastree", "campfire", "jappond", "dgate"}));
     ASSERT_EQ(world().animals.members.size(), 3u);
     for (size_t k = 0; k < 3; ++k) {
         const Animals::Member& m = world().animals.members[k];
@@ -169,11 +169,14 @@ TEST_F(LightingCatalogueFilmZoo, TheShowcaseAndEffectsScenesLineUpWhatTheGameHas
     EXPECT_EQ(world().renderer.rotation, 0);
     EXPECT_DOUBLE_EQ(world().lightingHour(), 0.0);
     EXPECT_TRUE(world().objects.objects.empty());
-    // Of the four prehistoric animals the sample has only the ankylosaur: it stands at the row's first place.
-    ASSERT_EQ(world().animals.members.size(), 1u);
-    EXPECT_FLOAT_EQ(world().animals.members[0].x, 34.5f);
-    EXPECT_FLOAT_EQ(world().animals.members[0].y, 38.5f);
-    EXPECT_EQ(world().animals.members[0].animation, "test_fence");
+    // The four prehistoric animals stand in their row, testing the fence.
+    ASSERT_EQ(world().animals.members.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        const Animals::Member& m = world().animals.members[k];
+        EXPECT_FLOAT_EQ(m.x, 34.5f + 3.0f * float(k));
+        EXPECT_FLOAT_EQ(m.y, 38.5f);
+        EXPECT_EQ(m.animation, "test_fence");
+    }
     ASSERT_EQ(world().guests.guests.size(), 8u);
     for (size_t k = 0; k < 8; ++k) {
         const Guests::Guest& g = world().guests.guests[k];

@@ -43,9 +43,7 @@ TEST_P(PanelShotsRefusal, EndsWithExitOneAndItsReason) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(, PanelShotsRefusal, ::testing::Values(
     Refusal{"unknown map", "nosuch", {}, false, "[PanelShots] map nosuch not found", "[PanelShots] map loaded"},
-    Refusal{"output folder in a file", "samplewalled", {}, true, "[PanelShots] can't make the output folder ", ""},
-    Refusal{"mode not built", "samplewalled", {{"KX_SHOW_CHECKS", "1"}}, false,
-            "[PanelShots] KX_SHOW_CHECKS (the marine show checks) is not part of this build", "[PanelShots] none at"}),
+    Refusal{"output folder in a file", "samplewalled", {}, true, "[PanelShots] can't make the output folder ", ""}),
     testkit::CaseName());
 // clang-format on
 

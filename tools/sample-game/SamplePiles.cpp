@@ -66,6 +66,7 @@ void addFoods(SampleGameBuilder& b) {
         int cost; // what a keeper pays for one feeding
     } foods[] = {{"herbchow", "scenery/other/herbchow.ai", cube(3, 4, 1), cube(2, 3, 0), 229},
                  {"graschow", "scenery/other/graschow.ai", cube(1, 4, 1), cube(0, 3, 0), 5},
+                 {"fruichow", "scenery/other/fruichow.ai", cube(5, 2, 0), cube(4, 1, 0), 5},
                  {"fish", "scenery/food/fish.ai", cube(3, 3, 4), cube(2, 2, 3), 5}};
     for (const auto& food : foods) {
         b.addToArchive("items.kxd", food.file,
