@@ -1,6 +1,7 @@
 // The render-scale layer's drawing calls: fills, outlines, lines, points, textures and geometry, with
 // logical coordinates multiplied by the renderer's scale before they reach SDL.
 
+#include "render/ClippedStretch.h"
 #include "render/RenderScale.h"
 
 #include <algorithm>
@@ -101,6 +102,8 @@ int renderTextureRectF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_R
     if (!dst)
         return result(SDL_RenderCopyF(renderer, texture, src, nullptr));
     SDL_FRect d = scaled(state(renderer).current, *dst);
+    if (drawClippedStretch(renderer, texture, src, d, SDL_FLIP_NONE))
+        return 0;
     return result(SDL_RenderCopyF(renderer, texture, src, &d));
 }
 
@@ -125,6 +128,8 @@ int renderTextureRotated(SDL_Renderer* renderer, SDL_Texture* texture, const SDL
     if (unitScale(v) || !dst)
         return result(SDL_RenderCopyExF(renderer, texture, src, dst, angle, centre, flip));
     SDL_FRect d = scaled(v, *dst);
+    if (angle == 0.0 && drawClippedStretch(renderer, texture, src, d, flip))
+        return 0;
     SDL_FPoint c;
     const SDL_FPoint* cp = nullptr;
     if (centre) {

@@ -1,5 +1,5 @@
-// The activity checks as the program runs them (KX_ACTIVITY_CHECKS): on Basic Grass every line but the two
-// known failures passes, so the mode ends with 1; a map one tile too narrow gives exactly the refusal and exit
+// The activity checks as the program runs them (KX_ACTIVITY_CHECKS): on Basic Grass every line but the one
+// known failure passes, so the mode ends with 1; a map one tile too narrow gives exactly the refusal and exit
 // code 1; without the dolphin's art the first line fails with no frames while the suite goes on to its summary.
 
 #include "ArtWriter.h"
@@ -52,12 +52,9 @@ std::pair<int, int> summary(const std::string& text) {
     return {std::stoi(m[1]), std::stoi(m[2])};
 }
 
-// Two lines fail on the engine as it stands: the whale's fast clip path differs from the exact clip at the
-// zooms above 1, and a save drops the climb's end points, so the reloaded specialist's facing cannot be told.
-const char* const kKnownFailures[] = {
-    "FAIL optimized whale clipping matches exact pixel clips at three scales, four rotations and eight facings "
-    "(#179)\n",
-    "FAIL male side 0 faces the ladder on ascent and descent\n"};
+// One line fails on the engine as it stands: a save drops the climb's end points, so the reloaded
+// specialist's facing cannot be told.
+const char* const kKnownFailures[] = {"FAIL male side 0 faces the ladder on ascent and descent\n"};
 
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -66,13 +63,13 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST_F(ActivityChecksRun, BasicGrassPassesEveryLineButTheTwoKnownFailures) {
+TEST_F(ActivityChecksRun, BasicGrassPassesEveryLineButTheKnownFailure) {
     const platform::ProcessResult r = run("ff01");
     const std::string text = report();
     EXPECT_EQ(r.exitCode, 1) << text << r.err;
     EXPECT_EQ(text.rfind("PASS art loaded ahead on another thread matches art loaded at once (32 frames)\n", 0), 0u)
         << text;
-    EXPECT_EQ(count(text, "FAIL "), 2u) << text;
+    EXPECT_EQ(count(text, "FAIL "), 1u) << text;
     for (const char* line : kKnownFailures)
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     for (const char* line :
@@ -90,7 +87,8 @@ TEST_F(ActivityChecksRun, BasicGrassPassesEveryLineButTheTwoKnownFailures) {
     // outfits, art ahead, nine building lines, six gate and beacon lines; six tank drawing lines and the dolphin;
     // the #285 lines and their saves, 32 ladder lines; seven pump lines with the save's three; three portal lines
     EXPECT_EQ(total, 17 + 7 + int(4 * phases) + 32 + 7 + 3) << text;
-    EXPECT_EQ(passed, total - 2);
+    EXPECT_EQ(passed, total - 1);
+    EXPECT_NE(text.find("PASS optimized whale clipping matches exact pixel clips"), std::string::npos) << text;
     EXPECT_NE(r.err.find("[ActivityPolish] PASS land gates freeze while paused"), std::string::npos);
 }
 
@@ -118,7 +116,7 @@ TEST_F(ActivityChecksRun, WithoutTheDolphinArtTheFirstLineFailsAndTheSuiteGoesOn
         << text;
     const auto [passed, total] = summary(text);
     EXPECT_EQ(total, 86) << text;
-    EXPECT_EQ(passed, 83);
+    EXPECT_EQ(passed, 84);
 }
 
 } // namespace

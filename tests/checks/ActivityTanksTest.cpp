@@ -79,23 +79,21 @@ struct ActivityTanks : ::testing::Test {
 testkit::TempDir* ActivityTanks::folder = nullptr;
 fs::path* ActivityTanks::game = nullptr;
 
-// The whale's fast path differs from the exact clip at the zooms above 1 (the software renderer samples a
-// clipped, scaled sprite apart from a whole one), first in the warm-up views, so its line fails with no listed
-// view; every other line passes.
+// Every tank and sprite drawing line passes on the sample game, the whale's fast clip path included.
 TEST_F(ActivityTanks, TankAndSpriteDrawingOnTheSampleGame) {
     ASSERT_TRUE(activity::tankDrawingChecks(run));
     const std::string report = run.report.str();
     for (const char* line : {"PASS marine specialist and tank definitions available", "PASS ladder fixture tank built",
                              "PASS tank animal clip preserves parent renderer state at every zoom and rotation",
                              "WHALECLIP fast path differs at: none",
-                             "FAIL optimized whale clipping matches exact pixel clips at three scales, four "
+                             "PASS optimized whale clipping matches exact pixel clips at three scales, four "
                              "rotations and eight facings (#179)",
                              "PASS off-screen sprite pruning preserves pixels at four zooms, four rotations and "
                              "five view positions",
                              "PASS sprite pruning preserves the parent clip and renderer scale"})
         EXPECT_TRUE(has(report, line)) << line << "\n" << report;
     EXPECT_EQ(run.checks, 6);
-    EXPECT_EQ(run.failures, 1);
+    EXPECT_EQ(run.failures, 0);
     EXPECT_TRUE(world.fences.exhibit(run.ladderTank));
     EXPECT_TRUE(world.animals.members.empty()) << "the whale stays in the tank";
 }
