@@ -52,12 +52,11 @@ std::pair<int, int> summary(const std::string& text) {
     return {std::stoi(m[1]), std::stoi(m[2])};
 }
 
-// Two lines fail on the engine as it stands: the whale's fast clip path differs from the exact clip at the
-// zooms above 1, and a save drops the climb's end points, so the reloaded specialist's facing cannot be told.
+// One line fails on the engine as it stands: the whale's fast clip path differs from the exact clip at the
+// zooms above 1.
 const char* const kKnownFailures[] = {
     "FAIL optimized whale clipping matches exact pixel clips at three scales, four rotations and eight facings "
-    "(#179)\n",
-    "FAIL male side 0 faces the ladder on ascent and descent\n"};
+    "(#179)\n"};
 
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -66,20 +65,21 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST_F(ActivityChecksRun, BasicGrassPassesEveryLineButTheTwoKnownFailures) {
+TEST_F(ActivityChecksRun, BasicGrassPassesEveryLineButTheKnownFailure) {
     const platform::ProcessResult r = run("ff01");
     const std::string text = report();
     EXPECT_EQ(r.exitCode, 1) << text << r.err;
     EXPECT_EQ(text.rfind("PASS art loaded ahead on another thread matches art loaded at once (32 frames)\n", 0), 0u)
         << text;
-    EXPECT_EQ(count(text, "FAIL "), 2u) << text;
+    EXPECT_EQ(count(text, "FAIL "), 1u) << text;
     for (const char* line : kKnownFailures)
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     for (const char* line :
          {"\nBUILDING icecstnd idle=1 used=2 bg=0\n", "\nAUDIT ", "\nGATE AUDIT ",
           "\nPASS BRT beacon frames advance through all four map rotations\n",
           "\nWHALECLIP fast path differs at: none\n", "\nPASS pump clocks and costs survive both save formats\n",
-          "\nPASS marine portal holds its fully open and closed frames\n"})
+          "\nPASS marine portal holds its fully open and closed frames\n",
+          "\nPASS male side 0 faces the ladder on ascent and descent\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     // The #285 line once per climbing phase of the first run, each save with its own three lines.
     const size_t phases =
@@ -90,7 +90,7 @@ TEST_F(ActivityChecksRun, BasicGrassPassesEveryLineButTheTwoKnownFailures) {
     // outfits, art ahead, nine building lines, six gate and beacon lines; six tank drawing lines and the dolphin;
     // the #285 lines and their saves, 32 ladder lines; seven pump lines with the save's three; three portal lines
     EXPECT_EQ(total, 17 + 7 + int(4 * phases) + 32 + 7 + 3) << text;
-    EXPECT_EQ(passed, total - 2);
+    EXPECT_EQ(passed, total - 1);
     EXPECT_NE(r.err.find("[ActivityPolish] PASS land gates freeze while paused"), std::string::npos);
 }
 
@@ -118,7 +118,7 @@ TEST_F(ActivityChecksRun, WithoutTheDolphinArtTheFirstLineFailsAndTheSuiteGoesOn
         << text;
     const auto [passed, total] = summary(text);
     EXPECT_EQ(total, 86) << text;
-    EXPECT_EQ(passed, 83);
+    EXPECT_EQ(passed, 84) << text; // all but the art line and the known failure
 }
 
 } // namespace
