@@ -17,7 +17,7 @@ namespace SaveGame {
 class Reader;
 
 // The version that the writers put into every stream.
-constexpr uint32_t streamVersion = 30;
+constexpr uint32_t streamVersion = 31;
 
 // The remembered file (section "user", key "lastfile" of zoo.ini); empty when none.
 std::string lastFile();

@@ -256,9 +256,11 @@ void writeTask(Writer& w, const World& world, const Staff::Member& m) {
     w.i32(t ? t->kind : 0);
     for (int i = 0; i < 5; ++i)
         w.i32(0);
+    for (float v : {m.climbFromX, m.climbFromY, m.climbFromZ, m.climbToX, m.climbToY, m.climbToZ})
+        w.f32(v);
 }
 
-void readTask(Reader& r, Staff::Member& m, std::vector<std::pair<int, bool>>& group) {
+void readTask(Reader& r, uint32_t v, Staff::Member& m, std::vector<std::pair<int, bool>>& group) {
     r.f32(m.x);
     r.f32(m.y);
     r.i32(m.layer);
@@ -336,6 +338,9 @@ void readTask(Reader& r, Staff::Member& m, std::vector<std::pair<int, bool>>& gr
     r.i32(); // the kind, taken from the type
     for (int i = 0; i < 5; ++i)
         r.i32();
+    if (v >= 31)
+        for (float* p : {&m.climbFromX, &m.climbFromY, &m.climbFromZ, &m.climbToX, &m.climbToY, &m.climbToZ})
+            r.f32(*p);
 }
 
 Staff::SavedTask readLegacyTask(Reader& r) {
@@ -428,7 +433,7 @@ void readStaffMember(Reader& r, World& world, uint32_t v, std::set<int32_t>& ids
         r.f32(m.unreachableClear);
         hasTask = r.u8() == 1;
         if (hasTask)
-            readTask(r, m, group);
+            readTask(r, v, m, group);
     } else if (v == 24 || v == 25) {
         legacy = readLegacyTask(r);
     }
@@ -436,9 +441,10 @@ void readStaffMember(Reader& r, World& world, uint32_t v, std::set<int32_t>& ids
         return;
     checkId(r, ids, m.id, "staff id");
     bool finite =
-        allFinite({m.x,           m.y,       m.dirX,      m.dirY,      m.idleTime,   m.workCheck, m.unreachableClear,
-                   m.rerouteTime, m.chaseMs, m.animTime,  m.gateOutX,  m.gateOutY,   m.gateInX,   m.gateInY,
-                   m.dropX,       m.dropY,   m.elevation, m.climbTime, m.crowdCheck, m.talkTime});
+        allFinite({m.x,           m.y,          m.dirX,      m.dirY,      m.idleTime,   m.workCheck, m.unreachableClear,
+                   m.rerouteTime, m.chaseMs,    m.animTime,  m.gateOutX,  m.gateOutY,   m.gateInX,   m.gateInY,
+                   m.dropX,       m.dropY,      m.elevation, m.climbTime, m.crowdCheck, m.talkTime,  m.climbFromX,
+                   m.climbFromY,  m.climbFromZ, m.climbToX,  m.climbToY,  m.climbToZ});
     for (const std::vector<Staff::Point>* route : {&m.route, &legacy.route})
         for (const Staff::Point& p : *route)
             finite = finite && allFinite({p.x, p.y});
@@ -450,11 +456,13 @@ void readStaffMember(Reader& r, World& world, uint32_t v, std::set<int32_t>& ids
     keepOnMap(world.map, m.gateOutX, m.gateOutY);
     keepOnMap(world.map, m.gateInX, m.gateInY);
     keepOnMap(world.map, m.dropX, m.dropY);
+    keepOnMap(world.map, m.climbFromX, m.climbFromY);
+    keepOnMap(world.map, m.climbToX, m.climbToY);
     for (std::vector<Staff::Point>* route : {&m.route, &legacy.route})
         for (Staff::Point& p : *route)
             keepOnMap(world.map, p.x, p.y);
-    // The climb's end points are not stored: a member saved mid-climb finishes it where it stands.
-    if (m.climbing) {
+    // Streams before version 31 lack the climb's end points: a member saved mid-climb finishes it where it stands.
+    if (m.climbing && v < 31) {
         m.climbFromX = m.climbToX = m.x;
         m.climbFromY = m.climbToY = m.y;
         m.climbFromZ = m.climbToZ = Animals::groundHeight(world.map, m.x, m.y) + m.elevation;

@@ -1,6 +1,6 @@
-// The activity checks as the program runs them (KX_ACTIVITY_CHECKS): on Basic Grass every line but the one
-// known failure passes, so the mode ends with 1; a map one tile too narrow gives exactly the refusal and exit
-// code 1; without the dolphin's art the first line fails with no frames while the suite goes on to its summary.
+// The activity checks as the program runs them (KX_ACTIVITY_CHECKS): on Basic Grass every line passes and the
+// mode ends with 0; a map one tile too narrow gives exactly the refusal and exit code 1; without the dolphin's art the
+// first line fails with no frames while the suite goes on to its summary.
 
 #include "ArtWriter.h"
 #include "PanelShotsRun.h"
@@ -52,10 +52,6 @@ std::pair<int, int> summary(const std::string& text) {
     return {std::stoi(m[1]), std::stoi(m[2])};
 }
 
-// One line fails on the engine as it stands: a save drops the climb's end points, so the reloaded
-// specialist's facing cannot be told.
-const char* const kKnownFailures[] = {"FAIL male side 0 faces the ladder on ascent and descent\n"};
-
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -63,20 +59,19 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST_F(ActivityChecksRun, BasicGrassPassesEveryLineButTheKnownFailure) {
+TEST_F(ActivityChecksRun, BasicGrassPassesEveryLine) {
     const platform::ProcessResult r = run("ff01");
     const std::string text = report();
-    EXPECT_EQ(r.exitCode, 1) << text << r.err;
+    EXPECT_EQ(r.exitCode, 0) << text << r.err;
     EXPECT_EQ(text.rfind("PASS art loaded ahead on another thread matches art loaded at once (32 frames)\n", 0), 0u)
         << text;
-    EXPECT_EQ(count(text, "FAIL "), 1u) << text;
-    for (const char* line : kKnownFailures)
-        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_EQ(count(text, "FAIL "), 0u) << text;
     for (const char* line :
          {"\nBUILDING icecstnd idle=1 used=2 bg=0\n", "\nAUDIT ", "\nGATE AUDIT ",
           "\nPASS BRT beacon frames advance through all four map rotations\n",
           "\nWHALECLIP fast path differs at: none\n", "\nPASS pump clocks and costs survive both save formats\n",
-          "\nPASS marine portal holds its fully open and closed frames\n"})
+          "\nPASS marine portal holds its fully open and closed frames\n",
+          "\nPASS male side 0 faces the ladder on ascent and descent\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     // The #285 line once per climbing phase of the first run, each save with its own three lines.
     const size_t phases =
@@ -87,7 +82,7 @@ TEST_F(ActivityChecksRun, BasicGrassPassesEveryLineButTheKnownFailure) {
     // outfits, art ahead, nine building lines, six gate and beacon lines; six tank drawing lines and the dolphin;
     // the #285 lines and their saves, 32 ladder lines; seven pump lines with the save's three; three portal lines
     EXPECT_EQ(total, 17 + 7 + int(4 * phases) + 32 + 7 + 3) << text;
-    EXPECT_EQ(passed, total - 1);
+    EXPECT_EQ(passed, total);
     EXPECT_NE(text.find("PASS optimized whale clipping matches exact pixel clips"), std::string::npos) << text;
     EXPECT_NE(r.err.find("[ActivityPolish] PASS land gates freeze while paused"), std::string::npos);
 }
@@ -116,7 +111,7 @@ TEST_F(ActivityChecksRun, WithoutTheDolphinArtTheFirstLineFailsAndTheSuiteGoesOn
         << text;
     const auto [passed, total] = summary(text);
     EXPECT_EQ(total, 86) << text;
-    EXPECT_EQ(passed, 84);
+    EXPECT_EQ(passed, 85) << text; // all but the art line
 }
 
 } // namespace

@@ -186,11 +186,8 @@ TEST_F(ActivityTanks, TheSpecialistClimbsEverySideAndKeepsItsClimbAcrossSavesInT
     const size_t before = run.report.str().size();
     activity::ladderChecks(run);
     const std::string report = run.report.str().substr(before);
-    // A save keeps the climb but not its end points (the member finishes the climb where it stands), so the
-    // first run's facing cannot be told once reloaded; every other line passes.
-    EXPECT_EQ(lines(report, "FAIL "),
-              std::vector<std::string>{"FAIL male side 0 faces the ladder on ascent and descent"})
-        << report;
+    // A save keeps the climb with its end points, so the reloaded first run still faces its ladder.
+    EXPECT_EQ(lines(report, "FAIL "), std::vector<std::string>{}) << report;
     const std::vector<std::string> kept =
         lines(report, "PASS an interrupted specialist keeps its climb across a save (#285, 0x454aaf)");
     EXPECT_GE(kept.size(), 4u) << report; // one per climbing phase: in, the dives and out
@@ -204,10 +201,8 @@ TEST_F(ActivityTanks, TheSpecialistClimbsEverySideAndKeepsItsClimbAcrossSavesInT
             for (const char* what :
                  {" completes entry, submerged work and exit", " faces the ladder on ascent and descent",
                   " plays ascent forward and descent backward", " pauses during climbing"})
-                if (std::string(sex) != "male" || n != 0 || what[1] != 'f') {
-                    EXPECT_TRUE(has(report, "PASS " + std::string(sex) + " side " + std::to_string(n) + what))
-                        << sex << n << what;
-                }
+                EXPECT_TRUE(has(report, "PASS " + std::string(sex) + " side " + std::to_string(n) + what))
+                    << sex << n << what;
 }
 
 TEST_F(ActivityTanks, ThePumpIsSeenToFirstAndKeepsItsClocksAcrossBothSaves) {
