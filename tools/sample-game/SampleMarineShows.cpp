@@ -131,8 +131,6 @@ void addMarineShows(SampleGameBuilder& b) {
     b.addToArchive(a, "scenery/toys/stage.ai",
                    scenery(kStageId, "Show Stage", "toys",
                            "cUnderwater = 1\r\ncShow = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
-    b.addToArchive("items.kxd", "showstage.cfg",
-                   "; The show stage among the sample game's toys\r\n[toys]\r\nstage = scenery/toys/stage.ai\r\n");
     // Grows only on the floor of a filled tank.
     b.addToArchive(a, "scenery/foliage/britstar.ai",
                    scenery(6807, "Brittle Star", "foliage",
