@@ -403,10 +403,11 @@ void Suite::records() {
     r << "Show record: interval " << interval[0] << " next " << next[0] << " clock " << clock
       << " (never: " << interval[1] << ", " << next[1] << ")";
     write(r.str());
+    // The saved next start is a whole second, while the clock may stand between two.
     check("the saved show's next start is the AI clock plus the time still to wait (0x4f2947), 65 s minus the 10 s "
           "waited",
           read && interval[0] == shows.continuousShowInterval &&
-              double(next[0]) == clock + shows.continuousShowInterval - 10);
+              double(next[0]) == std::floor(clock + shows.continuousShowInterval - 10));
     check("the saved program lists the treat entries (kind 3) among the script's tricks",
           read && treatEntries >= 1 && entries == 8 + treatEntries);
     check("a show never held is saved with interval -1 and next start -1 (0x4f2947)",

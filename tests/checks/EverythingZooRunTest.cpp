@@ -104,14 +104,15 @@ INSTANTIATE_TEST_SUITE_P(, EverythingZooVariants, ::testing::Values(
     // Only "units" exactly chooses the units part.
     Variant{"capitalUnits", {{"KX_EVERYTHING_PART", "Units"}, {"KX_EVERYTHING_NOSCENERY", ""}},
             "everything-sampleflat-items",
-            {"buildings and scenery placed: 0", "refused: the trick ballplay", "show program tricks: 3"},
+            {"buildings and scenery placed: 0", "refused: the trick ballplay", "refused: the trick beach",
+             "show program tricks: 2"},
             "flyers in flight: 9"},
     // Scenery indexes 10 to 19: ten placed, the eleventh not.
     Variant{"sceneryRange", {{"KX_EVERYTHING_SCENERY", "10-20"}}, "everything-sampleflat-items",
             {"buildings and scenery placed: 10", "0 failures, 0 did not fit"}, "buildings and scenery placed: 11"},
     // The zoo gate is placed beside the map's own and filed like it.
     Variant{"gates", {{"KX_EVERYTHING_GATES", "1"}}, "everything-sampleflat-items",
-            {"buildings and scenery placed: 227"}, "buildings and scenery placed: 226"},
+            {"buildings and scenery placed: 226"}, "buildings and scenery placed: 225"},
     Variant{"noShow", {{"KX_EVERYTHING_NOSHOW", "1"}, {"KX_EVERYTHING_NOSCENERY", "1"}},
             "everything-sampleflat-items", {"wrecked burger stand: 4 rubble pieces"}, "show program tricks: 4"}),
     testkit::CaseName());

@@ -144,7 +144,7 @@ TEST_F(LightingCatalogueFilmZoo, TheShowcaseAndEffectsScenesLineUpWhatTheGameHas
         EXPECT_FLOAT_EQ(objects[k].y, itemSpot(int(k)).y) << objects[k].typeName;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"carousal", "restrant", "dfnt1", "bgrstnd", "lamp", "junrest", "fount2",
-                                                "lightho", "xmastree", "campfire", "jappond", "dgate"}));
+                                               "lightho", "xmastree", "campfire", "jappond", "dgate"}));
     ASSERT_EQ(world().animals.members.size(), 3u);
     for (size_t k = 0; k < 3; ++k) {
         const Animals::Member& m = world().animals.members[k];
@@ -173,7 +173,7 @@ TEST_F(LightingCatalogueFilmZoo, TheShowcaseAndEffectsScenesLineUpWhatTheGameHas
     ASSERT_EQ(world().animals.members.size(), 4u);
     for (size_t k = 0; k < 4; ++k) {
         const Animals::Member& m = world().animals.members[k];
-        EXPECT_FLOAT_EQ(m.x, 34.5f + 3.0f * float(k));
+        EXPECT_FLOAT_EQ(m.x, 34.5f + 4.0f * float(k));
         EXPECT_FLOAT_EQ(m.y, 38.5f);
         EXPECT_EQ(m.animation, "test_fence");
     }

@@ -14,26 +14,12 @@ using testkit::UnattendedRun;
 
 class MarineShowRun : public UnattendedRun {};
 
-// What the sample game does not hold yet: the guests' good-trick reaction set, tricks whose worth falls with
-// repetition, a deep ball trick with ball art, a stage toy with beach art and a treat trick. These lines fail,
-// and so do the ones whose stage follows a show that could not end for want of the stage; every other passes.
+// Still open: the guests' good-trick set is restarted by every trick before it reaches its seated line, one of
+// the first show's tricks is skipped, and the placed ball is not hidden while the ball trick's art carries one.
 const std::set<std::string> kOpen = {
     "FAIL #282: a trick's set runs line by line - fPlay, fPlayTime, then fPlayWithBase plays gsclap once over gssit, "
     "then held seated (0x43a698, 0x5a90eb); seen over gssit in the show",
-    "FAIL all six visible tricks completed",
-    "FAIL repetition reduces benefit",
-    "FAIL deep trick unavailable in shallow tank",
-    "FAIL orca ball behavior animates",
-    "FAIL only one orca ball shows while the trick's art carries it",
-    "FAIL stage placed",
-    "FAIL orca beach behavior animates",
-    "FAIL one stage shows: the orca is exactly on it while its art carries a stage",
-    "FAIL a show animal that can't reach the show tank gives up as it's sent: 11005 for a frozen one, 11004 with no "
-    "route (0x5a3afa)",
-    "FAIL the treat tile is the one of the 3 x 3 by the specialist with no wall on it, as the original's was (50,32)",
-    "FAIL a treat trick: the animal swims to a tile by the specialist first, then plays it (Task7d 0x5a25cd, "
-    "0x5a6cb2)",
-    "FAIL the saved program lists the treat entries (kind 3) among the script's tricks"};
+    "FAIL all six visible tricks completed", "FAIL only one orca ball shows while the trick's art carries it"};
 
 TEST_F(MarineShowRun, TheTenStagesRunAndTheReportEndsWithItsTally) {
     const std::filesystem::path temp = *dir / "temp";

@@ -151,7 +151,7 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
           "PASS trigger 10: the Kids' map starts with every research program done (7 of 7)",
           "PASS Small Zoo: no animals at the start (0), foliage still (75); the first check (its map has an exhibit: "
           "goals c, d, e) makes the giraffe, moose and camel available (3)",
-          "PASS freeform (hideall at the start): every item on, 53 animals; timed, 0 then 3 after the first check",
+          "PASS freeform (hideall at the start): every item on, 55 animals; timed, 0 then 3 after the first check",
           "PASS trigger 9: scenario 32's [start] disable_animalsell greys Sell Animal",
           "PASS trigger 8: scenario 32's REMOVE_MANATEE takes away the manatees (2 -> 0, given 1)",
           "PASS scenario 32 saved and loaded: its [resume] disable_animalsell greys Sell Animal again"})

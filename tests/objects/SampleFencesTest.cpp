@@ -25,7 +25,7 @@ TEST(SampleFences, TypesFromTheCatalogueAndTheFencedExhibitOfTheSmallMap) {
     Fences fences;
     fences.loadTypes(&resources);
     EXPECT_TRUE(
-        log.contains("[Fences] 11 fence types")); // the Lab's chain-link fence and the tank checks' walls among them
+        log.contains("[Fences] 41 fence types")); // the Lab's chain-link fence and the tank checks' walls among them
     // Every fence the catalogue offers is a type with its pictures, so each can be built.
     for (const ItemCatalog::Item* item : ItemCatalog::instance()->sorted("fence", false)) {
         const int type = fences.typeIndex(item->key);

@@ -25,7 +25,7 @@ TEST(WorldWiring, TheSmallMapLoadsWithFencesObjectsAndIndexAgreeing) {
     World world(&game.resources);
     LogCapture log;
     ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
-    EXPECT_TRUE(log.contains("[Fences] 11 fence types"));
+    EXPECT_TRUE(log.contains("[Fences] 41 fence types"));
     EXPECT_TRUE(log.contains("[Fences] 40 fence pieces from the map"));
     EXPECT_TRUE(log.contains("[PlacedObjects] 10 objects with art"));
 

@@ -383,8 +383,6 @@ struct LitItem {
 };
 
 const LitItem kLitItems[] = {
-    {"fountain", "other", "Fountain", Shape::Pond, 2, grey(20)},
-    {"watfall1", "other", "Waterfall", Shape::Cone, 2, grey(14)},
     {"afhut", "building", "African Hut", Shape::House, 3, cube(3, 2, 1)},
     {"aqbath", "building", "Aquarium Restroom", Shape::House, 2, cube(1, 3, 4)},
     {"aqrestra", "building", "Seafood Restaurant", Shape::House, 4, cube(1, 2, 4)},

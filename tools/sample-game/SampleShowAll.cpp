@@ -65,6 +65,7 @@ std::string showRingStem(const std::string& species) {
 
 void addShowAllContent(SampleGameBuilder& b) {
     std::string registry = "; The show toys of the sample game\r\n[toys]\r\norcaball = scenery/toys/orcaball.ai\r\n"
+                           "stage = scenery/toys/stage.ai\r\n"
                            "[showtoys]\r\n";
     // The rings are on sale from the start of the freeform game.
     std::string unlocks = "[goals]\r\ngoal = rings\r\n\r\n[rings]\r\nvalue = 0\r\ntarga = ringItems\r\n\r\n"
