@@ -40,7 +40,7 @@ TEST_F(ShowAllSuite, ShowsRebuiltDuringAShowFailItsLineAndTheRunGoesOn) {
     // The species before it runs as usual, and the run goes on to the schedules and its end line.
     EXPECT_NE(report.find("PASS dolphin.ai: the show completes\n"), std::string::npos) << report;
     EXPECT_NE(report.find("PASS Never: no show starts in 200 seconds\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("\n\n95 checks, "), std::string::npos) << report;
+    EXPECT_NE(report.find("\n\n96 checks, "), std::string::npos) << report;
 }
 
 } // namespace
