@@ -5,7 +5,7 @@
 
 #include "checks/ActivityPolish.h"
 
-#include "../foundation/ResourceFixtures.h"
+#include "BasicGrassFixture.h"
 #include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "assets/Animation.h"
@@ -40,44 +40,9 @@ bool has(const std::string& report, const std::string& line) {
     return report.find(line + "\n") != std::string::npos;
 }
 
-struct ActivityPolish : ::testing::Test {
-    static void SetUpTestSuite() {
-        folder = new testkit::TempDir;
-        std::string error;
-        game = new fs::path(testkit::sampleGameToRead(*folder / "game", &error));
-        ASSERT_FALSE(game->empty()) << error;
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        delete folder;
-        folder = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(Paths::init());
-        forgetLooseFiles();
-        float progress = 0;
-        resources.loadResourceMap(&progress, 50);
-        ItemCatalog::instance()->build(&resources, false);
-        ASSERT_TRUE(fs::create_directory(user / "tmp"));
-        ASSERT_TRUE(world.loadFreeform("freeform/ff01.scn"));
-    }
-    void TearDown() override { forgetLooseFiles(); }
-
+struct ActivityPolish : testkit::BasicGrassWorld {
     ActivityRun run() { return ActivityRun(world, &resources, false); }
-
-    static testkit::TempDir* folder;
-    static fs::path* game; // the sample game, read in place
-    testkit::TempDir user;
-    testkit::ScopedEnv tmp{"TMPDIR", (user / "tmp").string()};
-    testkit::ScopedCwd cwd{*game};
-    testkit::SwitchedOnMods mods{user / "mods.cfg", *game / "mods", {}};
-    Config config{"zoo.ini"};
-    ResourceManager resources{&config};
-    World world{&resources};
 };
-testkit::TempDir* ActivityPolish::folder = nullptr;
-fs::path* ActivityPolish::game = nullptr;
 
 TEST_F(ActivityPolish, ArtLoadedAheadMatchesAndAMissingAnimationFailsWithNoFrames) {
     ActivityRun r = run();

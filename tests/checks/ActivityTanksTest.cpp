@@ -3,7 +3,7 @@
 // climbs every ladder side and keeps its climb across a save in the first run only; the pump's clocks and costs
 // come back from both save formats; the show tank forms one portal, and none without its wall type.
 
-#include "../foundation/ResourceFixtures.h"
+#include "BasicGrassFixture.h"
 #include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "checks/ActivityPolish.h"
@@ -40,44 +40,14 @@ bool has(const std::string& report, const std::string& line) {
     return report.find(line + "\n") != std::string::npos;
 }
 
-struct ActivityTanks : ::testing::Test {
-    static void SetUpTestSuite() {
-        folder = new testkit::TempDir;
-        std::string error;
-        game = new fs::path(testkit::sampleGameToRead(*folder / "game", &error));
-        ASSERT_FALSE(game->empty()) << error;
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        delete folder;
-        folder = nullptr;
-    }
+struct ActivityTanks : testkit::BasicGrassWorld {
     void SetUp() override {
-        ASSERT_TRUE(Paths::init());
-        forgetLooseFiles();
-        float progress = 0;
-        resources.loadResourceMap(&progress, 50);
-        ItemCatalog::instance()->build(&resources, false);
-        ASSERT_TRUE(fs::create_directory(user / "tmp"));
-        ASSERT_TRUE(world.loadFreeform("freeform/ff01.scn"));
+        testkit::BasicGrassWorld::SetUp();
         activity::resetWorld(world);
     }
-    void TearDown() override { forgetLooseFiles(); }
 
-    static testkit::TempDir* folder;
-    static fs::path* game; // the sample game, read in place
-    testkit::TempDir user;
-    testkit::ScopedEnv tmp{"TMPDIR", (user / "tmp").string()};
-    testkit::ScopedCwd cwd{*game};
-    testkit::SwitchedOnMods mods{user / "mods.cfg", *game / "mods", {}};
-    Config config{"zoo.ini"};
-    ResourceManager resources{&config};
-    World world{&resources};
     ActivityRun run{world, &resources, false};
 };
-testkit::TempDir* ActivityTanks::folder = nullptr;
-fs::path* ActivityTanks::game = nullptr;
 
 // Every tank and sprite drawing line passes on the sample game, the whale's fast clip path included.
 TEST_F(ActivityTanks, TankAndSpriteDrawingOnTheSampleGame) {

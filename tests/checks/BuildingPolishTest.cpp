@@ -5,7 +5,7 @@
 
 #include "checks/BuildingPolish.h"
 
-#include "../foundation/ResourceFixtures.h"
+#include "BasicGrassFixture.h"
 #include "SampleGameCopy.h"
 #include "TestFiles.h"
 #include "foundation/ItemCatalog.h"
@@ -34,42 +34,7 @@ std::vector<std::string> lines(const std::string& report, const std::string& pre
     return out;
 }
 
-struct BuildingPolish : ::testing::Test {
-    static void SetUpTestSuite() {
-        folder = new testkit::TempDir;
-        std::string error;
-        game = new fs::path(testkit::sampleGameToRead(*folder / "game", &error));
-        ASSERT_FALSE(game->empty()) << error;
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        delete folder;
-        folder = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(Paths::init());
-        forgetLooseFiles();
-        float progress = 0;
-        resources.loadResourceMap(&progress, 50);
-        ItemCatalog::instance()->build(&resources, false);
-        ASSERT_TRUE(fs::create_directory(user / "tmp"));
-        ASSERT_TRUE(world.loadFreeform("freeform/ff01.scn"));
-    }
-    void TearDown() override { forgetLooseFiles(); }
-
-    static testkit::TempDir* folder;
-    static fs::path* game;
-    testkit::TempDir user;
-    testkit::ScopedEnv tmp{"TMPDIR", (user / "tmp").string()};
-    testkit::ScopedCwd cwd{*game};
-    testkit::SwitchedOnMods mods{user / "mods.cfg", *game / "mods", {}};
-    Config config{"zoo.ini"};
-    ResourceManager resources{&config};
-    World world{&resources};
-};
-testkit::TempDir* BuildingPolish::folder = nullptr;
-fs::path* BuildingPolish::game = nullptr;
+struct BuildingPolish : testkit::BasicGrassWorld {};
 
 TEST_F(BuildingPolish, ASmallMapGetsTheGuardTextAndIsLeftAlone) {
     ASSERT_TRUE(world.loadBlank(54, 80));
