@@ -1,4 +1,4 @@
-// What the sample's code-drawn species share: their registry and the eight directions of a pose.
+// What the sample's code-drawn animals share: their registry and the eight directions of a pose.
 
 #include "SampleArtParts.h"
 
