@@ -5,8 +5,8 @@
 
 #include "checks/ActivityPolish.h"
 
-#include "BasicGrassFixture.h"
 #include "SampleGameCopy.h"
+#include "SampleGameInPlace.h"
 #include "TestFiles.h"
 #include "assets/Animation.h"
 #include "checks/HandOffSuites.h"

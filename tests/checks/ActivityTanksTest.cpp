@@ -3,8 +3,8 @@
 // climbs every ladder side and keeps its climb across a save in the first run only; the pump's clocks and costs
 // come back from both save formats; the show tank forms one portal, and none without its wall type.
 
-#include "BasicGrassFixture.h"
 #include "SampleGameCopy.h"
+#include "SampleGameInPlace.h"
 #include "TestFiles.h"
 #include "checks/ActivityPolish.h"
 #include "foundation/ItemCatalog.h"

@@ -5,8 +5,8 @@
 
 #include "checks/BuildingPolish.h"
 
-#include "BasicGrassFixture.h"
 #include "SampleGameCopy.h"
+#include "SampleGameInPlace.h"
 #include "TestFiles.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/Paths.h"

@@ -1,8 +1,7 @@
 // The camera-render check on the software renderer over the sample game's terrain: its passing line, and the
 // faults seeded into its subject (no target, no kept calls, an unannounced ground change), each turning it to FAIL.
 
-#include "../foundation/ResourceFixtures.h"
-#include "SampleGameCopy.h"
+#include "SampleGameInPlace.h"
 #include "checks/Checks.h"
 #include "foundation/Paths.h"
 #include "render/RenderScale.h"
@@ -23,24 +22,10 @@ const std::string kSweep =
 const std::string kAfresh = " of 112 whole-ground draws again from the kept calls, the same pixels; a changed ground "
                             "drawn afresh";
 
-struct CameraRender : ::testing::Test {
-    static void SetUpTestSuite() {
-        folder = new testkit::TempDir;
-        std::string error;
-        game = new std::filesystem::path(testkit::sampleGameToRead(*folder / "game", &error));
-        ASSERT_FALSE(game->empty()) << error;
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        delete folder;
-        folder = nullptr;
-    }
+struct CameraRender : testkit::SampleGameInPlace {
     void SetUp() override {
-        ASSERT_TRUE(Paths::init());
-        forgetLooseFiles();
+        SampleGameInPlace::SetUp();
         float progress = 0;
-        resources.loadResourceMap(&progress, 50);
         resources.loadPalettes(&progress, 100);
         SpriteDatabase::instance().initialise(&resources);
         SpriteDatabase::instance().loadTerrainTypes();
@@ -54,19 +39,11 @@ struct CameraRender : ::testing::Test {
             RenderScale::destroyRenderer(renderer);
         SDL_FreeSurface(surface);
         setGroundCulling(true);
+        SampleGameInPlace::TearDown();
     }
-    static testkit::TempDir* folder;
-    static std::filesystem::path* game; // the sample game, read in place
-    testkit::TempDir user;
-    testkit::ScopedCwd cwd{*game};
-    testkit::SwitchedOnMods mods{user / "mods.cfg", *game / "mods", {}};
-    Config config{"zoo.ini"};
-    ResourceManager resources{&config};
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
-testkit::TempDir* CameraRender::folder = nullptr;
-std::filesystem::path* CameraRender::game = nullptr;
 
 TEST_F(CameraRender, TheGroundPassesAndTheRendererIsPutBack) {
     RenderScale::setScale(renderer, 1.5f, 1.5f);

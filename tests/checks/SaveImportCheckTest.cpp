@@ -4,8 +4,7 @@
 
 #include "checks/SaveImportCheck.h"
 
-#include "../foundation/ResourceFixtures.h"
-#include "SampleGameCopy.h"
+#include "SampleGameInPlace.h"
 #include "SampleGameParts.h"
 #include "SampleMaps.h"
 #include "ZooWriter.h"
@@ -47,30 +46,14 @@ std::pair<int, int> summary(const std::string& report) {
     return {std::stoi(m[1]), std::stoi(m[2])};
 }
 
-struct SaveImportCheck : ::testing::Test {
-    static void SetUpTestSuite() {
-        folder = new testkit::TempDir;
-        std::string error;
-        game = new fs::path(testkit::sampleGameToRead(*folder / "game", &error));
-        ASSERT_FALSE(game->empty()) << error;
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-        delete folder;
-        folder = nullptr;
-    }
+struct SaveImportCheck : testkit::SampleGameInPlace {
     void SetUp() override {
-        ASSERT_TRUE(Paths::init());
-        forgetLooseFiles();
-        float progress = 0;
-        resources.loadResourceMap(&progress, 50);
+        SampleGameInPlace::SetUp();
         Research::instance().load(&resources, false);
-        ASSERT_TRUE(fs::create_directory(user / "tmp"));
     }
     void TearDown() override {
         Research::instance().resetProgress();
-        forgetLooseFiles();
+        SampleGameInPlace::TearDown();
     }
 
     // A saved zoo of the sample's "Saved Games" (or a map of its data) loaded and imported into the world.
@@ -86,19 +69,9 @@ struct SaveImportCheck : ::testing::Test {
         return report;
     }
 
-    static testkit::TempDir* folder;
-    static fs::path* game; // the sample game, read in place
-    testkit::TempDir user;
-    testkit::ScopedEnv tmp{"TMPDIR", (user / "tmp").string()};
-    testkit::ScopedCwd cwd{*game};
-    testkit::SwitchedOnMods mods{user / "mods.cfg", *game / "mods", {}};
-    Config config{"zoo.ini"};
-    ResourceManager resources{&config};
     World world{&resources};
     ZooSim books;
 };
-testkit::TempDir* SaveImportCheck::folder = nullptr;
-fs::path* SaveImportCheck::game = nullptr;
 
 TEST_F(SaveImportCheck, TheSampleSavedZooPassesEveryCheck) {
     ASSERT_TRUE(importSaved(savedZoo(sample::kImportCheckZoo))) << SaveGame::lastError();

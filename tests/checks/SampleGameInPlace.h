@@ -1,6 +1,5 @@
 #pragma once
-// A world on Basic Grass (ff01) of the sample game, read in place with its mods switched on: the sample folder
-// is made once per suite, each test gets its own user folder, temporary folder, resources and catalogue.
+// Fixtures on the sample game read in place: the game's resources alone, or a world on Basic Grass.
 
 #include "../foundation/ResourceFixtures.h"
 #include "SampleGameCopy.h"
@@ -15,7 +14,9 @@
 
 namespace kx1::testkit {
 
-struct BasicGrassWorld : ::testing::Test {
+// The sample game read in place with its mods switched on: the sample folder is made once per suite, each test
+// gets its own user folder (with a temporary folder the checks use), resources read from the sample.
+struct SampleGameInPlace : ::testing::Test {
     static void SetUpTestSuite() {
         folder = new TempDir;
         std::string error;
@@ -33,9 +34,7 @@ struct BasicGrassWorld : ::testing::Test {
         forgetLooseFiles();
         float progress = 0;
         resources.loadResourceMap(&progress, 50);
-        ItemCatalog::instance()->build(&resources, false);
         ASSERT_TRUE(std::filesystem::create_directory(user / "tmp"));
-        ASSERT_TRUE(world.loadFreeform("freeform/ff01.scn"));
     }
     void TearDown() override { forgetLooseFiles(); }
 
@@ -47,6 +46,18 @@ struct BasicGrassWorld : ::testing::Test {
     SwitchedOnMods mods{user / "mods.cfg", *game / "mods", {}};
     Config config{"zoo.ini"};
     ResourceManager resources{&config};
+};
+
+// A world on Basic Grass (ff01) of the sample game, with the item catalogue built from it.
+struct BasicGrassWorld : SampleGameInPlace {
+    void SetUp() override {
+        SampleGameInPlace::SetUp();
+        if (HasFatalFailure())
+            return;
+        ItemCatalog::instance()->build(&resources, false);
+        ASSERT_TRUE(world.loadFreeform("freeform/ff01.scn"));
+    }
+
     World world{&resources};
 };
 
