@@ -120,12 +120,11 @@ TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
     const std::vector<std::string> rows = testkit::splitLines(testkit::readFile(fs::path(out) / "materials.csv"));
     ASSERT_GT(rows.size(), 4u);
     EXPECT_EQ(rows[0], "id,item,side,pixels,patches,regions,animated,source_count");
-    // The sample game draws every authored definition but those whose items other checks keep out of the lists,
-    // and the fountain and waterfall, which it does not sell.
-    const std::set<std::string> unlisted = {"aqgftshp", "bathroom", "bgrstnd", "boatshak", "chroom",   "compost",
-                                            "dinoputt", "dolshack", "drkstnd", "elehous1", "fountain", "geyser1",
-                                            "geyser2",  "giftshp",  "lightho", "repthous", "streetlt", "vent1",
-                                            "volcano",  "volcano2", "watfall1"};
+    // The sample game draws every authored definition but those whose items other checks keep out of the lists.
+    const std::set<std::string> unlisted = {"aqgftshp", "bathroom", "bgrstnd",  "boatshak", "chroom",
+                                            "compost",  "dinoputt", "dolshack", "drkstnd",  "elehous1",
+                                            "geyser1",  "geyser2",  "giftshp",  "lightho",  "repthous",
+                                            "streetlt", "vent1",    "volcano",  "volcano2"};
     std::map<std::string, std::vector<std::string>> sides;
     std::set<std::string> missing;
     for (size_t i = 1; i < rows.size(); ++i) {

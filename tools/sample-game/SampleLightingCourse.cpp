@@ -379,10 +379,13 @@ struct LitItem {
     const char* title;
     Shape shape;
     int footprint;
-    int wall; // the body's colour
+    int wall;             // the body's colour
+    bool scenery = false; // a member of "scenery": a standing piece that casts a shadow
 };
 
 const LitItem kLitItems[] = {
+    {"fountain", "other", "Fountain", Shape::Pond, 2, grey(20), true},
+    {"watfall1", "other", "Waterfall", Shape::Cone, 2, grey(14), true},
     {"afhut", "building", "African Hut", Shape::House, 3, cube(3, 2, 1)},
     {"aqbath", "building", "Aquarium Restroom", Shape::House, 2, cube(1, 3, 4)},
     {"aqrestra", "building", "Seafood Restaurant", Shape::House, 4, cube(1, 2, 4)},
@@ -559,8 +562,9 @@ void paintBody(Picture& p, const LitItem& item, const Box& r, int ax, int ay) {
         const int rx = (right - left) / 2, ry = std::max(6, rx / 3);
         p.ellipse(mid, ay - ry, rx, ry, item.wall);
         p.ellipse(mid, ay - ry - 1, rx - 3, ry - 2, cube(1, 2, 4));
+        // A jet rises from the basin as high as the lit regions reach, so that it is water to its tip.
         if (top < ay - 2 * ry - 4)
-            p.rect(mid - 3, top, mid + 3, ay - ry, item.wall);
+            p.rect(mid - 3, top + 4, mid + 3, ay - ry, item.wall);
         break;
     }
     case Shape::Tree:
@@ -639,7 +643,9 @@ void addLitArt(SampleGameBuilder& b, const std::string& archive, const std::stri
 std::string itemDefinition(const LitItem& item) {
     const std::string side = std::to_string(item.footprint);
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
-           "\r\n[Member]\r\nlights\r\n\r\n[Characteristics/Integers]\r\ncNameID = 0\r\ncPurchaseCost = 300\r\n"
+           "\r\n[Member]\r\nlights\r\n" +
+           std::string(item.scenery ? "scenery\r\n" : "") +
+           "\r\n[Characteristics/Integers]\r\ncNameID = 0\r\ncPurchaseCost = 300\r\n"
            "cFootprintX = " +
            side + "\r\ncFootprintY = " + side + "\r\n\r\n[Animations]\r\nidle = objects/" + std::string(item.name) +
            "/idle/idle\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + item.title + "\r\n";
