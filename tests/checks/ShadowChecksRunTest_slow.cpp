@@ -66,7 +66,10 @@ TEST_F(ShadowChecksRun, TheFixtureZooPassesWithItsPicturesAndLeavesTheSettingsFi
     const std::string checks = testkit::readFile(fs::path(out) / "lighting-checks.txt");
     EXPECT_TRUE(checks.ends_with("\nFinal failures after asset audit: 0\n")) << checks;
     EXPECT_NE(checks.find("PASS lamp has a reconstructed solid and a surface mesh\n"), std::string::npos);
-    EXPECT_NE(checks.find("PASS lamp uses a small authored mesh\n"), std::string::npos);
+    for (const char* line :
+         {"PASS lamp uses a small authored mesh\n", "PASS fountain water jet is excluded from solid shadow geometry\n",
+          "PASS watfall1 has a reconstructed solid and a surface mesh\n"})
+        EXPECT_NE(checks.find(line), std::string::npos) << line;
     EXPECT_TRUE(fs::exists(fs::path(out) / "review_hour_17.500000.bmp"));
     EXPECT_TRUE(fs::exists(fs::path(out) / "review_hour_0.000000.bmp"));
     std::istringstream mesh(testkit::readFile(fs::path(out) / "lamp.obj"));
