@@ -518,7 +518,11 @@ void Animals::nextStep(Member& m, const WorldMap& map, const FenceQueries& fence
             return Outcome::Continue;
         case 24:
         case 25:
-            // The placed objects carry no hidden flag of their own yet: nothing to show or hide.
+            // A show trick played with a toy: the toy vanishes while the trick's own art carries it (when its
+            // type asks for that) and comes back when the trick lets go of it.
+            if (m.showTank >= 0 && m.building >= 0)
+                if (PlacedObjects::Object* o = objectById(m.building))
+                    o->hidden = kind == 24 && info(o->definitionPath()).hideBuilding;
             return Outcome::Continue;
         case 26:
             if (m.caughtPrey >= 0) {

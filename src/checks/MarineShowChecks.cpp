@@ -3,6 +3,7 @@
 // show's money. Stages 5 to 10 are in MarineShowStages.cpp.
 
 #include "checks/MarineShowRun.h"
+#include "checks/MarineShowWatch.h"
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
 #include "ui/UiButton.h"
@@ -342,8 +343,7 @@ void Suite::firstShow() {
         for (int q = 0; q < 4; ++q) {
             advance(0.25);
             for (const Guests::Guest& g : guests.guests)
-                if (g.showTank == showTank && g.seat >= 0 && Guests::standSetName(g) == "gssit" &&
-                    (g.animation == "gsclap" || g.animation == "gsovat" || g.animation == "gsboo")) {
+                if (cheersOverSeat(g, showTank)) {
                     ++reactionQuarters;
                     break;
                 }
@@ -400,7 +400,7 @@ void Suite::firstShow() {
     trickSet(reactionQuarters);
     check("save during performance", saved && reloaded);
     check("show completes after reload", s && s->completed == completedBefore + 1 && s->state == 0);
-    check("all six visible tricks completed", s && s->tricks == 6 && s->skipped == 0);
+    check("all six visible tricks completed", allSixTricksCompleted(s));
     const Animals::Member* a = world.animals.member(orcaA);
     const Animals::Member* b = world.animals.member(orcaB);
     check("orcas return home unboxed",

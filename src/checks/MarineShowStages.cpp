@@ -3,6 +3,7 @@
 // grandstand.
 
 #include "checks/MarineShowRun.h"
+#include "checks/MarineShowWatch.h"
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
 #include "ui/UiButton.h"
@@ -23,10 +24,6 @@
 namespace kx1::marine {
 
 namespace {
-
-bool hasBallArt(const Animals::Member& m) {
-    return m.performing && m.animation.find("ball") != std::string::npos;
-}
 
 bool hasStageArt(const Animals::Member& m) {
     return m.performing &&
@@ -99,23 +96,16 @@ void Suite::scriptAndObjects() {
     const int completed = s ? s->completed : 0, tricks = s ? s->tricks : 0;
     const bool started = shows.start(showTank, reason);
     check("ball show starts", started);
-    bool ballArt = false, secondBall = false;
+    BallWatch ball;
     for (int pass = 0; started && pass < 170; ++pass) {
         advance(1);
-        bool hidden = false;
-        for (const PlacedObjects::Object& o : world.objects.objects)
-            hidden = hidden || (o.typeName == "orcaball" && o.hidden);
-        for (const Animals::Member& m : world.animals.members)
-            if (hasBallArt(m)) {
-                ballArt = true;
-                secondBall = secondBall || !hidden;
-            }
+        ball.pass(world.objects.objects, world.animals.members);
         s = shows.tank(showTank);
         if (s && s->completed > completed && s->state == 0)
             break;
     }
-    check("orca ball behavior animates", ballArt);
-    check("only one orca ball shows while the trick's art carries it", ballArt && !secondBall);
+    check("orca ball behavior animates", ball.art);
+    check("only one orca ball shows while the trick's art carries it", ball.art && !ball.secondBall);
     s = shows.tank(showTank);
     check("orca ball show completes for both animals", s && s->completed == completed + 1 && s->tricks == tricks + 2);
     // The ball must still be in the zoo, and shown, once the show is over.

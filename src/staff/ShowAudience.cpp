@@ -200,7 +200,8 @@ void Shows::audienceStep(TankShow& show, float dt) {
             releaseSeat(g);
             continue;
         }
-        if (g.standSetPos < g.standSet.size() && g.animTime >= g.animLength && standSetNext)
+        // A play over a base still has its base to return to once it has run, even with no line left.
+        if (Guests::standSetBusy(g) && g.animTime >= g.animLength && standSetNext)
             standSetNext(g);
     }
 }

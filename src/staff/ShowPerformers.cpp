@@ -287,6 +287,7 @@ void Shows::actorStep(TankShow& show, Performer& p, float dt) {
             if (&other != &p && other.showObject == object->id)
                 return;
         p.showObject = object->id;
+        a->building = object->id;
         a->x = object->x;
         a->y = object->y;
         const float angle = float(object->facing) * 3.14159265f / 4.0f;

@@ -370,6 +370,10 @@ void Shows::freeShowObject(Performer& p) {
         for (PlacedObjects::Object& o : world.objects->objects)
             if (o.id == p.showObject)
                 o.animalUse = 0;
+    // The animal lets go of the object it played with as well.
+    if (p.showObject >= 0 && world.animals)
+        if (Animals::Member* a = world.animals->member(p.animal); a && a->building == p.showObject)
+            a->building = -1;
     p.showObject = -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "BehaviourFixtures.h"
 #include "foundation/LabTrace.h"
+#include "objects/PlacedObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,39 @@ TEST(BehaviourInterpreter, EggsShowsAndRequests) {
     EXPECT_TRUE(asked.plan.empty());
     EXPECT_EQ(asked.animation, "stand");
     EXPECT_FLOAT_EQ(asked.animDuration, 1);
+}
+
+TEST(BehaviourInterpreter, AShowTrickHidesTheToyItsArtCarriesUntilItLetsGo) {
+    struct Case {
+        const char* what;
+        bool hides;
+        int showTank;
+        bool hiddenWhilePlaying;
+    } cases[] = {{"a toy that hides", true, 4, true},
+                 {"a toy that stays in view", false, 4, false},
+                 {"a trick set played outside a show", true, -1, false}};
+    for (const Case& c : cases) {
+        BehaviourZoo zoo;
+        zoo.anim("ball", 10, 100);
+        zoo.lines("bballplay", {"fEnterBuilding()", "fPlayTime(ball, 2)", "fExitBuilding()"});
+        PlacedObjects objects;
+        PlacedObjects::Object toy;
+        toy.id = 31;
+        toy.subtype = "toys";
+        toy.typeName = "ball";
+        objects.objects.push_back(toy);
+        zoo.animals.objects = &objects;
+        zoo.animals.objectInfo[toy.definitionPath()].hideBuilding = c.hides;
+        Animals::Member& m = zoo.add(5, 5);
+        m.showTank = c.showTank;
+        m.building = toy.id;
+        zoo.animals.queue(m, "bballplay");
+        zoo.animals.nextStep(m, zoo.map, zoo.fences);
+        EXPECT_EQ(m.animation, "ball") << c.what;
+        EXPECT_EQ(objects.objects[0].hidden, c.hiddenWhilePlaying) << c.what;
+        zoo.animals.nextStep(m, zoo.map, zoo.fences);
+        EXPECT_FALSE(objects.objects[0].hidden) << c.what;
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "checks/MarineShowChecks.h"
 
+#include "checks/MarineShowWatch.h"
+
 #include <gtest/gtest.h>
 
 namespace kx1 {
@@ -64,6 +66,75 @@ TEST(MarineShowChecks, PendingAdmissionsAreTakenOnce) {
     shows.pendingIncome = 22.0;
     EXPECT_DOUBLE_EQ(takePendingShowIncome(shows), 22.0);
     EXPECT_EQ(takePendingShowIncome(shows), 0.0);
+}
+
+// A cheer restarted by the next trick before it reaches its seated line is no cheer over the seat.
+TEST(MarineShowChecks, ACheerCountsOnlyOverTheSeatOfThisShow) {
+    struct Case {
+        const char* what;
+        int showTank, seat;
+        const char* base;
+        const char* animation;
+        bool cheers;
+    } cases[] = {{"clapping over its seat", 3, 0, "gssit", "gsclap", true},
+                 {"booing over its seat", 3, 2, "gssit", "gsboo", true},
+                 {"a set restarted before its seated line", 3, 0, "", "gsclap", false},
+                 {"back on its seat", 3, 0, "", "gssit", false},
+                 {"still on its way to a seat", 3, -1, "gssit", "gsclap", false},
+                 {"watching another tank", 4, 0, "gssit", "gsclap", false}};
+    for (const Case& c : cases) {
+        Guests::Guest g;
+        g.showTank = c.showTank;
+        g.seat = c.seat;
+        g.standSetName = c.base;
+        g.animation = c.animation;
+        EXPECT_EQ(marine::cheersOverSeat(g, 3), c.cheers) << c.what;
+    }
+}
+
+TEST(MarineShowChecks, TheBallWatchSeesASecondBallBesideTheTricksArt) {
+    PlacedObjects::Object ball;
+    ball.typeName = "orcaball";
+    Animals::Member orca, resting;
+    orca.performing = true;
+    orca.animation = "ball";
+    resting.animation = "ball"; // not in a trick: its art is not the trick's
+    struct Case {
+        const char* what;
+        bool ballHidden;
+        std::vector<Animals::Member> animals;
+        bool art, second;
+    } cases[] = {{"the placed ball hidden while the art plays", true, {orca}, true, false},
+                 {"the placed ball left in view", false, {orca}, true, true},
+                 {"no trick with ball art", false, {resting}, false, false}};
+    for (const Case& c : cases) {
+        ball.hidden = c.ballHidden;
+        marine::BallWatch watch;
+        watch.pass({ball}, c.animals);
+        EXPECT_EQ(watch.art, c.art) << c.what;
+        EXPECT_EQ(watch.secondBall, c.second) << c.what;
+    }
+    // One pass with the ball in view spoils the whole watch.
+    marine::BallWatch watch;
+    ball.hidden = true;
+    watch.pass({ball}, {orca});
+    ball.hidden = false;
+    watch.pass({ball}, {orca});
+    ball.hidden = true;
+    watch.pass({ball}, {orca});
+    EXPECT_TRUE(watch.secondBall);
+}
+
+TEST(MarineShowChecks, TheFirstShowNeedsSixTricksAndNoSkip) {
+    Shows::TankShow show;
+    show.tricks = 6;
+    EXPECT_TRUE(marine::allSixTricksCompleted(&show));
+    show.tricks = 5;
+    show.skipped = 1; // a refused trick
+    EXPECT_FALSE(marine::allSixTricksCompleted(&show));
+    show.tricks = 6;
+    EXPECT_FALSE(marine::allSixTricksCompleted(&show));
+    EXPECT_FALSE(marine::allSixTricksCompleted(nullptr));
 }
 
 } // namespace

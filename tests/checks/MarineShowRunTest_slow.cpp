@@ -14,27 +14,18 @@ using testkit::UnattendedRun;
 
 class MarineShowRun : public UnattendedRun {};
 
-// Still open: the guests' good-trick set is restarted by every trick before it reaches its seated line, one of
-// the first show's tricks is skipped, and the placed ball is not hidden while the ball trick's art carries one.
-const std::set<std::string> kOpen = {
-    "FAIL #282: a trick's set runs line by line - fPlay, fPlayTime, then fPlayWithBase plays gsclap once over gssit, "
-    "then held seated (0x43a698, 0x5a90eb); seen over gssit in the show",
-    "FAIL all six visible tricks completed", "FAIL only one orca ball shows while the trick's art carries it"};
-
 TEST_F(MarineShowRun, TheTenStagesRunAndTheReportEndsWithItsTally) {
     const std::filesystem::path temp = *dir / "temp";
     std::filesystem::create_directories(temp);
     const platform::ProcessResult r =
         run("sampleflat", {{"KX_SHOW_CHECKS", "1"}, {"KX_SHOW_FRAMES", std::nullopt}, {"TMPDIR", temp.string()}});
-    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> report = lines("marine-show-checks.txt");
     ASSERT_FALSE(report.empty());
-    EXPECT_EQ(report.back(), "81 checks, " + std::to_string(kOpen.size()) + " failures");
+    EXPECT_EQ(report.back(), "81 checks, 0 failures");
     EXPECT_NE(r.err.find("[ShowChecks] " + report.back()), std::string::npos) << r.err;
     for (const std::string& line : report)
-        if (line.rfind("FAIL ", 0) == 0) {
-            EXPECT_TRUE(kOpen.count(line)) << line;
-        }
+        EXPECT_NE(line.rfind("FAIL ", 0), 0u) << line;
     const std::string text = testkit::readFile(out / "marine-show-checks.txt");
     for (const char* line :
          {"PASS two adjacent tanks formed\n", "PASS one portal in shared tank wall\n",
@@ -55,7 +46,7 @@ TEST_F(MarineShowRun, TheTenStagesRunAndTheReportEndsWithItsTally) {
 
 TEST_F(MarineShowRun, FramesAreTakenWhileTheFirstShowPerforms) {
     const platform::ProcessResult r = run("sampleflat", {{"KX_SHOW_CHECKS", "1"}, {"KX_SHOW_FRAMES", "1"}});
-    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     int pictures = 0;
     for (const auto& entry : std::filesystem::directory_iterator(out))
         pictures += entry.path().filename().string().rfind("show_frame_", 0) == 0 ? 1 : 0;

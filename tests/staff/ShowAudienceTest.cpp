@@ -117,5 +117,34 @@ TEST(ShowAudience, ChoosingAShow) {
     EXPECT_FALSE(zoo.shows.pickShow(zoo.guests.guests.back()));
 }
 
+TEST(ShowAudience, APlayOverABaseGoesBackToTheBaseOnceItHasRun) {
+    struct Case {
+        const char* what;
+        size_t linesLeft;
+        const char* base;
+        float played;
+        bool next;
+    } cases[] = {{"the last play over its base has run", 0, "gssit", 1, true},
+                 {"a line left after a play that has run", 1, "", 1, true},
+                 {"the play over its base still runs", 0, "gssit", 0.5f, false},
+                 {"the set is over", 0, "", 1, false}};
+    for (const Case& c : cases) {
+        Audience zoo;
+        Guests::Guest& g = zoo.arrive(1);
+        zoo.shows.audienceStep(*zoo.show, 0.1f);
+        ASSERT_EQ(g.seat, 0) << c.what;
+        g.standSet = {"fplay(gsclap)", "fplaywithbase(gssit, gsclap)"};
+        g.standSetPos = 2 - c.linesLeft;
+        g.standSetName = c.base;
+        g.animation = "gsclap";
+        g.animLength = 1;
+        g.animTime = c.played;
+        bool next = false;
+        zoo.shows.standSetNext = [&](Guests::Guest&) { next = true; };
+        zoo.shows.audienceStep(*zoo.show, 0.1f);
+        EXPECT_EQ(next, c.next) << c.what;
+    }
+}
+
 } // namespace
 } // namespace kx1

@@ -178,6 +178,35 @@ TEST(ShowRun, AudienceReactsToEachTrick) {
     }
 }
 
+TEST(ShowRun, AToyTrickHoldsTheToyUntilTheTrickIsDone) {
+    ShowReady zoo;
+    Shows::Trick play;
+    play.key = play.animation = "ballplay";
+    play.id = 7010;
+    play.type = 1;
+    play.building = 6801;
+    play.satisfaction = 5;
+    zoo.shows.trickCache[showtest::kDolphinFile] = {play};
+    zoo.show->script = {"ballplay"};
+    const int index = zoo.kit.object("toys", "ball", 4.5f, 4.5f, 2);
+    PlacedObjects::Object& ball = zoo.kit.objects.objects[size_t(index)];
+    ball.showKind = 6801;
+    zoo.kit.animals.types[size_t(zoo.dolphin)].behaviourSets[0]["bballballplay0"] = {};
+    zoo.startAndGather();
+    zoo.dolphinMember().x = ball.x;
+    zoo.dolphinMember().y = ball.y;
+    zoo.shows.update(0.1f);
+    // The animal holds the toy, so that the trick's own lines can hide it and show it again.
+    ASSERT_TRUE(zoo.dolphinMember().performing);
+    EXPECT_EQ(zoo.dolphinMember().building, ball.id);
+    EXPECT_GT(ball.animalUse, 0);
+    zoo.dolphinMember().trickDone = true;
+    zoo.shows.update(0.1f);
+    EXPECT_EQ(zoo.show->tricks, 1);
+    EXPECT_EQ(zoo.dolphinMember().building, -1);
+    EXPECT_EQ(ball.animalUse, 0);
+}
+
 TEST(ShowRun, Cancels) {
     {
         ShowReady zoo;

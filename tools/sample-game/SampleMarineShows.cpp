@@ -24,9 +24,15 @@ std::string trick(const std::string& key, int id, const std::string& extra) {
     return "[m/tricks/" + key + "]\r\nid = " + std::to_string(id) + "\r\n" + extra;
 }
 
-// A trick's behaviour: the animal plays the given pose (its stand pose unless named) for two seconds.
-std::string trickSet(const std::string& set, const std::string& pose = "stand") {
-    return "[m\\BehaviorSet\\" + set + "]\r\nf = fPlayTime(" + pose + ", 2)\r\n";
+// A trick's behaviour: the animal plays the given pose (its stand pose unless named) for some seconds.
+std::string trickSet(const std::string& set, const std::string& pose = "stand", int seconds = 2) {
+    return "[m\\BehaviorSet\\" + set + "]\r\nf = fPlayTime(" + pose + ", " + std::to_string(seconds) + ")\r\n";
+}
+
+// A trick played with a toy that its art carries: the placed toy is hidden while the pose plays.
+std::string toyTrickSet(const std::string& set, const std::string& pose) {
+    return "[m\\BehaviorSet\\" + set + "]\r\nf = fEnterBuilding()\r\nf = fPlayTime(" + pose +
+           ", 2)\r\nf = fExitBuilding()\r\n";
 }
 
 std::string scenery(int nameId, const std::string& name, const std::string& member, const std::string& integers,
@@ -106,8 +112,10 @@ std::string marineShowTricks(const std::string& species) {
                      "type = 1\r\nbuilding = " + std::to_string(kStageId) +
                          "\r\ncomplexity = 2\r\nsatisfaction = 7\r\n") +
                // The fish the specialist hands out between tricks: never listed for the player's script.
-               trick("treat", 6812, "type = 3\r\nvisible = 0\r\n") + trickSet("bfinswim") + trickSet("bspit") +
-               trickSet("borcaballballplay0", "ball") + trickSet("bstagebeach0", "beach") + trickSet("btreat") +
+               trick("treat", 6812, "type = 3\r\nvisible = 0\r\n") +
+               // The plain tricks last long enough for the audience's cheer to run through to its seated end.
+               trickSet("bfinswim", "stand", 6) + trickSet("bspit", "stand", 6) +
+               toyTrickSet("borcaballballplay0", "ball") + trickSet("bstagebeach0", "beach") + trickSet("btreat") +
                // The ball and beach poses of both sexes.
                "\r\n[m/Animations]\r\nball = ball\r\nbeach = beach\r\n"
                "\r\n[f/Animations]\r\nball = ball\r\nbeach = beach\r\n";
@@ -126,7 +134,9 @@ void addMarineShows(SampleGameBuilder& b) {
     addOrcaPose(b, "beach");
     b.addToArchive(a, "scenery/toys/orcaball.ai",
                    scenery(kOrcaBallId, "Orca Ball", "toys",
-                           "cUnderwater = 1\r\ncShow = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
+                           "cUnderwater = 1\r\ncShow = 1\r\ncHideBuilding = 1\r\ncFootprintX = 1\r\ncFootprintY = "
+                           "1\r\n",
+                           art));
     // The show stage the orca beaches itself on.
     b.addToArchive(a, "scenery/toys/stage.ai",
                    scenery(kStageId, "Show Stage", "toys",
