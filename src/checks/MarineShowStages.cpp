@@ -455,7 +455,7 @@ void Suite::drainAndWreck() {
     }
     Shows::TankShow* s = shows.tank(showTank);
     const Staff::Member* sp = world.staff.member(specialist);
-    check("draining tank cancels safely", s && s->state == 0 && sp && sp->showTank < 0);
+    check("draining tank cancels safely", marine::drainCancelledShow(s, sp));
     check("drained tank refuses next show", !shows.start(showTank, reason));
 
     s = shows.tank(showTank);

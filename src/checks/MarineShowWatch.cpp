@@ -22,4 +22,8 @@ bool allSixTricksCompleted(const Shows::TankShow* show) {
     return show && show->tricks == 6 && show->skipped == 0;
 }
 
+bool drainCancelledShow(const Shows::TankShow* show, const Staff::Member* specialist) {
+    return show && show->state == 0 && specialist && specialist->showTank < 0;
+}
+
 } // namespace kx1::marine

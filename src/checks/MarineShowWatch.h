@@ -1,11 +1,12 @@
 #pragma once
 // What the marine show suite watches while its shows run: an audience's cheer played over its seat, the placed
-// orca ball while a trick's art carries a ball of its own, and the first show's tricks.
+// orca ball while a trick's art carries a ball of its own, the first show's tricks, and a drained tank's show.
 
 #include "animals/Animals.h"
 #include "guests/Guests.h"
 #include "objects/PlacedObjects.h"
 #include "staff/Shows.h"
+#include "staff/Staff.h"
 
 #include <vector>
 
@@ -23,5 +24,8 @@ struct BallWatch {
 
 // The first show played each of its six tricks and skipped none.
 bool allSixTricksCompleted(const Shows::TankShow* show);
+
+// Draining the tank ended its show and let its specialist go.
+bool drainCancelledShow(const Shows::TankShow* show, const Staff::Member* specialist);
 
 } // namespace kx1::marine

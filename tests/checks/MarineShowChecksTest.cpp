@@ -137,6 +137,20 @@ TEST(MarineShowChecks, TheFirstShowNeedsSixTricksAndNoSkip) {
     EXPECT_FALSE(marine::allSixTricksCompleted(nullptr));
 }
 
+TEST(MarineShowChecks, ADrainMustEndTheShowAndFreeItsSpecialist) {
+    Shows::TankShow show;
+    Staff::Member specialist;
+    specialist.showTank = -1;
+    EXPECT_TRUE(marine::drainCancelledShow(&show, &specialist));
+    show.state = 2; // a drain that left the show running
+    EXPECT_FALSE(marine::drainCancelledShow(&show, &specialist));
+    show.state = 0;
+    specialist.showTank = 7; // the specialist still booked for the drained tank
+    EXPECT_FALSE(marine::drainCancelledShow(&show, &specialist));
+    EXPECT_FALSE(marine::drainCancelledShow(nullptr, &specialist));
+    EXPECT_FALSE(marine::drainCancelledShow(&show, nullptr));
+}
+
 } // namespace
 
 } // namespace kx1
