@@ -14,32 +14,33 @@ namespace {
 constexpr int kW = 28, kH = 30, kFootY = 26; // the picture, and its anchor on the ground under the ball
 constexpr int kCx = kW / 2, kCy = 14, kR = 11;
 
+// Inside the disc of radius r around the ball's centre, rounded so that its edge has no one-pixel spikes.
+bool inDisc(int dx, int dy, int r) {
+    return dx * dx + dy * dy <= r * r + r;
+}
+
 void rubberBall(Picture& p, int view) {
     p.ellipse(kCx, kFootY, kR, 3, kShadow);
-    p.ellipse(kCx, kCy, kR + 1, kR + 1, cube(2, 0, 0)); // a dark rim
-    p.ellipse(kCx, kCy, kR, kR, cube(4, 0, 0));
-    // The band round the ball, tilted one way or the other as the view turns.
+    // The band round the ball tilts one way or the other as the view turns.
     const int tilt = view % 2 ? 3 : -3;
-    for (int x = kCx - kR; x <= kCx + kR; ++x)
-        for (int y = kCy - kR; y <= kCy + kR; ++y) {
+    for (int y = kCy - kR; y <= kCy + kR; ++y)
+        for (int x = kCx - kR; x <= kCx + kR; ++x) {
             const int dx = x - kCx, dy = y - kCy;
-            const int band = dy - tilt * dx / kR;
-            if (dx * dx + dy * dy <= kR * kR && band >= -2 && band <= 2)
-                p.set(x, y, cube(5, 4, 0));
-        }
-    // The lit side: lighter red above and to the left, and a white shine.
-    for (int x = kCx - kR; x <= kCx + kR; ++x)
-        for (int y = kCy - kR; y <= kCy + kR; ++y) {
-            const int dx = x - kCx, dy = y - kCy;
-            if (dx * dx + dy * dy > kR * kR || p.at(x, y) != cube(4, 0, 0))
+            if (!inDisc(dx, dy, kR))
                 continue;
+            const int band = dy - tilt * dx / kR;
+            const bool banded = band >= -2 && band <= 2;
             const int fromLight = (dx + 4) * (dx + 4) + (dy + 4) * (dy + 4);
-            if (fromLight < 30)
-                p.set(x, y, cube(5, 1, 1));
-            else if (dx * dx + dy * dy > (kR - 3) * (kR - 3) && dx + dy > 4)
-                p.set(x, y, cube(3, 0, 0));
+            int colour = banded ? cube(5, 4, 0) : cube(4, 0, 0);
+            if (!inDisc(dx, dy, kR - 1))
+                colour = cube(2, 0, 0); // the dark rim
+            else if (!banded && fromLight < 30)
+                colour = cube(5, 1, 1); // the lit side, above and to the left
+            else if (!banded && !inDisc(dx, dy, kR - 3) && dx + dy > 4)
+                colour = cube(3, 0, 0); // the side away from the light
+            p.set(x, y, colour);
         }
-    p.ellipse(kCx - 4, kCy - 5, 2, 1, kWhite);
+    p.ellipse(kCx - 4, kCy - 5, 2, 1, kWhite); // the shine
 }
 
 } // namespace
