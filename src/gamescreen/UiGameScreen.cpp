@@ -443,6 +443,13 @@ int UiGameScreen::input(std::vector<Input>& frame) {
             if (e.category == InputCategory::Mouse && e.kind == InputKind::LeftDown)
                 for (UiButton* button : toggles)
                     if (button->target == 5 && inside(button->bounds(), e.x, e.y)) {
+                        // The press closes the window in place of reaching the button. Opening the window
+                        // released the button, so this press is one that would select it: the goals still learn
+                        // of it, as the button would have told them.
+                        const bool wouldRelease = (button->state & UiState::Toggle) &&
+                                                  !(button->state & UiState::Radio) && button->isSelected();
+                        if (UiButton::pressHook && !button->isDisabled() && !wouldRelease)
+                            UiButton::pressHook(button->id);
                         optionsWindow->closeRequested = true;
                         return 0;
                     }

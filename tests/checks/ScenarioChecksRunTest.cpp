@@ -113,8 +113,9 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
     const platform::ProcessResult r = checks(*checksGame / "game", "set");
     const std::string text = report();
     const std::vector<std::string> lines = reportLines(text);
-    EXPECT_EQ(r.exitCode, text.find("\nFAIL ") != std::string::npos ? 1 : 0) << text;
+    EXPECT_EQ(r.exitCode, 0) << text;
     EXPECT_EQ(scenarioLines(lines), 7u) << text; // the set takes the places of the sample's three
+    // Tutorial 1's options button: its first press opens the options window, the second closes it and counts.
     for (const char* line :
          {"PASS scenario/scn01a/scn01a.scn [page: 1 lines]: 8 goals, 0 composites, limit 0 months (state 1), 1 "
           "popups, outcome 0, cash 75000",
@@ -135,8 +136,9 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
           "PASS Small Zoo won: \"Congratulations, you have won th...\" (16100), [scenario] ba = 1",
           "PASS Yes: play on (nothing queued)",
           "PASS a loss keeps 2 ([scenario] aa 2)",
-          "PASS Tutorial 1 runs to its end: 8 of 8 goals met (waiting: ), 8 popups (8), 3 button clicks, 6 goals by "
-          "hand, 9 rounds; first \"Click the options button at th...\"; the reminder bar put away",
+          "PASS Tutorial 1 runs to its end: 8 of 8 goals met (waiting: ), 8 popups (8), 2 button clicks, 6 goals by "
+          "hand, 8 rounds; first \"Click the options button at th...\"; the reminder bar put away",
+          "PASS rule 10: a click before the goal's second look is lost, one after it counts (once)",
           "PASS the list: Small Zoo done (ui/scenario/iconc/iconc), Vizovurozode still locked (needs bb, bc too)",
           "PASS the Play button: greyed for a locked scenario, lit for an open one",
           "PASS tutorial 1 lost: 16105 (Yes plays the next)",

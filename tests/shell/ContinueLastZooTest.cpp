@@ -17,7 +17,7 @@ namespace kx1 {
 namespace {
 
 constexpr int kNewZoo = 7110, kScenarios = 7111, kContinue = 7113, kPlay = 11513, kStartScenario = 50008;
-constexpr int kGameMenu = 1005, kQuestionNo = 45011, kPanelOk = 45212;
+constexpr int kGameMenu = 1004, kQuestionNo = 45011, kPanelOk = 45212;
 constexpr int kOptionsSave = 9202, kOptionsMainMenu = 9203;
 
 bool continueEnabled() {

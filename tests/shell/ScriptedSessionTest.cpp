@@ -195,7 +195,7 @@ TEST(ScriptedSession, RealToolsFromTheBuyListsAreBookedAndDrawn) {
     EXPECT_TRUE(world.fences.exhibit(exhibit)->enclosed);
 
     // A snack stand west of the path, from the buildings window.
-    choose(1004, 3001, "structures", "scenery/building/snack.ai");
+    choose(1005, 3001, "structures", "scenery/building/snack.ai");
     const size_t objectsBefore = world.objects.objects.size();
     const double beforeBuilding = zooSim.cash;
     clickOn(ground(13.0f, 19.0f, 13.0f, 19.0f));

@@ -136,6 +136,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addActivityChecks(builder);
     addTankPortal(builder);
     addBuildingPolish(builder);
+    addRubberBall(builder);
     addParityContent(builder);
     addMarineShows(builder);
     addSeaPerformers(builder);

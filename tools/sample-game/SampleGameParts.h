@@ -187,6 +187,8 @@ void addActivityChecks(SampleGameBuilder& builder);
 void addTankPortal(SampleGameBuilder& builder);
 // The helicopter's flight art and rotor, the store grid's stands, the stores' counters in use and the market stalls.
 void addBuildingPolish(SampleGameBuilder& builder);
+// The Rubber Ball's pictures, in the four views.
+void addRubberBall(SampleGameBuilder& builder);
 // The parity suite's orca, cave, kelp, swimming objects and the zebra's female message texts.
 void addParityContent(SampleGameBuilder& builder);
 void addParityTexts(std::map<uint32_t, std::u16string>& strings);

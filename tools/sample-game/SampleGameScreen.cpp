@@ -56,13 +56,13 @@ std::string hud() {
                  {"y", "0"},
                  {"layer", "1"}});
     hudToggle(hud, 1003, 3, 6, "paw", u"Adopt animals, and buy their shelters and toys.");
-    hudToggle(hud, 1004, 4, 39, "house", u"Buy buildings and scenery: food stands, benches, trees.");
+    hudToggle(hud, 1005, 4, 39, "house", u"Buy buildings and scenery: food stands, benches, trees.");
     hudToggle(hud, 1002, 8, 72, "fence", u"Build fences, paths and plant foliage and rocks.");
     hudToggle(hud, 1010, 10, 105, "person", u"Hire staff: keepers, maintenance workers and guides.");
     hud.icon(1028, 142, 9, kToggle, kToggle, "bulldozer", u"Bulldozer: click anything you built to remove it.",
              join(dock, {{"state", "2048"}}));
     // One buy window at a time.
-    hud.radio({1003, 1004, 1010, 1002});
+    hud.radio({1003, 1005, 1010, 1002});
 
     // The date strip: its picture is the background of the date box that the game screen widens.
     hud.element("datestrip", "UIImage",
@@ -109,7 +109,7 @@ std::string hud() {
     hudToggle(hud, 1049, 30, 666, "exhibit", u"Exhibits: every exhibit of your zoo and how it does.");
     hudToggle(hud, 1031, 31, 699, "people", u"Staff: everyone who works in your zoo.");
     hudToggle(hud, 1051, 38, 732, "help", u"Help: how to run your zoo.");
-    hudToggle(hud, 1005, 5, 765, "menu", u"Game menu: load, save, or leave the game.");
+    hudToggle(hud, 1004, 5, 765, "menu", u"Game options: load, save, the settings, or leave the game.");
 
     // The view pad above the strip's right end.
     hud.element("viewpad", "UIImage",
