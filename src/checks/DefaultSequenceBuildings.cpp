@@ -344,7 +344,8 @@ private:
         const double income = placeAndUse(id, [this] {
             for (Guests::Guest& g : world().guests.guests) {
                 g.happiness = 90;
-                g.tickMs = std::min(g.tickMs, 0.0f);
+                // Its next status tick decides on a souvenir.
+                g.souvenirCheck = std::min(g.souvenirCheck, 0);
             }
         });
         ps.report("a happy guest buys a souvenir at the gift shop: $" + cut(income), id >= 0 && income >= 18);

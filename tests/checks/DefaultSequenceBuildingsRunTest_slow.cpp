@@ -67,12 +67,17 @@ TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdi
              "a hungry guest buys a hot dog: $6 concessions ok",
              "a restroom's visitors: 1 this month ok",
              "a thirsty guest buys at the drink stand: $4 ok",
+             "a happy guest buys a souvenir at the gift shop: $18 ok",
+             "guests ride the carousel: $10 ok",
+             "reptile house programs: Night-time reptiles $120.00 ok",
              "freeform goals loaded: 22 ok",
              "award 1 received and listed (1) ok",
              "a species' young: a donation of $50000 and its popup ok",
          })
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
-    for (const char* head : {"guests came in: ", "Animal List: ", "Delete on the Animal List does nothing",
+    // The path laid beside the zebras' exhibit joins the walk: guests reach it and stop to look.
+    for (const char* head : {"guests came in: ", "and stop to look at the zebras (",
+                             "Animal List: ", "Delete on the Animal List does nothing",
                              "Guest List: ", "Building Information: Hot Dog Stand ", "tour guide: a group of "})
         EXPECT_TRUE(passedStarting(v, head)) << head << "\n" << r.err;
     // The lists count what the zoo holds: the stand is the one commercial building left.

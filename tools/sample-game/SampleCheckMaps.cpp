@@ -32,6 +32,8 @@ ZooArchiveSpec walledPark() {
             s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", 20.5, y + 0.5, id++));
     for (uint32_t x = 6; x < 20; ++x)
         s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", x + 0.5, 43.5, id++));
+    // A step west off the walk at row 36, where the self-checks lay the path beside their exhibit.
+    s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", 19.5, 36.5, id++));
     addParkScenery(s.entities, id);
     return s;
 }

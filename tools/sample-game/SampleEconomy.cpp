@@ -105,6 +105,10 @@ void addResearch(SampleGameBuilder& b) {
         {"research/stalls/awning.cfg", 23138, 400, 1, 0, 2, {3, 20, 2}},
         // The guides' training: their tour bonus (statistic 0) up by 10.
         {"research/stalls/progex24.cfg", 23142, 500, 9, 5103, 2, {0, 10, 0}},
+        // The reptile house's programs (its name id, 5794): the plain one it opens with, free, and the one
+        // researched, at $120 for +10 (adults) and +12 (children).
+        {"research/stalls/progex47.cfg", 23347, 0, 10, 5794, 1, {0, 5, 5}},
+        {"research/stalls/progex40.cfg", 23340, 700, 11, 5794, 1, {120, 10, 12}},
     };
     const std::vector<Program> tanks = {
         {"xpack1/research/tanks/pumps.cfg", 23140, 500, 1, 0, 3, {4, 15, 2}},

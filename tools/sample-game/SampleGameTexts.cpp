@@ -177,6 +177,10 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[23141] = u"Tank filters last longer.";
     s[23142] = u"Guide training";
     s[23143] = u"Tour guides cheer their groups up more.";
+    s[23340] = u"Night-time reptiles";
+    s[23341] = u"The reptile house opens after dark: guests enjoy it more.";
+    s[23347] = u"Standard displays";
+    s[23348] = u"The reptile house's plain glass cases.";
     s[23190] = u"No funding";
     s[23191] = u"Some funding: %s a day";
     s[23192] = u"Full funding: %s a day";

@@ -111,9 +111,14 @@ void addLitScenery(SampleGameBuilder& b) {
                    definition("scenery", "streetlt", "cFootprintX = 1\r\ncFootprintY = 1\r\n", "Street Light"));
     b.addToArchive("scenery.kxd", "scenery/other/lightho.ai",
                    definition("scenery", "lightho", "cFootprintX = 2\r\ncFootprintY = 2\r\n", "Lighthouse"));
+    // The carousel is also a ride the guests pay for: $5 a ticket, two rounds a ride, $10 a rider; its door is
+    // the tile in front of it.
     b.addToArchive("scenery.kxd", "scenery/building/carousal.ai",
-                   definition("building", "carousal", "cFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 12\r\n",
-                              "Carousel", "used = objects/carousal/used/used\r\n"));
+                   definition("building", "carousal",
+                              "cFootprintX = 6\r\ncFootprintY = 6\r\ncCapacity = 12\r\ncCommerce = 1\r\n", "Carousel",
+                              "used = objects/carousal/used/used\r\n\r\n[satisfies]\r\nfun\r\n"
+                              "\r\n[Characteristics/Floats]\r\ncDefaultCost = 5\r\ncLowCost = 1\r\ncHighCost = 10\r\n"
+                              "cPriceFactor = 2\r\n\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = 0;128\r\n"));
     addIdleViews(b, "streetlt", kStreetLightW, kStreetLightH, kStreetLightFootY, streetLight);
     addIdleViews(b, "lightho", 80, 200, 196, lighthouse);
     addIdleViews(b, "carousal", 192, 124, 110, carousel);

@@ -709,7 +709,8 @@ void addResearchPictures(SampleGameBuilder& b) {
     } programs[] = {{"feeding", "flask", kDarkLeaf, kLightLeaf}, {"shelter", "exhibit", kDarkLeaf, kCream},
                     {"lizard", "eye", kDarkLeaf, kYellow},       {"menu", "menu", kDarkRed, kCream},
                     {"awning", "star", kDarkRed, kYellow},       {"pumps", "bars", kDarkBlue, kLightBlue},
-                    {"progex24", "people", kDarkRed, kCream}};
+                    {"progex24", "people", kDarkRed, kCream},    {"progex47", "eye", kDarkRed, kCream},
+                    {"progex40", "star", kDarkRed, kYellow}};
     for (const auto& program : programs) {
         Picture p(32, 32);
         p.ellipse(16, 16, 15, 15, program.disc);
