@@ -58,6 +58,10 @@ TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdi
              "Message List open: 3 messages ok",
              "picking a guest opens Guest Information above the list ok",
              "Tour guide training: bonus 30 -> 40 ok",
+             // The shop window's paint tab and the colour windows paint the stand's awning; the guest window's
+             // thoughts tab stays pressed when it opens again.
+             "paint tab, colours, objects/hdogstnd/pal/sky16.pal ok",
+             "Guest Information: its last tab kept, renamed (blank: Guest 1, typed: Zoo Fan) (0x46a91b, 0x618a35) ok",
          })
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
     // The stand, the restroom and the drink stand open onto the lane the guests walk: hungry, thirsty and

@@ -103,6 +103,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addExhibitWindows(builder);
     addShowWindow(builder);
     addStatusWindows(builder);
+    addPaintWindows(builder);
     addHelp(builder);
     addArtMods(builder);
     addHdStreetLight(builder);

@@ -86,6 +86,11 @@ void addScenarioMaps(SampleGameBuilder& builder);
 void addUnitWindows(SampleGameBuilder& builder);
 // The zoo status window and the research window.
 void addStatusWindows(SampleGameBuilder& builder);
+// The paint and colour windows of the shop window, and the hot dog stand's awning colours: the parts of
+// building.ai and the keys of the stand's definition that make it paintable.
+void addPaintWindows(SampleGameBuilder& builder);
+std::string standPaintParts();
+std::string standPaintKeys();
 
 // The exhibit list, the tank filter window, the staff and helicopter windows and the staff list.
 void addExhibitWindows(SampleGameBuilder& builder);
