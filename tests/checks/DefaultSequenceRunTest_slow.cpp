@@ -59,7 +59,7 @@ TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSe
     EXPECT_EQ(timings().back(), std::to_string(v.size() - failed) + " ok, " + std::to_string(failed) + " FAILED");
     // The whole sequence on the walled park: a verdict that turns to FAILED, or one that goes missing, moves
     // this count.
-    EXPECT_EQ(timings().back(), "289 ok, 23 FAILED");
+    EXPECT_EQ(timings().back(), "290 ok, 22 FAILED");
     for (const char* verdict : {
              "a new zoo rates 37 (the original 37) ok",
              "zoom buttons: normal, double (Zoom In greys), half (Zoom Out greys) ok",
@@ -92,6 +92,8 @@ TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSe
              "chain-link refund $56 ok",
              "deleting a tank: the clicked wall's 80% back ($100) ok",
              "exhibits made (3) ok",
+             // The research window's funding, a step up from none: its cost a day.
+             "research funding shown a day, as the original ($13 min) ok",
          })
         EXPECT_TRUE(has(verdict)) << verdict << "\n" << r.err;
     for (const char* name : {"rotate0.bmp", "rotate1.bmp", "rotate2.bmp", "rotate3.bmp", "fence_exhibit.bmp",

@@ -1,8 +1,9 @@
 // Painting a building: the paint window (its colour slots, each with a swatch of the colour it has) and the colour
-// window (the chosen slot's colours as swatches), both beside the shop window; and the hot dog stand's awning
+// window (the chosen slot's colours as swatches), both over the shop window's figures; and the hot dog stand's awning
 // colours, a ramp of sixteen shades each.
 
 #include "ArtWriter.h"
+#include "SampleArtParts.h"
 #include "SampleGameParts.h"
 #include "SampleUiParts.h"
 
@@ -15,30 +16,60 @@ namespace sample {
 
 namespace {
 
-constexpr int kShopW = 300;
-constexpr int kPaintW = 200, kPaintH = 110;
-constexpr int kSwatch = 28, kColumns = 6, kRows = 4;
-constexpr int kColoursW = 24 + kColumns * (kSwatch + 4), kColoursH = 44 + kRows * (kSwatch + 4);
+// Both windows lie on the shop window, over its figures (the game places them against the building window).
+constexpr int kOverX = 4, kOverY = 168, kOverW = 292, kOverH = 152;
+constexpr int kSwatch = 28, kColumns = 8;
+constexpr char kSwatchArt[] = "ui/sample/swatch/swatch";
 
-// Left of the shop window, standing on the dock.
-Place besideShop(int w, int h) {
-    return {kDockId, std::to_string(-(kShopW + 4 + w + 4)), std::to_string(-(kBarHeight + 8 + h))};
+Place overShop() {
+    return {0, std::to_string(kOverX), std::to_string(kOverY)};
+}
+
+// A swatch button's frame: an edge round a clear middle, where the button shows its colour.
+void addSwatchArt(SampleGameBuilder& b) {
+    const int w = kSwatch, h = kSwatch;
+    b.addToArchive(
+        kArchive, std::string(kSwatchArt) + ".ani",
+        testkit::aniFile({{"ui", "sample", "swatch"}, {"N", "S", "H"}, -w / 2, w - w / 2, -h / 2, h - h / 2}));
+    for (char view : {'N', 'S', 'H'}) {
+        Picture p(w, h);
+        const int edge = view == 'S' ? kPickedEdge : view == 'H' ? kCream : kCellEdge;
+        const int t = view == 'N' ? 2 : 3;
+        p.rect(0, 0, w, t, edge);
+        p.rect(0, h - t, w, h, edge);
+        p.rect(0, 0, t, h, edge);
+        p.rect(w - t, 0, w, h, edge);
+        b.addToArchive(kArchive, "ui/sample/swatch/" + std::string(1, view), centredFrame(p, kThemePalette));
+    }
+}
+
+Layout& swatch(Layout& w, int id, int x, int y, const std::u16string& tip) {
+    tooltip(id, tip);
+    return w.element("swatch" + std::to_string(id), "UIButton",
+                     {{"id", std::to_string(id)},
+                      {"x", std::to_string(x)},
+                      {"y", std::to_string(y)},
+                      {"dx", std::to_string(kSwatch)},
+                      {"dy", std::to_string(kSwatch)},
+                      {"animation", kSwatchArt},
+                      {"helpid", std::to_string(id)}});
 }
 
 std::string paintWindow() {
-    Layout w = Layout::window(302, besideShop(kPaintW, kPaintH), kPaintW, kPaintH, u"Paint");
+    Layout w = Layout::window(302, overShop(), kOverW, kOverH, u"Paint");
+    w.label(u"Click a part's colour to change it.", 12, 34, kOverW - 24, kText);
     for (int i = 0; i < 2; ++i) {
-        const int y = 40 + 30 * i;
-        w.value(2451 + i, 12, y + 4, 110, kText);
-        w.icon(2461 + i, 128, y, 56, 24, "", u"Choose this part's colour.");
+        const int y = 60 + 36 * i;
+        w.value(2451 + i, 12, y + 6, 150, kBold);
+        swatch(w, 2461 + i, 170, y, u"Choose this part's colour.");
     }
     return w.text();
 }
 
 std::string coloursWindow() {
-    Layout w = Layout::window(37, besideShop(kColoursW, kColoursH), kColoursW, kColoursH, u"Colours");
-    for (int k = 0; k < kColumns * kRows; ++k)
-        w.icon(2401 + k, 12 + (k % kColumns) * (kSwatch + 4), 38 + (k / kColumns) * (kSwatch + 4), kSwatch, kSwatch, "",
+    Layout w = Layout::window(37, overShop(), kOverW, kOverH, u"Colours");
+    for (int k = 0; k < 24; ++k)
+        swatch(w, 2401 + k, 14 + (k % kColumns) * (kSwatch + 6), 36 + (k / kColumns) * (kSwatch + 6),
                u"Paint it this colour.");
     return w.text();
 }
@@ -80,6 +111,7 @@ std::string standPaintKeys() {
 void addPaintWindows(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/paint.lyt", paintWindow());
     b.addToArchive(kArchive, "ui/colours.lyt", coloursWindow());
+    addSwatchArt(b);
     for (const Colour& c : kAwnings) {
         std::vector<uint32_t> shades;
         for (int s = 0; s < 17; ++s)

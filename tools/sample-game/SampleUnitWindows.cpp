@@ -154,9 +154,9 @@ std::string shopWindow() {
     line(w, u"Profit", 4591, 308);
     w.label(u"Months open:", 12, 174, 86, kText);
     w.value(4573, 100, 174, 40, kText);
-    // The shop's own figures, or its paint: the paint tab opens the paint window beside this one.
-    w.button(4575, 12, h - 34, 70, 26, u"Shop", u"The shop's prices and takings.", {{"state", "4104"}});
-    w.button(4577, 86, h - 34, 70, 26, u"Paint", u"Paint the building in colours of your choice.", {{"state", "4096"}});
+    // The shop's own figures, or its paint: the paint tab lays the paint window over the figures.
+    w.button(4575, 12, 136, 46, 22, u"Shop", u"The shop's prices and takings.", {{"state", "4104"}});
+    w.button(4577, 62, 136, 46, 22, u"Paint", u"Paint the building in colours of your choice.", {{"state", "4096"}});
     w.radio({4575, 4577});
     w.button(4516, kW - 98, h - 34, 86, 26, u"Sell", u"Sell this building.");
     return w.text();
