@@ -65,13 +65,15 @@ TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdi
          })
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
     // The stand, the restroom and the drink stand open onto the lane the guests walk: hungry, thirsty and
-    // pressed guests use them and pay, a guide's group forms on it; the walled park's freeform goals give
-    // award 1 and the donation for a species' young.
+    // pressed guests use them and pay, a guide's group forms on it; the walled park's freeform goals grey the
+    // adopt window's Animals tab while the animals are unhappy, and give award 1 and the donation for a
+    // species' young.
     for (const char* verdict : {
              "a hungry guest buys a hot dog: $6 concessions ok",
              "a restroom's visitors: 1 this month ok",
              "a thirsty guest buys at the drink stand: $4 ok",
-             "freeform goals loaded: 22 ok",
+             "freeform goals loaded: 24 ok",
+             "adopt lock: greyed under 25, back at 45 ok",
              "award 1 received and listed (1) ok",
              "a species' young: a donation of $50000 and its popup ok",
          })

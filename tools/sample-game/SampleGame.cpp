@@ -113,6 +113,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addPanelContent(builder);
     addFreeformGoals(builder);
     addFreeformAwards(builder);
+    addAdoptionLock(builder);
     addBasicGrass(builder);
     addLabContent(builder);
     addLitAnimals(builder);

@@ -108,11 +108,15 @@ void addPanelContent(SampleGameBuilder& builder);
 // The goals the player's freeform maps share (the low-money gift), in the file `kFreeformGoalsFile`.
 void addFreeformGoals(SampleGameBuilder& builder);
 extern const char kFreeformGoalsFile[];
-// The walled park's further freeform goals (adoption lock, award 1, the donation, milestones), in the file
+// The walled park's further freeform goals (award 1, the donation, milestones), in the file
 // `kFreeformAwardsFile`, and their texts.
 void addFreeformAwards(SampleGameBuilder& builder);
 void addFreeformAwardTexts(std::map<uint32_t, std::u16string>& strings);
 extern const char kFreeformAwardsFile[];
+// The walled park's adoption lock (the adopt window's Animals tab greyed while the animals are unhappy), in the
+// file `kAdoptionLockFile`.
+void addAdoptionLock(SampleGameBuilder& builder);
+extern const char kAdoptionLockFile[];
 // Basic Grass ("freeform/ff01.scn"), the flat map that is not in the map list.
 void addBasicGrass(SampleGameBuilder& builder);
 std::string terrainPaintKeys(int type);
