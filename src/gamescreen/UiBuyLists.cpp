@@ -86,8 +86,14 @@ void UiGameScreen::pressRadio(int panel, int buttonId) {
     for (ItemList& list : itemLists)
         if (list.panel == panel)
             fillList(list);
+    // The windows that follow their tabs show the pressed one at once, before the next frame: a press on the
+    // research funding arrows right after a branch tab acts on that branch.
     refreshHireInfo();
+    refreshAdoptInfo();
     refreshTerrainPanel();
+    refreshResearch();
+    if (panel == 14)
+        refreshZooStatus();
 }
 
 int UiGameScreen::staffFacing() const {

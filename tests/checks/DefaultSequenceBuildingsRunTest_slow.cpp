@@ -58,11 +58,16 @@ TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdi
              "Message List open: 3 messages ok",
              "picking a guest opens Guest Information above the list ok",
              "Tour guide training: bonus 30 -> 40 ok",
+             // The shop window's paint tab and the colour windows paint the stand's awning; the guest window's
+             // thoughts tab stays pressed when it opens again.
+             "paint tab, colours, objects/hdogstnd/pal/sky16.pal ok",
+             "Guest Information: its last tab kept, renamed (blank: Guest 1, typed: Zoo Fan) (0x46a91b, 0x618a35) ok",
          })
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
     // The stand, the restroom and the drink stand open onto the lane the guests walk: hungry, thirsty and
-    // pressed guests use them and pay, a guide's group forms on it; the walled park's freeform goals give
-    // award 1 and the donation for a species' young.
+    // pressed guests use them and pay, a guide's group forms on it; the walled park's freeform goals grey the
+    // adopt window's Animals tab while the animals are unhappy, and give award 1 and the donation for a
+    // species' young.
     for (const char* verdict : {
              "a hungry guest buys a hot dog: $6 concessions ok",
              "a restroom's visitors: 1 this month ok",
@@ -70,7 +75,8 @@ TEST_F(DefaultSequenceBuildingsRun, TheStandIsPlacedAndItsBlocksRecordTheirVerdi
              "a happy guest buys a souvenir at the gift shop: $18 ok",
              "guests ride the carousel: $10 ok",
              "reptile house programs: Night-time reptiles $120.00 ok",
-             "freeform goals loaded: 22 ok",
+             "freeform goals loaded: 24 ok",
+             "adopt lock: greyed under 25, back at 45 ok",
              "award 1 received and listed (1) ok",
              "a species' young: a donation of $50000 and its popup ok",
          })

@@ -92,6 +92,8 @@ TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSe
              "chain-link refund $56 ok",
              "deleting a tank: the clicked wall's 80% back ($100) ok",
              "exhibits made (3) ok",
+             // The research window's funding, a step up from none: its cost a day.
+             "research funding shown a day, as the original ($13 min) ok",
          })
         EXPECT_TRUE(has(verdict)) << verdict << "\n" << r.err;
     for (const char* name : {"rotate0.bmp", "rotate1.bmp", "rotate2.bmp", "rotate3.bmp", "fence_exhibit.bmp",

@@ -65,7 +65,7 @@ TEST_F(SavedZooViewsRun, ASaveIsPhotographedTurnedAndZoomedAndResavedAsABaseGame
         EXPECT_TRUE(names.count(shot)) << shot;
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[ViewSave\] frame [0-9.]+ ms, fence drawables [1-9][0-9]*)")))
         << log;
-    EXPECT_NE(log.find("[ViewSave] map freeform/samplewalled.scn cash 75000 goals 22"), std::string::npos) << log;
+    EXPECT_NE(log.find("[ViewSave] map freeform/samplewalled.scn cash 75000 goals 24"), std::string::npos) << log;
     EXPECT_NE(log.find("resaved " + zoo + " ok"), std::string::npos) << log;
 
     // The base-game zoo our export wrote is viewed the same way; its guide's trips go to guides.txt.

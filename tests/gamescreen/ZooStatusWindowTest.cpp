@@ -304,6 +304,20 @@ TEST(ResearchWindow, ShowsTheChosenBranch) {
     EXPECT_FALSE(list->rows[0].ticked);
 }
 
+// A branch tab pressed through the screen shows its branch at once: the funding arrow pressed next steps that
+// branch, not nothing.
+TEST(ResearchWindow, ATabPressedShowsItsBranchBeforeTheNextFrame) {
+    StatusWindows w;
+    Research::Branch b;
+    b.fundingLevels = {{"", "None", 0, 0}, {"", "%s min", 400, 1}};
+    Research::instance().branches = {b};
+    w.screen->pressRadio(15, 4009);
+    EXPECT_EQ(w.text(4006), "None");
+    w.press(4004);
+    EXPECT_EQ(Research::instance().branches[0].fundingLevel, 1);
+    EXPECT_EQ(w.text(4006), "$13 min");
+}
+
 TEST(ResearchWindow, ProgressIsAWholePercentage) {
     struct Case {
         float progress, cost;

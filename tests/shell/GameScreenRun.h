@@ -74,7 +74,7 @@ inline void playTheGameScreen(EngineRun& run, const std::string& picture) {
     EXPECT_TRUE(currentHud->isPanelOpen(3));
     // The window's category button fills its list, and the chosen entry's name shows.
     ASSERT_TRUE(run.frame());
-    ASSERT_TRUE(clickHud(run, 2101));
+    ASSERT_TRUE(clickHud(run, 2075));
     ASSERT_TRUE(run.frame());
     ASSERT_FALSE(currentHud->itemLists.empty());
     EXPECT_EQ(currentHud->itemLists.front().category, "animals");

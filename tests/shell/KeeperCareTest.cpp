@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kNewZoo = 7110, kPlay = 11513;
 constexpr int kAdopt = 1003, kHire = 1010, kConstruct = 1002;
-constexpr int kAnimalsButton = 2101, kFenceButton = 3251;
+constexpr int kAnimalsButton = 2075, kFenceButton = 3251;
 constexpr int kStaffWindow = 17, kExhibitsTab = 3564, kDutiesTab = 3565, kAssign = 3578, kDutyList = 3587;
 constexpr int kNowText = 3505, kWorkPage = 17101;
 

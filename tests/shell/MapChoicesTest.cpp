@@ -17,7 +17,7 @@ namespace kx1 {
 namespace {
 
 constexpr int kAdopt = 1003, kBuildings = 1005, kHire = 1010, kConstruct = 1002;
-constexpr int kAnimalsButton = 2101, kSceneryButton = 3002, kFenceButton = 3251;
+constexpr int kAnimalsButton = 2075, kSceneryButton = 3002, kFenceButton = 3251;
 constexpr int kExhibitWindow = 30;
 
 struct MapChoices : ::testing::Test {

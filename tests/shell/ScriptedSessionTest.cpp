@@ -205,7 +205,7 @@ TEST(ScriptedSession, RealToolsFromTheBuyListsAreBookedAndDrawn) {
     EXPECT_DOUBLE_EQ(buildingCost, catalogueCost("scenery/building/snack.ai"));
 
     // A fox adopted into the new exhibit.
-    choose(1003, 2101, "animals", "animals/fox/fox.ai");
+    choose(1003, 2075, "animals", "animals/fox/fox.ai");
     const size_t animalsBefore = world.animals.members.size();
     const double beforeAnimal = zooSim.cash;
     clickOn(ground(20.5f, 13.5f, 20.5f, 13.5f));

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kNewZoo = 7110, kPlay = 11513;
 constexpr int kAdopt = 1003, kBuildings = 1005, kConstruct = 1002;
-constexpr int kAnimalsButton = 2101, kStructuresButton = 3001, kFenceButton = 3251, kPathsButton = 3252;
+constexpr int kAnimalsButton = 2075, kStructuresButton = 3001, kFenceButton = 3251, kPathsButton = 3252;
 
 TEST(SnackStand, BesideANewPathItSells) {
     testkit::GameStartGuard guard;

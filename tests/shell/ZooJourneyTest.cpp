@@ -24,7 +24,7 @@ constexpr int kAdmissions = 1;
 // Ids of the sample game's elements.
 constexpr int kNewZoo = 7110, kScenarios = 7111, kContinue = 7113, kPlay = 11513, kStartScenario = 50008;
 constexpr int kAdopt = 1003, kBuildings = 1005, kHire = 1010, kConstruct = 1002, kGameMenu = 1004;
-constexpr int kAnimalsButton = 2101, kStructuresButton = 3001, kFenceButton = 3251, kPathsButton = 3252;
+constexpr int kAnimalsButton = 2075, kStructuresButton = 3001, kFenceButton = 3251, kPathsButton = 3252;
 constexpr int kQuestionNo = 45011, kPanelOk = 45212;
 constexpr int kOptionsSave = 9202, kOptionsMainMenu = 9203, kOptionsQuit = 9204;
 constexpr int kScenarioButton = 45406, kScenarioInfo = 4107;

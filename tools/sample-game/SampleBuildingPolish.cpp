@@ -165,7 +165,7 @@ void addBuildingColours(SampleGameBuilder& b) {
                       "]\r\nforecolor = " + std::to_string(kColours[i][0]) + ";" + std::to_string(kColours[i][1]) +
                       ";" + std::to_string(kColours[i][2]) + "\r\n";
     }
-    b.addToArchive("scenery.kxd", "building.ai", shared);
+    b.addToArchive("scenery.kxd", "building.ai", shared + standPaintParts());
     for (int i = 0; i < 12; ++i) {
         std::vector<uint32_t> shades;
         for (int s = 0; s < 16; ++s)

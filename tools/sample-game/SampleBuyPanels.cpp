@@ -77,7 +77,7 @@ Layout buyWindow(const Ids& ids, int h, const std::vector<Category>& categories,
 std::string adoptWindow() {
     const int h = kDetailsTop + 120;
     Layout w = buyWindow({3, u"Adopt Animals and Toys", 2023, 2040, 2009, 2043, 2014, 2054, 2055}, h,
-                         {{2101, "animals", u"Animals", u"The animals you can adopt."},
+                         {{2075, "animals", u"Animals", u"The animals you can adopt."},
                           {2103, "shelters", u"Shelters", u"Shelters where your animals rest out of sight."},
                           {2102, "toys", u"Toys", u"Toys that keep your animals busy."},
                           {2104, "showtoys", u"Show Toys", u"Props for the shows in your show tanks."}});

@@ -90,7 +90,7 @@ void addCheckMaps(SampleGameBuilder& b) {
     b.addToArchive(archive, "freeform/samplewalled.scn",
                    std::string("[freeform]\r\nname=18007\r\nicon=freeform/samplewalled/samplewalled\r\n"
                                "[start]\r\nextragoals=") +
-                       kFreeformGoalsFile + ";" + kFreeformAwardsFile + "\r\n");
+                       kFreeformGoalsFile + ";" + kFreeformAwardsFile + ";" + kAdoptionLockFile + "\r\n");
     b.addToArchive(archive, "freeform/samplewalled.txt", "A flat park inside its zoo wall.\r\n");
     b.addToArchive(archive, "freeform/samplewalled/N", preview());
     b.addToArchive(archive, "freeform/samplewalled/samplewalled.pal",

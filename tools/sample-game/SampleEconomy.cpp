@@ -87,7 +87,7 @@ std::string branchFile(int name, const std::vector<std::string>& categories, boo
         text += "category = " + c + "\r\n";
     if (withFunding)
         text += "\r\n[none]\r\nname = 23190\r\ncost = 0\r\nwork = 0\r\n"
-                "\r\n[some]\r\nname = 23191\r\ncost = 600\r\nwork = 300\r\n"
+                "\r\n[some]\r\nname = 23191\r\ncost = 400\r\nwork = 300\r\n"
                 "\r\n[full]\r\nname = 23192\r\ncost = 1800\r\nwork = 900\r\n";
     return text;
 }

@@ -42,7 +42,7 @@ const char kHotDogStand[] =
     "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = building\r\n"
     "\r\n[Member]\r\nstructures\r\n"
     "\r\n[Characteristics/Integers]\r\ncNameID = 5714\r\ncPurchaseCost = 500\r\ncCapacity = 4\r\n"
-    "cFootprintX = 4\r\ncFootprintY = 4\r\ncCommerce = 1\r\ncUserStaysOutside = 1\r\n"
+    "cFootprintX = 4\r\ncFootprintY = 4\r\ncCommerce = 1\r\ncUserStaysOutside = 1\r\ncIsColorReplaced = 1\r\n"
     "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\nused = objects/hdogstnd/used/used\r\n"
     "\r\n[satisfies]\r\nfood\r\n"
     "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2\r\ncLowCost = 1\r\ncHighCost = 6\r\ncPriceFactor = 3\r\n"
@@ -143,7 +143,7 @@ void addFixtureZooContent(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "staff/keeper.ai", staffType("keeper", 5101, 500));
     b.addToArchive("items.kxd", "staff/tour.ai", staffType("Tour", 5103, 400));
     addPlainPath(b);
-    b.addToArchive("scenery.kxd", "scenery/building/hdogstnd.ai", kHotDogStand);
+    b.addToArchive("scenery.kxd", "scenery/building/hdogstnd.ai", kHotDogStand + standPaintKeys());
     // A walled square without a gate, and a walled square of 14 x 14 tiles behind a gate.
     addMap(b, "samplebare", 18013, fixtureMap(24, 3, 20, 11, false), "A walled square without a gate.");
     addMap(b, "samplecramped", 18014, fixtureMap(20, 3, 16, 9, true), "A cramped walled yard behind a side gate.");

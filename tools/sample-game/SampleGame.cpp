@@ -103,6 +103,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addExhibitWindows(builder);
     addShowWindow(builder);
     addStatusWindows(builder);
+    addPaintWindows(builder);
     addHelp(builder);
     addArtMods(builder);
     addHdStreetLight(builder);
@@ -112,6 +113,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addPanelContent(builder);
     addFreeformGoals(builder);
     addFreeformAwards(builder);
+    addAdoptionLock(builder);
     addBasicGrass(builder);
     addLabContent(builder);
     addLitAnimals(builder);

@@ -86,6 +86,11 @@ void addScenarioMaps(SampleGameBuilder& builder);
 void addUnitWindows(SampleGameBuilder& builder);
 // The zoo status window and the research window.
 void addStatusWindows(SampleGameBuilder& builder);
+// The paint and colour windows of the shop window, and the hot dog stand's awning colours: the parts of
+// building.ai and the keys of the stand's definition that make it paintable.
+void addPaintWindows(SampleGameBuilder& builder);
+std::string standPaintParts();
+std::string standPaintKeys();
 
 // The exhibit list, the tank filter window, the staff and helicopter windows and the staff list.
 void addExhibitWindows(SampleGameBuilder& builder);
@@ -103,11 +108,15 @@ void addPanelContent(SampleGameBuilder& builder);
 // The goals the player's freeform maps share (the low-money gift), in the file `kFreeformGoalsFile`.
 void addFreeformGoals(SampleGameBuilder& builder);
 extern const char kFreeformGoalsFile[];
-// The walled park's further freeform goals (adoption lock, award 1, the donation, milestones), in the file
+// The walled park's further freeform goals (award 1, the donation, milestones), in the file
 // `kFreeformAwardsFile`, and their texts.
 void addFreeformAwards(SampleGameBuilder& builder);
 void addFreeformAwardTexts(std::map<uint32_t, std::u16string>& strings);
 extern const char kFreeformAwardsFile[];
+// The walled park's adoption lock (the adopt window's Animals tab greyed while the animals are unhappy), in the
+// file `kAdoptionLockFile`.
+void addAdoptionLock(SampleGameBuilder& builder);
+extern const char kAdoptionLockFile[];
 // Basic Grass ("freeform/ff01.scn"), the flat map that is not in the map list.
 void addBasicGrass(SampleGameBuilder& builder);
 std::string terrainPaintKeys(int type);

@@ -156,6 +156,8 @@ std::string panelList() {
         .element("guest", "UILayout", {{"layout", "ui/guest.lyt"}})
         .element("shop", "UILayout", {{"layout", "ui/bldgshop.lyt"}})
         .element("building", "UILayout", {{"layout", "ui/bldginfo.lyt"}})
+        .element("paint", "UILayout", {{"layout", "ui/paint.lyt"}})
+        .element("colours", "UILayout", {{"layout", "ui/colours.lyt"}})
         .element("species", "UILayout", {{"layout", "ui/anmlinfo.lyt"}})
         .element("keeperadvice", "UILayout", {{"layout", "ui/kprinfo.lyt"}});
     // The exhibit, filter and staff windows.

@@ -182,8 +182,9 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[23347] = u"Standard displays";
     s[23348] = u"The reptile house's plain glass cases.";
     s[23190] = u"No funding";
-    s[23191] = u"Some funding: %s a day";
-    s[23192] = u"Full funding: %s a day";
+    // The funding levels show their cost a day.
+    s[23191] = u"%s min";
+    s[23192] = u"%s max";
 }
 
 } // namespace sample

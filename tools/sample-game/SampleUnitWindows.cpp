@@ -85,24 +85,43 @@ std::string animalWindow() {
     return w.text();
 }
 
+// The guest window: the name, two tabs and the page of the pressed tab, the guest's needs or its thoughts. The
+// tab pressed last stays pressed when the window opens again.
 std::string guestWindow() {
     const int h = 336;
     Layout w = unitWindow(9, h, u"Guest");
     w.well(kPortrait + 4, 34, kW - kPortrait - 16, 24);
     w.edit(3402, kPortrait + 10, 38, kW - kPortrait - 26, kBold);
-    labelledBar(w, u"Happiness", 3404, 84, u"Happiness: %d of 100.");
-    labelledBar(w, u"Thirst", 3406, 104, u"Not thirsty: %d of 100.");
-    labelledBar(w, u"Hunger", 3408, 124, u"Not hungry: %d of 100.");
-    labelledBar(w, u"Bathroom", 3410, 144, u"No need of a bathroom: %d of 100.");
-    labelledBar(w, u"Energy", 3412, 164, u"Not tired: %d of 100.");
-    w.label(u"In the zoo:", 12, 184, 100, kText);
-    w.value(3475, 116, 184, 170, kText);
-    w.label(u"Favourite:", 12, 204, 100, kText);
-    w.value(3476, 116, 204, 170, kText);
-    w.label(u"Thoughts:", 12, 226, 200, kBold);
-    w.list(3469, 12, 246, kW - 24, 48);
+    w.button(3464, 12, 78, 100, 22, u"Needs", u"How this guest feels and what it needs.",
+             {{"action", "3"}, {"target", "9101"}, {"state", "4104"}});
+    w.button(3465, 116, 78, 100, 22, u"Thoughts", u"What this guest thinks of your zoo.",
+             {{"action", "3"}, {"target", "9102"}, {"state", "4096"}});
+    w.radio({3464, 3465});
+    w.nested("pageneeds", "ui/guest/needs.lyt");
+    w.nested("pagethoughts", "ui/guest/thoughts.lyt");
     w.button(3416, 12, h - 36, 100, 26, u"Pick Up", u"Pick the guest up to put it somewhere else.");
     return w.text();
+}
+
+std::string guestNeedsPage() {
+    Layout p = Layout::page(9101, 0, 104, kW, 190);
+    labelledBar(p, u"Happiness", 3404, 8, u"Happiness: %d of 100.");
+    labelledBar(p, u"Thirst", 3406, 28, u"Not thirsty: %d of 100.");
+    labelledBar(p, u"Hunger", 3408, 48, u"Not hungry: %d of 100.");
+    labelledBar(p, u"Bathroom", 3410, 68, u"No need of a bathroom: %d of 100.");
+    labelledBar(p, u"Energy", 3412, 88, u"Not tired: %d of 100.");
+    p.label(u"In the zoo:", 12, 110, 100, kText);
+    p.value(3475, 116, 110, 170, kText);
+    p.label(u"Favourite:", 12, 130, 100, kText);
+    p.value(3476, 116, 130, 170, kText);
+    return p.text();
+}
+
+std::string guestThoughtsPage() {
+    Layout p = Layout::page(9102, 0, 104, kW, 190);
+    p.label(u"What this guest thinks:", 12, 4, 270, kBold);
+    p.list(3469, 12, 24, kW - 24, 156);
+    return p.text();
 }
 
 // A label and its value, one line.
@@ -135,6 +154,10 @@ std::string shopWindow() {
     line(w, u"Profit", 4591, 308);
     w.label(u"Months open:", 12, 174, 86, kText);
     w.value(4573, 100, 174, 40, kText);
+    // The shop's own figures, or its paint: the paint tab lays the paint window over the figures.
+    w.button(4575, 12, 136, 46, 22, u"Shop", u"The shop's prices and takings.", {{"state", "4104"}});
+    w.button(4577, 62, 136, 46, 22, u"Paint", u"Paint the building in colours of your choice.", {{"state", "4096"}});
+    w.radio({4575, 4577});
     w.button(4516, kW - 98, h - 34, 86, 26, u"Sell", u"Sell this building.");
     return w.text();
 }
@@ -190,6 +213,8 @@ std::string buildingWindow() {
 void addUnitWindows(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/animal.lyt", animalWindow());
     b.addToArchive(kArchive, "ui/guest.lyt", guestWindow());
+    b.addToArchive(kArchive, "ui/guest/needs.lyt", guestNeedsPage());
+    b.addToArchive(kArchive, "ui/guest/thoughts.lyt", guestThoughtsPage());
     b.addToArchive(kArchive, "ui/bldgshop.lyt", shopWindow());
     b.addToArchive(kArchive, "ui/bldginfo.lyt", buildingWindow());
     b.addToArchive(kArchive, "ui/bldginfo/about.lyt", buildingInfoPage());
