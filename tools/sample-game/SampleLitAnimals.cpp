@@ -44,7 +44,8 @@ std::string description(const Species& s) {
            (n == "lion" ? "cClimbsCliffs = 0\r\ncKeeperFoodType = 2\r\n" : "") +
            "\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
            "2\r\ncNumberAnimalsMax = 8\r\n" +
-           (n == "orca" ? "cDepth = 3\r\n" : "") + // three steps of water: a tank's walls at least 4
+           (n == "lion" ? "cPrey = 5701\r\n" : "") + // the lion hunts the plains zebra
+           (n == "orca" ? "cDepth = 3\r\n" : "") +   // three steps of water: a tank's walls at least 4
            // The swimmers' own form: they live under water in a salt-water tank, kept by marine specialists.
            (swimmer ? "cSwims = 1\r\ncSaltWater = 1\r\ncUnderwater = 1\r\ncKeeper = 9552\r\ncSlowRate = 40\r\n"
                       "cMediumRate = 60\r\ncFastRate = 80\r\n"
