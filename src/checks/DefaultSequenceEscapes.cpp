@@ -299,7 +299,7 @@ private:
         }
         const FenceType& ct = f.types[static_cast<size_t>(chain)];
         const Fences::Edge edge = st.testEdge;
-        w().fenceType = chain;
+        w().fences.previewType = chain;
         const bool can = f.canPlace(edge, w().map);
         const bool priced = f.layCost(edge, chain) == ct.price;
         f.place(edge, chain, 0, w().map);
@@ -314,17 +314,17 @@ private:
                 const Fences::Edge gate = e;
                 const int old = piece.type;
                 const int alt = old == chain ? small : chain;
-                w().fenceType = alt;
+                w().fences.previewType = alt;
                 f.place(gate, alt, 0, w().map);
                 const Fences::Piece* g = f.at(gate);
                 gateKept = g && g->isGate && g->type == alt;
-                w().fenceType = old;
+                w().fences.previewType = old;
                 f.place(gate, old, 0, w().map);
                 break;
             }
-        w().fenceType = small;
+        w().fences.previewType = small;
         f.place(edge, small, 0, w().map);
-        w().fenceType = -1;
+        w().fences.previewType = -1;
         ps.report("a fence laid over one replaces it: can " + flag(can) + ", priced " + flag(priced) + ", replaced " +
                       flag(replaced) + ", same kind free " + flag(sameFree) + ", worn full price " + flag(wornFull) +
                       ", gate kept " + flag(gateKept),

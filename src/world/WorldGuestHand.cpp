@@ -73,6 +73,14 @@ void World::installGuestHandHooks() {
             a->hidden = true;
     };
     guests.onPredatorAttack = [this](int animal, int guest) { animals.showPredator(animal, guest); };
+    // Guests fear the species that hunt them: those whose prey lists name guests, their young only when the
+    // young attack too.
+    guests.dangerous = [this](int animal) {
+        const Animals::Member* a = animals.member(animal);
+        const Animals::Type* type =
+            a && a->type >= 0 && size_t(a->type) < animals.types.size() ? &animals.types[size_t(a->type)] : nullptr;
+        return type && type->preysOnGuests && (!a->baby || type->cbabiesattack);
+    };
     animals.catchGuest = [this](int guest, const Animals::Member& a) {
         const Animals::Type* type =
             a.type >= 0 && size_t(a.type) < animals.types.size() ? &animals.types[size_t(a.type)] : nullptr;

@@ -60,6 +60,16 @@ TEST_F(DefaultSequenceCloseRun, TheClosingBlocksSaveLoadAskAndLeaveNoPictureBehi
           "Undo puts the ground back ok", "a cliff: the brush up a unit, the ground beside it left where it was ok"})
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
     EXPECT_TRUE(startsAny(v, "savannah painted: ")) << r.err;
+    // The escapes around the test exhibit: the bear only through its weak fence, the guests' flight and the
+    // maul, the dart, the jump over the low fence; the fence laid over another; the lion's hunt.
+    for (const char* verdict :
+         {"black bear: out 1, fence broken 1, guests ran 1 ok", "the loose bear chases a man down and mauls him ok",
+          "a bear darted mid-chase mauls nobody ok", "a komodo dragon walks out through a broken fence ok",
+          "a gazelle jumps the low fence: jumped 1, landed clear 1 ok",
+          "a fence laid over one replaces it: can 1, priced 1, replaced 1, same kind free 1, worn full price 1, gate "
+          "kept 1 ok",
+          "a lion hunts a zebra: ran 1, chased 1, dust ball 1, gone 1 ok"})
+        EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
 
     // The round trip: the same summary before the save and after the load.
     EXPECT_TRUE(has(v, "loaded it back: all the same ok")) << r.err;

@@ -67,7 +67,6 @@ const Reason kOptional[] = {
     {"Animals.playUiSound", "a test's listener; unset, the sound manager plays the sound"},
     {"Piles.eatingCount", "no system keeps an exhibit's eating count, so the piles lose nothing to it"},
     {"Staff.habitatFenceHook", "unset, the viewing areas read the fence type's own file"},
-    {"Guests.dangerous", "the species' files name no flag that makes an animal dangerous to guests"},
     {"InWorldHooks.mouseDown", "a test's stand-in for the world's own mouse handler"},
     {"InWorldHooks.mouseUp", "a test's stand-in for the world's own mouse handler"},
     {"InWorldHooks.mouseMove", "a test's stand-in for the world's own mouse handler"},

@@ -101,6 +101,11 @@ void addTankWallArt(SampleGameBuilder& b, const std::string& type, const std::st
     addFenceArt(b, type, "g", "idle", pal, 10, 0, true);
 }
 
+void addWornFenceArt(SampleGameBuilder& b, const std::string& type, const std::string& pal) {
+    addFenceArt(b, type, "f", "det", pal, 0, 3, true);
+    addFenceArt(b, type, "f", "broke", pal, 8, 6, true);
+}
+
 void addFences(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fencing.cfg", kRegistry);
     // A fence loses a point of life every 10 to 30 minutes of play: a new pen stands for more than a year

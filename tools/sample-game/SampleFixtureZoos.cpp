@@ -35,7 +35,8 @@ const char kRegistry[] = "; Species and staff of the sample game's fixture zoos\
 const char kHippoIntegers[] = "cSwims = 1\r\ncTreePref = 10\r\ncRockPref = 10\r\ncElevationPref = 15\r\n";
 const char kHippoTerrain[] = "\r\n[cCompatibleTerrain]\r\nv = 0\r\nv = 40\r\nv = 9\r\nv = 60\r\n";
 
-const char kBear[] = "cBashStrength = 300\r\ncKeeperFoodType = 2\r\n";
+// The bear hunts guests once loose; it breaks a weak small chain fence but not a sound chain link.
+const char kBear[] = "cBashStrength = 100\r\ncKeeperFoodType = 2\r\ncPrey = 9503\r\n";
 
 // The hot dog stand the freeform tour builds: the snack stand's picture and trade under its own file.
 const char kHotDogStand[] =

@@ -137,6 +137,9 @@ void addLabContent(SampleGameBuilder& builder);
 // opening) under fences/<type>/g/idle, and their palette.
 void addTankWallArt(SampleGameBuilder& builder, const std::string& type, const std::string& palette, int r, int g,
                     int b);
+// The worn and the broken look of a fence drawn by `addTankWallArt`, under fences/<type>/f/det and f/broke: a
+// fence with them can be worn down and broken.
+void addWornFenceArt(SampleGameBuilder& builder, const std::string& type, const std::string& palette);
 // What the default sequence's opening and tank blocks and the tank laboratory read: the Message List window
 // and the tank walls they build and price.
 void addSequenceChecks(SampleGameBuilder& builder);

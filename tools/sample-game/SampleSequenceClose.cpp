@@ -22,7 +22,7 @@ const char kRegistry[] = "; What the default sequence's closing blocks buy\r\n"
                          "[komodo/subtypes]\r\nm\r\nf\r\n"
                          "[hhshark/subtypes]\r\nm\r\nf\r\n";
 
-// A weak, low chain fence: a bear breaks it, a gazelle clears it.
+// A weak, low chain fence: a bear breaks it, a gazelle jumps it.
 const char kSmallChain[] = "; Sample fence written for the KX1-Engine test game\r\n"
                            "[Global]\r\nType = fence\r\n"
                            "\r\n[Member]\r\nfence\r\nhabitatfences\r\n"
@@ -31,9 +31,9 @@ const char kSmallChain[] = "; Sample fence written for the KX1-Engine test game\
                            "\r\n[Characteristics/Integers]\r\ncNameID = 5890\r\ncPurchaseCost = 40\r\ncHeight = 1\r\n"
                            "\r\n[HabitatFence]\r\n"
                            "\r\n[f/Characteristics/Integers]\r\ncLife = 6\r\ncDecayedLife = 3\r\ncDecayDelta = 20\r\n"
-                           "cStrength = 40\r\ncSeeThrough = 1\r\n"
+                           "cStrength = 40\r\ncSeeThrough = 1\r\ncIsJumpable = 1\r\n"
                            "\r\n[g/Characteristics/Integers]\r\ncPurchaseCost = 40\r\ncSeeThrough = 1\r\n"
-                           "\r\n[f/Animations]\r\nidle = idle\r\n"
+                           "\r\n[f/Animations]\r\nidle = idle\r\ndet = det\r\nbroke = broke\r\n"
                            "\r\n[g/Animations]\r\nidle = idle\r\n";
 
 // A 2 x 1 shelter for two animals; its door one tile in front.
@@ -92,11 +92,12 @@ void addSequenceClose(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "sequenceclose.cfg", kRegistry);
     b.addToArchive("items.kxd", "fences/smchain/smchain.ai", kSmallChain);
     addTankWallArt(b, "smchain", "fences/smchain/smchain.pal", 150, 150, 160);
+    addWornFenceArt(b, "smchain", "fences/smchain/smchain.pal");
     b.addToArchive("scenery.kxd", "scenery/other/leanto1.ai", kLeanTo);
     b.addToArchive("scenery.kxd", "scenery/building/elehous1.ai", kElephantHouse);
     b.addToArchive("scenery.kxd", "scenery/foliage/kelp.ai", kKelp);
     b.addToArchive("animals.kxd", "animals/gazelle.ai",
-                   walkingSpecies("Gazelle", 5894, 700, "cJumpsFences = 1\r\n", "", 2));
+                   walkingSpecies("Gazelle", 5894, 700, "cIsJumper = 1\r\n", "", 2));
     b.addToArchive("animals.kxd", "animals/komodo.ai", walkingSpecies("Komodo Dragon", 5895, 1500, "", "", 2));
     b.addToArchive("animals.kxd", "animals/hhshark.ai",
                    walkingSpecies("Hammerhead Shark", 5896, 3000,
