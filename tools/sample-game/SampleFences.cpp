@@ -146,12 +146,6 @@ void addFences(SampleGameBuilder& b) {
         int r, g, b;
     } marine[] = {{"tankwal2", "Deep Tank Wall", false, 100, 180, 210},
                   {"tankwal3", "Show Tank Wall", true, 150, 210, 240}};
-    // Every piece of their walls, back and front, low, middle and top, draws the one solid picture, so that a
-    // tank's insides (its back walls and water) are built into the tank's own view.
-    std::string wallPieces;
-    for (const char* piece : {"blidle", "mlidle", "tlidle", "bmidle", "mmidle", "tmidle", "bridle", "mridle", "tridle",
-                              "blridle", "mlridle", "tlridle", "tblidle", "tbmidle", "tbridle"})
-        wallPieces += std::string(piece) + " = idle\r\n";
     for (const auto& m : marine) {
         const std::string file = std::string("fences/") + m.name + "/" + m.name + ".ai";
         const std::string pal = std::string("fences/") + m.name + "/" + m.name + ".pal";
@@ -163,8 +157,8 @@ void addFences(SampleGameBuilder& b) {
                        std::string("[TankFence]\r\n\r\n"
                                    "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\n"
                                    "cSeeThrough = 1\r\n\r\n"
-                                   "[f/Animations]\r\nidle = idle\r\n") +
-                           wallPieces + (m.show ? "portal = portal\r\n" : ""),
+                                   "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n") +
+                           (m.show ? "portal = portal\r\n" : ""),
                        file));
         addFenceArt(b, m.name, "f", "idle", pal, 0, 0, true);
     }

@@ -133,7 +133,6 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addSequenceClose(builder);
     addHandOffChecks(builder);
     addBenchContent(builder);
-    addTankWater(builder);
     addActivityChecks(builder);
     addTankPortal(builder);
     addBuildingPolish(builder);

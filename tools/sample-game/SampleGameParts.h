@@ -218,8 +218,6 @@ void addStaffAnimation(SampleGameBuilder& builder, const std::string& who, const
 void addFixtureZooContent(SampleGameBuilder& builder);
 // The benchmark zoo's dinosaur species and scientist.
 void addBenchContent(SampleGameBuilder& builder);
-// The tanks' water: surface and face pictures of salt and fresh water, clean to dirty.
-void addTankWater(SampleGameBuilder& builder);
 // The scenery audit's seats, play buildings, stands, restrooms and boat shacks, and the access fixture's rock.
 void addAuditItems(SampleGameBuilder& builder);
 // The default sequence's path, walkway and animal purchases; the raised-path type's definition.
