@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -136,12 +137,25 @@ void ResourceManager::setTextHook(const std::string& name, TextHook hook) {
 
 std::unordered_map<std::string, std::string> ResourceManager::readResources(const std::vector<std::string>& names) {
     std::map<std::string, std::set<std::string>> byArchive;
+    std::unordered_map<std::string, std::string> out;
+    std::set<std::string> loose;
     for (const std::string& name : names) {
+        // A loose file of the name under the game folder comes before every archive, as for a single read.
+        if (loose.count(name))
+            continue;
+        if (isLooseFile(name)) {
+            int size = 0;
+            if (char* bytes = readLooseFile(name, &size)) {
+                out[name].assign(bytes, static_cast<size_t>(std::max(size, 0)));
+                std::free(bytes);
+                loose.insert(name);
+                continue;
+            }
+        }
         auto it = resourceMap.find(name);
         if (it != resourceMap.end())
             byArchive[it->second].insert(name);
     }
-    std::unordered_map<std::string, std::string> out;
     for (const auto& [archive, wanted] : byArchive) {
         KxdFile kxd(archive);
         kxd.readEntries(wanted, [&](const std::string& name, const char* data, int length) {

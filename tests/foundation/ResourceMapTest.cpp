@@ -204,10 +204,12 @@ TEST_F(FilesAndTexts, TextHooksReplaceOnlyTheIniReader) {
 
 TEST_F(FilesAndTexts, ManyResourcesArchiveByArchive) {
     LoadedResources r(game / "zoo.ini");
-    auto got = r.resources.readResources(
-        {"config/animals.ai", "CONFIG/ANIMALS.AI", "config/animals", "ui/readme.txt", "ui/extra.lyt", "ui/none"});
-    std::unordered_map<std::string, std::string> expected = {
-        {"config/animals.ai", "[a]\r\nk=archive\r\n"}, {"ui/readme.txt", "read me"}, {"ui/extra.lyt", "archived"}};
+    auto got = r.resources.readResources({"config/animals.ai", "CONFIG/ANIMALS.AI", "config/animals", "ui/readme.txt",
+                                          "ui/extra.lyt", "ui/none", "ui/extra.lyt"});
+    // The loose ui/extra.lyt hides the archive's copy, as it does for a single read, also when asked twice.
+    std::unordered_map<std::string, std::string> expected = {{"config/animals.ai", "[a]\r\nk=archive\r\n"},
+                                                             {"ui/readme.txt", "read me"},
+                                                             {"ui/extra.lyt", "[loose]\r\nk=1\r\n"}};
     EXPECT_EQ(got, expected);
 }
 

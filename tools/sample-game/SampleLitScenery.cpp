@@ -109,8 +109,11 @@ void carousel(Picture& p, int view) {
 void addLitScenery(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/other/streetlt.ai",
                    definition("scenery", "streetlt", "cFootprintX = 1\r\ncFootprintY = 1\r\n", "Street Light"));
-    b.addToArchive("scenery.kxd", "scenery/other/lightho.ai",
-                   definition("scenery", "lightho", "cFootprintX = 2\r\ncFootprintY = 2\r\n", "Lighthouse"));
+    const std::string lighthouseItem =
+        definition("scenery", "lightho", "cFootprintX = 2\r\ncFootprintY = 2\r\n", "Lighthouse");
+    b.addToArchive("scenery.kxd", "scenery/other/lightho.ai", lighthouseItem);
+    // The benchmark zoo places the same lighthouse from among the buildings; no buy list names either file.
+    b.addToArchive("scenery.kxd", "scenery/building/lightho.ai", lighthouseItem);
     // The carousel is also a ride the guests pay for: $5 a ticket, two rounds a ride, $10 a rider; its door is
     // the tile in front of it.
     b.addToArchive("scenery.kxd", "scenery/building/carousal.ai",
