@@ -128,6 +128,10 @@ void addLabContent(SampleGameBuilder& builder);
 // opening) under fences/<type>/g/idle, and their palette.
 void addTankWallArt(SampleGameBuilder& builder, const std::string& type, const std::string& palette, int r, int g,
                     int b);
+// The unlock months of the tank walls and the water filter in the fence buy list ("freeform/unlockfences.scn");
+// the home tank's wall ("tankwal2") carries the name id `kHomeTankWallNameId`.
+void addFenceMonths(SampleGameBuilder& builder);
+constexpr int kHomeTankWallNameId = 5733;
 // What the default sequence's opening and tank blocks and the tank laboratory read: the Message List window
 // and the tank walls they build and price.
 void addSequenceChecks(SampleGameBuilder& builder);
