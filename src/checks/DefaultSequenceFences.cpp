@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 
 namespace kx1 {
 
@@ -164,6 +165,8 @@ private:
         const char* filter = "scenery/other/filter1.ai";
         std::vector<std::string> all = list(running);
         ps.report("all unlocked: Tank Filter first in January", timedOn || (!all.empty() && all.front() == filter));
+        // A month's list holds what that month unlocks, also while the running game has every item unlocked.
+        const bool untimed = std::exchange(catalog.untimed, false);
         const std::vector<std::string> june = list(6);
         ps.report("June: Tank Filter first", !june.empty() && june.front() == filter);
         ps.report("June: Black Bar and Glass fifth", june.size() >= 5 && june[4] == "fences/tankwall.ai");
@@ -172,6 +175,7 @@ private:
         const std::vector<std::string> january = list(0);
         ps.report("January: no Tank Filter", !january.empty() && january.front() == "fences/tankwal2.ai");
         catalog.unlockLevel = running;
+        catalog.untimed = untimed;
 
         ps.report("bulldozer starts off", !hud.bulldozerOn());
     }

@@ -111,7 +111,10 @@ std::string UiGameScreen::exhibitIcon(int id) const {
 }
 
 void UiGameScreen::exhibitPanelToggled() {
+    // Opened or closed, the list starts afresh: no row, no exhibit shown (a rebuild does not bring one back).
     exhibitDetailsReset = true;
+    exhibitListTarget = -1;
+    shownExhibit = -1;
     if (auto* list = element<UiListBox>(exhibitLayout, kExhibitList))
         list->setSelected(-1);
 }
@@ -216,6 +219,7 @@ void UiGameScreen::refreshExhibit() {
     if (newChoice) {
         shownExhibit = chosen;
         gateSelectedExhibit = -1;
+        exhibitListTarget = quietExhibitSelection ? -1 : chosen;
         float x = 0, y = 0;
         if (exhibit && centreViewHook && exhibitGatePoint(chosen, x, y))
             centreViewHook(x, y);
@@ -275,9 +279,8 @@ void UiGameScreen::refreshExhibit() {
         return;
     }
     const Fences::Exhibit& e = *exhibit;
+    // The pages (700 to 704) are the tabs' to show; only their hiding without an exhibit is done here.
     show(layout, 4304, true);
-    show(layout, 700, true);
-    show(layout, 704, true);
     putText(layout, 4304, e.name);
     std::string month = resourceManager ? resourceManager->getString(uint32_t(22101 + e.builtMonth)) : std::string();
     putText(layout, 4349, month + " " + std::to_string(e.builtDay) + ", Year " + std::to_string(e.builtYear));
@@ -392,7 +395,8 @@ int UiGameScreen::exhibitListSelection() const {
         return -1;
     const auto* list = element<UiListBox>(exhibitLayout, kExhibitList);
     const int row = list ? list->selected() : -1;
-    if (row < 0 || row >= static_cast<int>(exhibitRowIds.size()) || exhibitRowIds[size_t(row)] != shownExhibit)
+    if (row < 0 || row >= static_cast<int>(exhibitRowIds.size()) || exhibitRowIds[size_t(row)] != shownExhibit ||
+        shownExhibit != exhibitListTarget)
         return -1;
     return row;
 }

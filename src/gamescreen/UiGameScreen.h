@@ -652,7 +652,8 @@ public:
     int filterServiceMonths(int index) const;
     // The shown filter's index now (it follows the filter when the list changes); -1 when it is gone.
     int shownFilterIndex();
-    // The exhibit list's selected row while its window is open and the row is the exhibit it shows; -1 else.
+    // The exhibit list's selected row while its window is open and the row is the exhibit it shows, chosen in
+    // the list itself (not by code's quiet selection, such as a keeper's job pick); -1 else.
     int exhibitListSelection() const;
     // The ledger rule of the game screen's costs: no books, unlimited money, nothing to pay or enough cash.
     bool affordable(double cost) const;
@@ -684,6 +685,7 @@ public:
     std::vector<std::string> exhibitRowIcons;
     int shownExhibit = -1;
     int gateSelectedExhibit = -1;
+    int exhibitListTarget = -1; // the exhibit the list's own last choice targets; -1 none or a quiet choice
     bool tankTabUsed = false;
     bool exhibitDetailsReset = false;
     bool quietExhibitSelection = false;

@@ -73,6 +73,12 @@ TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
              "staff/tour.ai \"Guide\" 1111111) ok",
              "BRT base hired (Recovery Team 1) ok",
              "#286: the BRT helicopter clicked in flight opens the BRT panel, as the original (measured; 0x4b2322) ok",
+             // The tank walls and the filter reach the fence list by month.
+             "all unlocked: Tank Filter first in January ok",
+             "June: Tank Filter first ok",
+             "June: Black Bar and Glass fifth ok",
+             "May: no Tank Filter yet ok",
+             "January: no Tank Filter ok",
          })
         EXPECT_TRUE(has(verdict)) << verdict;
     // The drag with the drag modes off follows the pointer in one bend; the worn piece is mended.
@@ -81,6 +87,8 @@ TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
     EXPECT_TRUE(hasStart("Delete on the Staff List does nothing", "ok"));
     EXPECT_TRUE(hasStart("keeper's exhibit picked: Exhibit List open on it", "ok"));
     EXPECT_TRUE(hasStart("keeper's exhibit picked: the view on the gate's outside tile", "ok"));
+    EXPECT_TRUE(hasStart("Exhibit List: its pick selects the exhibit's gate (not a keeper's pick)", "ok"));
+    EXPECT_TRUE(hasStart("#290: Exhibit List pages as the original", "ok"));
     EXPECT_TRUE(hasStart("BRT base panel: \"Recovery Team 1\", $2000", "ok"));
     // The park's rocks and trees stand in the occupancy index.
     EXPECT_TRUE(hasStart("index: rocks and trees block ", "ok"));

@@ -251,7 +251,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
     testkit::ScopedEnv dump("KX_DUMP_CATALOG", "1");
     testkit::LogCapture log;
     ItemCatalog::instance()->build(&r, false);
-    EXPECT_TRUE(log.contains("[ItemCatalog] 352 items from 42 registry files, 7 unlock lists in "));
+    EXPECT_TRUE(log.contains("[ItemCatalog] 352 items from 42 registry files, 8 unlock lists in "));
     std::vector<std::string> dumped;
     for (const std::string& line : log.lines())
         if (line.rfind("[CATALOG] ", 0) == 0)
@@ -278,7 +278,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "scenery/building/snack.ai scenery/building/restrant.ai",
                           "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "
                           "scenery/other/bench.ucs scenery/foliage/birch.ai scenery/foliage/oak.ai",
-                          "[CATALOG] fence: fences/tank/tank.ai fences/samplefence/samplefence.ai fences/wood/wood.ai",
+                          "[CATALOG] fence: fences/tankwal2.ai fences/samplefence/samplefence.ai fences/wood/wood.ai",
                           "[CATALOG] paths: paths/gravel.ai paths/dirtpath.ai paths/afpath.ai paths/path.ai",
                           foliage,
                           "[CATALOG] rocks: scenery/rocks/pebbles.ucb scenery/rocks/boulder.ai",

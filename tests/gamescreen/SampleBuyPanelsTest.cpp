@@ -61,7 +61,8 @@ TEST(SampleBuyPanels, ListTheSampleItemsWithPricesAndIcons) {
         EXPECT_EQ(price, first.cost ? std::string(1, '$').append(std::to_string(first.cost)) : std::string());
     }
 
-    // Every fence on offer says what it is for: the sample's fences and tank walls keep animals in.
+    // Every fence on offer says what it is for: the sample's fences and tank walls keep animals in. The water
+    // filter, offered with them, is no fence and says nothing of the kind.
     UiGameScreen::ItemList* fences = list(8);
     for (UiButton* button : fences->categoryButtons)
         button->setSelected(button->stringData() == "fence");
@@ -71,8 +72,13 @@ TEST(SampleBuyPanels, ListTheSampleItemsWithPricesAndIcons) {
         screen.onListSelect(*fences, i);
         auto* kind = dynamic_cast<UiText*>(screen.find(3299));
         ASSERT_NE(kind, nullptr);
-        EXPECT_FALSE(kind->hidden) << fences->entries[size_t(i)].file;
-        EXPECT_EQ(kind->text, "An exhibit fence: animals stay in.") << fences->entries[size_t(i)].file;
+        const std::string& file = fences->entries[size_t(i)].file;
+        if (!file.starts_with("fences/")) {
+            EXPECT_TRUE(kind->hidden) << file;
+            continue;
+        }
+        EXPECT_FALSE(kind->hidden) << file;
+        EXPECT_EQ(kind->text, "An exhibit fence: animals stay in.") << file;
     }
 
     for (UiButton* button : screen.toggles)

@@ -1,5 +1,6 @@
 // The exhibit window: row icons by purity, fence condition and show state; the details of the chosen
-// exhibit; the tab logic; the gate choice that closes the unit windows; and the tank controls' states.
+// exhibit; the tab logic and the pages behind the tabs; the gate choice that closes the unit windows; what
+// counts as the list's own choice; and the tank controls' states.
 
 #include "ExhibitWindowsFixture.h"
 
@@ -9,6 +10,7 @@ namespace kx1 {
 namespace {
 
 using exwintest::ExhibitWindows;
+using exwintest::LytWriter;
 
 struct ExhibitWindow : ::testing::Test, ExhibitWindows {};
 
@@ -100,6 +102,82 @@ TEST_F(ExhibitWindow, TheListSelectionIsTheShownExhibitsRowWhileTheWindowIsOpen)
     EXPECT_EQ(screen->exhibitListSelection(), 1);
     screen->shownExhibit = 3; // the row no longer matches what the window shows
     EXPECT_EQ(screen->exhibitListSelection(), -1);
+}
+
+TEST_F(ExhibitWindow, AQuietPickIsNoListSelectionAndClosingTheWindowClearsTheListsOwn) {
+    addExhibit(3, "North");
+    addExhibit(7, "Meadow");
+    screen->setPanel(30, true);
+    frame();
+    screen->exhibitRowHook(7);
+    EXPECT_EQ(screen->shownExhibit, 7);
+    EXPECT_EQ(screen->exhibitListSelection(), -1);
+    at<UiListBox>(4305)->setSelected(0);
+    frame();
+    EXPECT_EQ(screen->exhibitListSelection(), 0);
+    screen->setPanel(30, false);
+    screen->setPanel(30, true);
+    frame();
+    EXPECT_EQ(screen->exhibitListSelection(), -1);
+}
+
+// With pages behind the tabs (700 to 704), the tank page shows for a tank and the status page for a land
+// exhibit, a tab picked for one tank stays for the next, and without an exhibit both pages are hidden.
+TEST_F(ExhibitWindow, EachPageIsItsTabsAndTheTankPageIsATanksOnly) {
+    LytWriter window;
+    window.layoutInfo({{"id", "30"}, {"x", "10"}, {"y", "10"}, {"dx", "300"}, {"dy", "300"}});
+    window.element("list", "UIListBox", LytWriter::box(10, 0, 100, 100), {{"id", "4305"}});
+    const int tabs[] = {4310, 4311, 4312, 4313, 4365};
+    for (int i = 0; i < 5; ++i) {
+        const std::string page = std::to_string(700 + i);
+        const int state = exwintest::kRadio | (i == 0 ? 8 : 0);
+        window.element(
+            "tab" + page, "UIButton", LytWriter::box(120 + 30 * i, 0, 28, 16),
+            {{"id", std::to_string(tabs[i])}, {"state", std::to_string(state)}, {"action", "3"}, {"target", page}});
+        window.element("page" + page, "UILayout", LytWriter::box(120, 20, 150, 150),
+                       {{"layout", "ui/page" + page + ".lyt"}});
+        LytWriter content;
+        content.layoutInfo({{"id", page}, {"x", "120"}, {"y", "20"}, {"dx", "150"}, {"dy", "150"}});
+        serve("ui/page" + page + ".lyt", content.text());
+    }
+    window.radioSet("tabs", {4310, 4311, 4312, 4313, 4365});
+    serve("ui/exhibit.lyt", window.text());
+    screen = std::make_unique<UiGameScreen>(&game.resources());
+    screen->setFences(&fences, {});
+
+    const int land = walledExhibit(1, 1, 2, 2, exwintest::Wood, "Pen");
+    addExhibit(50, "Tank A", true);
+    addExhibit(51, "Tank B", true);
+    auto shown = [&](int id) {
+        const UiElement* e = screen->exhibitElement(id);
+        return e && !e->hidden;
+    };
+    auto pressed = [&](int id) { return at<UiButton>(id) && at<UiButton>(id)->isSelected(); };
+    auto pick = [&](int exhibit) {
+        at<UiListBox>(4305)->setSelected(screen->rowOf(exhibit));
+        screen->refreshExhibit();
+    };
+    screen->setPanel(30, true);
+    screen->refreshExhibit();
+    EXPECT_FALSE(shown(700) || shown(704)) << "no exhibit";
+
+    pick(50);
+    EXPECT_TRUE(pressed(4365) && shown(704) && !shown(700)) << "a tank opens on its tank page";
+    at<UiButton>(4311)->check();
+    pick(51);
+    EXPECT_TRUE(pressed(4311) && shown(701) && !shown(704)) << "the animals tab stays for the next tank";
+    at<UiButton>(4365)->check();
+    pick(50);
+    pick(land);
+    EXPECT_TRUE(pressed(4310) && shown(700) && !shown(704) && at<UiButton>(4365)->isDisabled()) << "land";
+
+    // Reopened after a tank was added (the rows are rebuilt): still no exhibit.
+    screen->setPanel(30, false);
+    addExhibit(52, "Tank C", true);
+    screen->setPanel(30, true);
+    screen->refreshExhibit();
+    EXPECT_EQ(screen->shownExhibit, -1);
+    EXPECT_FALSE(shown(700) || shown(704)) << "reopened, no exhibit";
 }
 
 TEST_F(ExhibitWindow, AnimalsSortedByNameAndAChosenOneOpensItsWindow) {

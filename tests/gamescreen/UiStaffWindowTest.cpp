@@ -100,6 +100,7 @@ TEST_F(StaffWindows, AssignmentRowsStayPairedWithTheMembersList) {
     EXPECT_FALSE(disabled(3579));
     EXPECT_TRUE(screen->isPanelOpen(30));
     EXPECT_EQ(screen->shownExhibit, 20);
+    EXPECT_EQ(screen->exhibitListSelection(), -1) << "the keeper's pick is no choice in the Exhibit List";
     press(3579);
     EXPECT_EQ(staff.member(1)->exhibits, (std::vector<int>{10, 99}));
     frame();

@@ -26,8 +26,13 @@ TEST(SampleFences, TypesFromTheCatalogueAndTheFencedExhibitOfTheSmallMap) {
     fences.loadTypes(&resources);
     EXPECT_TRUE(
         log.contains("[Fences] 41 fence types")); // the Lab's chain-link fence and the tank checks' walls among them
-    // Every fence the catalogue offers is a type with its pictures, so each can be built.
+    // Every fence the catalogue offers is a type with its pictures, so each can be built; the water filter of
+    // the fence list is a filter type.
     for (const ItemCatalog::Item* item : ItemCatalog::instance()->sorted("fence", false)) {
+        if (!item->file.starts_with("fences/")) {
+            EXPECT_EQ(fences.filterTypes.count(item->file), 1u) << item->file;
+            continue;
+        }
         const int type = fences.typeIndex(item->key);
         ASSERT_GE(type, 0) << item->file;
         EXPECT_NE(fences.types[size_t(type)].fenceArt[0], nullptr) << item->file;

@@ -1,6 +1,7 @@
-// The exhibit list with its pages (the exhibit, its animals, what guests think, its money, its tank), the
-// tank filter window, the staff window with its two pages, the helicopter window and the staff list with
-// its filters. Our own arrangement; the element ids are the ones the game screen looks up.
+// The exhibit list with its pages, each shown by its tab (700 the exhibit, 701 its animals, 702 what guests
+// think, 703 its money, 704 its tank), the tank filter window, the staff window with its two pages, the
+// helicopter window and the staff list with its filters. Our own arrangement; the element ids are the ones
+// the game screen looks up.
 
 #include "SampleGameParts.h"
 #include "SampleUiParts.h"
@@ -30,7 +31,7 @@ constexpr int kExhibitW = 580, kExhibitH = 340;
 constexpr int kPageX = 208, kPageY = 96, kPageW = kExhibitW - kPageX - 12, kPageH = kExhibitH - kPageY - 10;
 
 std::string exhibitAboutPage() {
-    Layout p = Layout::page(30101, kPageX, kPageY, kPageW, kPageH);
+    Layout p = Layout::page(700, kPageX, kPageY, kPageW, kPageH);
     p.label(u"Founded:", 0, 4, 100, kText);
     p.value(4349, 104, 4, 240, kText);
     p.label(u"Keeper:", 0, 26, 100, kText);
@@ -41,22 +42,22 @@ std::string exhibitAboutPage() {
 }
 
 std::string exhibitAnimalsPage() {
-    Layout p = Layout::page(30102, kPageX, kPageY, kPageW, kPageH);
+    Layout p = Layout::page(701, kPageX, kPageY, kPageW, kPageH);
     p.label(u"Animals in this exhibit (click one to see it):", 0, 0, kPageW, kBold);
     p.list(4326, 0, 22, kPageW, kPageH - 26, {{"miniconwidth", "30"}, {"miniconheight", "24"}});
     return p.text();
 }
 
 std::string exhibitThoughtsPage() {
-    Layout p = Layout::page(30103, kPageX, kPageY, kPageW, kPageH);
+    Layout p = Layout::page(702, kPageX, kPageY, kPageW, kPageH);
     p.label(u"What guests think of this exhibit:", 0, 0, kPageW, kBold);
     p.list(4330, 0, 22, kPageW, kPageH - 26);
     return p.text();
 }
 
 std::string exhibitMoneyPage() {
-    Layout p = Layout::page(30104, kPageX, kPageY, kPageW, kPageH);
-    p.image(704, 0, 20, kPageW, 132, {{"normal", picture("well", kPageW, 132)}});
+    Layout p = Layout::page(703, kPageX, kPageY, kPageW, kPageH);
+    p.well(0, 20, kPageW, 132);
     p.label(u"Donations", 160, 0, 90, kBold, "right");
     p.label(u"Care costs", 256, 0, 90, kBold, "right");
     const struct {
@@ -74,7 +75,7 @@ std::string exhibitMoneyPage() {
 }
 
 std::string exhibitTankPage() {
-    Layout p = Layout::page(30105, kPageX, kPageY, kPageW, kPageH);
+    Layout p = Layout::page(704, kPageX, kPageY, kPageW, kPageH);
     p.label(u"Walls:", 0, 4, 80, kText);
     p.icon(4874, 84, 0, 22, 22, "minus", u"Lower the tank's walls one step.");
     p.icon(4875, 110, 0, 22, 22, "plus", u"Raise the tank's walls one step.");
@@ -102,18 +103,18 @@ std::string exhibitTankPage() {
 std::string exhibitWindow() {
     Layout w = Layout::window(30, overDockCentre(kExhibitH), kExhibitW, kExhibitH, u"Exhibits");
     w.list(4305, 12, 34, 184, kExhibitH - 44, {{"miniconwidth", "24"}});
-    w.image(700, kPageX - 4, 32, kPageW + 8, 30, {{"normal", picture("well", kPageW + 8, 30)}});
+    w.well(kPageX - 4, 32, kPageW + 8, 30);
     w.edit(4304, kPageX + 4, 38, kPageW - 10, kBold);
     const struct {
         int id, page;
         const char16_t* caption;
         const char16_t* tip;
         const char* file;
-    } tabs[] = {{4310, 30101, u"About", u"The exhibit's keeper and popularity.", "ui/exhibits/about.lyt"},
-                {4311, 30102, u"Animals", u"The animals that live here.", "ui/exhibits/animals.lyt"},
-                {4312, 30103, u"Thoughts", u"What guests think of this exhibit.", "ui/exhibits/thoughts.lyt"},
-                {4313, 30104, u"Money", u"Donations and care costs.", "ui/exhibits/money.lyt"},
-                {4365, 30105, u"Tank", u"The walls, floor and water of a tank.", "ui/exhibits/tank.lyt"}};
+    } tabs[] = {{4310, 700, u"About", u"The exhibit's keeper and popularity.", "ui/exhibits/about.lyt"},
+                {4311, 701, u"Animals", u"The animals that live here.", "ui/exhibits/animals.lyt"},
+                {4312, 702, u"Thoughts", u"What guests think of this exhibit.", "ui/exhibits/thoughts.lyt"},
+                {4313, 703, u"Money", u"Donations and care costs.", "ui/exhibits/money.lyt"},
+                {4365, 704, u"Tank", u"The walls, floor and water of a tank.", "ui/exhibits/tank.lyt"}};
     std::vector<int> ids;
     int x = kPageX;
     for (const auto& t : tabs) {

@@ -90,7 +90,7 @@ const char kRegistry[] = "; Fences of the sample game\r\n"
                          "samplezoowall = fences/samplezoowall/samplezoowall.ai\r\n"
                          "[tankwall]\r\n"
                          "sampletankwall = fences/sampletankwall/sampletankwall.ai\r\n"
-                         "tankwal2 = fences/tankwal2/tankwal2.ai\r\n"
+                         "tankwal2 = fences/tankwal2.ai\r\n"
                          "tankwal3 = fences/tankwal3/tankwal3.ai\r\n";
 
 } // namespace
@@ -144,27 +144,31 @@ void addFences(SampleGameBuilder& b) {
     addFenceArt(b, "sampletankwall", "f", "idle", glass, 0, 0, true);
 
     // The marine show's two walls: a deep home tank's and a show tank's, whose shared wall links the two.
+    // The home tank's wall is the buy list's first fence from January, so its file lies beside its art folder
+    // and its name id is in the unlock months.
     const struct {
         const char* name;
+        const char* file;
         const char* title;
         bool show;
         int r, g, b;
-    } marine[] = {{"tankwal2", "Deep Tank Wall", false, 100, 180, 210},
-                  {"tankwal3", "Show Tank Wall", true, 150, 210, 240}};
+    } marine[] = {{"tankwal2", "fences/tankwal2.ai", "Deep Tank Wall", false, 100, 180, 210},
+                  {"tankwal3", "fences/tankwal3/tankwal3.ai", "Show Tank Wall", true, 150, 210, 240}};
     for (const auto& m : marine) {
-        const std::string file = std::string("fences/") + m.name + "/" + m.name + ".ai";
+        const std::string file = m.file;
         const std::string pal = std::string("fences/") + m.name + "/" + m.name + ".pal";
         b.addToArchive("items.kxd", pal, palette(m.r, m.g, m.b));
-        b.addToArchive(
-            "items.kxd", file,
-            definition("fence\r\naqua\r\nhabitatfences\r\n", m.title,
-                       std::string("cPurchaseCost = 150\r\ncHeight = 4\r\n") + (m.show ? "cIsShowFence = 1\r\n" : ""),
-                       std::string("[TankFence]\r\n\r\n"
-                                   "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\n"
-                                   "cSeeThrough = 1\r\n\r\n"
-                                   "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n") +
-                           (m.show ? "portal = portal\r\n" : ""),
-                       file));
+        b.addToArchive("items.kxd", file,
+                       definition("fence\r\naqua\r\nhabitatfences\r\n", m.title,
+                                  std::string("cPurchaseCost = 150\r\ncHeight = 4\r\n") +
+                                      (m.show ? "cIsShowFence = 1\r\n"
+                                              : "cNameID = " + std::to_string(kHomeTankWallNameId) + "\r\n"),
+                                  std::string("[TankFence]\r\n\r\n"
+                                              "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\n"
+                                              "cSeeThrough = 1\r\n\r\n"
+                                              "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n") +
+                                      (m.show ? "portal = portal\r\n" : ""),
+                                  file));
         addFenceArt(b, m.name, "f", "idle", pal, 0, 0, true);
     }
 

@@ -120,6 +120,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addLitFixtures(builder);
     addLabData(builder);
     addSequenceChecks(builder);
+    addFenceMonths(builder);
     addStaffPlaque(builder);
     addParkSceneryItems(builder);
     addSequenceBuildings(builder);

@@ -140,6 +140,11 @@ void addTankWallArt(SampleGameBuilder& builder, const std::string& type, const s
 // The worn and the broken look of a fence drawn by `addTankWallArt`, under fences/<type>/f/det and f/broke: a
 // fence with them can be worn down and broken.
 void addWornFenceArt(SampleGameBuilder& builder, const std::string& type, const std::string& palette);
+
+// The unlock months of the tank walls and the water filter in the fence buy list ("freeform/unlockfences.scn");
+// the home tank's wall ("tankwal2") carries the name id `kHomeTankWallNameId`.
+void addFenceMonths(SampleGameBuilder& builder);
+constexpr int kHomeTankWallNameId = 5733;
 // What the default sequence's opening and tank blocks and the tank laboratory read: the Message List window
 // and the tank walls they build and price.
 void addSequenceChecks(SampleGameBuilder& builder);

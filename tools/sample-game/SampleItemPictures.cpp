@@ -235,6 +235,8 @@ const std::vector<std::pair<std::string, std::function<void(Picture&)>>>& pictur
         {"ui/sample/items/sampletankwall", [](Picture& p) { fence(p, kBlue, kLightBlue, true, false); }},
         {"ui/sample/items/tankwal2", [](Picture& p) { fence(p, kDarkBlue, kTeal, true, false); }},
         {"ui/sample/items/tankwal3", [](Picture& p) { fence(p, kTeal, kLightBlue, true, false); }},
+        {"ui/sample/items/atltank", [](Picture& p) { fence(p, kDarkBlue, kBlue, true, false); }},
+        {"ui/sample/items/tankwall", [](Picture& p) { fence(p, kNearBlack, kLightBlue, true, false); }},
         {"ui/sample/items/samplezoowall", [](Picture& p) { fence(p, kStone, kLightStone, false, true); }},
         {"ui/sample/items/gravel",
          [](Picture& p) {

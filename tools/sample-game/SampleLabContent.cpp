@@ -91,7 +91,7 @@ const char kChainLink[] = "; Sample fence written for the KX1-Engine test game\r
 
 const char kFilter[] = "; Sample water filter written for the KX1-Engine test game\r\n"
                        "[Global]\r\nType = scenery\r\n"
-                       "\r\n[Member]\r\nfilter\r\n"
+                       "\r\n[Member]\r\nfilter\r\nfence\r\n"
                        "\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = Water Filter\r\n"
                        "\r\n[Icon]\r\nIcon = ui/sample/items/filter1\r\n"
                        "\r\n[Characteristics/Integers]\r\ncNameID = 5703\r\ncPurchaseCost = 1000\r\n"

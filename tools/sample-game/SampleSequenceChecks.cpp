@@ -16,7 +16,7 @@ namespace {
 const char kRegistry[] = "; The tank walls of the sample game's tank checks\r\n"
                          "[tankwall]\r\n"
                          "atltank = fences/atltank/atltank.ai\r\n"
-                         "tankwall = fences/tankwall/tankwall.ai\r\n";
+                         "tankwall = fences/tankwall.ai\r\n";
 
 std::string tankWall(const char* name, int nameId, int price, const std::string& file) {
     std::string pieces;
@@ -52,8 +52,7 @@ void addSequenceChecks(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fences/atltank/atltank.ai",
                    tankWall("Deep Sea Tank Wall", 5731, 125, "fences/atltank/atltank.ai"));
     addTankWallArt(b, "atltank", "fences/atltank/atltank.pal", 60, 120, 170);
-    b.addToArchive("items.kxd", "fences/tankwall/tankwall.ai",
-                   tankWall("Glass Tank Wall", 5732, 150, "fences/tankwall/tankwall.ai"));
+    b.addToArchive("items.kxd", "fences/tankwall.ai", tankWall("Glass Tank Wall", 5732, 150, "fences/tankwall.ai"));
     addTankWallArt(b, "tankwall", "fences/tankwall/tankwall.pal", 170, 220, 235);
 }
 
