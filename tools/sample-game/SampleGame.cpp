@@ -114,7 +114,9 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addFreeformAwards(builder);
     addBasicGrass(builder);
     addLabContent(builder);
+    addZebraRest(builder);
     addLitAnimals(builder);
+    addCatalogLikenesses(builder);
     addLitFixtures(builder);
     addLabData(builder);
     addSequenceChecks(builder);
