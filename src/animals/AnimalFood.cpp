@@ -336,6 +336,36 @@ bool Animals::goToBuilding(Member& m, const WorldMap& map, const FenceQueries& f
     return false;
 }
 
+void Animals::enterBuilding(Member& m) {
+    const PlacedObjects::Object* o = objects ? objectById(m.building) : nullptr;
+    if (!o) {
+        m.building = -1;
+        m.buildingSlot = -1;
+        return;
+    }
+    const ObjectInfo& offer = info(o->definitionPath());
+    const bool full = m.buildingSlot < 0 ? shelterCount(m.building) >= offer.capacity
+                                         : !hasRoom(m.building, offer, m.buildingSlot, m);
+    if (full) {
+        if (LabTrace::enabled)
+            LabTrace::step(kTraceFile, __LINE__, "Animals::update", "", "At its building, but it is full",
+                           {{"building", m.building}});
+        leaveBuilding(m);
+        return;
+    }
+    m.inside = true;
+    if (offer.hideUser) {
+        m.insideTime = static_cast<float>(offer.timeInside);
+        return;
+    }
+    m.insideTime = 0;
+    const std::string rest = asciiLower("b" + o->typeName + "animalrest" + std::to_string(std::max(m.buildingSlot, 0)));
+    if (set(m, rest))
+        queue(m, rest);
+    else
+        leaveBuilding(m);
+}
+
 void Animals::leaveBuilding(Member& m) {
     if (m.inside) {
         if (const PlacedObjects::Object* o = objects ? objectById(m.building) : nullptr) {

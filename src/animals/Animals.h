@@ -721,6 +721,10 @@ public:
     bool useShelter(Member& member, const WorldMap& map, const FenceQueries& fences);
     bool goToBuilding(Member& member, const WorldMap& map, const FenceQueries& fences);
     void leaveBuilding(Member& member);
+    // At the end of a walk towards its building: the animal goes in when there is room (for the building's stay
+    // time when it hides its user, else for the building's rest set), leaves it when it is full, and forgets a
+    // building that is gone.
+    void enterBuilding(Member& member);
     // A pile's position, amount and exhibit; false when no such pile exists.
     struct PileInfo {
         float x = 0;

@@ -787,13 +787,8 @@ void Animals::followRoute(Member& m, float dt) {
         m.route.clear();
         m.routeIndex = 0;
         m.stepRunning = false;
-        if (m.building >= 0 && !m.inside) {
-            // A building that no placed object carries is gone: the animal forgets it.
-            if (!objectById(m.building)) {
-                m.building = -1;
-                m.buildingSlot = -1;
-            }
-        }
+        if (m.building >= 0 && !m.inside)
+            enterBuilding(m);
         if (m.crossing.x >= 0) {
             if (m.crossingBreaks)
                 brokenFences.push_back(m.crossing);

@@ -153,7 +153,7 @@ private:
                     const Animals::Member* a = animal();
                     if (!a)
                         break;
-                    const bool in = a->building >= 0 || a->inside;
+                    const bool in = a->inside;
                     went = went || in;
                     if (went && !in) {
                         out = true;

@@ -329,5 +329,78 @@ TEST(AnimalFood, ShelterChoiceAmongTheNearestAndLeaving) {
     EXPECT_FALSE(zoo.animals.useShelter(m, zoo.map, zoo.fences));
 }
 
+// The walk to the building's door ends: the animal goes in when there is room, for the stay time of a building
+// that hides it or for its rest set, and otherwise turns away; a building that is gone is forgotten.
+TEST(AnimalFood, AtTheEndOfItsWalkTheAnimalGoesInOrTurnsAway) {
+    struct Case {
+        const char* name;
+        bool hides;
+        bool restSet;
+        bool full;
+        bool gone;
+        bool inside;
+        float stay;
+        const char* plan;
+    };
+    const Case cases[] = {
+        {"hidden for the stay time", true, false, false, false, true, 5, ""},
+        {"rests with its set", false, true, false, false, true, 0, "bhutanimalrest0"},
+        {"no rest set: leaves", false, false, false, false, false, 0, ""},
+        {"full: leaves", true, false, true, false, false, 0, ""},
+        {"building gone: forgotten", true, false, false, true, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BehaviourZoo zoo;
+        zoo.lines("bidle1", {"fPlay(stand)"});
+        if (c.restSet)
+            zoo.lines("bhutanimalrest0", {"fPlayTime(stand, 4)"});
+        PlacedObjects objects;
+        zoo.animals.objects = &objects;
+        PlacedObjects::Object hut;
+        hut.id = 7;
+        hut.typeName = "hut";
+        hut.x = 6.5f;
+        hut.y = 6.5f;
+        if (!c.gone)
+            objects.objects.push_back(hut);
+        Animals::ObjectInfo info;
+        info.capacity = 2;
+        info.restsAnimals = true;
+        info.hideUser = c.hides;
+        info.timeInside = 5;
+        Animals::ObjectInfo::Slot slot;
+        slot.capacity = 1;
+        slot.entrances = {{0, 64}};
+        info.slots = {slot};
+        zoo.animals.objectInfo[hut.definitionPath()] = info;
+        if (c.full) {
+            Animals::Member& other = zoo.add(6.5f, 6.5f);
+            other.building = 7;
+            other.buildingSlot = 0;
+            other.inside = true;
+            other.insideTime = 100;
+        }
+        Animals::Member& m = zoo.add(3.5f, 3.5f);
+        m.building = 7;
+        m.buildingSlot = 0;
+        m.route = {{3.75f, 3.5f}};
+        m.routeIndex = 0;
+        m.moveSpeed = 1;
+        zoo.animals.update(0.5f, 0, zoo.map, zoo.fences);
+        const Animals::Member& a = zoo.animals.members.back();
+        EXPECT_EQ(a.inside, c.inside);
+        EXPECT_EQ(a.building, c.inside ? 7 : -1);
+        EXPECT_FLOAT_EQ(a.insideTime, c.stay);
+        EXPECT_EQ(a.plan.empty() ? std::string() : a.plan.front().set, c.plan);
+        if (c.hides && c.inside) {
+            for (int i = 0; i < 12; ++i) // five seconds inside, then out again
+                zoo.animals.update(0.5f, 0, zoo.map, zoo.fences);
+            EXPECT_FALSE(zoo.animals.members.back().inside);
+            EXPECT_EQ(zoo.animals.members.back().building, -1);
+        }
+    }
+}
+
 } // namespace
 } // namespace kx1

@@ -86,6 +86,15 @@ TEST_F(DefaultSequenceCloseRun, TheClosingBlocksSaveLoadAskAndLeaveNoPictureBehi
           "Save Game switched off: Exit Game isn't asked ok"})
         EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
     EXPECT_NE(r.err.find("[Check] guest meter: empty 0, "), std::string::npos) << r.err;
+    // The test animal's shelter, water, death of old age and every species' likeness; the tank's shark fed.
+    for (const char* verdict :
+         {"the zebra goes into the shelter and comes out ok", "a zebra drinks at the water's edge, never in it ok",
+          "every animal's likeness to place, male and female (0 missing) ok",
+          "old age: its death animation, then gone, the message ok"})
+        EXPECT_TRUE(has(v, verdict)) << verdict << "\n" << r.err;
+    EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](const std::string& s) {
+        return std::regex_match(s, std::regex("the hammerhead fed chum by its specialist and eats it \\([0-9]+\\) ok"));
+    })) << r.err;
 
     const std::set<std::string> names = files();
     EXPECT_TRUE(names.count("test.kx1save"));

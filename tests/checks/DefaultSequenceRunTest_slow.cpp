@@ -59,7 +59,7 @@ TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSe
     EXPECT_EQ(timings().back(), std::to_string(v.size() - failed) + " ok, " + std::to_string(failed) + " FAILED");
     // The whole sequence on the walled park: a verdict that turns to FAILED, or one that goes missing, moves
     // this count.
-    EXPECT_EQ(timings().back(), "307 ok, 5 FAILED");
+    EXPECT_EQ(timings().back(), "312 ok, 0 FAILED");
     for (const char* verdict : {
              "a new zoo rates 37 (the original 37) ok",
              "zoom buttons: normal, double (Zoom In greys), half (Zoom Out greys) ok",

@@ -35,6 +35,7 @@ std::string text(const Definition& d) {
     for (const char* line : d.integers)
         out += std::string(line) + "\r\n";
     out += d.extra;
+    out += catalogLikeness(d.file);
     return out;
 }
 

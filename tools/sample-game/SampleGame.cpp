@@ -116,7 +116,9 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addAdoptionLock(builder);
     addBasicGrass(builder);
     addLabContent(builder);
+    addZebraRest(builder);
     addLitAnimals(builder);
+    addCatalogLikenesses(builder);
     addLitFixtures(builder);
     addLabData(builder);
     addSequenceChecks(builder);

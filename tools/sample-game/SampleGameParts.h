@@ -163,6 +163,12 @@ void addUnitListTexts(std::map<uint32_t, std::u16string>& strings);
 void addMarineStaff(SampleGameBuilder& builder);
 // The recovery team's pad and helicopter art, and the cinema and arcade of the beacon checks' night scene.
 void addBeaconArt(SampleGameBuilder& builder);
+// The standing poses of the buy list's first species, and the sections of a definition that name them
+// (empty for a file without one).
+void addCatalogLikenesses(SampleGameBuilder& builder);
+std::string catalogLikeness(const std::string& file);
+// The zebra lying down in its three forms.
+void addZebraRest(SampleGameBuilder& builder);
 // Three standing species for the lighting checks' fixture zoo: lion, elephant and giraffe.
 void addLitAnimals(SampleGameBuilder& builder);
 // The lighting checks' lit buildings: the carousel's ride, a jungle restaurant with torches, a campfire, a broken lamp.

@@ -65,13 +65,19 @@ const char kZebra[] = "; Sample species written for the KX1-Engine test game\r\n
                       "\r\n[y]\r\nanimPath = animals/zebra/y\r\n"
                       "\r\n[cCompatibleTerrain]\r\nv = 0\r\nv = 10\r\nv = 1\r\nv = 10\r\nv = 9\r\nv = 5\r\n"
                       "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\neat = eat\r\n"
-                      "shadowwalk = shadowwalk\r\nunderwalk = underwalk\r\n"
+                      "lie_down = lie_down\r\nshadowwalk = shadowwalk\r\nunderwalk = underwalk\r\n"
                       "\r\n[f/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\neat = eat\r\n"
+                      "lie_down = lie_down\r\n"
                       "\r\n[y/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\neat = eat\r\n"
+                      "lie_down = lie_down\r\n"
                       "\r\n[m\\BehaviorSet\\bGraze]\r\nf = fWalk(0, 4)\r\nf = fPlay(eat, 2)\r\n"
                       "\r\n[m\\BehaviorSet\\bRest]\r\nf = fPlayTime(stand, 5)\r\n"
                       "\r\n[m\\BehaviorSet\\bFindKeeperFood]\r\nf = fWalk(keeperfood, 1)\r\n"
                       "\r\n[m\\BehaviorSet\\bEat]\r\nf = fFaceTowardFood()\r\nf = fPlayTime(eat, 8)\r\n"
+                      // Water: to the drinking side of the nearest water tile (its food-eating set, facing the
+                      // water, follows); old age: lying down a while before it is gone.
+                      "\r\n[m\\BehaviorSet\\bFindOtherFood]\r\nf = fWalk(otherfood, 1)\r\n"
+                      "\r\n[m\\BehaviorSet\\bDie]\r\nf = fPlayTime(lie_down, 3)\r\n"
                       "\r\n[AmbientAnims]\r\na = -100;-1;0;100\r\nb = bRest;bGraze\r\n"
                       "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Plains Zebra\r\n"
                       "\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";

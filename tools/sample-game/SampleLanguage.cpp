@@ -201,7 +201,7 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {10029, u"%s is sick."},
     {10030, u"%s is hungry."},
     {10031, u"%s does not like its exhibit."},
-    {10242, u"%s has died."},
+    {10242, u"%s has died of old age."},
     {15000, u"%s has fallen ill."},
     {15001, u"%s caught an illness from another animal."},
 };

@@ -63,6 +63,10 @@ const char kKelp[] = "; Sample item written for the KX1-Engine test game\r\n[Glo
                      "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
                      "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Kelp\r\n";
 
+// The hammerhead is kept by a marine specialist; hungry, it swims to the food put down in its tank and eats it.
+const char kSharkMeals[] = "\r\n[m\\BehaviorSet\\bFindKeeperFood]\r\nf = fWalk(keeperfood, 1)\r\n"
+                           "\r\n[m\\BehaviorSet\\bEat]\r\nf = fFaceTowardFood()\r\nf = fPlayTime(stand, 4)\r\n";
+
 } // namespace
 
 void addClosingHudButtons(Layout& hud, int padId) {
@@ -99,9 +103,11 @@ void addSequenceClose(SampleGameBuilder& b) {
     b.addToArchive("animals.kxd", "animals/gazelle.ai",
                    walkingSpecies("Gazelle", 5894, 700, "cIsJumper = 1\r\n", "", 2));
     b.addToArchive("animals.kxd", "animals/komodo.ai", walkingSpecies("Komodo Dragon", 5895, 1500, "", "", 2));
-    b.addToArchive("animals.kxd", "animals/hhshark.ai",
-                   walkingSpecies("Hammerhead Shark", 5896, 3000,
-                                  "cUnderwater = 1\r\ncSwims = 1\r\ncDepth = 1\r\ncKeeperFoodType = 11\r\n", "", 2));
+    b.addToArchive(
+        "animals.kxd", "animals/hhshark.ai",
+        walkingSpecies("Hammerhead Shark", 5896, 3000,
+                       "cUnderwater = 1\r\ncSwims = 1\r\ncDepth = 1\r\ncKeeperFoodType = 11\r\ncKeeper = 9552\r\n",
+                       kSharkMeals, 2));
 }
 
 } // namespace kx1::sample
