@@ -7,6 +7,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
+#include "platform/Locale.h"
 #include "worldcore/ZooReader.h"
 
 #include <SDL.h>
@@ -20,6 +21,18 @@
 namespace kx1 {
 
 namespace {
+
+// A type no buy list names is named as the catalogue names its items: by its file's own name in the user's
+// language or its default one, else by the string table's.
+std::string uncataloguedName(const IniReader& ini, ResourceManager* resources, int nameId) {
+    for (const std::string& language :
+         {std::to_string(platform::userDefaultLcid()), ini.get("defaultlcid", "lcid", "")}) {
+        const std::string own = language.empty() ? std::string() : ini.get(language, "cname", "");
+        if (!own.empty())
+            return own;
+    }
+    return resources ? resources->getString(uint32_t(nameId)) : std::string();
+}
 
 constexpr const char* kIntegers = "characteristics/integers";
 constexpr const char* kFloats = "characteristics/floats";
@@ -363,7 +376,7 @@ bool PlacedObjects::add(const std::string& typePath, float x, float y, int facin
             const std::string cost = ini->get(kFloats, "cdefaultcost", "");
             o.price = cost.empty() ? -1.0f : float(std::strtod(cost.c_str(), nullptr));
             const ItemCatalog::Item* item = ItemCatalog::instance()->find(typePath);
-            o.displayName = item ? item->name : resources->getString(uint32_t(o.nameId));
+            o.displayName = item ? item->name : uncataloguedName(*ini, resources, o.nameId);
             if (numbered != 0)
                 o.displayName += " " + std::to_string(++nameCounts[o.typeName]);
         }

@@ -86,6 +86,9 @@ Entries game() {
                {"scenery/building/restrant.ai",
                 "[characteristics/integers]\r\ncNameID = 7002\r\n[characteristics/floats]\r\ncDefaultCost = 4.5\r\n"},
                {"scenery/other/trshcan.ai", "[characteristics/integers]\r\ncNameID = 7003\r\n"},
+               {"scenery/building/ride.ai", "[characteristics/integers]\r\ncNameID = 7002\r\n[animations]\r\nidle = "
+                                            "objects/restrant/idle/idle.ani\r\n"
+                                            "[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Merry-go-round\r\n"},
                {"scenery/building/hall.ai", "[characteristics/integers]\r\ncFootprintX = 6\r\ncFootprintY = 2\r\n"},
                {"scenery/rocks/rock.ai",
                 "[characteristics/integers]\r\ncRandomUse = 1\r\ncMinUsePeriod = 20\r\ncMaxUsePeriod = 60\r\n"
@@ -146,6 +149,9 @@ TEST_F(PlacedObjectsTest, AddSplitsTheTypePathAndNumbersBuildings) {
     ASSERT_TRUE(objects.add("scenery/building/restrant.ai", 4, 4, 0));
     EXPECT_TRUE(last().displayName.ends_with(" 3"));
     EXPECT_EQ(last().id, 3);
+    // A building no buy list names goes by its file's own name, as the catalogue would name it.
+    ASSERT_TRUE(objects.add("scenery/building/ride.ai", 6, 6, 0));
+    EXPECT_EQ(last().displayName, "Merry-go-round 1");
 
     // Scenery is of class "objects" unless the gate hook says otherwise; a gate is a building.
     objects.isGate = [](const std::string& name) { return name == "box"; };
