@@ -126,8 +126,8 @@ TEST_F(LabSelection, DetailsOfEachKind) {
          R"("Plains Zebra 1 would be happier with more rocks in the exhibit.",)"
          R"("There is not enough fresh water in the exhibit for Plains Zebra 1.",)"
          R"("There are not enough shelters in this exhibit."],)"
-         R"("route":{"going":false},"anims":["eat","idle","stand","walk"],)"
-         R"("sets":["beat","bfindkeeperfood","bgraze","brest"]})"},
+         R"("route":{"going":false},"anims":["eat","idle","lie_down","stand","walk"],)"
+         R"("sets":["bdie","beat","bfindkeeperfood","bfindotherfood","bgraze","brest"]})"},
         {{"guest", 1234567, 0, 0},
          R"({"kind":"guest","id":1234567,"name":"Gus","type":"man","state":"caught","need":"","watching":"",)"
          R"("x":5.5,"y":6.5,"doing":"stand","happiness":50,"hunger":0,"thirst":0,"bathroom":0,"tired":0,)"
