@@ -25,8 +25,6 @@ const std::string kAfresh = " of 112 whole-ground draws again from the kept call
 struct CameraRender : testkit::SampleGameInPlace {
     void SetUp() override {
         SampleGameInPlace::SetUp();
-        float progress = 0;
-        resources.loadPalettes(&progress, 100);
         SpriteDatabase::instance().initialise(&resources);
         SpriteDatabase::instance().loadTerrainTypes();
         surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ABGR8888);

@@ -15,7 +15,7 @@
 namespace kx1::testkit {
 
 // The sample game read in place with its mods switched on: the sample folder is made once per suite, each test
-// gets its own user folder (with a temporary folder the checks use), resources read from the sample.
+// gets its own user folder (with a temporary folder the checks use), resources and palettes read from the sample.
 struct SampleGameInPlace : ::testing::Test {
     static void SetUpTestSuite() {
         folder = new TempDir;
@@ -34,6 +34,7 @@ struct SampleGameInPlace : ::testing::Test {
         forgetLooseFiles();
         float progress = 0;
         resources.loadResourceMap(&progress, 50);
+        resources.loadPalettes(&progress, 100);
         ASSERT_TRUE(std::filesystem::create_directory(user / "tmp"));
     }
     void TearDown() override { forgetLooseFiles(); }

@@ -150,7 +150,7 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
           "PASS No: to the scenario list (by the main menu)",
           "PASS lost after a win: 16101, the win kept (ba 1)",
           "PASS No after a tutorial: the main menu only",
-          "PASS trigger 10: the Kids' map starts with every research program done (7 of 7)",
+          "PASS trigger 10: the Kids' map starts with every research program done (9 of 9)",
           "PASS Small Zoo: no animals at the start (0), foliage still (75); the first check (its map has an exhibit: "
           "goals c, d, e) makes the giraffe, moose and camel available (3)",
           "PASS freeform (hideall at the start): every item on, 55 animals; timed, 0 then 3 after the first check",

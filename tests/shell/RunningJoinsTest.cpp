@@ -316,45 +316,9 @@ TEST(RunningJoins, AGrandstandsPriceIsItsShowsAdmission) {
     EXPECT_FLOAT_EQ(world.objects.objects.back().price, float(admission + 0.25));
 }
 
-// The building window's tabs, the colour slot window (302) and the palette window (37), with a restaurant of
-// two colour slots of three colours each.
-void colourWindows(ResourceManager& rm) {
-    patchText(rm, "ui/main.lyt", [](std::string& t) {
-        t += LytWriter()
-                 .element("colourslots", "UILayout", {{"layout", "ui/bldgcolr.lyt"}})
-                 .element("palette", "UILayout", {{"layout", "ui/palette.lyt"}})
-                 .text();
-    });
-    auto button = [](int id, int x, int y) {
-        LytWriter::Keys keys = LytWriter::box(x, y, 24, 24);
-        keys.push_back({"id", std::to_string(id)});
-        keys.push_back({"animation", "ui/sample/okbutton"});
-        return keys;
-    };
-    patchText(rm, "ui/bldgshop.lyt", [&](std::string& t) {
-        LytWriter tabs;
-        tabs.element("tabgeneral", "UIButton", button(4575, 8, 280), {{"state", "4096"}})
-            .element("tabcolour", "UIButton", button(4577, 40, 280), {{"state", "4096"}})
-            .radioSet("tabs", {4575, 4577});
-        t += tabs.text();
-    });
-    LytWriter slots;
-    slots.layoutInfo({{"id", "302"}, {"layer", "1"}, {"x", "560"}, {"y", "240"}, {"dx", "200"}, {"dy", "80"}});
-    for (int i = 0; i < 2; ++i)
-        slots
-            .element("slotname" + std::to_string(i), "UIText", LytWriter::box(8, 8 + 30 * i, 120, 20),
-                     {{"id", std::to_string(2451 + i)}})
-            .element("slot" + std::to_string(i), "UIButton", button(2461 + i, 140, 8 + 30 * i));
-    const std::string slotsText = slots.text();
-    rm.setTextHook("ui/bldgcolr.lyt", [slotsText](ResourceManager*) { return slotsText; });
-    LytWriter palette;
-    palette.layoutInfo({{"id", "37"}, {"layer", "1"}, {"x", "560"}, {"y", "240"}, {"dx", "200"}, {"dy", "120"}});
-    for (int k = 0; k < 24; ++k)
-        palette.element("colour" + std::to_string(k), "UIButton", button(2401 + k, 8 + 24 * (k % 8), 8 + 24 * (k / 8)),
-                        {{"state", "2048"}});
-    const std::string paletteText = palette.text();
-    rm.setTextHook("ui/palette.lyt", [paletteText](ResourceManager*) { return paletteText; });
-
+// The sample's building window with its paint tab, colour slot window (302) and colour window (37), over a
+// restaurant of two colour slots of three colours each.
+void colouredRestaurant(ResourceManager& rm) {
     patchText(rm, "scenery/building/restrant.ai", [](std::string& t) {
         addToSection(t, "Characteristics/Integers", "cIsColorReplaced = 1\r\n");
         t +=
@@ -375,7 +339,7 @@ void colourWindows(ResourceManager& rm) {
 
 TEST(RunningJoins, APaletteClickRecoloursABuilding) {
     RunningZoo zoo;
-    ASSERT_TRUE(zoo.start(colourWindows));
+    ASSERT_TRUE(zoo.start(colouredRestaurant));
     World& world = zoo.world();
     ASSERT_TRUE(world.objects.add("scenery/building/restrant.ai", 8.5f, 11.5f, 0));
     const int id = world.objects.objects.back().id;
