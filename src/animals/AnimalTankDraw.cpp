@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace kx1 {
 
@@ -243,6 +245,12 @@ void drawTankContents(Animals& animals, SDL_Renderer* renderer, const WorldRende
         RenderScale::applyClipRect(renderer, rs);
     };
 
+    // A water rectangle that overlaps an entry's screen rectangle.
+    auto overlaps = [&](const PixelRect& w, const ScreenRect& r) {
+        return float(w.right()) > r.left * sx && float(w.x)<r.right * sx&& float(w.bottom())> r.top * sy &&
+               float(w.y) < r.bottom * sy;
+    };
+
     if (water.empty()) {
         ownClip();
         std::vector<const Drawable*> drawnStrips;
@@ -295,13 +303,42 @@ void drawTankContents(Animals& animals, SDL_Renderer* renderer, const WorldRende
             }
             if (inside) {
                 ownClip();
+                if (!Animation::drawObserver) {
+                    drawEntry(renderer, d);
+                    continue;
+                }
+                // What the draw observer paints (a glow) can reach past the sprite's frame, and the column path
+                // cuts it to the water columns the sprite overlaps. The sprite is drawn once; the observer's
+                // calls are replayed through those columns, so the picture is the column path's.
+                struct Call {
+                    SDL_Renderer* target;
+                    Animation* art;
+                    float x, y;
+                    CompassDirection direction;
+                    int frame;
+                };
+                std::vector<Call> calls;
+                Animation::DrawObserver observer =
+                    std::exchange(Animation::drawObserver, [&calls](SDL_Renderer* t, Animation* a, float x, float y,
+                                                                    CompassDirection dir, int frame) {
+                        calls.push_back({t, a, x, y, dir, frame});
+                    });
                 drawEntry(renderer, d);
+                Animation::drawObserver = std::move(observer);
+                if (calls.empty())
+                    continue;
+                for (const PixelRect& w : water) {
+                    if (!overlaps(w, r))
+                        continue;
+                    setClip(w);
+                    for (const Call& c : calls)
+                        Animation::drawObserver(c.target, c.art, c.x, c.y, c.direction, c.frame);
+                }
                 continue;
             }
         }
         for (const PixelRect& w : water) {
-            if (float(w.right()) <= r.left * sx || float(w.x) >= r.right * sx || float(w.bottom()) <= r.top * sy ||
-                float(w.y) >= r.bottom * sy)
+            if (!overlaps(w, r))
                 continue;
             setClip(w);
             drawEntry(renderer, d);

@@ -6,6 +6,7 @@
 #include "worldcore/FrameProfile.h"
 #include "worldcore/SpriteDatabase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kx1 {
@@ -70,6 +71,27 @@ void World::installTankHooks(const WorldRenderer& logical) {
     };
     fences.redrawTiles = [this](SDL_Renderer* r, const std::vector<std::pair<int, int>>& tiles) {
         renderer.drawTerrainTiles(r, map, SpriteDatabase::instance(), tiles);
+        if (!bulldozerOn)
+            return;
+        // The bulldozer's marks on redrawn tiles are painted again, so that ground redrawn over a tank's strip
+        // still shows which path goes.
+        auto redrawn = [&](int x, int y) {
+            return std::find(tiles.begin(), tiles.end(), std::pair{x, y}) != tiles.end();
+        };
+        std::vector<std::pair<int, int>> marked;
+        for (const auto& [x, y] : bulldozePaths)
+            if (redrawn(x, y))
+                marked.push_back({x, y});
+        const int hx = hoveredPathX, hy = hoveredPathY;
+        if (marked.empty() && !(hx >= 0 && redrawn(hx, hy)))
+            return;
+        std::swap(marked, bulldozePaths);
+        if (!(hx >= 0 && redrawn(hx, hy)))
+            hoveredPathX = hoveredPathY = -1;
+        drawAreaPathMarks(r);
+        std::swap(marked, bulldozePaths);
+        hoveredPathX = hx;
+        hoveredPathY = hy;
     };
 }
 

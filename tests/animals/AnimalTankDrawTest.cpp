@@ -53,13 +53,23 @@ struct TankAnimals : ::testing::Test {
         animals.panelArt[body] = nullptr;
         savedFlags = featureFlags();
         savedLighting = Animation::lightingActive;
-        // The draw observer reports every draw while the lighting is marked active.
+        // The draw observer reports every draw while the lighting is marked active; calls for the same art at
+        // the same point in a row are one draw through several clips. With `halo` it also paints a band
+        // right of the art's frame, as a glow reaches past the sprite.
         featureFlags().daynight = true;
         Animation::lightingActive = true;
         Animation::drawObserver = [this](SDL_Renderer* r, Animation* a, float x, float y, CompassDirection, int) {
             SDL_Rect clip{};
             SDL_RenderGetClipRect(r, &clip);
-            draws.push_back({a, x, y, clip});
+            if (!draws.empty() && draws.back().art == a && draws.back().x == x && draws.back().y == y)
+                ++draws.back().clips;
+            else
+                draws.push_back({a, x, y, clip, 1});
+            if (halo) {
+                SDL_SetRenderDrawColor(r, 200, 200, 200, 255);
+                const SDL_FRect band{x + 8, y - 12, 4, 8};
+                SDL_RenderFillRectF(r, &band);
+            }
         };
     }
     void TearDown() override {
@@ -103,7 +113,8 @@ struct TankAnimals : ::testing::Test {
     struct Draw {
         Animation* art;
         float x, y;
-        SDL_Rect clip;
+        SDL_Rect clip; // of the first call
+        size_t clips;
     };
     Pallet palette = animtest::ramp();
     std::vector<std::unique_ptr<Animation>> owned;
@@ -115,6 +126,7 @@ struct TankAnimals : ::testing::Test {
     Animation* body = nullptr;
     int tankId = 1;
     std::vector<Draw> draws;
+    bool halo = false;
     FeatureFlags savedFlags;
     bool savedLighting = false;
 };
@@ -139,26 +151,32 @@ TEST_F(TankAnimals, TheUnderwaterVariantIsDrawnBelowTheWaterAndTheNormalArtAbove
     EXPECT_FALSE(animals.altArtOnly);
 }
 
-// A sprite wholly in the water is drawn once on the fast path and once per one-pixel column without it; a
-// sprite that crosses the surface is drawn per column either way and cut at the water's outline.
+// A sprite wholly in the water is drawn once on the fast path and once per one-pixel column without it; what
+// the draw observer paints past the sprite is cut to the sprite's columns either way, so both pictures are
+// the same. A sprite that crosses the surface is drawn per column either way and cut at the water's outline.
 TEST_F(TankAnimals, TheFastPathDrawsASubmergedSpriteOnceAndColumnsOtherwise) {
     Animals::Member& m = add(6, 6, 1); // 248..264 x 176..192, well inside
-    for (float scale : {1.0f, 2.0f}) {
-        SCOPED_TRACE(scale);
-        const size_t columns = size_t(16 * scale);
-        canvas.clear();
-        draw(false, scale);
-        ASSERT_EQ(draws.size(), 1u);
-        EXPECT_EQ(draws[0].clip.w, 0); // the renderer's own clip: none
-        const std::vector<uint32_t> once = canvas.read();
-        useClipFastPath(false);
-        canvas.clear();
-        draw(false, scale);
-        EXPECT_EQ(draws.size(), columns);
-        EXPECT_EQ(draws[0].clip.w, 1);
-        EXPECT_EQ(canvas.read(), once);
-        useClipFastPath(true);
-    }
+    for (bool glow : {false, true})
+        for (float scale : {1.0f, 2.0f}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " halo " << glow);
+            halo = glow;
+            const size_t columns = size_t(16 * scale);
+            canvas.clear();
+            draw(false, scale);
+            ASSERT_EQ(draws.size(), 1u);
+            EXPECT_EQ(draws[0].clips, columns);
+            EXPECT_EQ(draws[0].clip.w, 1);
+            const std::vector<uint32_t> fast = canvas.read();
+            EXPECT_FALSE(lit(266, 184)); // the halo right of the frame lies in no column of the sprite
+            useClipFastPath(false);
+            canvas.clear();
+            draw(false, scale);
+            ASSERT_EQ(draws.size(), 1u);
+            EXPECT_EQ(draws[0].clips, columns);
+            EXPECT_EQ(canvas.read(), fast);
+            useClipFastPath(true);
+        }
+    halo = false;
 
     // At height 6.5 the sprite covers screen y 88..104 and the water's top lies at 96 + |x - 256| / 2.
     m.height = 6.5f;
@@ -166,7 +184,8 @@ TEST_F(TankAnimals, TheFastPathDrawsASubmergedSpriteOnceAndColumnsOtherwise) {
         useClipFastPath(fast);
         canvas.clear();
         draw(false);
-        EXPECT_EQ(draws.size(), 16u);
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].clips, 16u);
         EXPECT_FALSE(lit(256, 92));
         EXPECT_TRUE(lit(256, 100));
         EXPECT_FALSE(lit(249, 97));
@@ -197,7 +216,8 @@ TEST_F(TankAnimals, StripsCollapseAndTricksAndOutlinelessTanksAreDrawnWhole) {
     EXPECT_TRUE(lit(256, 92));
     featureFlags().tankclip = true;
     draw(false);
-    EXPECT_EQ(draws.size(), 16u); // one body through the columns, not one per strip
+    ASSERT_EQ(draws.size(), 1u); // one body through the columns, not one per strip
+    EXPECT_EQ(draws[0].clips, 16u);
 
     // A trick above the water is drawn whole in the upper layer.
     Animation* under = art("underjump", 40, 16, 16);

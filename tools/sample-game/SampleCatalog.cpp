@@ -198,7 +198,11 @@ void addCatalog(SampleGameBuilder& b) {
          {"cPurchaseCost = 60", "cHeight = 3"},
          "\r\n[TankFence]\r\ncStrength = 500\r\n"
          "\r\n[f/Characteristics/Integers]\r\ncSeeThrough = 1\r\n"
-         "\r\n[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n"},
+         // Every back and front piece draws the one picture, so the tank's insides build into its own view.
+         "\r\n[f/Animations]\r\nidle = idle\r\n"
+         "blidle = idle\r\nmlidle = idle\r\ntlidle = idle\r\nbmidle = idle\r\nmmidle = idle\r\ntmidle = idle\r\n"
+         "bridle = idle\r\nmridle = idle\r\ntridle = idle\r\nblridle = idle\r\nmlridle = idle\r\n"
+         "tlridle = idle\r\ntblidle = idle\r\ntbmidle = idle\r\ntbridle = idle\r\n"},
         {"items.kxd", "paths/gravel.ai", "path", {"paths"}, 5207, {"cPurchaseCost = 10"}, ""},
         {"scenery.kxd", "scenery/toys/ball.ai", "toy", {"toys"}, 5208, {"cPurchaseCost = 50"}, ""},
         {"items.kxd", "food/hay/hay.ai", "food", {}, 5209, {"cPurchaseCost = 5"}, ""},

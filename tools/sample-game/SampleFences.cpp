@@ -106,6 +106,16 @@ void addWornFenceArt(SampleGameBuilder& b, const std::string& type, const std::s
     addFenceArt(b, type, "f", "broke", pal, 8, 6, true);
 }
 
+// Every piece of a tank wall, back and front, low, middle and top, draws the one solid picture, so that a
+// tank's insides (its back walls and water) are built into the tank's own view.
+std::string tankWallPieces() {
+    std::string pieces;
+    for (const char* piece : {"blidle", "mlidle", "tlidle", "bmidle", "mmidle", "tmidle", "bridle", "mridle", "tridle",
+                              "blridle", "mlridle", "tlridle", "tblidle", "tbmidle", "tbridle"})
+        pieces += std::string(piece) + " = idle\r\n";
+    return pieces;
+}
+
 void addFences(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fencing.cfg", kRegistry);
     // A fence loses a point of life every 10 to 30 minutes of play: a new pen stands for more than a year
@@ -139,7 +149,8 @@ void addFences(SampleGameBuilder& b) {
         definition("fence\r\naqua\r\nhabitatfences\r\n", "Sample Tank Wall", "cPurchaseCost = 120\r\ncHeight = 4\r\n",
                    "[TankFence]\r\n\r\n"
                    "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\ncSeeThrough = 1\r\n\r\n"
-                   "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n",
+                   "[f/Animations]\r\nidle = idle\r\n" +
+                       tankWallPieces(),
                    "fences/sampletankwall/sampletankwall.ai"));
     addFenceArt(b, "sampletankwall", "f", "idle", glass, 0, 0, true);
 
@@ -154,6 +165,7 @@ void addFences(SampleGameBuilder& b) {
         int r, g, b;
     } marine[] = {{"tankwal2", "fences/tankwal2.ai", "Deep Tank Wall", false, 100, 180, 210},
                   {"tankwal3", "fences/tankwal3/tankwal3.ai", "Show Tank Wall", true, 150, 210, 240}};
+    const std::string wallPieces = tankWallPieces();
     for (const auto& m : marine) {
         const std::string file = m.file;
         const std::string pal = std::string("fences/") + m.name + "/" + m.name + ".pal";
@@ -166,8 +178,8 @@ void addFences(SampleGameBuilder& b) {
                                   std::string("[TankFence]\r\n\r\n"
                                               "[f/Characteristics/Integers]\r\ncLife = 20\r\ncStrength = 1000\r\n"
                                               "cSeeThrough = 1\r\n\r\n"
-                                              "[f/Animations]\r\nidle = idle\r\nbmidle = idle\r\n") +
-                                      (m.show ? "portal = portal\r\n" : ""),
+                                              "[f/Animations]\r\nidle = idle\r\n") +
+                                      wallPieces + (m.show ? "portal = portal\r\n" : ""),
                                   file));
         addFenceArt(b, m.name, "f", "idle", pal, 0, 0, true);
     }

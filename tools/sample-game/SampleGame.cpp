@@ -138,6 +138,7 @@ void buildSampleGame(SampleGameBuilder& builder) {
     addSequenceClose(builder);
     addHandOffChecks(builder);
     addBenchContent(builder);
+    addTankWater(builder);
     addActivityChecks(builder);
     addTankPortal(builder);
     addBuildingPolish(builder);

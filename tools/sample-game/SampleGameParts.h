@@ -53,6 +53,8 @@ std::string bmpFile(int w, int h, const std::function<Rgb(int x, int y)>& pixel)
 void addGround(SampleGameBuilder& builder);
 // Fence types of their own (a habitat fence with its gate, a tank wall, a zoo wall) with their art.
 void addFences(SampleGameBuilder& builder);
+// The animation lines that give a tank wall every back and front piece, each drawing its "idle" picture.
+std::string tankWallPieces();
 
 // Maps in the base game's archive format, each written at several format versions.
 void addMaps(SampleGameBuilder& builder);
@@ -243,6 +245,8 @@ void addStaffAnimation(SampleGameBuilder& builder, const std::string& who, const
 void addFixtureZooContent(SampleGameBuilder& builder);
 // The benchmark zoo's dinosaur species and scientist.
 void addBenchContent(SampleGameBuilder& builder);
+// The tanks' water: surface and face pictures of salt and fresh water, clean to dirty.
+void addTankWater(SampleGameBuilder& builder);
 // The scenery audit's seats, play buildings, stands, restrooms and boat shacks, and the access fixture's rock.
 void addAuditItems(SampleGameBuilder& builder);
 // The default sequence's path, walkway and animal purchases; the raised-path type's definition.

@@ -19,10 +19,7 @@ const char kRegistry[] = "; The tank walls of the sample game's tank checks\r\n"
                          "tankwall = fences/tankwall.ai\r\n";
 
 std::string tankWall(const char* name, int nameId, int price, const std::string& file) {
-    std::string pieces;
-    for (const char* piece : {"blidle", "mlidle", "tlidle", "bmidle", "mmidle", "tmidle", "bridle", "mridle", "tridle",
-                              "blridle", "mlridle", "tlridle", "tblidle", "tbmidle", "tbridle"})
-        pieces += std::string(piece) + " = idle\r\n";
+    const std::string pieces = tankWallPieces();
     return "; Sample tank wall written for the KX1-Engine test game\r\n[Global]\r\nType = fence\r\n"
            "\r\n[Member]\r\nfence\r\naqua\r\nhabitatfences\r\n"
            "\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\ncName = " +
