@@ -8,6 +8,7 @@
 // rebuild) before reading, which waits for a build in progress. The lookups take no lock.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -104,6 +105,12 @@ public:
 private:
     std::mutex buildMutex;
 };
+
+// The name a definition file gives its item itself: its "cName" in the user's language `userLcid`, else in its
+// default language ("[defaultlcid] lcid"); empty when it names none. `get` answers a key of a section, empty
+// when either is missing.
+std::string ownItemName(const std::function<std::string(const std::string& section, const std::string& key)>& get,
+                        const std::string& userLcid);
 
 // A number of the item files, read as the C library's atol reads it (leading blanks, a sign, the digits up to
 // the first other character; 0 when there are none), held to the range of an int.

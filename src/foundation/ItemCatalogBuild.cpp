@@ -182,17 +182,10 @@ ItemCatalog::Item makeItem(ResourceManager* rm, const Definition& d, const ItemC
     // The string tables' name, unless the file names the item itself in the user's language or its default.
     if (item.nameId != 0)
         item.name = rm->getString(static_cast<uint32_t>(item.nameId));
-    std::vector<std::string> languages{userLcid};
-    std::string fallback = asciiLower(ini.get("defaultlcid", "lcid"));
-    if (!fallback.empty())
-        languages.push_back(fallback);
-    for (const std::string& language : languages) {
-        std::string own = ini.get(language, "cname");
-        if (!own.empty()) {
-            item.name = own;
-            break;
-        }
-    }
+    std::string own = ownItemName(
+        [&](const std::string& section, const std::string& key) { return ini.get(section, key); }, userLcid);
+    if (!own.empty())
+        item.name = std::move(own);
 
     item.fromMod = rm->isModResource(d.file);
     item.ucFile = d.ucFile;
@@ -200,6 +193,18 @@ ItemCatalog::Item makeItem(ResourceManager* rm, const Definition& d, const ItemC
 }
 
 } // namespace
+
+std::string ownItemName(const std::function<std::string(const std::string& section, const std::string& key)>& get,
+                        const std::string& userLcid) {
+    for (const std::string& language : {userLcid, asciiLower(get("defaultlcid", "lcid"))}) {
+        if (language.empty())
+            continue;
+        std::string own = get(language, "cname");
+        if (!own.empty())
+            return own;
+    }
+    return {};
+}
 
 void ItemCatalog::build(ResourceManager* rm, bool rebuild) {
     if (!rm)

@@ -25,12 +25,11 @@ namespace {
 // A type no buy list names is named as the catalogue names its items: by its file's own name in the user's
 // language or its default one, else by the string table's.
 std::string uncataloguedName(const IniReader& ini, ResourceManager* resources, int nameId) {
-    for (const std::string& language :
-         {std::to_string(platform::userDefaultLcid()), ini.get("defaultlcid", "lcid", "")}) {
-        const std::string own = language.empty() ? std::string() : ini.get(language, "cname", "");
-        if (!own.empty())
-            return own;
-    }
+    const std::string own =
+        ownItemName([&](const std::string& section, const std::string& key) { return ini.get(section, key, ""); },
+                    std::to_string(platform::userDefaultLcid()));
+    if (!own.empty())
+        return own;
     return resources ? resources->getString(uint32_t(nameId)) : std::string();
 }
 
