@@ -115,8 +115,10 @@ std::string GameBench::statsLine(const char* phaseName, const FrameStats& s) {
 }
 
 bool GameBench::makeOutputFolder(const char* value) {
-    if (!value || !*value)
+    if (!value || !*value) {
+        SDL_Log("[GameBench] KX_GAME_BENCH_OUT names no output folder");
         return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(value, ec);
     if (ec || !std::filesystem::is_directory(value, ec)) {

@@ -55,7 +55,7 @@ TEST_F(GameBenchRun, AStartThatCannotRunEndsTheProgramWithOne) {
         std::map<std::string, std::optional<std::string>> env;
         const char* log;
     } cases[] = {
-        {"empty output", {{"KX_GAME_BENCH_OUT", ""}}, "[GameBench] the cycle bench did not start"},
+        {"empty output", {{"KX_GAME_BENCH_OUT", ""}}, "[GameBench] KX_GAME_BENCH_OUT names no output folder"},
         {"output under a file", {{"KX_GAME_BENCH_OUT", (own / "file/out").string()}}, "can't make the output folder"},
         {"zoo without output", {{"KX_GAME_BENCH_ZOO", (own / "z.kx1save").string()}}, "needs KX_GAME_BENCH_OUT"},
         {"missing zoo",
