@@ -244,6 +244,14 @@ bool init() {
         return false;
     }
 
+    // A folder named relative to the start folder (KX1_GAME_DIR=build/game, say) is made absolute: the working
+    // folder moves into it next, and the remembered folder must hold from any start folder.
+    std::error_code full;
+    fs::path absolute = fs::absolute(game, full).lexically_normal();
+    if (absolute.filename().empty() && absolute.has_relative_path())
+        absolute = absolute.parent_path(); // no trailing separator
+    if (!full)
+        game = absolute;
     // Written beside itself and renamed, so that a failed write keeps the old contents.
     platform::replaceFileContents(remembered, game.string() + "\n");
     fs::current_path(game, ec);

@@ -146,6 +146,14 @@ TEST_F(PathsInit, InstalledWritesRememberedFolderAndDefaultSettings) {
     ASSERT_TRUE(Paths::init());
     EXPECT_EQ(testkit::readFile(user / "zoo.ini"), "");
     EXPECT_TRUE(boxes.empty());
+
+    // A folder named relative to the start folder is held as an absolute one, before the working folder moves.
+    std::filesystem::current_path(dir.path());
+    testkit::ScopedEnv relative("KX1_GAME_DIR", "./game/");
+    ASSERT_TRUE(Paths::init());
+    EXPECT_EQ(Paths::gameFolder(), (dir / "game").string() + "/");
+    EXPECT_EQ(testkit::readFile(user / "game-folder.txt"), (dir / "game").string() + "\n");
+    EXPECT_EQ(std::filesystem::current_path(), dir / "game");
 }
 
 TEST_F(PathsInit, PickedFolderAndTheRefusals) {
