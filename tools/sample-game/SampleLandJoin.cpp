@@ -14,10 +14,12 @@ const char kRegistry[] = "; The land-join fixture's species and tree\r\n"
                          "[animals]\r\nwalrus = animals/walrus.ai\r\n[walrus/subtypes]\r\nm\r\nf\r\n"
                          "[foliage]\r\nasitree = scenery/foliage/asitree.ai\r\n";
 
-// Swims in salt water and walks on sand and grass: an amphibious species, not one bound to the water.
+// Swims in salt water and walks on sand and grass: an amphibious species, not one bound to the water. It shuns
+// the Asian tree, so a land planted with them rates below a bare one.
 const char kWalrusIntegers[] = "cSwims = 1\r\ncUnderwater = 1\r\ncSaltWater = 1\r\ncDepth = 1\r\n"
                                "cTreePref = 5\r\ncRockPref = 20\r\ncElevationPref = 10\r\n";
-const char kWalrusTerrain[] = "\r\n[cCompatibleTerrain]\r\nv = 2\r\nv = 40\r\nv = 0\r\nv = 20\r\nv = 10\r\nv = 40\r\n";
+const char kWalrusTerrain[] = "\r\n[cCompatibleTerrain]\r\nv = 2\r\nv = 40\r\nv = 0\r\nv = 20\r\nv = 10\r\nv = 40\r\n"
+                              "\r\n[cSuitableObjects]\r\nv = 6821\r\nv = -1\r\n";
 
 const char kAsianTree[] = "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
                           "\r\n[Member]\r\nfoliage\r\nscenery\r\n"
