@@ -70,7 +70,7 @@ TEST_F(JoinedFixtureRun, ThePoolJoinsItsLandsOnlyWhenItsWallTopIsLevelWithThem) 
         const char* landObjects;
     };
     for (const Case& c :
-         {Case{"1", "joined 1 ours root #2", "objects -50.0"}, Case{"0", "joined 0 ours root #1", "objects 0.0"},
+         {Case{"1", "joined 1 ours root #2", "objects -100.0"}, Case{"0", "joined 0 ours root #1", "objects 0.0"},
           Case{"9", "joined 0 ours root #1", "objects 0.0"}}) {
         SCOPED_TRACE(c.lower);
         const fs::path file = *dir / (std::string("lower") + c.lower + ".zoo");
@@ -86,6 +86,32 @@ TEST_F(JoinedFixtureRun, ThePoolJoinsItsLandsOnlyWhenItsWallTopIsLevelWithThem) 
                                                                     R"(terrain [\d.]+ )") +
                                                         c.landObjects + " ")))
             << r.err;
+    }
+}
+
+// Three sunken wrecks in the pool and an Asian tree on Land A: rated over the joined tiles, the walrus's objects
+// score of Land A takes in the wrecks (3 x 36 cells x -2) with the tree (4 cells x -50), -416 over 120 tiles;
+// with the pool's walls left a step high the walrus is no animal of Land A's, which then holds no record of it.
+TEST_F(JoinedFixtureRun, TheJoinedObjectsCheckCountsThePoolsObjectsOnlyWhenThePoolIsJoined) {
+    struct Case {
+        const char* lower;
+        int exitCode;
+        const char* line;
+    };
+    for (const Case& c : {Case{"1", 0, "[LandJoinZoo] PASS the land's objects score for the bear -69.3 "},
+                          Case{"0", 1, "[LandJoinZoo] FAIL the land's objects score for the bear 0.0 "}}) {
+        SCOPED_TRACE(c.lower);
+        const fs::path file = *dir / (std::string("objects") + c.lower + ".zoo");
+        const platform::ProcessResult r = run("sampleflat",
+                                              {{"KX_LANDJOIN_ZOO", file.string()},
+                                               {"KX_LANDJOIN_LOWER", c.lower},
+                                               {"KX_LANDJOIN_POOLOBJ", "scenery/other/wreck.ai"},
+                                               {"KX_LANDJOIN_LANDOBJ", "scenery/foliage/asitree.ai"},
+                                               {"KX_LANDJOIN_CHECK", "3"}},
+                                              c.lower);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(file));
     }
 }
 
