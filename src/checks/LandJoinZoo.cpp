@@ -199,6 +199,20 @@ std::string runLandJoinZoo(World& world, ZooSim& sim, UiGameScreen* screen, cons
         const bool found = z && r;
         const float zt = found ? z->terrain : -1, zo = found ? z->objects : -1, ztr = found ? z->trees : -1;
         const float wt = found ? r->trees : -1;
+        // The figures are those of a zebra that finds nothing it likes in the land's ground: a zebra that likes
+        // a terrain the land holds cannot score its terrain 0, so the verdict cannot be made with this game's.
+        const Animals::Type* zebraKind =
+            zm && zm->type >= 0 && size_t(zm->type) < animals.types.size() ? &animals.types[size_t(zm->type)] : nullptr;
+        int liked = -1;
+        for (int t = 0; found && zebraKind && liked < 0 && t < 18; ++t)
+            if (z->terrainCounts[size_t(t)] > 0 && zebraKind->terrain[size_t(t)] > 0)
+                liked = t;
+        if (liked >= 0) {
+            SDL_Log("[LandJoinZoo] SKIP the land's records: zebra terrain %.1f objects %.1f trees %.1f, walrus trees "
+                    "%.1f (this game's zebra likes the land's terrain %d)",
+                    double(zt), double(zo), double(ztr), double(wt), liked);
+            return "ok joined rating skipped: this game's zebra likes the land's terrain " + std::to_string(liked);
+        }
         const bool pass = found && std::fabs(zt) <= 0.05f && std::fabs(zo) <= 0.05f && std::fabs(ztr - 84) <= 0.5f &&
                           std::fabs(wt - 12.9f) <= 0.1f;
         SDL_Log("[LandJoinZoo] %s the land's records: zebra terrain %.1f objects %.1f trees %.1f, walrus trees %.1f",

@@ -115,6 +115,23 @@ TEST_F(JoinedFixtureRun, TheJoinedObjectsCheckCountsThePoolsObjectsOnlyWhenThePo
     }
 }
 
+// The joined rating's figures belong to a zebra that likes nothing of the land's ground; the sample's zebra likes
+// grass, so the check names what it found and why it cannot judge, and saves nothing.
+TEST_F(JoinedFixtureRun, TheJoinedRatingIsSkippedWithItsReasonForAZebraThatLikesTheLandsGround) {
+    const fs::path file = *dir / "rating.zoo";
+    const platform::ProcessResult r = run("sampleflat", {{"KX_LANDJOIN_ZOO", file.string()},
+                                                         {"KX_LANDJOIN_LOWER", "1"},
+                                                         {"KX_LANDJOIN_ZEBRA", ""},
+                                                         {"KX_LANDJOIN_CHECK", "2"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex(R"(\[LandJoinZoo\] SKIP the land's records: zebra terrain 10\.0 )"
+                                                    R"(objects 0\.0 trees [\d.]+, walrus trees [\d.]+ \(this )"
+                                                    R"(game's zebra likes the land's terrain 0\)\n)")))
+        << r.err;
+    EXPECT_EQ(r.err.find("[LandJoinZoo] PASS "), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(file));
+}
+
 TEST_F(JoinedFixtureRun, TheLandJoinZooLoadsWithItsPoolItsLandsAndTheWalrus) {
     const fs::path file = *dir / "l.zoo";
     const platform::ProcessResult r =
