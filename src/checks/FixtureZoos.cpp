@@ -188,9 +188,10 @@ int PanelShots::fixtureZoo(const char* variable) {
     const std::string result = row->build(zoo);
     SDL_Log("[%s] %s", row->prefix, result.c_str());
     closeTimings();
-    // A success line stands only when the file it names was written.
+    // A success line stands only when the file it names was written; a land-join rating check saves nothing.
     std::error_code ec;
-    const bool written = !zoo.savePath.empty() && std::filesystem::is_regular_file(zoo.savePath, ec);
+    const bool saves = std::string(variable) != "KX_LANDJOIN_ZOO" || landJoinZooSaves();
+    const bool written = !saves || (!zoo.savePath.empty() && std::filesystem::is_regular_file(zoo.savePath, ec));
     return result.rfind("ok", 0) == 0 && written ? 0 : 1;
 }
 

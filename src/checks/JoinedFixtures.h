@@ -20,4 +20,7 @@ std::string runJoinSim(World& world, ZooSim& sim, UiGameScreen* screen, const st
 std::string runLandJoinZoo(World& world, ZooSim& sim, UiGameScreen* screen, const std::string& scenario,
                            const std::string& savePath);
 
+// Whether a land-join run saves its zoo: not when KX_LANDJOIN_CHECK names one of its rating checks (1, 2 or 3).
+bool landJoinZooSaves();
+
 } // namespace kx1
