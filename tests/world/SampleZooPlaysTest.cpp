@@ -104,10 +104,12 @@ TEST(SampleZooPlays, InAnHourGuestsComeInUseTheHutAndWatchThePen) {
     // watching the pen.
     size_t most = 0;
     std::set<int> atHut, watching;
+    std::set<std::string> thoughts;
     for (int i = 0; i < 3600; ++i) {
         world.update(nullptr, 1.0f, 1.0f);
         most = std::max(most, world.guests.guests.size());
         for (const Guests::Guest& g : world.guests.guests) {
+            thoughts.insert(g.thoughts.begin(), g.thoughts.end());
             if (g.state == 5 && g.building == hut)
                 atHut.insert(g.id);
             if (g.state == 2 && g.exhibit == pen.id && g.viewUntil > 0)
@@ -125,6 +127,9 @@ TEST(SampleZooPlays, InAnHourGuestsComeInUseTheHutAndWatchThePen) {
     // Watching from the walk: the pen's viewing time grows by what they watched.
     EXPECT_GE(watching.size(), 20u);
     EXPECT_GT(pen.viewingDays, 10.0);
+    // What they thought reads as text in the guest window: the sample has a text for every thought they had.
+    EXPECT_GE(thoughts.size(), 3u);
+    EXPECT_EQ(thoughts.count(""), 0u);
 
     // The world picture of the hour's end over the walk and the pen, with the guests on it.
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -40,6 +40,8 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[6209] = u"Tank";
     s[6210] = u"Show Tank";
     s[10311] = u"There is no room for that here.";
+    s[10555] = u"Something is in the way there.";
+    s[10561] = u"That can't go in a show tank.";
     s[10512] = u"Rubble of %s";
     s[10552] = u"Animals and things stand where the new tank's water goes. Move them out and fill the tank?";
     s[22900] = u"All";
@@ -59,6 +61,7 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[10015] = u"Many guests are tired: put up benches.";
     s[10021] = u"Your guests are very happy!";
     s[10022] = u"Your guests are unhappy.";
+    s[10017] = u"Guests turn away at the gate: the admission is too dear for them.";
     s[10251] = u"%s fell into the water.";
     s[10322] = u"An animal was born!";
     s[10528] = u"%s climbed out of the water.";
@@ -66,10 +69,28 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     // What guests think.
     s[10072] = u"I bought something at %s.";
     s[10073] = u"%s is too dear for me.";
+    s[10079] = u"I'm hungry.";
+    s[10081] = u"I can't find anywhere to eat.";
+    s[10082] = u"I'm thirsty.";
+    s[10083] = u"I can't find anything to drink.";
+    s[10084] = u"I need a bathroom.";
+    s[10086] = u"I can't find a bathroom!";
+    s[10087] = u"I'm not enjoying this. I think I'll go home.";
+    s[10088] = u"This zoo is no fun. I'm going home.";
+    s[10089] = u"This zoo is awful! I'm leaving right now!";
+    s[10092] = u"I'm tired.";
+    s[10093] = u"I can't find anywhere to sit down.";
     s[10090] = u"I'd like a souvenir.";
     s[10091] = u"I can't find anywhere to buy a souvenir.";
     s[10096] = u"Those animals look sick.";
     s[10098] = u"Look how happy %s is!";
+    s[10281] = u"%s looks happy.";
+    s[10282] = u"%s doesn't look very happy.";
+    s[10284] = u"%s looks unhappy.";
+    s[10283] = u"%s looks miserable.";
+    s[10099] = u"Poor %s looks so sad!";
+    s[10102] = u"I can't see %s for the crowd.";
+    s[10545] = u"%s looks sick.";
     s[10100] = u"So many different animals here!";
     s[10103] = u"What a beautiful zoo.";
     s[10104] = u"It's too crowded to see anything.";
@@ -78,7 +99,9 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[10241] = u"Something here smells awful.";
     s[10243] = u"%s is full.";
     s[10246] = u"That %s frightened me!";
+    s[10245] = u"Run! %s is loose!";
     s[10247] = u"Help! An animal got out!";
+    s[10248] = u"Get me out of this exhibit!";
     s[10249] = u"I love %s!";
     s[10250] = u"Look, an egg!";
     s[10285] = u"I feel sick.";
