@@ -72,7 +72,9 @@ const char kPalette[] = "objects/sampleobjects/objects.pal";
 // grey (26) and bark white (34).
 constexpr int kShadow = 1, kBrick = 2, kWood = 10, kLeaf = 18, kMetal = 26, kBark = 34;
 
-std::string palette() {
+} // namespace
+
+std::vector<uint32_t> objectPaletteColours() {
     std::vector<uint32_t> colours = {rgb(0, 0, 0), rgb(0, 0, 0)};
     const uint8_t bases[5][3] = {{170, 60, 40}, {130, 90, 50}, {60, 150, 60}, {140, 145, 150}, {225, 220, 205}};
     for (const auto& c : bases)
@@ -80,14 +82,17 @@ std::string palette() {
             colours.push_back(rgb(uint8_t(std::min(255, c[0] * (6 + i) / 10)),
                                   uint8_t(std::min(255, c[1] * (6 + i) / 10)),
                                   uint8_t(std::min(255, c[2] * (6 + i) / 10))));
-    return testkit::palFile(colours);
+    return colours;
 }
+
+namespace {
 
 const char* const kViews[] = {"NE", "SE", "SW", "NW"};
 
-// One animation "objects/<type>/<name>/<name>.ani" in the four views, one frame each.
+// One animation "objects/<type>/<name>/<name>.ani" in the four views, one frame each, in the objects' palette
+// or the one given.
 void addArt(SampleGameBuilder& b, const std::string& type, const std::string& name, int w, int h,
-            const std::function<void(Picture&, int view)>& paint) {
+            const std::function<void(Picture&, int view)>& paint, const char* palettePath = kPalette) {
     const std::string folder = "objects/" + type + "/" + name;
     b.addToArchive("objects.kxd", folder + "/" + name + ".ani",
                    testkit::aniFile(
@@ -97,7 +102,7 @@ void addArt(SampleGameBuilder& b, const std::string& type, const std::string& na
         paint(p, v);
         ArtFile f;
         f.form = ArtFile::Form::B;
-        f.palette = kPalette;
+        f.palette = palettePath;
         f.frames = {p.frame()};
         b.addToArchive("objects.kxd", folder + "/" + kViews[v], graphicFile(f));
     }
@@ -151,7 +156,8 @@ void restaurant(Picture& p, int view) {
 // A snack stand, 96x100 with its anchor at (48, 96): a counter box under a striped awning, a white sign board
 // on posts seen from the NE and NW, a round red sign over a service window from the SE and SW, placed where the
 // night lighting of a burger stand finds its sign and window panes.
-void snackStand(Picture& p, int view) {
+// `awning` is the palette entry of the awning's coloured stripes.
+void snackStand(Picture& p, int view, int awning = kBrick + 6) {
     auto at = [](std::vector<std::pair<int, int>> corners) { // from the anchor to the picture
         for (auto& [x, y] : corners) {
             x += 48;
@@ -164,7 +170,7 @@ void snackStand(Picture& p, int view) {
     p.rect(6, 52, 48, 96, kWood + (leftLit ? 6 : 3));
     p.rect(48, 52, 90, 96, kWood + (leftLit ? 3 : 6));
     for (int x = 2; x < 94; ++x)
-        p.rect(x, 44, x + 1, 52, (x / 8) % 2 ? kBrick + 6 : kBark + 5);
+        p.rect(x, 44, x + 1, 52, (x / 8) % 2 ? awning : kBark + 5);
     if (view == 0 || view == 3) {
         p.rect(18, 41, 21, 44, kMetal + 2);
         p.rect(74, 41, 77, 44, kMetal + 2);
@@ -240,6 +246,44 @@ void bench(Picture& p, int view) {
     p.rect(26, 12, 28, 18, kMetal);
 }
 
+// The park bench: green slats on a black iron frame with curled arms. From the NE and SE its back stands
+// behind the seat; from the SW and NW the back is nearer and hides the seat's rear.
+void parkBench(Picture& p, int view) {
+    p.ellipse(16, 19, 14, 2, kShadow);
+    const int slope = view % 2 == 0 ? 1 : -1;
+    const bool backNear = view >= 2;
+    auto rail = [&](int dy, int colour) {
+        for (int x = 3; x < 29; ++x)
+            p.set(x, 11 + dy + slope * (x - 16) / 5, colour);
+    };
+    rail(-6, backNear ? kLeaf + 1 : kLeaf + 4); // the back's upper slat
+    rail(-4, backNear ? kLeaf + 2 : kLeaf + 5);
+    rail(0, kLeaf + 6); // the seat
+    rail(1, kLeaf + 3);
+    if (backNear) {
+        rail(-3, kLeaf + 4);
+        rail(-1, kLeaf + 5);
+    }
+    for (int x : {4, 27}) {
+        const int y = 11 + slope * (x - 16) / 5;
+        p.rect(x, y - 7, x + 2, y + 7, 0); // the iron ends
+        p.rect(x - 1, y - 1, x + 3, y, 0); // the arm rests
+    }
+}
+
+// A handful of pebbles on the grass: round stones in light and dark greys, a different scatter in each view.
+void pebbles(Picture& p, int view) {
+    static const int kStones[6][4] = {{6, 14, 4, 3},  {14, 16, 3, 2}, {20, 12, 4, 3},
+                                      {11, 10, 3, 2}, {25, 16, 3, 2}, {17, 8, 2, 2}};
+    for (int i = 0; i < 6; ++i) {
+        const int* s = kStones[(i + view) % 6];
+        const int x = view % 2 ? 32 - s[0] : s[0];
+        p.ellipse(x, s[1] + s[3], s[2], 1, kShadow);
+        p.ellipse(x, s[1], s[2], s[3], kMetal + 2 + (i * 3) % 6);
+        p.set(x - 1, s[1] - s[3] + 1, kBark + 7); // the light catches each stone's top
+    }
+}
+
 // A broad oak: a short thick trunk under a wide crown.
 void oak(Picture& p, int view) {
     p.ellipse(24, 56, 18, 3, kShadow);
@@ -279,7 +323,7 @@ const char kUnlocks[] = "[goals]\r\ngoal = objects\r\n\r\n[objects]\r\nvalue = 0
 } // namespace
 
 void addObjects(SampleGameBuilder& b) {
-    b.addToArchive("objects.kxd", kPalette, palette());
+    b.addToArchive("objects.kxd", kPalette, testkit::palFile(objectPaletteColours()));
     b.addToArchive("items.kxd", "sampleobjects.cfg", kRegistry);
     b.addToArchive("items.kxd", "freeform/unlockobjects.scn", kUnlocks);
     b.addToArchive("scenery.kxd", "scenery/building/restrant.ai",
@@ -311,7 +355,7 @@ void addObjects(SampleGameBuilder& b) {
 
     addArt(b, "restrant", "idle", 192, 76, restaurant);
     addArt(b, "restrant", "bg", 192, 76, yard);
-    addArt(b, "snack", "idle", 96, 100, snackStand);
+    addArt(b, "snack", "idle", 96, 100, [](Picture& p, int v) { snackStand(p, v); });
     addArt(b, "trshcan", "idle", 20, 30, [](Picture& p, int v) { trashCan(p, v, 0); });
     addArt(b, "trshcan", "half", 20, 30, [](Picture& p, int v) { trashCan(p, v, 1); });
     addArt(b, "trshcan", "full", 20, 30, [](Picture& p, int v) { trashCan(p, v, 2); });
@@ -320,6 +364,13 @@ void addObjects(SampleGameBuilder& b) {
     // The oak of the item catalogue, which the beginner scenario asks to plant.
     addArt(b, "oak", "idle", 48, 60, oak);
     addArt(b, "woodbench", "idle", 32, 22, bench);
+    // The expansion items' bench and pebbles, under their files' own names.
+    addArt(b, "bench", "idle", 32, 22, parkBench);
+    addArt(b, "pebbles", "idle", 32, 22, pebbles);
+    // The hot dog stand is the snack stand with its awning's stripes in the entries that its paint replaces.
+    addArt(
+        b, "hdogstnd", "idle", 96, 100, [](Picture& p, int v) { snackStand(p, v, kHotDogAwning + 13); },
+        kHotDogStandPalette);
 }
 
 } // namespace sample
