@@ -89,8 +89,30 @@ namespace {
 
 const char* const kViews[] = {"NE", "SE", "SW", "NW"};
 
-// One animation "objects/<type>/<name>/<name>.ani" in the four views, one frame each, in the objects' palette
-// or the one given.
+// One animation "objects/<type>/<name>/<name>.ani" in the four views, `frames` frames each shown `frameTime`
+// ms, in the palette given.
+void addFrames(SampleGameBuilder& b, const std::string& type, const std::string& name, int w, int h, int frames,
+               uint32_t frameTime, const std::function<void(Picture&, int view, int frame)>& paint,
+               const char* palettePath) {
+    const std::string folder = "objects/" + type + "/" + name;
+    b.addToArchive("objects.kxd", folder + "/" + name + ".ani",
+                   testkit::aniFile(
+                       {{"objects", type, name}, {std::begin(kViews), std::end(kViews)}, -w / 2, w / 2, -(h - 4), 4}));
+    for (int v = 0; v < 4; ++v) {
+        ArtFile f;
+        f.form = ArtFile::Form::B;
+        f.palette = palettePath;
+        f.frameTime = frameTime;
+        for (int i = 0; i < frames; ++i) {
+            Picture p(w, h);
+            paint(p, v, i);
+            f.frames.push_back(p.frame());
+        }
+        b.addToArchive("objects.kxd", folder + "/" + kViews[v], graphicFile(f));
+    }
+}
+
+// One frame in each view, in the objects' palette or the one given.
 void addArt(SampleGameBuilder& b, const std::string& type, const std::string& name, int w, int h,
             const std::function<void(Picture&, int view)>& paint, const char* palettePath = kPalette) {
     const std::string folder = "objects/" + type + "/" + name;
@@ -208,6 +230,19 @@ void snackStand(Picture& p, int view, int awning = kBrick + 6) {
               kMetal + 5);
 }
 
+// The snack stand in use, `frame` 0 to 2: a vendor in a white cap hands a hot dog over.
+void servingStand(Picture& p, int view, int frame, int awning) {
+    snackStand(p, view, awning);
+    // In the service window from the SE and SW, over the counter from the NE and NW.
+    const int x = view == 1 ? 43 : view == 2 ? 15 : 48, y = view == 1 ? 78 : view == 2 ? 66 : 62;
+    p.ellipse(x, y, 5, 5, kWood + 7);               // the face
+    p.rect(x - 5, y - 8, x + 6, y - 4, kBark + 7);  // the cap
+    p.rect(x - 6, y + 5, x + 7, y + 14, kBark + 6); // the apron
+    const int reach = frame == 1 ? 4 : frame == 2 ? 8 : 0;
+    p.rect(x + 6, y + 7, x + 10 + reach, y + 9, kWood + 7);          // the arm
+    p.rect(x + 9 + reach, y + 5, x + 15 + reach, y + 8, kBrick + 5); // the hot dog
+}
+
 // The open kitchen yard drawn just behind the hall.
 void yard(Picture& p, int) {
     p.rect(30, 28, 162, 40, kMetal + 2);
@@ -246,28 +281,31 @@ void bench(Picture& p, int view) {
     p.rect(26, 12, 28, 18, kMetal);
 }
 
-// The park bench: green slats on a black iron frame with curled arms. From the NE and SE its back stands
+// The park bench: red painted slats on a black iron frame with arm rests. From the NE and SE its back stands
 // behind the seat; from the SW and NW the back is nearer and hides the seat's rear.
 void parkBench(Picture& p, int view) {
-    p.ellipse(16, 19, 14, 2, kShadow);
+    p.ellipse(16, 19, 13, 2, kShadow);
     const int slope = view % 2 == 0 ? 1 : -1;
     const bool backNear = view >= 2;
     auto rail = [&](int dy, int colour) {
         for (int x = 3; x < 29; ++x)
-            p.set(x, 11 + dy + slope * (x - 16) / 5, colour);
+            p.set(x, 12 + dy + slope * (x - 16) / 5, colour);
     };
-    rail(-6, backNear ? kLeaf + 1 : kLeaf + 4); // the back's upper slat
-    rail(-4, backNear ? kLeaf + 2 : kLeaf + 5);
-    rail(0, kLeaf + 6); // the seat
-    rail(1, kLeaf + 3);
-    if (backNear) {
-        rail(-3, kLeaf + 4);
-        rail(-1, kLeaf + 5);
-    }
-    for (int x : {4, 27}) {
-        const int y = 11 + slope * (x - 16) / 5;
-        p.rect(x, y - 7, x + 2, y + 7, 0); // the iron ends
-        p.rect(x - 1, y - 1, x + 3, y, 0); // the arm rests
+    auto back = [&] {
+        for (int dy : {-8, -7, -5, -4})
+            rail(dy, kBrick + (dy % 2 ? 4 : 6));
+    };
+    if (!backNear)
+        back();
+    rail(-1, kBrick + 7); // the seat, lit from above
+    rail(0, kBrick + 6);
+    rail(1, kBrick + 3);
+    if (backNear)
+        back();
+    for (int x : {4, 26}) {
+        const int y = 12 + slope * (x - 16) / 5;
+        p.rect(x, y - 8, x + 2, y + 6, 0);     // the iron ends
+        p.rect(x - 1, y - 3, x + 3, y - 2, 0); // the arm rests
     }
 }
 
@@ -371,6 +409,9 @@ void addObjects(SampleGameBuilder& b) {
     addArt(
         b, "hdogstnd", "idle", 96, 100, [](Picture& p, int v) { snackStand(p, v, kHotDogAwning + 13); },
         kHotDogStandPalette);
+    addFrames(
+        b, "hdogstnd", "used", 96, 100, 3, 150,
+        [](Picture& p, int v, int frame) { servingStand(p, v, frame, kHotDogAwning + 13); }, kHotDogStandPalette);
 }
 
 } // namespace sample
