@@ -1,6 +1,7 @@
 // Buildings and scenery of the sample game, drawn by code: a restaurant three tiles wide with a background
 // frame, a snack stand, a trash can that shows how full it is, a birch tree and a wooden bench, each seen from four
-// sides, with their definition files and a registry that puts them in the catalogue.
+// sides, with their definition files and a registry that puts them in the catalogue; and the pictures of the
+// expansion's park bench and pebbles and of the hot dog stand, whose awning takes the colour it is painted.
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
