@@ -57,6 +57,8 @@ void layPathSpots(Grid& grid, int n, std::vector<Tile>& spots, const std::functi
 
 // The file name of a path without its folders and its last extension.
 std::string mapStem(const std::string& path);
+// The folder that holds a definition: "building" for "scenery/building/snack.ai".
+std::string folderOf(const std::string& file);
 std::string lower(std::string text);
 void trim(std::string& text);
 // The body of a JSON string: control bytes dropped, quotes and backslashes escaped, and every byte that is not

@@ -41,16 +41,6 @@ bool isFilterCategory(const std::string& category) {
     return category == "filter" || category == "filter1";
 }
 
-// The folder that holds a definition: "building" for "scenery/building/snack.ai".
-std::string folderOf(const std::string& file) {
-    const size_t last = file.rfind('/');
-    if (last == std::string::npos || last == 0)
-        return "building";
-    const size_t before = file.rfind('/', last - 1);
-    return file.substr(before == std::string::npos ? 0 : before + 1,
-                       last - (before == std::string::npos ? 0 : before + 1));
-}
-
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
@@ -129,6 +119,8 @@ void Run::itemsPart() {
         const std::string name = lower(item.key.empty() ? mapStem(item.file) : item.key);
         if (item.category == "building")
             ++placed["building/" + folderOf(item.file) + "/" + name];
+        else if (item.category.empty() && item.ucFile) // an item file of its own: under its folder
+            ++placed["objects/" + lower(folderOf(item.file)) + "/" + name];
         else
             ++placed["objects/" + item.category + "/" + name];
     }

@@ -83,6 +83,15 @@ void layPathSpots(Grid& grid, int n, std::vector<Tile>& spots, const std::functi
     }
 }
 
+std::string folderOf(const std::string& file) {
+    const size_t last = file.rfind('/');
+    if (last == std::string::npos || last == 0)
+        return "building";
+    const size_t before = file.rfind('/', last - 1);
+    return file.substr(before == std::string::npos ? 0 : before + 1,
+                       last - (before == std::string::npos ? 0 : before + 1));
+}
+
 std::string mapStem(const std::string& path) {
     const size_t slash = path.rfind('/');
     const size_t a = slash == std::string::npos ? 0 : slash + 1;

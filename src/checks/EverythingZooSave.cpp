@@ -86,6 +86,11 @@ int Run::saveAndCheck() {
     }
     for (const ItemCatalog::Item& item : catalog->items)
         registry[lower(item.key)].insert(item.category);
+    // An item file of its own (.uca, .ucb, .ucs) is a type that no registry lists: the game reads a saved object
+    // of its name from that file, in the folder that holds it.
+    for (const ItemCatalog::Item& item : catalog->items)
+        if (item.ucFile && item.key.empty())
+            registry[lower(mapStem(item.file))].insert(lower(folderOf(item.file)));
 
     std::map<uint32_t, std::vector<std::string>> byId;
     for (const ZooReader::Entity& e : reader.entities)

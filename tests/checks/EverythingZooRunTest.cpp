@@ -48,11 +48,10 @@ TEST_F(EverythingZooRun, TheItemsPartSavesASharedZooThatReadsBackWithoutAFailure
     EXPECT_EQ(failing(report), std::vector<std::string>{});
     for (const char* line :
          {"show program tricks: 4", "wrecked burger stand: 4 rubble pieces", "saved: reading its original part back",
-          "kept from the map, the original skips it too: building/other/zoogate",
-          "DID NOT FIT scenery/other/bench.ucs (no pictures)"})
+          "kept from the map, the original skips it too: building/other/zoogate"})
         EXPECT_TRUE(has(report, line)) << line;
-    EXPECT_EQ(lines(report).back(), "0 failures, 2 did not fit");
-    EXPECT_NE(r.err.find("[Everything] 0 failures, 2 did not fit: "), std::string::npos) << r.err;
+    EXPECT_EQ(lines(report).back(), "0 failures, 0 did not fit");
+    EXPECT_NE(r.err.find("[Everything] 0 failures, 0 did not fit: "), std::string::npos) << r.err;
 
     // The shared zoo ends with the engine's footer.
     const std::string zoo = testkit::readFile(out / "everything-sampleflat-items.zoo");
@@ -67,9 +66,12 @@ TEST_F(EverythingZooRun, TheItemsPartSavesASharedZooThatReadsBackWithoutAFailure
     const Json json = Json::parse(text);
     EXPECT_EQ(json["width"].num(0), 96);
     EXPECT_EQ(json["failures"].num(-1), 0);
-    EXPECT_EQ(json["didNotFit"].num(-1), 2);
+    EXPECT_EQ(json["didNotFit"].num(-1), 0);
     EXPECT_EQ(json["records"]["objects/toys/orcaball"].num(0), 1);
     EXPECT_EQ(json["records"]["objects/toys/ball"].num(0), 1); // the Rubber Ball has its pictures
+    // Item files of their own, which no registry lists, are saved under their folders.
+    EXPECT_EQ(json["records"]["objects/other/bench"].num(0), 1);
+    EXPECT_EQ(json["records"]["objects/rocks/pebbles"].num(0), 1);
     EXPECT_EQ(json["records"]["animals/orca/f"].num(0), 1);
     EXPECT_EQ(json["originalSkips"][size_t(0)].str(""), "building/other/zoogate");
 }
@@ -113,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(, EverythingZooVariants, ::testing::Values(
             {"buildings and scenery placed: 10", "0 failures, 0 did not fit"}, "buildings and scenery placed: 11"},
     // The zoo gate is placed beside the map's own and filed like it.
     Variant{"gates", {{"KX_EVERYTHING_GATES", "1"}}, "everything-sampleflat-items",
-            {"buildings and scenery placed: 229"}, "buildings and scenery placed: 228"},
+            {"buildings and scenery placed: 231"}, "buildings and scenery placed: 230"},
     Variant{"noShow", {{"KX_EVERYTHING_NOSHOW", "1"}, {"KX_EVERYTHING_NOSCENERY", "1"}},
             "everything-sampleflat-items", {"wrecked burger stand: 4 rubble pieces"}, "show program tricks: 4"}),
     testkit::CaseName());

@@ -16,7 +16,7 @@ namespace {
 
 class SampleObjects : public testkit::StateTest {};
 
-TEST_F(SampleObjects, TheFourTypesArePlacedAndPainted) {
+TEST_F(SampleObjects, TheTypesArePlacedAndPainted) {
     testkit::TempDir dir;
     std::string error;
     ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
@@ -29,7 +29,7 @@ TEST_F(SampleObjects, TheFourTypesArePlacedAndPainted) {
     PlacedObjects objects;
     objects.setResources(&loaded.resources);
     for (const char* type : {"scenery/building/restrant.ai", "scenery/other/trshcan.ai", "scenery/foliage/birch.ai",
-                             "scenery/other/woodbench.ai"})
+                             "scenery/other/woodbench.ai", "scenery/other/bench.ucs", "scenery/rocks/pebbles.ucb"})
         ASSERT_TRUE(objects.add(type, 4.5f, 4.5f, 2)) << type;
     const PlacedObjects::Object& restaurant = objects.objects[0];
     EXPECT_EQ(restaurant.entityClass, "building");
@@ -55,6 +55,61 @@ TEST_F(SampleObjects, TheFourTypesArePlacedAndPainted) {
         EXPECT_GT(box[2], 10);
         EXPECT_GT(box[3], 10);
     }
+}
+
+TEST_F(SampleObjects, ARepaintedHotDogStandShowsItsAwningInTheNewColour) {
+    testkit::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
+    testkit::ScopedCwd cwd(dir / "game");
+    animtest::Canvas canvas(512, 384);
+    testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
+    loaded.resources.loadPalettes(&loaded.progress, 100);
+
+    PlacedObjects objects;
+    objects.setResources(&loaded.resources);
+    ASSERT_TRUE(objects.add("scenery/building/snack.ai", 4.5f, 4.5f, 0));
+    ASSERT_TRUE(objects.add("scenery/building/hdogstnd.ai", 4.5f, 4.5f, 0));
+    WorldMap map;
+    WorldRenderer view;
+    view.halfWidth = 256;
+    view.halfHeight = 192;
+    view.centerOn(4.5f, 4.5f, 0.0f);
+    auto drawn = [&](size_t shown) {
+        for (size_t j = 0; j < objects.objects.size(); ++j)
+            objects.objects[j].hidden = j != shown;
+        canvas.clear();
+        objects.draw(canvas.renderer, view, map, {}, {});
+        return canvas.read();
+    };
+    auto red = [](uint32_t c) { return int(c & 255); };
+    auto blue = [](uint32_t c) { return int(c >> 16 & 255); };
+    const std::vector<uint32_t> snack = drawn(0), unpainted = drawn(1);
+
+    // Unpainted, the stand is the snack stand but for its awning's red stripes, a little deeper in tone.
+    size_t awning = 0;
+    for (size_t i = 0; i < snack.size(); ++i)
+        if (snack[i] != unpainted[i]) {
+            ++awning;
+            ASSERT_GT(red(unpainted[i]), 150) << i;
+            ASSERT_LT(blue(unpainted[i]), 60) << i;
+        }
+    EXPECT_GT(awning, 200u);
+
+    // Painted sky blue, those stripes and nothing else turn blue.
+    PlacedObjects::Object& stand = objects.objects[1];
+    ASSERT_EQ(objects.color(stand, 0), 5); // tomato, the default
+    objects.setColor(stand, 0, 0);
+    const std::vector<uint32_t> painted = drawn(1);
+    size_t changed = 0;
+    for (size_t i = 0; i < snack.size(); ++i) {
+        if (painted[i] == unpainted[i])
+            continue;
+        ++changed;
+        ASSERT_NE(snack[i], unpainted[i]) << i << ": not the awning";
+        ASSERT_GT(blue(painted[i]), red(painted[i]) + 80) << i;
+    }
+    EXPECT_EQ(changed, awning);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace kx1 {
 namespace {
 
 constexpr int kAdopt = 1003, kBuildings = 1005, kHire = 1010, kConstruct = 1002;
-constexpr int kAnimalsButton = 2075, kSceneryButton = 3002, kFenceButton = 3251;
+constexpr int kAnimalsButton = 2075, kSceneryButton = 3002, kFenceButton = 3251, kRocksButton = 3256;
 constexpr int kExhibitWindow = 30;
 
 struct MapChoices : ::testing::Test {
@@ -88,11 +88,28 @@ TEST_F(MapChoices, WhatCannotBeBuiltSaysSoAndNothingIsListedTwice) {
         for (const ItemCatalog::Item& entry : list.entries)
             EXPECT_TRUE(files.insert(entry.file).second) << entry.file << " twice in " << list.category;
     }
+    // The bench of the expansion's own format has its pictures: it is bought and stands where it was placed.
     const double cash = zooSim.cash;
+    const size_t objects = gameWorld->objects.objects.size();
     player.clickEntry("scenery", "scenery/other/bench.ucs");
-    EXPECT_EQ(currentHud->statusText, "Park Bench can't be built: this game's data has no pictures for it.");
+    EXPECT_EQ(currentHud->statusText, "");
     player.clickAt(player.ground(18.5f, 15.5f));
-    EXPECT_EQ(zooSim.cash, cash);
+    EXPECT_EQ(zooSim.cash, cash - 80);
+    ASSERT_EQ(gameWorld->objects.objects.size(), objects + 1);
+    EXPECT_EQ(gameWorld->objects.objects.back().definitionPath(), "scenery/other/bench.ucs");
+
+    // Pebbles whose file names pictures the game does not have: choosing them says so, and a click buys nothing.
+    run.engine->resources().setTextHook("scenery/rocks/pebbles.ucb", [](ResourceManager*) {
+        return std::string("[Global]\r\nType = scenery\r\n[Member]\r\nrocks\r\n"
+                           "[Characteristics/Integers]\r\ncNameID = 5211\r\ncPurchaseCost = 15\r\n"
+                           "[Animations]\r\nidle = objects/nopebbles/idle/idle\r\n");
+    });
+    player.choose(kConstruct, kRocksButton, "rocks", "scenery/rocks/pebbles.ucb");
+    EXPECT_EQ(currentHud->statusText, "Pebbles can't be built: this game's data has no pictures for it.");
+    player.clickAt(player.ground(20.5f, 15.5f));
+    EXPECT_EQ(zooSim.cash, cash - 80);
+    EXPECT_EQ(gameWorld->objects.objects.size(), objects + 1);
+    run.engine->resources().setTextHook("scenery/rocks/pebbles.ucb", nullptr);
 
     // Every fence the sample offers has its pieces: choosing the wooden fence says nothing of the kind.
     currentHud->statusText.clear();

@@ -197,10 +197,8 @@ void addBuildingPolish(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "buildingpolish.cfg", registry);
     addBuildingColours(b);
 
-    // The counters of the hot dog stand, the burger stand, the drink stand and the restaurant in use.
-    addFrames(b, "objects.kxd", "objects/hdogstnd/used", {std::begin(kViews), std::end(kViews)}, 64, 60, 52, 3, 150,
-              kInterfacePalette,
-              [](Picture& p, int view, int frame) { stand(p, view, cube(5, 3, 0), false, frame, true); });
+    // The counters of the burger stand, the drink stand and the restaurant in use (the hot dog stand's are drawn
+    // with its picture, SampleObjects).
     addFrames(b, "objects.kxd", "objects/auditbgrstnd/used", {std::begin(kViews), std::end(kViews)}, 64, 56, 52, 3, 150,
               kInterfacePalette,
               [](Picture& p, int view, int frame) { stand(p, view, cube(4, 1, 0), false, frame, true); });

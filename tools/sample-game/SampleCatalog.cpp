@@ -214,8 +214,21 @@ void addCatalog(SampleGameBuilder& b) {
          5005,
          {"cPurchaseCost = 1100", "cHabitat = 9416", "cLocation = 1"},
          ""},
-        {"items.kxd", "scenery/other/bench.ucs", "scenery", {"scenery"}, 5210, {"cPurchaseCost = 80"}, ""},
-        {"items.kxd", "scenery/rocks/pebbles.ucb", "scenery", {"rocks"}, 5211, {"cPurchaseCost = 15"}, ""},
+        // Their pictures are the objects' own of their names (SampleObjects).
+        {"items.kxd",
+         "scenery/other/bench.ucs",
+         "scenery",
+         {"scenery"},
+         5210,
+         {"cPurchaseCost = 80", "cFootprintX = 2", "cFootprintY = 1"},
+         "\r\n[Animations]\r\nidle = idle\r\n"},
+        {"items.kxd",
+         "scenery/rocks/pebbles.ucb",
+         "scenery",
+         {"rocks"},
+         5211,
+         {"cPurchaseCost = 15", "cFootprintX = 1", "cFootprintY = 1"},
+         "\r\n[Animations]\r\nidle = idle\r\n"},
     };
     for (const Definition& d : definitions)
         b.addToArchive(d.archive, d.file, text(d));

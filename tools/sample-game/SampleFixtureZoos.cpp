@@ -38,13 +38,14 @@ const char kHippoTerrain[] = "\r\n[cCompatibleTerrain]\r\nv = 0\r\nv = 40\r\nv =
 // The bear hunts guests once loose; it breaks a weak small chain fence but not a sound chain link.
 const char kBear[] = "cBashStrength = 100\r\ncKeeperFoodType = 2\r\ncPrey = 9503\r\n";
 
-// The hot dog stand the freeform tour builds: the snack stand's picture and trade under its own file.
+// The hot dog stand the freeform tour builds: the snack stand's picture, with an awning a player can repaint, and
+// its trade under its own file.
 const char kHotDogStand[] =
     "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = building\r\n"
     "\r\n[Member]\r\nstructures\r\n"
     "\r\n[Characteristics/Integers]\r\ncNameID = 5714\r\ncPurchaseCost = 500\r\ncCapacity = 4\r\n"
     "cFootprintX = 4\r\ncFootprintY = 4\r\ncCommerce = 1\r\ncUserStaysOutside = 1\r\ncIsColorReplaced = 1\r\n"
-    "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\nused = objects/hdogstnd/used/used\r\n"
+    "\r\n[Animations]\r\nidle = objects/hdogstnd/idle/idle\r\nused = objects/hdogstnd/used/used\r\n"
     "\r\n[satisfies]\r\nfood\r\n"
     "\r\n[Characteristics/Floats]\r\ncDefaultCost = 2\r\ncLowCost = 1\r\ncHighCost = 6\r\ncPriceFactor = 3\r\n"
     "\r\n[sells]\r\nhotdog\r\n"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kx1 {
 
@@ -93,6 +94,12 @@ void addStatusWindows(SampleGameBuilder& builder);
 void addPaintWindows(SampleGameBuilder& builder);
 std::string standPaintParts();
 std::string standPaintKeys();
+// The hot dog stand's palette: the sample objects' colours, and from `kHotDogAwning` on the sixteen shades of its
+// awning that a paint replaces.
+inline constexpr char kHotDogStandPalette[] = "objects/hdogstnd/pal/full.pal";
+inline constexpr int kHotDogAwning = 232;
+// The colours of the sample objects' palette, entry by entry.
+std::vector<uint32_t> objectPaletteColours();
 
 // The exhibit list, the tank filter window, the staff and helicopter windows and the staff list.
 void addExhibitWindows(SampleGameBuilder& builder);

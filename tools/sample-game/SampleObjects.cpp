@@ -1,6 +1,7 @@
 // Buildings and scenery of the sample game, drawn by code: a restaurant three tiles wide with a background
 // frame, a snack stand, a trash can that shows how full it is, a birch tree and a wooden bench, each seen from four
-// sides, with their definition files and a registry that puts them in the catalogue.
+// sides, with their definition files and a registry that puts them in the catalogue; and the pictures of the
+// expansion's park bench and pebbles and of the hot dog stand, whose awning takes the colour it is painted.
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
@@ -72,7 +73,9 @@ const char kPalette[] = "objects/sampleobjects/objects.pal";
 // grey (26) and bark white (34).
 constexpr int kShadow = 1, kBrick = 2, kWood = 10, kLeaf = 18, kMetal = 26, kBark = 34;
 
-std::string palette() {
+} // namespace
+
+std::vector<uint32_t> objectPaletteColours() {
     std::vector<uint32_t> colours = {rgb(0, 0, 0), rgb(0, 0, 0)};
     const uint8_t bases[5][3] = {{170, 60, 40}, {130, 90, 50}, {60, 150, 60}, {140, 145, 150}, {225, 220, 205}};
     for (const auto& c : bases)
@@ -80,14 +83,39 @@ std::string palette() {
             colours.push_back(rgb(uint8_t(std::min(255, c[0] * (6 + i) / 10)),
                                   uint8_t(std::min(255, c[1] * (6 + i) / 10)),
                                   uint8_t(std::min(255, c[2] * (6 + i) / 10))));
-    return testkit::palFile(colours);
+    return colours;
 }
+
+namespace {
 
 const char* const kViews[] = {"NE", "SE", "SW", "NW"};
 
-// One animation "objects/<type>/<name>/<name>.ani" in the four views, one frame each.
+// One animation "objects/<type>/<name>/<name>.ani" in the four views, `frames` frames each shown `frameTime`
+// ms, in the palette given.
+void addFrames(SampleGameBuilder& b, const std::string& type, const std::string& name, int w, int h, int frames,
+               uint32_t frameTime, const std::function<void(Picture&, int view, int frame)>& paint,
+               const char* palettePath) {
+    const std::string folder = "objects/" + type + "/" + name;
+    b.addToArchive("objects.kxd", folder + "/" + name + ".ani",
+                   testkit::aniFile(
+                       {{"objects", type, name}, {std::begin(kViews), std::end(kViews)}, -w / 2, w / 2, -(h - 4), 4}));
+    for (int v = 0; v < 4; ++v) {
+        ArtFile f;
+        f.form = ArtFile::Form::B;
+        f.palette = palettePath;
+        f.frameTime = frameTime;
+        for (int i = 0; i < frames; ++i) {
+            Picture p(w, h);
+            paint(p, v, i);
+            f.frames.push_back(p.frame());
+        }
+        b.addToArchive("objects.kxd", folder + "/" + kViews[v], graphicFile(f));
+    }
+}
+
+// One frame in each view, in the objects' palette or the one given.
 void addArt(SampleGameBuilder& b, const std::string& type, const std::string& name, int w, int h,
-            const std::function<void(Picture&, int view)>& paint) {
+            const std::function<void(Picture&, int view)>& paint, const char* palettePath = kPalette) {
     const std::string folder = "objects/" + type + "/" + name;
     b.addToArchive("objects.kxd", folder + "/" + name + ".ani",
                    testkit::aniFile(
@@ -97,7 +125,7 @@ void addArt(SampleGameBuilder& b, const std::string& type, const std::string& na
         paint(p, v);
         ArtFile f;
         f.form = ArtFile::Form::B;
-        f.palette = kPalette;
+        f.palette = palettePath;
         f.frames = {p.frame()};
         b.addToArchive("objects.kxd", folder + "/" + kViews[v], graphicFile(f));
     }
@@ -151,7 +179,8 @@ void restaurant(Picture& p, int view) {
 // A snack stand, 96x100 with its anchor at (48, 96): a counter box under a striped awning, a white sign board
 // on posts seen from the NE and NW, a round red sign over a service window from the SE and SW, placed where the
 // night lighting of a burger stand finds its sign and window panes.
-void snackStand(Picture& p, int view) {
+// `awning` is the palette entry of the awning's coloured stripes.
+void snackStand(Picture& p, int view, int awning = kBrick + 6) {
     auto at = [](std::vector<std::pair<int, int>> corners) { // from the anchor to the picture
         for (auto& [x, y] : corners) {
             x += 48;
@@ -164,7 +193,7 @@ void snackStand(Picture& p, int view) {
     p.rect(6, 52, 48, 96, kWood + (leftLit ? 6 : 3));
     p.rect(48, 52, 90, 96, kWood + (leftLit ? 3 : 6));
     for (int x = 2; x < 94; ++x)
-        p.rect(x, 44, x + 1, 52, (x / 8) % 2 ? kBrick + 6 : kBark + 5);
+        p.rect(x, 44, x + 1, 52, (x / 8) % 2 ? awning : kBark + 5);
     if (view == 0 || view == 3) {
         p.rect(18, 41, 21, 44, kMetal + 2);
         p.rect(74, 41, 77, 44, kMetal + 2);
@@ -200,6 +229,19 @@ void snackStand(Picture& p, int view) {
     p.rect(cx - 5, cy - 1, cx + 6, cy + 2, kBrick + 7);
     p.polygon(se ? at({{-15, -25}, {6, -16}, {6, 1}, {-15, -7}}) : at({{-43, -29}, {-22, -38}, {-22, -19}, {-43, -9}}),
               kMetal + 5);
+}
+
+// The snack stand in use, `frame` 0 to 2: a vendor in a white cap hands a hot dog over.
+void servingStand(Picture& p, int view, int frame, int awning) {
+    snackStand(p, view, awning);
+    // In the service window from the SE and SW, over the counter from the NE and NW.
+    const int x = view == 1 ? 43 : view == 2 ? 15 : 48, y = view == 1 ? 78 : view == 2 ? 66 : 62;
+    p.ellipse(x, y, 5, 5, kWood + 7);               // the face
+    p.rect(x - 5, y - 8, x + 6, y - 4, kBark + 7);  // the cap
+    p.rect(x - 6, y + 5, x + 7, y + 14, kBark + 6); // the apron
+    const int reach = frame == 1 ? 4 : frame == 2 ? 8 : 0;
+    p.rect(x + 6, y + 7, x + 10 + reach, y + 9, kWood + 7);          // the arm
+    p.rect(x + 9 + reach, y + 5, x + 15 + reach, y + 8, kBrick + 5); // the hot dog
 }
 
 // The open kitchen yard drawn just behind the hall.
@@ -238,6 +280,47 @@ void bench(Picture& p, int view) {
     }
     p.rect(4, 12, 6, 18, kMetal);
     p.rect(26, 12, 28, 18, kMetal);
+}
+
+// The park bench: red painted slats on a black iron frame with arm rests. From the NE and SE its back stands
+// behind the seat; from the SW and NW the back is nearer and hides the seat's rear.
+void parkBench(Picture& p, int view) {
+    p.ellipse(16, 19, 13, 2, kShadow);
+    const int slope = view % 2 == 0 ? 1 : -1;
+    const bool backNear = view >= 2;
+    auto rail = [&](int dy, int colour) {
+        for (int x = 3; x < 29; ++x)
+            p.set(x, 12 + dy + slope * (x - 16) / 5, colour);
+    };
+    auto back = [&] {
+        for (int dy : {-8, -7, -5, -4})
+            rail(dy, kBrick + (dy % 2 ? 4 : 6));
+    };
+    if (!backNear)
+        back();
+    rail(-1, kBrick + 7); // the seat, lit from above
+    rail(0, kBrick + 6);
+    rail(1, kBrick + 3);
+    if (backNear)
+        back();
+    for (int x : {4, 26}) {
+        const int y = 12 + slope * (x - 16) / 5;
+        p.rect(x, y - 8, x + 2, y + 6, 0);     // the iron ends
+        p.rect(x - 1, y - 3, x + 3, y - 2, 0); // the arm rests
+    }
+}
+
+// A handful of pebbles on the grass: round stones in light and dark greys, a different scatter in each view.
+void pebbles(Picture& p, int view) {
+    static const int kStones[6][4] = {{6, 14, 4, 3},  {14, 16, 3, 2}, {20, 12, 4, 3},
+                                      {11, 10, 3, 2}, {25, 16, 3, 2}, {17, 8, 2, 2}};
+    for (int i = 0; i < 6; ++i) {
+        const int* s = kStones[(i + view) % 6];
+        const int x = view % 2 ? 32 - s[0] : s[0];
+        p.ellipse(x, s[1] + s[3], s[2], 1, kShadow);
+        p.ellipse(x, s[1], s[2], s[3], kMetal + 2 + (i * 3) % 6);
+        p.set(x - 1, s[1] - s[3] + 1, kBark + 7); // the light catches each stone's top
+    }
 }
 
 // A broad oak: a short thick trunk under a wide crown.
@@ -279,7 +362,7 @@ const char kUnlocks[] = "[goals]\r\ngoal = objects\r\n\r\n[objects]\r\nvalue = 0
 } // namespace
 
 void addObjects(SampleGameBuilder& b) {
-    b.addToArchive("objects.kxd", kPalette, palette());
+    b.addToArchive("objects.kxd", kPalette, testkit::palFile(objectPaletteColours()));
     b.addToArchive("items.kxd", "sampleobjects.cfg", kRegistry);
     b.addToArchive("items.kxd", "freeform/unlockobjects.scn", kUnlocks);
     b.addToArchive("scenery.kxd", "scenery/building/restrant.ai",
@@ -311,7 +394,7 @@ void addObjects(SampleGameBuilder& b) {
 
     addArt(b, "restrant", "idle", 192, 76, restaurant);
     addArt(b, "restrant", "bg", 192, 76, yard);
-    addArt(b, "snack", "idle", 96, 100, snackStand);
+    addArt(b, "snack", "idle", 96, 100, [](Picture& p, int v) { snackStand(p, v); });
     addArt(b, "trshcan", "idle", 20, 30, [](Picture& p, int v) { trashCan(p, v, 0); });
     addArt(b, "trshcan", "half", 20, 30, [](Picture& p, int v) { trashCan(p, v, 1); });
     addArt(b, "trshcan", "full", 20, 30, [](Picture& p, int v) { trashCan(p, v, 2); });
@@ -320,6 +403,16 @@ void addObjects(SampleGameBuilder& b) {
     // The oak of the item catalogue, which the beginner scenario asks to plant.
     addArt(b, "oak", "idle", 48, 60, oak);
     addArt(b, "woodbench", "idle", 32, 22, bench);
+    // The expansion items' bench and pebbles, under their files' own names.
+    addArt(b, "bench", "idle", 32, 22, parkBench);
+    addArt(b, "pebbles", "idle", 32, 22, pebbles);
+    // The hot dog stand is the snack stand with its awning's stripes in the entries that its paint replaces.
+    addArt(
+        b, "hdogstnd", "idle", 96, 100, [](Picture& p, int v) { snackStand(p, v, kHotDogAwning + 13); },
+        kHotDogStandPalette);
+    addFrames(
+        b, "hdogstnd", "used", 96, 100, 3, 150,
+        [](Picture& p, int v, int frame) { servingStand(p, v, frame, kHotDogAwning + 13); }, kHotDogStandPalette);
 }
 
 } // namespace sample

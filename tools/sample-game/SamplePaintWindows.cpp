@@ -84,8 +84,20 @@ const Colour kAwnings[] = {{"sky16", 70, 160, 230},   {"leaf16", 90, 180, 70},  
                            {"rose16", 230, 80, 120},  {"sun16", 240, 200, 50},   {"tomato16", 220, 60, 40},
                            {"snow16", 240, 240, 240}, {"orange16", 250, 140, 30}};
 
+// The colour an unpainted stand has.
+const Colour& kDefaultAwning = kAwnings[5];
+
 std::string palettePath(const Colour& c) {
     return std::string("objects/hdogstnd/pal/") + c.name + ".pal";
+}
+
+// A colour's ramp as a paint palette: entry 0 unused, then the sixteen shades from dark to light.
+std::vector<uint32_t> shades(const Colour& c) {
+    std::vector<uint32_t> out;
+    for (int s = 0; s < 17; ++s)
+        out.push_back(uint32_t(c.r * (8 + s) / 24) | uint32_t(c.g * (8 + s) / 24) << 8 |
+                      uint32_t(c.b * (8 + s) / 24) << 16);
+    return out;
 }
 
 } // namespace
@@ -104,25 +116,26 @@ std::string standPaintParts() {
 
 std::string standPaintKeys() {
     return "\r\n[colorrep]\r\nreplace = standawning\r\ntitle = " + std::to_string(say(u"Awning")) +
-           "\r\ndefaultpal = objects/hdogstnd/pal/tomato16.pal\r\ncolor = standcolors\r\n"
-           "[standcolors]\r\nfullpal = objects/hdogstnd/pal/full.pal\r\n";
+           "\r\ndefaultpal = " + palettePath(kDefaultAwning) + "\r\ncolor = standcolors\r\n" +
+           "[standcolors]\r\nfullpal = " + kHotDogStandPalette + "\r\nncolors = " + std::to_string(kHotDogAwning) +
+           "\r\n";
 }
 
 void addPaintWindows(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "ui/paint.lyt", paintWindow());
     b.addToArchive(kArchive, "ui/colours.lyt", coloursWindow());
     addSwatchArt(b);
-    for (const Colour& c : kAwnings) {
-        std::vector<uint32_t> shades;
-        for (int s = 0; s < 17; ++s)
-            shades.push_back(uint32_t(c.r * (8 + s) / 24) | uint32_t(c.g * (8 + s) / 24) << 8 |
-                             uint32_t(c.b * (8 + s) / 24) << 16);
-        b.addToArchive("objects.kxd", palettePath(c), testkit::palFile(shades));
-    }
-    std::vector<uint32_t> full;
-    for (int i = 0; i < 256; ++i)
+    for (const Colour& c : kAwnings)
+        b.addToArchive("objects.kxd", palettePath(c), testkit::palFile(shades(c)));
+    // The stand's own palette: the objects' colours, a grey ramp where nothing is drawn, and the unpainted
+    // awning's shades where a paint puts its own.
+    std::vector<uint32_t> full = objectPaletteColours();
+    for (int i = int(full.size()); i < 256; ++i)
         full.push_back(uint32_t(i) | uint32_t(i) << 8 | uint32_t(i) << 16);
-    b.addToArchive("objects.kxd", "objects/hdogstnd/pal/full.pal", testkit::palFile(full));
+    const std::vector<uint32_t> awning = shades(kDefaultAwning);
+    for (int k = 0; k < 16; ++k)
+        full[size_t(kHotDogAwning + k)] = awning[size_t(k + 1)];
+    b.addToArchive("objects.kxd", kHotDogStandPalette, testkit::palFile(full));
 }
 
 } // namespace sample
