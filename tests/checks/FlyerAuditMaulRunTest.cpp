@@ -75,11 +75,24 @@ TEST_F(FlyerAuditMaulRun, TheAuditPlacesTheLandItemsBesideThePathsAndTheGuestsUs
         for (int round : {0, 5})
             EXPECT_TRUE(fs::exists(out / ("audit-" + shot + "-" + std::to_string(round) + ".bmp"))) << shot;
     }
-    // The walled park has no water for the boat shacks.
-    EXPECT_NE(log.find("[Audit] no spot for scenery/building/boatshak.ai"), std::string::npos) << log;
+    // The boat shacks stand side by side on the pond's shore, from the walk's north end: each faces south, its
+    // door on the shore path and its pier over the water behind it.
+    for (const auto& [stem, at] :
+         {std::pair{"boatshak", "20.5,7.5"}, {"chroom", "21.5,7.5"}, {"dolshack", "19.5,7.5"}}) {
+        const std::string file = std::string("scenery/building/") + stem + ".ai";
+        EXPECT_NE(log.find("[Audit] " + file + " at " + at + " facing 4\n"), std::string::npos) << file;
+        for (int round : {0, 5})
+            EXPECT_TRUE(fs::exists(out / ("audit-" + std::string(stem) + "-" + std::to_string(round) + ".bmp")))
+                << stem;
+    }
+    EXPECT_EQ(log.find("[Audit] no spot for "), std::string::npos) << log;
     expectSixRounds(log);
-    // Tired, hungry, thirsty and pressed guests find the seats, stands and restrooms by the paths.
+    // Tired, hungry, thirsty and pressed guests find the seats, stands and restrooms by the paths, and guests
+    // take the boats out onto the pond.
     EXPECT_TRUE(std::regex_search(log, std::regex("\\[Audit\\] round [0-5]: [0-9]+ guests, [1-9][0-9]* using"))) << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("\\[Audit\\] round [0-5]: [0-9]+ guests, [0-9]+ using, [1-9][0-9]* on water")))
+        << log;
 }
 
 TEST_F(FlyerAuditMaulRun, AnAuditWithNothingPlacedStillRunsItsRoundsAndFails) {

@@ -330,16 +330,27 @@ TEST_F(LiveSceneRunner, OpenFenceTakesOnePieceAndObjNearByWaterFindsNone) {
                                "openfence Ambler path\n" // no path within 5 tiles of the pen
                                "openfence Ambler\n"
                                "openfence nobody\n"
+                               // the park's pond lies beyond the search's reach of the south-east corner
+                               "objnear scenery/foliage/oak.ai water 40 40\n"
                                "objnear scenery/foliage/oak.ai water 20 20\n";
     EXPECT_EQ(play(script), 1);
     EXPECT_EQ(status(3), "FAILED");
     EXPECT_EQ(status(4), "ok");
     EXPECT_EQ(status(5), "FAILED");
     EXPECT_EQ(status(6), "FAILED");
+    EXPECT_EQ(status(7), "ok");
     EXPECT_TRUE(logged("[LiveScene] openfence Ambler: 34,36x taken away"));
     EXPECT_FALSE(world().fences.at({1, 34, 36}));
     EXPECT_TRUE(world().fences.at({1, 35, 36}));
-    EXPECT_EQ(world().objects.objects.size(), objects); // nothing of the water search stays placed
+    // Nothing of the failed water search stays placed; the oak found by the pond stands within two tiles of
+    // its water.
+    ASSERT_EQ(world().objects.objects.size(), objects + 1);
+    const PlacedObjects::Object& oak = world().objects.objects.back();
+    bool byWater = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            byWater |= world().map.isWater(int(std::floor(oak.x)) + dx, int(std::floor(oak.y)) + dy);
+    EXPECT_TRUE(byWater) << oak.x << "," << oak.y;
 }
 
 TEST_F(LiveSceneRunner, TheInterfaceHookDragsFencesAndAnswersWhatItKnows) {

@@ -133,7 +133,7 @@ TEST_F(LabSelection, DetailsOfEachKind) {
          R"("x":5.5,"y":6.5,"doing":"stand","happiness":50,"hunger":0,"thirst":0,"bathroom":0,"tired":0,)"
          R"("souvenir":false,"trash":false,"leaving":false,"seen":0,"visitCount":0,)"
          R"("thoughts":["a","b","c","d","e","f"],"guide":-1,"tourHeard":false,"route":{"going":false},)"
-         R"("anims":["camera","gsclap","gssit","idle","run_terror","stand","walk"]})"},
+         R"("anims":["boat","camera","gsclap","gssit","idle","run_terror","stand","walk"]})"},
         {{"staff", 1234568, 0, 0},
          R"({"kind":"staff","id":1234568,"name":"Gwen","type":"Guide","file":"staff/guide/guide.ai",)"
          R"("female":false,"duty":"Rubble of the gate","job":"raking dung","exhibits":["Lab Exhibit",""],)"

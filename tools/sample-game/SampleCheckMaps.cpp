@@ -1,5 +1,5 @@
-// The walled park: a flat freeform map inside a zoo wall, with the zoo gate in its west wall and a cross of
-// paths, the ground that the program's self-checks build their test situations on.
+// The walled park: a flat freeform map inside a zoo wall, with the zoo gate in its west wall, a cross of paths
+// and a pond at the walk's north end, the ground that the program's self-checks build their test situations on.
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
@@ -19,17 +19,31 @@ using testkit::ZooEntitySpec;
 constexpr uint32_t kSize = 48;
 constexpr uint32_t kWallLow = 3, kWallHigh = 44; // the tiles inside the wall
 constexpr uint32_t kRoad = 24;                   // the road's row, from the gate eastward
+constexpr uint32_t kWalk = 20;                   // the walk's column, from the shore path southward
+// The pond's tiles (fresh water) and the shore path one row of land south of it: boat shacks stand on that row,
+// their doors on the path and their piers over the water.
+constexpr uint32_t kPondWest = 15, kPondEast = 22, kPondNorth = 4, kPondSouth = 6;
+constexpr uint32_t kShorePath = kPondSouth + 2;
+constexpr uint8_t kFreshWater = 9;
 
 ZooArchiveSpec walledPark() {
     ZooArchiveSpec s = walledMap(kSize, kWallLow, kWallHigh, kRoad, "Park Gate");
+    for (uint32_t y = kPondNorth; y <= kPondSouth; ++y)
+        for (uint32_t x = kPondWest; x <= kPondEast; ++x)
+            s.tiles[size_t(y) * kSize + x].terrain = kFreshWater;
     uint32_t id = uint32_t(s.entities.size()) + 1;
-    // The road from the gate to the east wall, a walk crossing it from north to south, and from the walk's
-    // south end a lane westward, where the park's stands stand.
+    // The road from the gate to the east wall, a walk crossing it from the pond's shore path southward, and
+    // from the walk's south end a lane westward, where the park's stands stand.
     for (uint32_t x = kWallLow - 1; x <= kWallHigh; ++x)
         s.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, kRoad + 0.5, id++));
-    for (uint32_t y = 8; y <= 43; ++y)
+    for (uint32_t y = kShorePath; y <= 43; ++y)
         if (y != kRoad)
-            s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", 20.5, y + 0.5, id++));
+            s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", kWalk + 0.5, y + 0.5, id++));
+    // The shore path along the pond, either side of the walk's north end, running on two tiles past each end of
+    // the pond so that the land beside its ends lies out of a shack's reach of the water.
+    for (uint32_t x = kPondWest - 2; x <= kPondEast + 2; ++x)
+        if (x != kWalk)
+            s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", x + 0.5, kShorePath + 0.5, id++));
     for (uint32_t x = 6; x < 20; ++x)
         s.entities.push_back(testkit::entityAt("paths", "paths", "sampledirt", x + 0.5, 43.5, id++));
     // A step west off the walk at row 36, where the self-checks lay the path beside their exhibit.
@@ -38,7 +52,7 @@ ZooArchiveSpec walledPark() {
     return s;
 }
 
-// A small top view: grass inside a grey wall, the road and the walk.
+// A small top view: grass inside a grey wall, the road, the walk and the pond with its shore path.
 std::string preview() {
     testkit::ArtFile f;
     f.palette = "freeform/samplewalled/samplewalled.pal";
@@ -47,7 +61,10 @@ std::string preview() {
             return 4;
         if (x < 6 || y < 6 || x >= 90 || y >= 66)
             return 3;
-        if ((y >= 34 && y < 38) || (x >= 40 && x < 44))
+        if (x >= 2 * int(kPondWest) && x < 2 * int(kPondEast + 1) && y >= 6 && y < 11)
+            return 2;
+        if ((y >= 34 && y < 38) || (x >= 40 && x < 44 && y >= 12) ||
+            (x >= 2 * int(kPondWest - 2) && x < 2 * int(kPondEast + 3) && y >= 12 && y < 14))
             return 3;
         return 1;
     })};
@@ -91,7 +108,8 @@ void addCheckMaps(SampleGameBuilder& b) {
                    std::string("[freeform]\r\nname=18007\r\nicon=freeform/samplewalled/samplewalled\r\n"
                                "[start]\r\nextragoals=") +
                        kFreeformGoalsFile + ";" + kFreeformAwardsFile + ";" + kAdoptionLockFile + "\r\n");
-    b.addToArchive(archive, "freeform/samplewalled.txt", "A flat park inside its zoo wall.\r\n");
+    b.addToArchive(archive, "freeform/samplewalled.txt",
+                   "A flat park inside its zoo wall, with a pond at the north end of its walk.\r\n");
     b.addToArchive(archive, "freeform/samplewalled/N", preview());
     b.addToArchive(archive, "freeform/samplewalled/samplewalled.pal",
                    testkit::palFile({rgb(0, 0, 0), rgb(70, 150, 60), rgb(40, 90, 200), rgb(150, 140, 120),

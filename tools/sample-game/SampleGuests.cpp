@@ -1,7 +1,7 @@
 // The sample game's guests: guests/guests.ai with the four guest types, their rules, animations, outfit
-// palettes, sounds and behaviour sets, the route costs of kxunit.ai, and a stand and a walk for each type
-// drawn by code: a round head over a coloured body, smaller for the children. The adults' camera pose is drawn
-// with the lighting course (SampleLightingCourse).
+// palettes, sounds and behaviour sets, the route costs of kxunit.ai, and a stand, a walk and a ride in a boat for
+// each type drawn by code: a round head over a coloured body, smaller for the children. The adults' camera pose is
+// drawn with the lighting course (SampleLightingCourse).
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
@@ -52,6 +52,7 @@ constexpr const char* kGuestsAi = "[characteristics/integers]\r\n"
                                   "\r\n"
                                   "[man/animations]\r\n"
                                   "stand = stand\r\n"
+                                  "boat = boat\r\n"
                                   "gssit = stand\r\n"
                                   "gsclap = walk ; stamping\r\n"
                                   "walk = walk ; both feet\r\n"
@@ -61,6 +62,7 @@ constexpr const char* kGuestsAi = "[characteristics/integers]\r\n"
                                   "\r\n"
                                   "[woman/animations]\r\n"
                                   "stand = stand\r\n"
+                                  "boat = boat\r\n"
                                   "gssit = stand\r\n"
                                   "gsclap = walk ; stamping\r\n"
                                   "walk = walk\r\n"
@@ -70,6 +72,7 @@ constexpr const char* kGuestsAi = "[characteristics/integers]\r\n"
                                   "\r\n"
                                   "[girl/animations]\r\n"
                                   "stand = stand\r\n"
+                                  "boat = boat\r\n"
                                   "gssit = stand\r\n"
                                   "gsclap = walk ; stamping\r\n"
                                   "walk = walk\r\n"
@@ -78,6 +81,7 @@ constexpr const char* kGuestsAi = "[characteristics/integers]\r\n"
                                   "\r\n"
                                   "[boy/animations]\r\n"
                                   "stand = stand\r\n"
+                                  "boat = boat\r\n"
                                   "gssit = stand\r\n"
                                   "gsclap = walk ; stamping\r\n"
                                   "walk = walk\r\n"
@@ -139,6 +143,16 @@ constexpr const char* kGuestsAi = "[characteristics/integers]\r\n"
                                   "f = fplay(run_terror)\r\n"
                                   "f = fshowpredator\r\n"
                                   "\r\n"
+                                  "; out in a boat from a boat shack, and back to it\r\n"
+                                  "[behaviorset\\breturnboatshak0]\r\n"
+                                  "f = fmove(0,0,boat,40)\r\n"
+                                  "\r\n"
+                                  "[behaviorset\\breturnchroom0]\r\n"
+                                  "f = fmove(0,0,boat,40)\r\n"
+                                  "\r\n"
+                                  "[behaviorset\\breturndolshack0]\r\n"
+                                  "f = fmove(0,0,boat,40)\r\n"
+                                  "\r\n"
                                   "[behaviorset\\breturnhome]\r\n"
                                   "f = fplay(stand)\r\n"
                                   "f = fplaytime(walk,2.5)\r\n";
@@ -170,6 +184,48 @@ testkit::ArtFrame figure(bool child, int frame, bool walking) {
             return -1;
         },
         int16_t(w / 2), int16_t(h - 2));
+}
+
+// A guest out on the water: head and shoulders over a rowing boat of colour 4, its bow to the side it moves to.
+testkit::ArtFrame inBoat(bool child, int direction) {
+    const int w = 22, h = child ? 14 : 18;
+    const int head = child ? 3 : 4, waterline = h - 3, gunwale = waterline - 4;
+    const int bow = direction == 1 ? 1 : direction == 3 ? -1 : 0;
+    return testkit::frameFromPicture(
+        w, h,
+        [=](int x, int y) {
+            const int dx = 2 * x - (w - 1), dy = 2 * y - (2 * head - 1);
+            if (dx * dx + dy * dy <= 4 * head * head)
+                return y < head / 2 + 1 ? 4 : 3;
+            if (y >= 2 * head && y < gunwale && x >= w / 2 - 3 && x < w / 2 + 3)
+                return 2;
+            // The hull narrows to its keel and rises at the bow.
+            const int depth = y - gunwale, inset = depth + (bow * (2 * x - w) > 0 ? 1 : 0);
+            if (y >= gunwale && y <= waterline && x >= 1 + inset && x < w - 1 - inset)
+                return depth == 0 ? 3 : 4;
+            return -1;
+        },
+        int16_t(w / 2), int16_t(waterline));
+}
+
+void addBoat(SampleGameBuilder& b, const std::string& type, const std::string& pal) {
+    const bool child = type == "girl" || type == "boy";
+    const std::string folder = "guests/" + type + "/boat/";
+    b.addToArchive("objects.kxd", folder + "boat.ani",
+                   testkit::aniFile({{"guests", type, "boat"},
+                                     {std::begin(kDirections), std::end(kDirections)},
+                                     -11,
+                                     11,
+                                     child ? -11 : -15,
+                                     3}));
+    for (int d = 0; d < 4; ++d) {
+        ArtFile f;
+        f.form = ArtFile::Form::B;
+        f.frameTime = 200;
+        f.palette = pal;
+        f.frames.push_back(inBoat(child, d));
+        b.addToArchive("objects.kxd", folder + kDirections[d], graphicFile(f));
+    }
 }
 
 void addAnimation(SampleGameBuilder& b, const std::string& type, const std::string& action, const std::string& pal) {
@@ -205,6 +261,7 @@ void addGuests(SampleGameBuilder& b) {
         b.addToArchive("objects.kxd", pal, palette(t.r, t.g, t.b));
         addAnimation(b, t.name, "stand", pal);
         addAnimation(b, t.name, "walk", pal);
+        addBoat(b, t.name, pal);
     }
     for (const char* name : {"full", "red", "blue", "green", "brown", "grey", "sick"})
         b.addToArchive("objects.kxd", std::string("guests/pal/") + name + ".pal", palette(120, 120, 120));
