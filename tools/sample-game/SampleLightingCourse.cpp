@@ -484,10 +484,14 @@ const LitItem kLitItems[] = {
     {"volcano2", "lit", "Smoking Volcano", Shape::Cone, 3, cube(1, 1, 0)},
 };
 
+bool isLitForm(const LitItem& item) {
+    return std::string(item.folder) == "lit";
+}
+
 // The art's folder under "objects/": the item's name, with "lit" in front for the lit form of another check's
 // item, whose own art keeps its folder.
 std::string artFolder(const LitItem& item) {
-    return (std::string(item.folder) == "lit" ? "lit" : "") + std::string(item.name);
+    return (isLitForm(item) ? "lit" : "") + std::string(item.name);
 }
 
 // A colour of the interface palette that each region's colour test accepts.
@@ -667,11 +671,13 @@ void addLitArt(SampleGameBuilder& b, const std::string& archive, const std::stri
     }
 }
 
+// A lit form is no building by its folder: as a member of "scenery" it casts its shadow as the building it stands
+// for would.
 std::string itemDefinition(const LitItem& item) {
     const std::string side = std::to_string(item.footprint);
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
            "\r\n[Member]\r\nlights\r\n" +
-           std::string(item.scenery ? "scenery\r\n" : "") +
+           std::string(item.scenery || isLitForm(item) ? "scenery\r\n" : "") +
            "\r\n[Characteristics/Integers]\r\ncNameID = 0\r\ncPurchaseCost = 300\r\n"
            "cFootprintX = " +
            side + "\r\ncFootprintY = " + side + "\r\n\r\n[Animations]\r\nidle = objects/" + artFolder(item) +
