@@ -329,6 +329,8 @@ void PlacedObjects::loadType(Object& o) {
         const bool anyDead = o.deadOnLand || o.deadOnFlatWater || o.deadUnderwater;
         o.deadArt = anyDead && !ini->get("animations", "idledead", "").empty() ? objectArt(o, "idledead") : nullptr;
     }
+    // The start-up thread may still be building the catalogue: wait for it before reading.
+    ItemCatalog::instance()->build(resources, false);
     if (const ItemCatalog::Item* item = ItemCatalog::instance()->find(o.definitionPath()))
         o.structure = item->members.count("structures") > 0;
     if (o.fillLevels)

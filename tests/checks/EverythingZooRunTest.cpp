@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(, EverythingZooVariants, ::testing::Values(
             {"buildings and scenery placed: 10", "0 failures, 0 did not fit"}, "buildings and scenery placed: 11"},
     // The zoo gate is placed beside the map's own and filed like it.
     Variant{"gates", {{"KX_EVERYTHING_GATES", "1"}}, "everything-sampleflat-items",
-            {"buildings and scenery placed: 231"}, "buildings and scenery placed: 230"},
+            {"buildings and scenery placed: 250"}, "buildings and scenery placed: 249"},
     Variant{"noShow", {{"KX_EVERYTHING_NOSHOW", "1"}, {"KX_EVERYTHING_NOSCENERY", "1"}},
             "everything-sampleflat-items", {"wrecked burger stand: 4 rubble pieces"}, "show program tricks: 4"}),
     testkit::CaseName());

@@ -6,6 +6,8 @@
 #include "PanelShotsRun.h"
 #include "checks/LightingBenchTools.h"
 #include "foundation/Extras.h"
+#include "foundation/ItemCatalog.h"
+#include "lighting/LightingAssets.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +124,38 @@ TEST(LightingBenchWords, AMaterialCanvasThatCannotBeMadeFails) {
     EXPECT_EQ(testkit::readFile(dir.path() / "materials.csv"),
               "id,item,side,pixels,patches,regions,animated,source_count\n");
     EXPECT_FALSE(fs::exists(dir.path() / "material-checks.txt"));
+}
+
+// A definition whose catalogue item has no pictures, like one whose name no item has, is listed as MISSING and
+// counted as a failure; nothing is inspected, and the definitions from id 1000 are not listed.
+TEST(LightingBenchWords, ADefinitionWithoutArtIsMissingAndFails) {
+    const std::vector<LightingAssets::Definition>& definitions = LightingAssets::definitions();
+    std::vector<std::string> expected = {"id,item,side,pixels,patches,regions,animated,source_count"};
+    for (const LightingAssets::Definition& d : definitions)
+        if (d.id < 1000)
+            expected.push_back(std::to_string(d.id) + "," + d.objectName + ",MISSING,0,0,0,0,0");
+    ASSERT_GT(expected.size(), 2u);
+    ASSERT_LT(expected.size() - 1, definitions.size()) << "no definition from id 1000 to leave out";
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ItemCatalog& catalog = *ItemCatalog::instance();
+    const std::vector<ItemCatalog::Item> kept = catalog.items;
+    // The street light is in the catalogue, but a world without game data has no pictures for it.
+    catalog.items = {item("scenery/other/streetlt.ai", "other", {"lights"})};
+    testkit::TempDir dir;
+    World world(nullptr);
+    const int result = runMaterialChecks(world, nullptr, renderer, dir.path().string());
+    catalog.items = kept;
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(dir.path() / "materials.csv")), expected);
+    EXPECT_EQ(testkit::splitLines(testkit::readFile(dir.path() / "material-checks.txt")),
+              (std::vector<std::string>{"Profiles inspected: 0", "Failures: " + std::to_string(expected.size() - 1)}));
 }
 
 class LightingBenchRun : public PanelShotsRun {};

@@ -6,8 +6,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace kx1 {
 
 namespace {
@@ -120,28 +118,19 @@ TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
     const std::vector<std::string> rows = testkit::splitLines(testkit::readFile(fs::path(out) / "materials.csv"));
     ASSERT_GT(rows.size(), 4u);
     EXPECT_EQ(rows[0], "id,item,side,pixels,patches,regions,animated,source_count");
-    // The sample game draws every authored definition but those whose items other checks keep out of the lists.
-    const std::set<std::string> unlisted = {"aqgftshp", "bathroom", "bgrstnd",  "boatshak", "chroom",
-                                            "compost",  "dinoputt", "dolshack", "drkstnd",  "elehous1",
-                                            "geyser1",  "geyser2",  "giftshp",  "lightho",  "repthous",
-                                            "streetlt", "vent1",    "volcano",  "volcano2"};
+    // The sample game draws every authored definition, each emitting on some side; the items that other checks
+    // keep out of the lists have lit forms of their own.
     std::map<std::string, std::vector<std::string>> sides;
-    std::set<std::string> missing;
     for (size_t i = 1; i < rows.size(); ++i) {
         const std::vector<std::string> f = fields(rows[i]);
         ASSERT_EQ(f.size(), 8u) << rows[i];
         EXPECT_LT(std::stoi(f[0]), 1000) << rows[i];
+        EXPECT_NE(f[2], "MISSING") << rows[i];
         EXPECT_NE(f[2], "NO_EMISSION") << rows[i];
-        if (f[2] == "MISSING") {
-            missing.insert(f[1]);
-            EXPECT_EQ(rows[i], f[0] + "," + f[1] + ",MISSING,0,0,0,0,0");
-        } else {
-            sides[f[1]].push_back(f[2]);
-        }
+        sides[f[1]].push_back(f[2]);
     }
-    EXPECT_EQ(missing, unlisted);
     ASSERT_FALSE(sides.empty());
-    for (const char* name : {"santa", "dgate", "xmastree", "junpond", "aqrestra"})
+    for (const char* name : {"santa", "dgate", "xmastree", "junpond", "aqrestra", "bathroom", "streetlt", "volcano"})
         EXPECT_EQ(sides.count(name), 1u) << name;
     for (const auto& [name, list] : sides)
         EXPECT_EQ(list, (std::vector<std::string>{"NE", "SE", "SW", "NW"})) << name;
@@ -155,9 +144,8 @@ TEST_F(LightingToolsRun, TheMaterialsOfEveryDefinitionAreDrawnAndChecked) {
         testkit::splitLines(testkit::readFile(fs::path(out) / "material-checks.txt"));
     ASSERT_EQ(checks.size(), 2u);
     EXPECT_EQ(checks[0], "Profiles inspected: " + std::to_string(sides.size()));
-    ASSERT_EQ(checks[1].rfind("Failures: ", 0), 0u);
-    EXPECT_EQ(checks[1], "Failures: " + std::to_string(unlisted.size())); // each missing art is a failure
-    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(checks[1], "Failures: 0");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 TEST_F(LightingToolsRun, TheDetailChecksReportTheirScenes) {

@@ -375,7 +375,7 @@ enum class Shape { House, Stand, Post, Pond, Tree, Arch, Cone };
 
 struct LitItem {
     const char* name;
-    const char* folder; // "building", "other" or "foliage"
+    const char* folder; // "building", "other", "foliage", or "lit" for the lit form of another check's item
     const char* title;
     Shape shape;
     int footprint;
@@ -461,7 +461,38 @@ const LitItem kLitItems[] = {
     {"wishwell", "other", "Wishing Well", Shape::Pond, 1, cube(3, 2, 1)},
     {"hdogcart", "building", "Hot Dog Cart", Shape::Stand, 1, cube(5, 1, 1)},
     {"popcart", "building", "Popcorn Cart", Shape::Stand, 1, cube(5, 5, 3)},
+    // Lit forms of items that other checks place by their own files and keep out of every list; their own
+    // folder and registry section, so that a zoo saved with them reads back as what it placed.
+    {"aqgftshp", "lit", "Aquarium Gift Shop", Shape::House, 3, cube(1, 3, 4)},
+    {"bathroom", "lit", "Restroom", Shape::House, 2, cube(3, 4, 4)},
+    {"bgrstnd", "lit", "Burger Stand", Shape::Stand, 2, cube(4, 2, 1)},
+    {"boatshak", "lit", "Boat Shack", Shape::House, 2, cube(3, 2, 1)},
+    {"chroom", "lit", "Canoe Hut", Shape::House, 2, cube(2, 3, 1)},
+    {"compost", "lit", "Compost Building", Shape::House, 3, cube(2, 2, 1)},
+    {"dinoputt", "lit", "Mini Golf", Shape::Stand, 3, cube(1, 3, 1)},
+    {"dolshack", "lit", "Pedalo Shed", Shape::House, 2, grey(16)},
+    {"drkstnd", "lit", "Drink Stand", Shape::Stand, 2, cube(1, 2, 4)},
+    {"elehous1", "lit", "Elephant House", Shape::House, 4, cube(3, 3, 2)},
+    {"geyser1", "lit", "Small Geyser", Shape::Cone, 2, grey(18)},
+    {"geyser2", "lit", "Large Geyser", Shape::Cone, 2, grey(14)},
+    {"giftshp", "lit", "Gift Shop", Shape::House, 3, cube(4, 2, 3)},
+    {"lightho", "lit", "Lighthouse", Shape::Post, 2, kWhite},
+    {"repthous", "lit", "Reptile House", Shape::House, 4, cube(1, 3, 1)},
+    {"streetlt", "lit", "Street Light", Shape::Post, 1, grey(12)},
+    {"vent1", "lit", "Steam Vent", Shape::Cone, 1, grey(10)},
+    {"volcano", "lit", "Volcano", Shape::Cone, 3, cube(2, 1, 0)},
+    {"volcano2", "lit", "Smoking Volcano", Shape::Cone, 3, cube(1, 1, 0)},
 };
+
+bool isLitForm(const LitItem& item) {
+    return std::string(item.folder) == "lit";
+}
+
+// The art's folder under "objects/": the item's name, with "lit" in front for the lit form of another check's
+// item, whose own art keeps its folder.
+std::string artFolder(const LitItem& item) {
+    return (isLitForm(item) ? "lit" : "") + std::string(item.name);
+}
 
 // A colour of the interface palette that each region's colour test accepts.
 int regionColour(int colourClass) {
@@ -640,30 +671,34 @@ void addLitArt(SampleGameBuilder& b, const std::string& archive, const std::stri
     }
 }
 
+// A lit form is no building by its folder: as a member of "scenery" it casts its shadow as the building it stands
+// for would.
 std::string itemDefinition(const LitItem& item) {
     const std::string side = std::to_string(item.footprint);
     return "; Sample item written for the KX1-Engine test game\r\n[Global]\r\nType = scenery\r\n"
            "\r\n[Member]\r\nlights\r\n" +
-           std::string(item.scenery ? "scenery\r\n" : "") +
+           std::string(item.scenery || isLitForm(item) ? "scenery\r\n" : "") +
            "\r\n[Characteristics/Integers]\r\ncNameID = 0\r\ncPurchaseCost = 300\r\n"
            "cFootprintX = " +
-           side + "\r\ncFootprintY = " + side + "\r\n\r\n[Animations]\r\nidle = objects/" + std::string(item.name) +
+           side + "\r\ncFootprintY = " + side + "\r\n\r\n[Animations]\r\nidle = objects/" + artFolder(item) +
            "/idle/idle\r\n\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + item.title + "\r\n";
 }
 
 void addLitItems(SampleGameBuilder& b, std::string& registry) {
-    std::string sections[3];
-    const char* const folders[3] = {"building", "other", "foliage"};
+    constexpr int kFolders = 4;
+    std::string sections[kFolders];
+    const char* const folders[kFolders] = {"building", "other", "foliage", "lit"};
     for (const LitItem& item : kLitItems) {
         const std::string file = std::string("scenery/") + item.folder + "/" + item.name + ".ai";
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < kFolders; ++i)
             if (std::string(item.folder) == folders[i])
                 sections[i] += std::string(item.name) + " = " + file + "\r\n";
         b.addToArchive("scenery.kxd", file, itemDefinition(item));
-        addLitArt(b, "objects.kxd", std::string("objects/") + item.name + "/idle/idle", {"objects", item.name, "idle"},
-                  item, LightingAssets::findDefinition(item.name));
+        const std::string art = artFolder(item);
+        addLitArt(b, "objects.kxd", "objects/" + art + "/idle/idle", {"objects", art, "idle"}, item,
+                  LightingAssets::findDefinition(item.name));
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kFolders; ++i)
         registry += std::string("[") + folders[i] + "]\r\n" + sections[i];
     // The sleigh rider has no catalogue item: his standing picture, where the lighting looks for it.
     const LitItem santa = {"santa", "other", "Sleigh Rider", Shape::Stand, 1, cube(5, 0, 0)};
