@@ -10,24 +10,33 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kx1 {
 
 namespace {
 
-class SampleObjects : public testkit::StateTest {};
+// A copy of the sample game read with its palettes, a canvas and the objects to place on it.
+class SampleObjects : public testkit::StateTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
+        cwd.emplace(dir / "game");
+        loaded.emplace(dir / "game" / "zoo.ini");
+        loaded->resources.loadPalettes(&loaded->progress, 100);
+        objects.setResources(&loaded->resources);
+    }
+
+    testkit::TempDir dir;
+    std::optional<testkit::ScopedCwd> cwd;
+    // Made before the resources, so that it outlives the art textures they destroy at the end.
+    animtest::Canvas canvas{512, 384};
+    std::optional<testkit::LoadedResources> loaded;
+    PlacedObjects objects;
+};
 
 TEST_F(SampleObjects, TheTypesArePlacedAndPainted) {
-    testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
-    testkit::ScopedCwd cwd(dir / "game");
-    // Made before the resources, so that it outlives the art textures they destroy at the end.
-    animtest::Canvas canvas(512, 384);
-    testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
-    loaded.resources.loadPalettes(&loaded.progress, 100);
-
-    PlacedObjects objects;
-    objects.setResources(&loaded.resources);
     for (const char* type : {"scenery/building/restrant.ai", "scenery/other/trshcan.ai", "scenery/foliage/birch.ai",
                              "scenery/other/woodbench.ai", "scenery/other/bench.ucs", "scenery/rocks/pebbles.ucb"})
         ASSERT_TRUE(objects.add(type, 4.5f, 4.5f, 2)) << type;
@@ -58,16 +67,6 @@ TEST_F(SampleObjects, TheTypesArePlacedAndPainted) {
 }
 
 TEST_F(SampleObjects, ARepaintedHotDogStandShowsItsAwningInTheNewColour) {
-    testkit::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
-    testkit::ScopedCwd cwd(dir / "game");
-    animtest::Canvas canvas(512, 384);
-    testkit::LoadedResources loaded(dir / "game" / "zoo.ini");
-    loaded.resources.loadPalettes(&loaded.progress, 100);
-
-    PlacedObjects objects;
-    objects.setResources(&loaded.resources);
     ASSERT_TRUE(objects.add("scenery/building/snack.ai", 4.5f, 4.5f, 0));
     ASSERT_TRUE(objects.add("scenery/building/hdogstnd.ai", 4.5f, 4.5f, 0));
     WorldMap map;
