@@ -188,6 +188,19 @@ void checkWindow(UiGameScreen& screen, const UiGameScreen::Panel& panel, const S
             }
         }
     }
+    // The HUD's view pad, the list pad and the buttons and guest meter above them stand over the windows at the
+    // screen's lower right: no text or button of a window lies under them.
+    if (panel.window)
+        for (int id : {1034, 1036, 1013, 1075, 1099, 1066, 1067, 1068})
+            if (const UiElement* pad = screen.find(id); pad && !pad->hidden) {
+                const SDL_Rect p = pad->bounds();
+                for (const UiText* t : texts)
+                    EXPECT_FALSE(SDL_HasIntersection(&t->textBounds, &p))
+                        << nameOf(t) << " \"" << t->text << "\" lies under the HUD's " << nameOf(pad);
+                for (const UiButton* b : buttons)
+                    EXPECT_FALSE(SDL_HasIntersection(&b->drawRect, &p))
+                        << "the button " << nameOf(b) << " lies under the HUD's " << nameOf(pad);
+            }
     for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j)
             EXPECT_FALSE(SDL_HasIntersection(&texts[i]->textBounds, &texts[j]->textBounds))

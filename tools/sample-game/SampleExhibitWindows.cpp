@@ -149,11 +149,12 @@ constexpr int kStaffW = 300, kStaffH = 330, kPortrait = 72;
 
 // A window whose title starts right of the member's picture in the top left corner.
 Layout memberWindow(int id, const std::u16string& title) {
+    const Place place = overDockRight(kStaffW, kStaffH);
     Layout w = Layout::bare({{"id", std::to_string(id)},
                              {"layer", "1"},
-                             {"anchor", std::to_string(kDockId)},
-                             {"x", std::to_string(-(kStaffW + 4))},
-                             {"y", std::to_string(-(kBarHeight + 8 + kStaffH))},
+                             {"anchor", std::to_string(place.anchor)},
+                             {"x", place.x},
+                             {"y", place.y},
                              {"dx", std::to_string(kStaffW)},
                              {"dy", std::to_string(kStaffH)}});
     w.element("back", "UIImage", {{"normal", picture("window", kStaffW, kStaffH)}, {"x", "0"}, {"y", "0"}});

@@ -64,7 +64,7 @@ Place overDockLeft(int h, int gap) {
 }
 
 Place overDockRight(int w, int h, int gap) {
-    return {kDockId, std::to_string(-(w + 4)), std::to_string(-(kBarHeight + gap + h))};
+    return {kDockId, std::to_string(-(w + 4)), std::to_string(-(kBarHeight + kViewPadReach + gap + h))};
 }
 
 Place overDockCentre(int h, int gap) {

@@ -27,6 +27,9 @@ inline constexpr int kBarId = 1032;
 inline constexpr int kDockId = 1033;
 inline constexpr int kViewPadId = 1034;
 inline constexpr int kBarHeight = 48;
+// How far the view pad at the bar's right end reaches up, with the buttons and the guest meter above it: the
+// windows docked at the right stand above it, so that it hides none of their rows or buttons.
+inline constexpr int kViewPadReach = 74;
 inline constexpr int kDockWidth = 800;
 inline constexpr int kTitleHeight = 24;
 inline constexpr int kCloseSize = 20;

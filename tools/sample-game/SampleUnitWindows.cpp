@@ -22,11 +22,12 @@ constexpr int kPortrait = 72;
 
 // A window whose title strip starts right of the unit's picture.
 Layout unitWindow(int id, int h, const std::u16string& title) {
+    const Place place = overDockRight(kW, h);
     Layout w = Layout::bare({{"id", std::to_string(id)},
                              {"layer", "1"},
-                             {"anchor", std::to_string(kDockId)},
-                             {"x", std::to_string(-(kW + 4))},
-                             {"y", std::to_string(-(kBarHeight + 8 + h))},
+                             {"anchor", std::to_string(place.anchor)},
+                             {"x", place.x},
+                             {"y", place.y},
                              {"dx", std::to_string(kW)},
                              {"dy", std::to_string(h)}});
     w.element("back", "UIImage", {{"normal", picture("window", kW, h)}, {"x", "0"}, {"y", "0"}});
