@@ -164,6 +164,15 @@ std::string palette(uint8_t r, uint8_t g, uint8_t b) {
     return testkit::palFile({rgb(0, 0, 0), rgb(0, 0, 0), rgb(r, g, b), rgb(230, 190, 150), rgb(60, 40, 30)});
 }
 
+// The round head of a guest `w` wide whose head's radius is `head`: hair of colour 4 on top, a face of colour 3;
+// -1 outside it.
+int headColour(int x, int y, int w, int head) {
+    const int dx = 2 * x - (w - 1), dy = 2 * y - (2 * head - 1);
+    if (dx * dx + dy * dy > 4 * head * head)
+        return -1;
+    return y < head / 2 + 1 ? 4 : 3;
+}
+
 // A guest seen from a direction: a body of colour 2, a head of colour 3 with hair of colour 4; the walking
 // frames move the feet.
 testkit::ArtFrame figure(bool child, int frame, bool walking) {
@@ -172,9 +181,8 @@ testkit::ArtFrame figure(bool child, int frame, bool walking) {
     return testkit::frameFromPicture(
         w, h,
         [=](int x, int y) {
-            const int dx = 2 * x - (w - 1), dy = 2 * y - (2 * head - 1);
-            if (dx * dx + dy * dy <= 4 * head * head)
-                return y < head / 2 + 1 ? 4 : 3;
+            if (const int c = headColour(x, y, w, head); c >= 0)
+                return c;
             if (y >= bodyTop && y < h - 4 && x >= 3 && x < w - 3)
                 return 2;
             if (y >= h - 4) {
@@ -194,9 +202,8 @@ testkit::ArtFrame inBoat(bool child, int direction) {
     return testkit::frameFromPicture(
         w, h,
         [=](int x, int y) {
-            const int dx = 2 * x - (w - 1), dy = 2 * y - (2 * head - 1);
-            if (dx * dx + dy * dy <= 4 * head * head)
-                return y < head / 2 + 1 ? 4 : 3;
+            if (const int c = headColour(x, y, w, head); c >= 0)
+                return c;
             if (y >= 2 * head && y < gunwale && x >= w / 2 - 3 && x < w / 2 + 3)
                 return 2;
             // The hull narrows to its keel and rises at the bow.
