@@ -86,7 +86,7 @@ void loadScenarioMap(World& world, const std::string& scenario) {
 }
 
 // Hires a member of the type on the first free spot along a row.
-int hireAlong(World& world, const std::string& type, int y) {
+int zooHireAlong(World& world, const std::string& type, int y) {
     const int index = world.staff.typeIndex(type);
     int id = -1;
     for (int x = 12; x < world.map.width && id < 0; ++x)
@@ -102,8 +102,8 @@ struct RichZoo {
     explicit RichZoo(SampleSave& s) : world(&s.game.resources), screen(&s.game.resources) {
         penId = sampletest::startSmallZoo(world).id;
         world.fences.maxDecayTime = 0;
-        keeper = hireAlong(world, "staff/keeper/keeper.ai", 20);
-        guide = hireAlong(world, "staff/guide/guide.ai", 21);
+        keeper = zooHireAlong(world, "staff/keeper/keeper.ai", 20);
+        guide = zooHireAlong(world, "staff/guide/guide.ai", 21);
         // The keeper looks after the pen, whose animals are hungry: it is at work when the zoo is saved.
         if (Staff::Member* k = world.staff.member(keeper))
             k->exhibits = {penId};

@@ -2,6 +2,7 @@
 // founding date of an exhibit and Back from the Mods screen.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "gamescreen/UiOptions.h"
 #include "shell/InGame.h"
@@ -17,9 +18,9 @@ namespace kx1 {
 
 namespace {
 
-constexpr int kNewZoo = 7110, kModsScreen = 7118, kPlay = 11513;
-constexpr int kConstruct = 1002;
-constexpr int kFenceButton = 3251;
+using namespace testkit::buttons;
+
+constexpr int kModsScreen = 7118;
 
 struct PlayedByHand : ::testing::Test {
     void SetUp() override {

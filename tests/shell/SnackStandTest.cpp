@@ -2,6 +2,7 @@
 // the new path in two, and the guests go round by the piece of it that the road reaches.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "shell/ShellState.h"
 #include "shell/SimulationStep.h"
@@ -13,9 +14,7 @@ namespace kx1 {
 
 namespace {
 
-constexpr int kNewZoo = 7110, kPlay = 11513;
-constexpr int kAdopt = 1003, kBuildings = 1005, kConstruct = 1002;
-constexpr int kAnimalsButton = 2075, kStructuresButton = 3001, kFenceButton = 3251, kPathsButton = 3252;
+using namespace testkit::buttons;
 
 TEST(SnackStand, BesideANewPathItSells) {
     testkit::GameStartGuard guard;
