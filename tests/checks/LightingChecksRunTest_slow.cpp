@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 class LightingChecksRun : public PanelShotsRun {
 protected:
-    // Some thousand frames under the sanitizers, beside other builds.
-    LightingChecksRun() { childLimitMs = 840000; }
     std::vector<std::string> report() const {
         std::vector<std::string> lines;
         std::istringstream in(testkit::readFile(fs::path(out) / "lighting-checks.txt"));

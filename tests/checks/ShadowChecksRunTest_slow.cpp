@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 class ShadowChecksRun : public PanelShotsRun {
 protected:
-    // Some thousand frames under the sanitizers, beside other builds.
-    ShadowChecksRun() { childLimitMs = 840000; }
     std::vector<std::string> report() const {
         std::vector<std::string> lines;
         std::istringstream in(testkit::readFile(fs::path(out) / "shadow-checks.txt"));

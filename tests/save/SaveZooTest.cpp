@@ -341,8 +341,15 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
 
 // Every cut of the file is refused, and what a load writes beyond the world and books (the game screen, research,
 // goals, the zoom and the unlocks table) stays as it was. A cut past the map decodes the whole zoo again, so the
-// cuts are checked in sixteen parts that run side by side, each short enough to finish beside other work.
+// cuts are checked in sixteen parts that run side by side, each short enough to finish beside other work. Under
+// the sanitizers, where a decode costs many times as much, every seventh cut of a part and its last 64 are
+// checked (the optimised build checks every cut).
 constexpr int kCutParts = 16;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCutStride = 7;
+#else
+constexpr size_t kCutStride = 1;
+#endif
 
 struct EveryCut : ::testing::TestWithParam<int> {};
 
@@ -373,6 +380,8 @@ TEST_P(EveryCut, OfASavedZooIsRefused) {
     const size_t to = bytes.size() * size_t(GetParam() + 1) / kCutParts;
     std::vector<uint8_t> part(bytes.begin(), bytes.begin() + long(to));
     for (size_t n = to; n-- > from;) {
+        if (n + 64 < to && (to - n) % kCutStride != 0)
+            continue;
         part.resize(n);
         SaveGame::pendingUnlocks().present = true;
         ASSERT_FALSE(SaveGame::decodeZoo(part, target, &books, &screen)) << n;

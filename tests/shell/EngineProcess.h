@@ -23,10 +23,13 @@ namespace kx1 {
 
 namespace testkit {
 
-// How long a child program may run before it is killed: long enough only to stop a hung one. A start-up under
-// the sanitizers takes seconds alone but a minute or more beside other builds; the limit stays under the test's
-// own, so that a hung child fails its test with what it printed.
-constexpr int kChildLimitMs = 240000;
+// How long a child program may run before it is killed: long enough only to stop a hung one, and under the
+// test's own limit (tests/CMakeLists.txt), so that a hung child fails its test with what it printed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kChildLimitMs = 150000;
+#else
+constexpr int kChildLimitMs = 300000;
+#endif
 
 // Runs the program with the environment changes in `cwd`; when `closeAfter` appears on standard error the
 // window is closed. The program is killed after `timeoutMs`.
