@@ -26,7 +26,7 @@ namespace testkit {
 // How long a child program may run before it is killed: long enough only to stop a hung one, and under the
 // test's own limit (tests/CMakeLists.txt), so that a hung child fails its test with what it printed.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kChildLimitMs = 150000;
+constexpr int kChildLimitMs = 240000;
 #else
 constexpr int kChildLimitMs = 300000;
 #endif
