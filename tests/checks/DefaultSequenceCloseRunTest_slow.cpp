@@ -1,8 +1,8 @@
-// The default sequence's closing blocks, run as the program on the sample game: the Snap Shot, Undo, Hide and
-// terrain verdicts, the save round trips and the game menu's questions, the guest meter, the saves it leaves
-// in its output folder; a truncated save that the saved-zoo view refuses; and a screenshots folder, a staff sheet
-// and a bear scene's save that cannot be written, which fail their verdicts while the rest of the sequence goes
-// on.
+// The default sequence's closing blocks, run as the program on the sample game in a widescreen window larger
+// than the interface: the window's X, the Snap Shot, Undo, Hide and terrain verdicts, the save round trips and
+// the game menu's questions, the guest meter, the saves it leaves in its output folder; a truncated save that the
+// saved-zoo view refuses; and a screenshots folder, a staff sheet and a bear scene's save that cannot be written,
+// which fail their verdicts while the rest of the sequence goes on.
 
 #include "PanelShotsRun.h"
 
@@ -45,10 +45,14 @@ protected:
 };
 
 TEST_F(DefaultSequenceCloseRun, TheClosingBlocksSaveLoadAskAndLeaveNoPictureBehind) {
+    // A window larger than the interface's 800 x 600, in widescreen: the interface spans it from its corner.
+    testkit::writeFile(*dir / "zoo.ini", "[user]\r\nscreenwidth=1008\r\nscreenheight=720\r\nwidescreen=1\r\n");
     const fs::path home = *dir / "closehome";
     const platform::ProcessResult r = run("samplewalled", {{"HOME", home.string()}});
     const std::vector<std::string> v = verdicts();
     ASSERT_FALSE(v.empty()) << r.err;
+    // The window's X is clicked where the game screen takes it.
+    EXPECT_TRUE(has(v, "clicking a window's X with a tool held: closed, no fence laid ok")) << r.err;
 
     EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](const std::string& s) {
         return std::regex_match(s, std::regex("Snap Shot wrote Zoo[0-9]{3}\\.(jpg|bmp) ok"));
