@@ -151,7 +151,7 @@ void saveFromMenu(const std::string& path) {
         currentHud->optionsWindow->closeRequested = true;
 }
 
-bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
+bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice notice) {
     if (!gameWorld)
         return false;
     const std::string path = given.empty() ? SaveGame::askLoadPath() : given;
@@ -218,6 +218,8 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
             !std::filesystem::is_regular_file(mapFile, ec))
             message = "Missing map: " + fileNamePart(mapFile) + ". Enable its mod and try again.";
         SDL_Log("[Save] load rejected: %s: %s", path.c_str(), message.c_str());
+        if (notice == LoadNotice::LogOnly)
+            return false;
         if (currentHud) {
             currentHud->showStatus(message, kRed, kStatusMs);
         } else {
