@@ -88,7 +88,7 @@ const char kUnlockGoals[] =
     "targa = startItems\r\n"
     "\r\n"
     "[startItems]\r\n"
-    "id = 5001\r\nid = 5002\r\nid = 5004\r\nid = 5101\r\nid = 5102\r\nid = 5103\r\nid = 5201\r\n"
+    "id = 5001\r\nid = 5002\r\nid = 5701\r\nid = 5101\r\nid = 5102\r\nid = 5103\r\nid = 5201\r\n"
     "id = 5202\r\nid = 5203\r\nid = 5204\r\nid = 5205\r\nid = 5207\r\n"
     "id = 5208\r\nid = 5209\r\nid = 5212\r\nid = 5104\r\nid = 5105\r\nid = 5714\r\n"
     "\r\n"
@@ -136,7 +136,7 @@ void addCatalog(SampleGameBuilder& b) {
          "animals/seal/seal.ai",
          "animal",
          {"animals", "aqua"},
-         5004,
+         5701,
          {"cPurchaseCost = 1500", "cHabitat = 9416", "cLocation = 4"},
          ""},
         {"scenery.kxd",
