@@ -254,6 +254,7 @@ void createHud(ResourceManager* resources, World* world, int cash) {
             }
         });
         hud.staffFollowed = [world] { return world->followStaff >= 0; };
+        hud.staffAssigning = [world] { return world->assigningStaff(); };
         hud.hasExhibit = [world] {
             const auto& exhibits = world->fences.exhibits;
             return std::any_of(exhibits.begin(), exhibits.end(), [](const Fences::Exhibit& e) { return e.enclosed; });
