@@ -130,6 +130,8 @@ void settleTerrainStroke(World* world, bool apply) {
 
 void createHud(ResourceManager* resources, World* world, int cash) {
     destroyHud();
+    // A new game has not been saved yet; a load notes its zoo once it is in place.
+    savedFingerprint.clear();
     currentHud = prebuiltHud ? prebuiltHud : new UiGameScreen(resources);
     prebuiltHud = nullptr;
     UiGameScreen& hud = *currentHud;

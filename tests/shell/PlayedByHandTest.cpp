@@ -1,10 +1,11 @@
 // What a player met on the sample game, played again with synthetic events in the running program: the
-// founding date of an exhibit, the pause around the new exhibit's name, a keeper assigned while paused, the reason
-// of an adoption refused on a hill and Back from the Mods screen.
+// founding date of an exhibit, the pause around the new exhibit's name, a keeper assigned while paused, a zoo saved
+// while paused, the reason of an adoption refused on a hill and Back from the Mods screen.
 
 #include "GameStartGuard.h"
 #include "PlayerSession.h"
 #include "gamescreen/UiOptions.h"
+#include "platform/FileDialogs.h"
 #include "shell/InGame.h"
 #include "shell/Pickers.h"
 #include "shell/ShellState.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace kx1 {
@@ -25,6 +27,7 @@ constexpr int kConstruct = 1002, kAdopt = 1003, kHire = 1010;
 constexpr int kFenceButton = 3251, kAnimalsButton = 2075;
 constexpr int kStaffWindow = 17, kExhibitsTab = 3564, kAssign = 3578;
 constexpr int kAdoptClose = 32, kHireClose = 102;
+constexpr int kGameMenu = 1004, kOptionsSave = 9202, kOptionsMainMenu = 9203, kContinue = 7113;
 
 bool selected(int id) {
     auto* button = currentHud ? dynamic_cast<UiButton*>(currentHud->find(id)) : nullptr;
@@ -178,6 +181,41 @@ TEST_F(PlayedByHand, AKeeperIsAssignedToFreshlyAdoptedAnimalsWhilePaused) {
     player.clickHud(UiAction::Resume);
     player.frames(20);
     EXPECT_EQ(k->exhibits, std::vector<int32_t>{pen});
+}
+
+// A zoo saved while paused: with nothing changed since, Main Menu asks nothing, and Continue brings it back
+// paused. Once it has run, leaving asks again.
+TEST_F(PlayedByHand, AZooSavedWhilePausedIsLeftUnaskedAndContinuesPaused) {
+    testkit::SteadyFrames steady(50);
+    testkit::TempDir saves;
+    platform::setFileChooserStandIn([&](const platform::FileDialog&) {
+        return platform::FileChoice{(saves / "meadow").string(), 2};
+    });
+    newMeadow();
+    player.clickHud(UiAction::Pause);
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsSave);
+    ASSERT_TRUE(std::filesystem::is_regular_file(saves / "meadow.kx1save"));
+    player.frames(5);
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsMainMenu);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }))
+        << "asked to save a zoo that was just saved";
+
+    player.clickMenu(kContinue);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    const double day = zooSim.dayOfMonth;
+    player.frames(10);
+    EXPECT_TRUE(gameWorld->paused);
+    EXPECT_TRUE(currentHud->find(UiAction::Pause)->hidden) << "the pause button shows the pause";
+    EXPECT_EQ(zooSim.dayOfMonth, day);
+
+    player.clickHud(UiAction::Resume);
+    player.frames(10);
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsMainMenu);
+    EXPECT_TRUE(currentHud && currentHud->dialogOpen()) << "the zoo ran since it was saved";
+    platform::clearFileChooserStandIn();
 }
 
 // A Striped Ambler is too big for the hill's sloping tiles, and its refused adoption says so; a Dune Hen goes in.
