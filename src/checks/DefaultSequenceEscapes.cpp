@@ -166,6 +166,9 @@ private:
             const std::string map = ps.shell.currentMap ? ps.shell.currentMap() : std::string();
             const bool saved = sim && SaveGame::save(path, w(), *sim, *ps.hud(), map);
             SDL_Log("[Bear] saved %s at %.1f,%.1f: %d", path, px, py, saved ? 1 : 0);
+            // The checks go on either way; a save the switch asked for and that failed fails the run.
+            if (!saved)
+                ps.report("saved the bear scene", false);
         }
     }
 

@@ -101,6 +101,28 @@ std::optional<CommandLine::MapTool> CommandLine::mapTool() const {
     return std::nullopt;
 }
 
+std::string CommandLine::missingToolValue() const {
+    struct Needs {
+        const char* option;
+        size_t count;
+        const char* what;
+    };
+    static const Needs tools[] = {
+        {"--panel-shots", 1, "an output folder"},
+        {"--render-maps", 1, "an output folder"},
+        {"--update-ui-checks", 1, "an output folder"},
+        {"--import-mod", 1, "the path of the mod"},
+        {"--hd-index", 1, "the file to write"},
+        {"--hd-export", 1, "an export folder"},
+        {"--hd-finish", 3, "three folders (the export, the upscaled pictures and the HD folder)"},
+    };
+    for (size_t i = 0; i < args.size(); ++i)
+        for (const Needs& t : tools)
+            if (args[i] == t.option && args.size() - i - 1 < t.count)
+                return std::string(t.option) + " needs " + t.what + " after it";
+    return {};
+}
+
 long decimal(const std::string& text) {
     return std::strtol(text.c_str(), nullptr, 10);
 }

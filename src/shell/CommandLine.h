@@ -1,7 +1,8 @@
 #pragma once
 // The program's command line: whole, case-sensitive arguments. An option's value is the argument right
-// after it; an option whose value is missing counts as absent; where an option appears more than once the
-// first occurrence that counts wins. Arguments that are no option are ignored.
+// after it; an option whose value is missing counts as absent (start-up refuses a tool option without its
+// values, `missingToolValue`); where an option appears more than once the first occurrence that counts wins.
+// Arguments that are no option are ignored.
 
 #include <optional>
 #include <string>
@@ -48,6 +49,10 @@ public:
     };
     // The first "--panel-shots" or "--render-maps" with a folder.
     std::optional<MapTool> mapTool() const;
+
+    // The first tool option that lacks the values it needs, as a sentence saying so ("--panel-shots needs an
+    // output folder after it"); empty when every tool option has them.
+    std::string missingToolValue() const;
 
     std::vector<std::string> args; // without the program's name
 

@@ -118,6 +118,18 @@ private:
 
 } // namespace
 
+void noteZooSaved() {
+    savedFingerprint.clear();
+    if (currentHud && gameWorld)
+        savedFingerprint = SaveGame::fingerprint(*gameWorld, zooSim, *currentHud, currentGameName);
+}
+
+bool zooChangedSinceSave() {
+    if (!currentHud || !gameWorld || savedFingerprint.empty())
+        return true;
+    return SaveGame::fingerprint(*gameWorld, zooSim, *currentHud, currentGameName) != savedFingerprint;
+}
+
 bool saveRunningZoo(const std::string& given) {
     if (!currentHud || !gameWorld)
         return false;
@@ -129,9 +141,10 @@ bool saveRunningZoo(const std::string& given) {
     SDL_Log("[Save] %s %s", saved ? "saved" : "couldn't save", path.c_str());
     if (saved && fromDialog)
         SaveGame::rememberLastFile(path);
-    if (saved)
+    if (saved) {
+        noteZooSaved();
         currentHud->showStatus("Zoo saved.", kWhite, kStatusMs);
-    else
+    } else
         currentHud->showStatus(SaveGame::lastError().empty() ? "The zoo couldn't be saved." : SaveGame::lastError(),
                                kRed, kStatusMs);
     return saved;
@@ -151,7 +164,7 @@ void saveFromMenu(const std::string& path) {
         currentHud->optionsWindow->closeRequested = true;
 }
 
-bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
+bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice notice) {
     if (!gameWorld)
         return false;
     const std::string path = given.empty() ? SaveGame::askLoadPath() : given;
@@ -218,6 +231,8 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
             !std::filesystem::is_regular_file(mapFile, ec))
             message = "Missing map: " + fileNamePart(mapFile) + ". Enable its mod and try again.";
         SDL_Log("[Save] load rejected: %s: %s", path.c_str(), message.c_str());
+        if (notice == LoadNotice::LogOnly)
+            return false;
         if (currentHud) {
             currentHud->showStatus(message, kRed, kStatusMs);
         } else {
@@ -240,10 +255,13 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
         states.push_back(goal.state);
     const std::vector<int32_t> awards = staged->collected;
 
-    // The swap runs to its end without returning to the frame loop.
+    // The swap runs to its end without returning to the frame loop. The pauses that the old zoo's dialogs and
+    // popups made go with them: lifting them later would run the new zoo.
     destroyHud();
     delete gameWorld;
     gameWorld = world.release();
+    dialogPaused = false;
+    pausedByPopup = false;
     simSpeed = 1.0f;
     gameClock.accumulator = 0;
     gameClock.overflow = 0;
@@ -275,6 +293,7 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given) {
     reapplyResearch();
     updateCashText();
     clock.stage("zoo activated");
+    noteZooSaved();
     SDL_Log("[Save] loaded %s", path.c_str());
     if (currentHud)
         currentHud->showStatus("Zoo loaded.", kWhite, kStatusMs);

@@ -131,6 +131,11 @@ int Engine::runTool(const std::string& option, const std::function<int()>& tool)
 std::optional<int> Engine::startUp() {
     const CommandLine& cl = commandLine_;
     SDL_SetMainReady();
+    // A tool asked for without its values would otherwise start the game in its place.
+    if (const std::string problem = cl.missingToolValue(); !problem.empty()) {
+        SDL_Log("[Startup] %s", problem.c_str());
+        return 1;
+    }
     installHdArtLinks();
 
     bool labHost = false;

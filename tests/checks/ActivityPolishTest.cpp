@@ -94,23 +94,37 @@ TEST_F(ActivityPolish, WithoutResourcesTheCatalogueAndEruptionLinesFailAndTheSec
     EXPECT_EQ(testkit::reportLines(report, "FAIL scenery/").size(), 5u);
 }
 
+// The audit walks every land gate of the sample: the chain-link fence's swings open over twelve frames and the
+// seven gated fences of the lighting course over six, besides the one-frame gates.
 TEST_F(ActivityPolish, GatesAndTheBeaconPassAndTheViewComesBack) {
     activity::resetWorld(world);
-    // The sample fence's gate swings over four frames of 150 ms here, rather than standing in one.
-    Animation* swing = resources.cachedAnimation("objects/geyser1/used/used");
-    ASSERT_TRUE(swing && swing->maxFrames == 4);
-    for (FenceType& t : world.fences.types)
-        if (t.name == "samplefence")
-            t.gateArt = {swing, swing, swing};
+    int gates = 0, courseGates = 0, chainLinkFrames = 0;
+    for (const FenceType& t : world.fences.types) {
+        const Animation* art = t.gateArt[0];
+        if (t.tankWall || t.zooWall || !art || art == t.fenceArt[0])
+            continue;
+        ++gates;
+        courseGates += t.name.rfind("crs", 0) == 0 && art->maxFrames == 6;
+        if (t.name == "chainlnk")
+            chainLinkFrames = art->maxFrames;
+    }
+    EXPECT_EQ(chainLinkFrames, 12);
+    EXPECT_EQ(courseGates, 7);
     const int facing = world.renderer.facing(0, -1);
     ActivityRun r = run();
     activity::landGateAndBeaconChecks(r);
     const std::string report = r.report.str();
     EXPECT_TRUE(testkit::reportLines(report, "FAIL ").empty()) << report;
     EXPECT_EQ(r.checks, 6);
+<<<<<<< HEAD
     const std::vector<std::string> audit = testkit::reportLines(report, "GATE AUDIT ");
     ASSERT_EQ(audit.size(), 1u) << report;
     EXPECT_GE(std::stoi(audit[0].substr(11)), 1) << report;
+=======
+    EXPECT_EQ(lines(report, "GATE AUDIT "),
+              std::vector<std::string>{"GATE AUDIT " + std::to_string(gates) + " gate definitions"})
+        << report;
+>>>>>>> main
     EXPECT_EQ(world.renderer.facing(0, -1), facing);
     EXPECT_FALSE(world.fences.at({1, 25, 25}));
     EXPECT_TRUE(world.staff.members.empty());

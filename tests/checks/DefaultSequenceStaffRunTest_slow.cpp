@@ -1,5 +1,6 @@
 // The default sequence's fence and staff blocks run as the program on the sample game: their verdict lines,
-// the console's lines, the picture sheets of the two art switches, and a map without room for staff.
+// the console's lines, the picture sheets of the two art switches and the bear scene's save, and a map without
+// room for staff.
 
 #include "PanelShotsRun.h"
 
@@ -33,8 +34,18 @@ protected:
 };
 
 TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
-    const platform::ProcessResult r = run("samplewalled", {{"KX_DUMP_AMBIENT", "1"}, {"KX_STAFF_SHEET", "1"}});
+    const fs::path bear = *dir / "bear.kx1save";
+    const platform::ProcessResult r =
+        run("samplewalled", {{"KX_DUMP_AMBIENT", "1"}, {"KX_STAFF_SHEET", "1"}, {"KX_BEAR_SAVE", bear.string()}});
     ASSERT_FALSE(timings().empty()) << r.err;
+    // The switches' sheets and save are part of the build: the exit code follows the verdicts alone.
+    int failed = 0;
+    for (const std::string& line : verdicts())
+        failed += line.ends_with(" FAILED") ? 1 : 0;
+    EXPECT_EQ(r.exitCode, failed > 0 ? 1 : 0) << r.err;
+    EXPECT_EQ(r.err.find("is not part of this build"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[Bear] saved " + bear.string() + " at "), std::string::npos) << r.err;
+    EXPECT_GT(fs::file_size(bear), 0u);
     for (const char* verdict : {
              "on a fence: in the way (orange) ok",
              "outside the zoo: can't go (red) ok",

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 namespace kx1 {
@@ -206,6 +207,33 @@ TEST_F(FinanceDaysChecks, AKeeperPaidApartAndAFailedSaveFailTheirLines) {
         std::count_if(report.begin(), report.end(), [](const std::string& l) { return l.rfind("SAVE ERROR", 0) == 0; }),
         1);
     EXPECT_TRUE(holdsLine(report, "PASS 3 s on: 2 months, this month's $40 now last month's, this month's $0"));
+}
+
+// The helicopter is the type named so, else the last of the helicopter's kind; a game without one has no wage to
+// compare and skips the line with its reason.
+TEST_F(FinanceDaysChecks, TheHelicopterWageIsFoundByNameOrKindAndSkippedWithoutOne) {
+    const std::vector<Staff::Type> types = gameWorld->staff.types;
+    const auto helicopterLines = [&](const std::function<void(Staff::Type&)>& change) {
+        for (Staff::Type& t : gameWorld->staff.types)
+            if (t.kind == Staff::Helicopter)
+                change(t);
+        int result = -1;
+        const std::vector<std::string> report =
+            run<FinanceChecks>([](FinanceChecks& s) { s.wagesAndOpeningDay(); }, result, true, false);
+        gameWorld->staff.types = types;
+        std::vector<std::string> out;
+        for (const std::string& line : report)
+            if (line.find("the helicopter's") != std::string::npos)
+                out.push_back(line);
+        return out;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(helicopterLines([](Staff::Type&) {}), Lines{"PASS the helicopter's is its cMonthlyCost ($2000)"});
+    // The sample's recovery team under another name, paid another wage.
+    EXPECT_EQ(helicopterLines([](Staff::Type& t) { t.stem = "brt", t.monthlyCost = 2500; }),
+              Lines{"FAIL the helicopter's is its cMonthlyCost ($2500)"});
+    EXPECT_EQ(helicopterLines([](Staff::Type& t) { t.kind = Staff::Keeper, t.stem = "brt"; }),
+              Lines{"SKIP the helicopter's is its cMonthlyCost (this game has no helicopter staff type)"});
 }
 
 TEST(FinanceMeasureGoal, AnswersJustOnTheMetOrUnmetSide) {

@@ -254,6 +254,7 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
     const Fences::Exhibit tank = *source.fences.exhibit(zoo.tankId);
 
     const std::string path = (s.files / "park.kx1save").string();
+    source.paused = true;
     ASSERT_TRUE(SaveGame::save(path, source, zoo.sim, zoo.screen, "freeform/samplesmall.scn")) << SaveGame::lastError();
     EXPECT_FALSE(fs::exists(path + ".writing"));
     EXPECT_EQ(SaveGame::readScenarioOf(path), "freeform/samplesmall.scn");
@@ -334,9 +335,31 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
     catalog.setUnlocked(flipped, !catalog.unlockState(flipped));
     EXPECT_EQ(SaveGame::applyPendingUnlocks(catalog), 1);
 
+    // The pause is handed to the caller; the world loads running.
+    EXPECT_TRUE(SaveGame::savedPaused());
+    EXPECT_FALSE(target.paused);
+    // The loaded zoo's fingerprint is the saved one's, whatever the view and the pause; a change to the zoo
+    // changes it.
+    const std::vector<uint8_t> saved = SaveGame::fingerprint(source, zoo.sim, zoo.screen, "freeform/samplesmall.scn");
+    ASSERT_EQ(saved.size(), 32u);
+    target.renderer.camX += 40;
+    EXPECT_EQ(SaveGame::fingerprint(target, books, loadedScreen, "freeform/samplesmall.scn"), saved);
+    target.renderer.camX -= 40;
+    target.paused = SaveGame::savedPaused();
+
     const std::string again = (s.files / "again.kx1save").string();
     ASSERT_TRUE(SaveGame::save(again, target, books, loadedScreen, "freeform/samplesmall.scn"));
     EXPECT_EQ(readBytes(again), readBytes(path));
+    books.cash += 1;
+    EXPECT_NE(SaveGame::fingerprint(target, books, loadedScreen, "freeform/samplesmall.scn"), saved);
+
+    // A zoo saved running loads with the flag off.
+    target.paused = false;
+    ASSERT_TRUE(SaveGame::save(again, target, books, loadedScreen, "freeform/samplesmall.scn"));
+    World running(&s.game.resources);
+    loadScenarioMap(running, "freeform/samplesmall.scn");
+    ASSERT_TRUE(SaveGame::load(again, &running, &books, &loadedScreen)) << SaveGame::lastError();
+    EXPECT_FALSE(SaveGame::savedPaused());
 }
 
 // Every cut of the file is refused, and what a load writes beyond the world and books (the game screen, research,
@@ -470,6 +493,7 @@ struct OldStream {
     std::string shows;
     std::vector<uint8_t> archive;
     std::vector<std::pair<int32_t, int32_t>> extras; // object id and value
+    bool paused = false;
 
     std::vector<uint8_t> bytes() const {
         SaveGame::Writer w;
@@ -575,6 +599,8 @@ struct OldStream {
             w.u32(0);
         if (version >= 27)
             w.u32(0);
+        if (version >= 32)
+            w.flag(paused);
         return std::move(w.bytes);
     }
 };
@@ -608,7 +634,9 @@ TEST_F(OldStreams, AVersionOneStreamLoadsWithItsResearchFlagsOn) {
     research.branches[0].enabled = {false, false};
     World world(&s.game.resources);
     ZooSim books;
+    SaveGame::savedPaused() = true; // an earlier load's
     ASSERT_TRUE(load(o, world, books)) << SaveGame::lastError();
+    EXPECT_FALSE(SaveGame::savedPaused()) << "a stream older than the pause loads running";
     EXPECT_EQ(books.cash, 1000);
     EXPECT_EQ(research.branches[0].fundingLevel, 1);
     EXPECT_EQ(research.branches[0].enabled, (std::vector<bool>{true, true}));

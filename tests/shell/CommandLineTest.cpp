@@ -94,6 +94,35 @@ TEST(CommandLineOptions, MapTools) {
     EXPECT_EQ(decimal("px"), 0);
 }
 
+TEST(CommandLineOptions, AToolOptionWithoutItsValuesIsNamed) {
+    struct Case {
+        Args args;
+        std::string problem;
+    };
+    for (const Case& c : {
+             Case{{"--panel-shots"}, "--panel-shots needs an output folder after it"},
+             Case{{"--render-maps"}, "--render-maps needs an output folder after it"},
+             Case{{"--update-ui-checks"}, "--update-ui-checks needs an output folder after it"},
+             Case{{"--import-mod"}, "--import-mod needs the path of the mod after it"},
+             Case{{"--hd-index"}, "--hd-index needs the file to write after it"},
+             Case{{"--hd-export"}, "--hd-export needs an export folder after it"},
+             Case{{"--hd-finish", "a", "b"},
+                  "--hd-finish needs three folders (the export, the upscaled pictures and the HD folder) after it"},
+             // A later occurrence without its value is named too; the first one lacking wins.
+             Case{{"--panel-shots", "out", "map", "--render-maps"}, "--render-maps needs an output folder after it"},
+             Case{{"--import-mod", "--hd-index"}, "--hd-index needs the file to write after it"},
+             // Options whose values may be left out, and tools with theirs.
+             Case{{"--lab"}, ""},
+             Case{{"--lab-host"}, ""},
+             Case{{"--check-update"}, ""},
+             Case{{"--hd-survey"}, ""},
+             Case{{"--embed"}, ""},
+             Case{{"--panel-shots", "out"}, ""},
+             Case{{"--hd-finish", "a", "b", "c"}, ""},
+         })
+        EXPECT_EQ(CommandLine(c.args).missingToolValue(), c.problem) << c.args[0] << " " << c.args.size();
+}
+
 } // namespace
 
 } // namespace kx1

@@ -22,7 +22,7 @@ namespace {
 
 using namespace testkit::buttons;
 
-constexpr int kStaffWindow = 17, kExhibitsTab = 3564, kDutiesTab = 3565, kAssign = 3578, kDutyList = 3587;
+constexpr int kDutiesTab = 3565, kDutyList = 3587;
 constexpr int kNowText = 3505, kWorkPage = 17101;
 
 bool shown(int id) {

@@ -11,5 +11,7 @@ constexpr int kConstruct = 1002, kAdopt = 1003, kGameMenu = 1004, kBuildings = 1
 constexpr int kStructuresButton = 3001, kAnimalsButton = 2075, kFenceButton = 3251, kPathsButton = 3252;
 // The game menu and the question boxes.
 constexpr int kOptionsSave = 9202, kOptionsMainMenu = 9203, kQuestionNo = 45011, kPanelOk = 45212;
+// The staff window and its exhibits page.
+constexpr int kStaffWindow = 17, kExhibitsTab = 3564, kAssign = 3578;
 
 } // namespace kx1::testkit::buttons

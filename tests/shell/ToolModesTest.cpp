@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     // The folder cannot be made: the reason is logged and fails the tool.
     ToolCase{"audio checks in a file", {"--panel-shots", "DIR/file/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
              "[AudioChecks] can't make the output folder "},
+    // A tool without its values is refused at once: the game does not start in its place.
+    ToolCase{"panel shots alone", {"--panel-shots"}, {}, 1, "[Startup] --panel-shots needs an output folder after it"},
+    ToolCase{"hd finish short of a folder", {"--hd-finish", "DIR/a", "DIR/b"}, {}, 1,
+             "[Startup] --hd-finish needs three folders"},
     ToolCase{"bench zoo without output", {}, {{"KX_GAME_BENCH_ZOO", "DIR/zoo.kx1save"}}, 1, "KX1-Engine "},
     // An empty output folder: the bench does not start and the program ends before its frame loop.
     ToolCase{"bench cycle without a folder", {}, {{"KX_GAME_BENCH_OUT", ""}}, 1,
