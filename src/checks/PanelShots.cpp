@@ -280,6 +280,11 @@ int PanelShots::run(const std::string& mapName) {
 
 int PanelShots::defaultSequence() {
     int code = 0;
+    // The sequence presses switches that the game stores in the settings file: it works on a copy, and the
+    // player's file is never written.
+    const ScratchSettings settings;
+    if (!settings.ok())
+        report("the settings file copied aside for the run", false);
     // The topic blocks of the sequence join here as they are built; the switches they test come first.
     SequenceState state;
     runOpeningBlock(*this, state);
