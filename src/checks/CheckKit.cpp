@@ -1,5 +1,6 @@
 #include "checks/CheckKit.h"
 
+#include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
@@ -100,6 +101,26 @@ ScratchFolder::~ScratchFolder() {
         return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+ScratchSettings::ScratchSettings() {
+    if (!folder_.ok())
+        return;
+    const std::filesystem::path copy = folder_.file("zoo.ini");
+    std::error_code ec;
+    const std::string settings = Paths::configFile();
+    if (std::filesystem::exists(settings, ec) &&
+        !std::filesystem::copy_file(settings, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
+        SDL_Log("[Checks] can't copy the settings file %s: %s", settings.c_str(), ec.message().c_str());
+        return;
+    }
+    previous_ = Paths::setConfigStandIn(copy.string());
+    ok_ = true;
+}
+
+ScratchSettings::~ScratchSettings() {
+    if (ok_)
+        Paths::setConfigStandIn(previous_);
 }
 
 std::FILE* ScratchFolder::create(const std::string& name) const {

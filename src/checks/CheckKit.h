@@ -76,6 +76,23 @@ private:
     std::filesystem::path path_;
 };
 
+// The settings file copied into a private folder, where every setting is read and written while the object
+// lives: the file at the settings path is not written at all, so it stays byte for byte as it was, even when
+// the run is killed. Without the folder nothing is redirected (ok() is false).
+class ScratchSettings {
+public:
+    ScratchSettings();
+    ~ScratchSettings();
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    ScratchFolder folder_{"kx1-settings"};
+    std::string previous_;
+    bool ok_ = false;
+};
+
 // Runs the action when the scope ends, by any way out (an exception included), unless dismissed.
 template <class F> class ScopeGuard {
 public:

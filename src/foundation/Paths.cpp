@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <utility>
 
 namespace kx1 {
 
@@ -292,7 +294,24 @@ bool portable() {
     return portableFlag;
 }
 
+namespace {
+
+std::mutex standInMutex;
+std::string standIn;
+
+} // namespace
+
+std::string setConfigStandIn(const std::string& path) {
+    std::lock_guard<std::mutex> lock(standInMutex);
+    return std::exchange(standIn, path);
+}
+
 std::string configFile() {
+    {
+        std::lock_guard<std::mutex> lock(standInMutex);
+        if (!standIn.empty())
+            return standIn;
+    }
     std::string v = envValue("KX1_CONFIG_PATH", nullptr);
     if (!v.empty())
         return v;

@@ -19,9 +19,13 @@ std::string gameFolder();
 std::string userFolder();
 bool portable();
 
-// The settings file: $KX1_CONFIG_PATH when set and not empty, else "zoo.ini" when portable, else the user
-// folder's zoo.ini.
+// The settings file: the stand-in while one is set, else $KX1_CONFIG_PATH when set and not empty, else "zoo.ini"
+// when portable, else the user folder's zoo.ini.
 std::string configFile();
+// Makes `path` the settings file for every read and write until it is set back (empty for none); answers the
+// stand-in it replaces. A check run works on a copy, so that the player's file is never written, not even by a
+// run that is killed.
+std::string setConfigStandIn(const std::string& path);
 // Where the scenario unlock state is kept.
 std::string userScenariosFile();
 // The base game's "Saved Games" folder, or empty.

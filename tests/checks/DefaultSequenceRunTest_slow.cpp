@@ -48,6 +48,9 @@ protected:
 const char kConfig[] = "[UI]\r\nMSStartingCash=65000\r\n[Extras]\r\nhotkeys=1\r\n";
 
 TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSettingsBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the whole sequence is a run of minutes: the release build runs it";
+#endif
     const platform::ProcessResult r = runWithConfig("samplewalled", {}, kConfig);
     const std::vector<std::string> v = verdicts();
     ASSERT_FALSE(v.empty()) << r.err;
@@ -99,34 +102,42 @@ TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSe
     for (const char* name : {"rotate0.bmp", "rotate1.bmp", "rotate2.bmp", "rotate3.bmp", "fence_exhibit.bmp",
                              "fence_tank.bmp", "tank_made.bmp", "filter_panel.bmp"})
         EXPECT_GT(picture(name)[0], 0) << name;
-    // What the opening changed in zoo.ini is back.
-    EXPECT_EQ(setting("UI", "MSStartingCash"), "65000");
-    EXPECT_EQ(setting("Extras", "hotkeys"), "1");
+    // The settings file is as it was, byte for byte: what the opening switched (the starting cash, the Extras
+    // switches, one of them back to its default) was never written to it.
+    EXPECT_EQ(testkit::readFile(configPath), kConfig);
 }
 
-// A run ended in the middle, while the opening has the starting cash or an Extras switch changed, still leaves
-// zoo.ini as it was.
+// A run ended in the middle, by the termination signal or killed outright, while the opening has the starting
+// cash or an Extras switch changed, leaves zoo.ini byte for byte as it was.
 TEST_F(DefaultSequenceRun, AKilledRunLeavesTheSettingsAsTheyWere) {
-    for (const char* when : {"[PanelShots] zoom buttons:", "[PanelShots] gameopts_extras_test at"}) {
-        configPath = (*dir / "killed.ini").string();
-        testkit::writeFile(configPath, kConfig);
-        out = (*dir / "killed").string();
-        const platform::ProcessResult r =
-            testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, "samplewalled"},
-                                    {{"HOME", (*dir / "home").string()},
-                                     {"KX1_GAME_DIR", (*dir / "game").string()},
-                                     {"KX1_CONFIG_PATH", configPath},
-                                     {"KX1_MODS_CONFIG", (*dir / "mods.cfg").string()},
-                                     {"SDL_VIDEODRIVER", "dummy"},
-                                     {"SDL_AUDIODRIVER", "dummy"},
-                                     {"SDL_RENDER_DRIVER", "software"},
-                                     {"KX1_UPDATE_FEED", "http://127.0.0.1:9/"},
-                                     {"DISPLAY", std::nullopt}},
-                                    dir->path().string(), when);
-        EXPECT_NE(r.err.find(when), std::string::npos) << r.err;
-        EXPECT_EQ(setting("UI", "MSStartingCash"), "65000") << when;
-        EXPECT_EQ(setting("Extras", "hotkeys"), "1") << when;
-    }
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "six runs into the opening take minutes here: the release build runs them";
+#endif
+    for (const int signal : {SIGTERM, SIGKILL})
+        for (const char* when : {"[PanelShots] zoom buttons:", "[PanelShots] gameopts_extras_test at",
+                                 "[PanelShots] gameopts_extras_page2 at"}) {
+            configPath = (*dir / "killed.ini").string();
+            testkit::writeFile(configPath, kConfig);
+            out = (*dir / "killed").string();
+            // A run killed outright leaves its private folder behind: in the test's own.
+            const fs::path temp = *dir / "killed-temp";
+            fs::create_directories(temp);
+            const platform::ProcessResult r =
+                testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, "samplewalled"},
+                                        {{"HOME", (*dir / "home").string()},
+                                         {"KX1_GAME_DIR", (*dir / "game").string()},
+                                         {"KX1_CONFIG_PATH", configPath},
+                                         {"KX1_MODS_CONFIG", (*dir / "mods.cfg").string()},
+                                         {"SDL_VIDEODRIVER", "dummy"},
+                                         {"SDL_AUDIODRIVER", "dummy"},
+                                         {"SDL_RENDER_DRIVER", "software"},
+                                         {"KX1_UPDATE_FEED", "http://127.0.0.1:9/"},
+                                         {"TMPDIR", temp.string()},
+                                         {"DISPLAY", std::nullopt}},
+                                        dir->path().string(), when, testkit::kChildLimitMs, signal);
+            EXPECT_NE(r.err.find(when), std::string::npos) << r.err;
+            EXPECT_EQ(testkit::readFile(configPath), kConfig) << when << " signal " << signal;
+        }
 }
 
 // The twin of the small map has no zoo wall: nothing can be walked to, so neither the exhibit nor the tank has
