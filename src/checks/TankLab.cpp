@@ -5,6 +5,7 @@
 #include "checks/TankLab.h"
 
 #include "assets/Animation.h"
+#include "foundation/Paths.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
 #include "render/RenderScale.h"
@@ -65,8 +66,8 @@ public:
         findSpot();
         if (spot.x >= 0 && switchSet("KX_TANK_LAB_SLOPE"))
             slope();
-        if (const char* bare = std::getenv("KX_TANK_LAB_BARE"); bare && spot.x >= 0)
-            filesOk = saveZoo(bare, "bare ground saved") && filesOk;
+        if (const auto bare = Paths::userPathFromEnv("KX_TANK_LAB_BARE"); bare && spot.x >= 0)
+            filesOk = saveZoo(*bare, "bare ground saved") && filesOk;
         SDL_Log("[TankLab] spot %d,%d: %s, %s", spot.x, spot.y, a.c_str(), b.c_str());
         if (spot.x >= 0 && switchSet("KX_TANK_LAB_COLUMN"))
             columnFirst();
@@ -82,8 +83,8 @@ public:
             columnSecond();
         if (switchSet("KX_TANK_LAB_PATH")) {
             pathRing();
-            if (const char* save = std::getenv("KX_TANK_LAB_SAVE"))
-                filesOk = saveZoo(save, "saved") && filesOk;
+            if (const auto save = Paths::userPathFromEnv("KX_TANK_LAB_SAVE"))
+                filesOk = saveZoo(*save, "saved") && filesOk;
         }
         turns();
         mouseDragDown();

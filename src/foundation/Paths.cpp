@@ -284,6 +284,17 @@ std::string engineFolder() {
 std::filesystem::path startFolder() {
     return startDir;
 }
+std::string userPath(const std::string& path) {
+    if (path.empty() || startDir.empty() || fs::path(path).is_absolute())
+        return path;
+    return (startDir / path).string();
+}
+std::optional<std::string> userPathFromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return userPath(value);
+}
 std::string gameFolder() {
     return gameDir;
 }

@@ -2,6 +2,7 @@
 // The base game's folder, the program's own user folder and the engine folder, found once at start-up.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace kx1 {
@@ -15,6 +16,12 @@ bool init();
 std::string engineFolder();
 // The working folder the program was started in, before init moved into the game folder; empty before init.
 std::filesystem::path startFolder();
+// A file or folder that the user names for a tool to write, on the command line or in an environment switch:
+// a relative one is taken in the start folder, where the user is, not in the game folder that init moved
+// into. An absolute or empty path, or any path before init, is left as it is.
+std::string userPath(const std::string& path);
+// The environment switch's value as such a path; nothing when the switch is unset (an empty value stays empty).
+std::optional<std::string> userPathFromEnv(const char* name);
 std::string gameFolder();
 std::string userFolder();
 bool portable();
