@@ -1,6 +1,7 @@
 #include "checks/NativeFrameExport.h"
 
 #include "assets/Animation.h"
+#include "checks/CheckKit.h"
 #include "checks/LightingCatalogue.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 namespace kx1 {
 
@@ -38,9 +40,11 @@ namespace {
 using NativeFrames::csvField;
 using NativeFrames::nativeFolderName;
 
+const char* const kLogPrefix = "[NativeFrames]";
+
 struct Export {
     const std::string& outDir;
-    std::ofstream& frames;
+    std::ostream& frames;
     int exported = 0;
 
     void write(const std::string& resource, const std::string& state, Animation* animation) {
@@ -99,7 +103,7 @@ int exportNativeFrames(World& world, ResourceManager* resources, SDL_Renderer*, 
     fs::create_directories(fs::path(outDir) / "native", ec);
     if (ec)
         throw fs::filesystem_error("create_directories", fs::path(outDir) / "native", ec);
-    std::ofstream frames(outDir + "/frames.csv", std::ios::out | std::ios::trunc);
+    CheckFile frames(kLogPrefix, outDir + "/frames.csv");
     frames << "resource,state,side,frame,total,anchor_x,anchor_y,mirrored,path\n";
     Export e{outDir, frames};
 
@@ -157,10 +161,10 @@ int exportNativeFrames(World& world, ResourceManager* resources, SDL_Renderer*, 
         }
     }
 
-    frames.close();
-    std::ofstream audit(outDir + "/audit.txt", std::ios::out | std::ios::trunc);
+    const bool framesOk = frames.finish();
+    CheckFile audit(kLogPrefix, outDir + "/audit.txt");
     audit << "Native frames exported: " << e.exported << '\n';
-    return 0;
+    return audit.finish() && framesOk ? 0 : 1;
 }
 
 } // namespace kx1
