@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace kx1 {
 
 namespace {
@@ -59,6 +61,30 @@ TEST_F(LostToolFiles, TheNativeFrameExportFailsWithoutItsTableOrCount) {
     EXPECT_EQ(exportNativeFrames(world(), resources(), renderer(), out), 1);
     EXPECT_TRUE(logged("[NativeFrames]", "frames.csv"));
     EXPECT_TRUE(logged("[NativeFrames]", "audit.txt"));
+}
+
+// The sample has two helicopter types of one name and one pad: each type has folders of its own, named with its
+// own file, and the pad they share is listed once.
+TEST_F(LostToolFiles, HelicopterTypesOfOneNameExportIntoFoldersOfTheirOwn) {
+    outputWithFolders("beacon-audit-names", {});
+    std::vector<std::string> paths;
+    for (const Staff::Type& t : world().staff.types)
+        if (t.kind == Staff::Helicopter)
+            paths.push_back(t.path);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(exportNativeFrames(world(), resources(), renderer(), out), 0);
+    const std::vector<std::string> rows = testkit::splitLines(testkit::readFile(fs::path(out) / "frames.csv"));
+    std::set<std::string> teams, pictures;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i].starts_with("\"recovery team"))
+            teams.insert(rows[i].substr(0, rows[i].find("\",")));
+        EXPECT_TRUE(pictures.insert(rows[i].substr(rows[i].rfind(",\"") + 1)).second) << rows[i];
+    }
+    EXPECT_EQ(teams, (std::set<std::string>{"\"recovery team:" + paths[0], "\"recovery team:" + paths[1]}));
+    for (const std::string& path : paths)
+        EXPECT_TRUE(
+            fs::is_directory(fs::path(out) / "native" / NativeFrames::nativeFolderName("recovery team:" + path)))
+            << path;
 }
 
 TEST_F(LostToolFiles, TheBeaconChecksFailWithoutTheirReportOrTable) {
