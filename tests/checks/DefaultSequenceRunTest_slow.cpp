@@ -189,19 +189,30 @@ TEST_F(DefaultSequenceRun, TheTankLabFurnishesTheFirstTankAndSellsItsFilter) {
     EXPECT_FALSE(files().count("tanklab_step0.bmp"));
 }
 
+// A flat column tile, and a column raised three steps with a second one of two in front of it: either hides the
+// sunk tank's corner behind it, so no pixel of it changes once the tanks stand there.
 TEST_F(DefaultSequenceRun, TheTankLabColumnTestReadsItsNumbers) {
-    const platform::ProcessResult r =
-        run("samplewalled", {{"KX_TANK_LAB", "atltank"}, {"KX_TANK_LAB_COLUMN", "0,1,0"}});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    // A distance of 1 is read as 2: the column stands one tile out from the corner's outer tile.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex("\\[TankLab\\] spot ([0-9]+),([0-9]+)"))) << r.err;
-    std::smatch c;
-    ASSERT_TRUE(
-        std::regex_search(r.err, c, std::regex("\\[TankLab\\] column (-?[0-9]+),(-?[0-9]+) raised 0 \\(step 0\\)")))
-        << r.err;
-    const int sx = std::stoi(m[1]), sy = std::stoi(m[2]), cx = std::stoi(c[1]), cy = std::stoi(c[2]);
-    EXPECT_TRUE((cx == sx - 2 || cx == sx + 9) && (cy == sy - 2 || cy == sy + 5)) << cx << "," << cy;
+    for (const char* column : {"0,1,0", "3,2,2"}) {
+        const platform::ProcessResult r =
+            run("samplewalled", {{"KX_TANK_LAB", "atltank"}, {"KX_TANK_LAB_COLUMN", column}},
+                (*dir / ("tanklab-column-" + std::string(column))).string());
+        ASSERT_EQ(r.exitCode, 0) << column << r.err;
+        // A distance of 1 is read as 2: the column stands one tile out from the corner's outer tile.
+        const TankLabColumn numbers = tankLabColumn(column);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.err, m, std::regex("\\[TankLab\\] spot ([0-9]+),([0-9]+)"))) << r.err;
+        std::smatch c;
+        ASSERT_TRUE(std::regex_search(r.err, c,
+                                      std::regex("\\[TankLab\\] column (-?[0-9]+),(-?[0-9]+) raised " +
+                                                 std::to_string(numbers.raise) + " \\(step " +
+                                                 std::to_string(numbers.second) + "\\): ([0-9]+) pixels")))
+            << r.err;
+        const int sx = std::stoi(m[1]), sy = std::stoi(m[2]), cx = std::stoi(c[1]), cy = std::stoi(c[2]);
+        EXPECT_TRUE((cx == sx - 2 || cx == sx + 9) && (cy == sy - 2 || cy == sy + 5)) << cx << "," << cy;
+        EXPECT_TRUE(has("a rock column in front of a sunk tank's corner hides its wall (0 of " + c[3].str() +
+                        " pixels changed) ok"))
+            << column << r.err;
+    }
 }
 
 TEST_F(DefaultSequenceRun, TheTankLabWithoutRoomBuildsNothingAndFails) {
