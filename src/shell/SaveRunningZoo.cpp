@@ -58,21 +58,6 @@ std::string fileNamePart(const std::string& name) {
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-struct ResearchSnapshot {
-    std::vector<Research::Branch> branches;
-    float tickClock = 0;
-
-    static ResearchSnapshot take() {
-        const Research& r = Research::instance();
-        return {r.branches, r.tickClock};
-    }
-    void putBack() const {
-        Research& r = Research::instance();
-        r.branches = branches;
-        r.tickClock = tickClock;
-    }
-};
-
 // The staging goals run their "start" triggers while the running game still owns the screen, the books and
 // the catalogue; these hooks answer without touching any of them.
 Goals::Hooks inertGoalHooks() {
@@ -178,7 +163,7 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice noti
     }
     clock.stage("catalogue and research ready");
 
-    const ResearchSnapshot research = ResearchSnapshot::take();
+    const Research::Snapshot research = Research::instance().snapshot();
     const float zoom = programZoom();
 
     const bool original = SaveGame::isOriginalZoo(path);
@@ -220,7 +205,7 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice noti
     activeGoals = runningGoals;
 
     if (!mapLoaded || !decoded) {
-        research.putBack();
+        Research::instance().restore(research);
         programZoom() = zoom;
         std::string message = mapLoaded && !SaveGame::lastError().empty()
                                   ? SaveGame::lastError()
@@ -247,7 +232,7 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice noti
 
     if (original && goalsFile == world->reader.scenarioName)
         staged->restoreOriginal(world->reader.scenarioValues, world->reader.version);
-    const ResearchSnapshot restored = ResearchSnapshot::take();
+    const Research::Snapshot restored = Research::instance().snapshot();
     const UiGameScreen::ScenarioPage page = screen->scenarioPage();
     std::vector<int32_t> states;
     states.reserve(staged->goalList.size());
@@ -288,7 +273,7 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice noti
         currentHud->awardsWon = awards;
         currentHud->awardsShown = -1;
     }
-    restored.putBack();
+    Research::instance().restore(restored);
     programZoom() = gameWorld->renderer.zoom;
     reapplyResearch();
     updateCashText();

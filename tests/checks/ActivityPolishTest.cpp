@@ -1,7 +1,7 @@
 // The activity polish suite's sections on the sample game's Basic Grass: the whole building, gate and beacon
 // run passes; faults seeded into the data (a missing animation, no buildings, no gate art, no helicopter, a
 // broken outfit answer) turn only their own lines to FAIL; the refusal changes nothing; the save round trip
-// writes its three lines and leaves no file.
+// writes its three lines and leaves no file; the demo's live fixture puts a specialist to work in the ladder tank.
 
 #include "checks/ActivityPolish.h"
 
@@ -203,6 +203,35 @@ TEST_F(ActivityPolish, DemoModeLeavesTheLiveFixtureAndWritesNoSummary) {
     EXPECT_EQ(world.guests.guests.size(), 16u);
     EXPECT_EQ(world.pathNameAt(46, 26), "path");
     EXPECT_EQ(world.staff.members.size(), 2u); // the helicopter and the ladder tank's specialist
+
+    // The ladder tank's steps: its gate moved into the north wall, its water dirty, and a marine specialist
+    // beside it, assigned to it, who climbs in by the ladder, cleans the water and climbs out again.
+    const int tank = world.fences.exhibitAt(37, 31);
+    const Fences::Exhibit* t = world.fences.exhibit(tank);
+    ASSERT_TRUE(t && t->isTank);
+    EXPECT_EQ(t->purity, 20);
+    const Fences::Piece* gate = world.fences.at({1, 37, 30});
+    EXPECT_TRUE(gate && gate->isGate);
+    const int trainer = world.staff.typeIndex("staff/trainer.ai");
+    int specialist = -1;
+    for (const Staff::Member& m : world.staff.members)
+        if (m.type == trainer)
+            specialist = m.id;
+    const Staff::Member* m = world.staff.member(specialist);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->exhibits, std::vector<int32_t>{tank});
+    bool climbed = false, wasIn = false, out = false;
+    for (int step = 0; step < 6000 && !out; ++step) {
+        world.staff.update(0.05f, world.map, world.fences);
+        if (!(m = world.staff.member(specialist)))
+            break;
+        climbed = climbed || m->climbing;
+        wasIn = wasIn || m->tank == tank;
+        out = wasIn && m->tank < 0 && !m->climbing && m->task == Staff::None;
+    }
+    EXPECT_TRUE(climbed && wasIn && out);
+    t = world.fences.exhibit(tank);
+    EXPECT_TRUE(t && t->purity >= 100) << (t ? t->purity : -1);
 }
 
 TEST_F(ActivityPolish, AMapTheFixturesDoNotFitIsRefusedAndLeftAsItWas) {

@@ -32,11 +32,12 @@ constexpr int kChildLimitMs = 300000;
 #endif
 
 // Runs the program with the environment changes in `cwd`; when `closeAfter` appears on standard error the
-// window is closed. The program is killed after `timeoutMs`.
+// window is closed (or the program is sent `stopSignal` in place of the termination signal). The program is
+// killed after `timeoutMs`.
 inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& args,
                                               const std::map<std::string, std::optional<std::string>>& env,
                                               const std::string& cwd, const std::string& closeAfter,
-                                              int timeoutMs = kChildLimitMs) {
+                                              int timeoutMs = kChildLimitMs, int stopSignal = SIGTERM) {
     platform::ProcessResult result;
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -109,7 +110,7 @@ inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& ar
         }
         if (!closed && result.err.find(closeAfter) != std::string::npos) {
             closed = true;
-            kill(pid, SIGTERM);
+            kill(pid, stopSignal);
         }
     }
     for (pollfd& f : fds)
