@@ -116,15 +116,9 @@ TEST_F(ActivityPolish, GatesAndTheBeaconPassAndTheViewComesBack) {
     const std::string report = r.report.str();
     EXPECT_TRUE(testkit::reportLines(report, "FAIL ").empty()) << report;
     EXPECT_EQ(r.checks, 6);
-<<<<<<< HEAD
-    const std::vector<std::string> audit = testkit::reportLines(report, "GATE AUDIT ");
-    ASSERT_EQ(audit.size(), 1u) << report;
-    EXPECT_GE(std::stoi(audit[0].substr(11)), 1) << report;
-=======
-    EXPECT_EQ(lines(report, "GATE AUDIT "),
+    EXPECT_EQ(testkit::reportLines(report, "GATE AUDIT "),
               std::vector<std::string>{"GATE AUDIT " + std::to_string(gates) + " gate definitions"})
         << report;
->>>>>>> main
     EXPECT_EQ(world.renderer.facing(0, -1), facing);
     EXPECT_FALSE(world.fences.at({1, 25, 25}));
     EXPECT_TRUE(world.staff.members.empty());
