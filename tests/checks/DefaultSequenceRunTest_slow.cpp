@@ -43,6 +43,8 @@ protected:
         SDL_FreeSurface(s);
         return r;
     }
+    // Runs into the opening, each ended by the signal at one of three points, and compares the settings file.
+    void killMidway(int signal);
     std::string configPath;
 };
 
@@ -110,35 +112,46 @@ TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSe
 
 // A run ended in the middle, by the termination signal or killed outright, while the opening has the starting
 // cash or an Extras switch changed, leaves zoo.ini byte for byte as it was.
+void DefaultSequenceRun::killMidway(int signal) {
+    for (const char* when : {"[PanelShots] zoom buttons:", "[PanelShots] gameopts_extras_test at",
+                             "[PanelShots] gameopts_extras_page2 at"}) {
+        configPath = (*dir / "killed.ini").string();
+        testkit::writeFile(configPath, kConfig);
+        out = (*dir / "killed").string();
+        // A run killed outright leaves its private folder behind: in the test's own.
+        const fs::path temp = *dir / "killed-temp";
+        fs::create_directories(temp);
+        const platform::ProcessResult r =
+            testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, "samplewalled"},
+                                    {{"HOME", (*dir / "home").string()},
+                                     {"KX1_GAME_DIR", (*dir / "game").string()},
+                                     {"KX1_CONFIG_PATH", configPath},
+                                     {"KX1_MODS_CONFIG", (*dir / "mods.cfg").string()},
+                                     {"SDL_VIDEODRIVER", "dummy"},
+                                     {"SDL_AUDIODRIVER", "dummy"},
+                                     {"SDL_RENDER_DRIVER", "software"},
+                                     {"KX1_UPDATE_FEED", "http://127.0.0.1:9/"},
+                                     {"TMPDIR", temp.string()},
+                                     {"DISPLAY", std::nullopt}},
+                                    dir->path().string(), when, testkit::kChildLimitMs, signal);
+        EXPECT_NE(r.err.find(when), std::string::npos) << r.err;
+        EXPECT_EQ(testkit::readFile(configPath), kConfig) << when << " signal " << signal;
+    }
+}
+
+// Three runs each, so that each test ends within two minutes.
+TEST_F(DefaultSequenceRun, ARunEndedByTheTerminationSignalLeavesTheSettingsAsTheyWere) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "three runs into the opening take minutes here: the release build runs them";
+#endif
+    killMidway(SIGTERM);
+}
+
 TEST_F(DefaultSequenceRun, AKilledRunLeavesTheSettingsAsTheyWere) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "six runs into the opening take minutes here: the release build runs them";
+    GTEST_SKIP() << "three runs into the opening take minutes here: the release build runs them";
 #endif
-    for (const int signal : {SIGTERM, SIGKILL})
-        for (const char* when : {"[PanelShots] zoom buttons:", "[PanelShots] gameopts_extras_test at",
-                                 "[PanelShots] gameopts_extras_page2 at"}) {
-            configPath = (*dir / "killed.ini").string();
-            testkit::writeFile(configPath, kConfig);
-            out = (*dir / "killed").string();
-            // A run killed outright leaves its private folder behind: in the test's own.
-            const fs::path temp = *dir / "killed-temp";
-            fs::create_directories(temp);
-            const platform::ProcessResult r =
-                testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, "samplewalled"},
-                                        {{"HOME", (*dir / "home").string()},
-                                         {"KX1_GAME_DIR", (*dir / "game").string()},
-                                         {"KX1_CONFIG_PATH", configPath},
-                                         {"KX1_MODS_CONFIG", (*dir / "mods.cfg").string()},
-                                         {"SDL_VIDEODRIVER", "dummy"},
-                                         {"SDL_AUDIODRIVER", "dummy"},
-                                         {"SDL_RENDER_DRIVER", "software"},
-                                         {"KX1_UPDATE_FEED", "http://127.0.0.1:9/"},
-                                         {"TMPDIR", temp.string()},
-                                         {"DISPLAY", std::nullopt}},
-                                        dir->path().string(), when, testkit::kChildLimitMs, signal);
-            EXPECT_NE(r.err.find(when), std::string::npos) << r.err;
-            EXPECT_EQ(testkit::readFile(configPath), kConfig) << when << " signal " << signal;
-        }
+    killMidway(SIGKILL);
 }
 
 // The twin of the small map has no zoo wall: nothing can be walked to, so neither the exhibit nor the tank has
