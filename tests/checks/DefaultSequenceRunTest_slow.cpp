@@ -135,6 +135,9 @@ void DefaultSequenceRun::killMidway(int signal) {
                                      {"DISPLAY", std::nullopt}},
                                     dir->path().string(), when, testkit::kChildLimitMs, signal);
         EXPECT_NE(r.err.find(when), std::string::npos) << r.err;
+        // The run ends there, not at the sequence's end.
+        EXPECT_EQ(r.exitCode, 128 + signal) << when << "\n" << r.err;
+        EXPECT_EQ(r.err.find(" ok, 0 FAILED"), std::string::npos) << when << " signal " << signal;
         EXPECT_EQ(testkit::readFile(configPath), kConfig) << when << " signal " << signal;
     }
 }
