@@ -65,6 +65,9 @@ public:
 
     // The view.
     void setViewport(const SDL_Rect& rect, float scale);
+    // Keeps the viewport over the map at the current zoom (WorldRenderer::keepCentreOverMap); without a viewport
+    // only the view's centre, the frame's drawing keeping the whole view over the map.
+    void keepViewOverMap();
     // The ground point under a window pixel; false, with the height-0 point, when no ground lies under it.
     WorldRenderer::Pick screenToWorld(int px, int py) const;
     WorldRenderer::Pick screenToTile(int px, int py) const { return screenToWorld(px, py); }
