@@ -152,6 +152,8 @@ void handleToolResult(const World::ToolResult& result, ResourceManager* resource
         hud->showStatus(text(resources, kNoRoom), kRed, kStatusMs);
     else if (hud && result.fenceRingGap == World::GapBlocked)
         hud->showStatus("Something stands in the fence's way: nothing was built.", kRed, kStatusMs);
+    if (hud && result.groundTooSteep)
+        hud->showStatus("The ground is too steep here for an animal this big: choose a flatter spot.", kRed, kStatusMs);
     if (result.openFilter >= 0)
         call(hooks.showFilter, result.openFilter);
     if (result.refund > 0)
