@@ -39,8 +39,6 @@ protected:
     std::vector<ItemCatalog::Item> items;
 };
 
-} // namespace
-
 TEST_F(WorldMouseTools, WallDragRaisesWholeStepsWithinTheCashAndBooksOnRelease) {
     const int id = tank();
     const WorldRenderer view = world->renderer;
@@ -341,5 +339,7 @@ TEST_F(WorldMouseTools, ObjectItemIdsAndWreckedGrandstandsCancelTheirShow) {
     EXPECT_EQ(cancelled[0], (std::pair<int, std::string>{12, ""}));
     EXPECT_EQ(standingWhenCancelled, 1u);
 }
+
+} // namespace
 
 } // namespace kx1
