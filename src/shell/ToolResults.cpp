@@ -145,6 +145,13 @@ void handleToolResult(const World::ToolResult& result, ResourceManager* resource
         hud->showStatus(text(resources, result.statusText), kRed, kStatusMs);
     if (hud && result.fenceOffMap)
         hud->showStatus("A fence can't run off the map: nothing was built.", kRed, kStatusMs);
+    // A rectangle that could not close is built not at all, and the player is told why.
+    if (hud && result.fenceRingGap == World::GapInWater)
+        hud->showStatus("A fence can't stand in water: nothing was built.", kRed, kStatusMs);
+    else if (hud && result.fenceRingGap == World::GapOutsideZoo)
+        hud->showStatus(text(resources, kNoRoom), kRed, kStatusMs);
+    else if (hud && result.fenceRingGap == World::GapBlocked)
+        hud->showStatus("Something stands in the fence's way: nothing was built.", kRed, kStatusMs);
     if (hud && result.groundTooSteep)
         hud->showStatus("The ground is too steep here for an animal this big: choose a flatter spot.", kRed, kStatusMs);
     if (result.openFilter >= 0)

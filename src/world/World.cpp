@@ -132,6 +132,18 @@ void World::setViewport(const SDL_Rect& rect, float scale) {
     viewportScale = scale > 0 ? scale : 1.0f;
 }
 
+void World::keepViewOverMap() {
+    // The size of the window's view is known for certain only when a frame draws it, so without a viewport of its
+    // own only the centre is kept here.
+    if (viewport.w < 1 || viewport.h < 1) {
+        renderer.keepCentreOverMap();
+        return;
+    }
+    const float m = renderer.effectiveZoom() * viewportScale;
+    // The same halves as the frame's drawing takes, so that the step and the frame agree on the limits.
+    renderer.keepCentreOverMap(float(viewport.w / 2) / m, float(viewport.h / 2) / m);
+}
+
 WorldRenderer World::scaledView() const {
     WorldRenderer view = renderer;
     view.zoom = pickScale();

@@ -65,6 +65,9 @@ public:
 
     // The view.
     void setViewport(const SDL_Rect& rect, float scale);
+    // Keeps the viewport over the map at the current zoom (WorldRenderer::keepCentreOverMap); without a viewport
+    // only the view's centre, the frame's drawing keeping the whole view over the map.
+    void keepViewOverMap();
     // The ground point under a window pixel; false, with the height-0 point, when no ground lies under it.
     WorldRenderer::Pick screenToWorld(int px, int py) const;
     WorldRenderer::Pick screenToTile(int px, int py) const { return screenToWorld(px, py); }
@@ -294,6 +297,7 @@ public:
         bool buildingPlaced = false;
         int32_t clutteredTank = -1;
         bool fenceOffMap = false;    // a rectangle drag ran off the map and built nothing
+        int32_t fenceRingGap = 0;    // a rectangle drag that could not close built nothing: a `FenceGap`
         bool groundTooSteep = false; // an adoption refused: the ground is too steep for the animal's size
     };
     enum UndoKind {
@@ -347,6 +351,12 @@ public:
     int fenceDragCost() const;
     // A rectangle drag with a side off the map (or on its edge, where no fence stands): it builds nothing.
     bool fenceDragOffMap() const;
+    // Why a rectangle drag on the map cannot close its ring (an edge that would stay bare), so that it builds
+    // nothing rather than an open fence: in water, outside the zoo, or something else in the way.
+    enum FenceGap { NoGap = 0, GapInWater = 1, GapOutsideZoo = 2, GapBlocked = 3 };
+    FenceGap fenceRingGap() const;
+    // A rectangle drag that builds nothing at all, for either reason above.
+    bool fenceDragRefused() const { return fenceDragOffMap() || fenceRingGap() != NoGap; }
     int objectFit(const std::string& typePath, double x, double y, int facing);
     std::pair<int, int> footprintOf(const std::string& typePath);
     int typeInteger(const std::string& typePath, const std::string& key, int def);

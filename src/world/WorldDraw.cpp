@@ -62,7 +62,7 @@ void World::draw(SDL_Renderer* target) {
     drawnZoom = z;
     renderer.refreshExtents();
     // A stored view, the overview map or a follow may aim past the edge: the frame shows the map all the same.
-    renderer.keepCentreOverMap();
+    renderer.keepCentreOverMap(float(renderer.halfWidth) / z, float(renderer.halfHeight) / z);
     profileCameraSample(renderer.camX, renderer.camY, paused);
 
     const bool hd = HdArt::active() || Shaders::haveSpriteShaders();

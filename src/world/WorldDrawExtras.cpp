@@ -81,9 +81,9 @@ void World::collectFencePreviews(const WorldRenderer& view, std::vector<Drawable
             }
     }
     // The fence a drag will build, in the fence's own pictures: green where a piece goes up, red where it
-    // cannot (all of a rectangle that runs off the map, which builds nothing).
+    // cannot (all of a rectangle that runs off the map or cannot close, which builds nothing).
     if (fenceType >= 0 && !filterMode && fenceDragOn && !fenceDragPieces.empty()) {
-        const bool none = fenceDragOffMap();
+        const bool none = fenceDragRefused();
         std::vector<Fences::PreviewPiece> pieces;
         for (const FenceDragPiece& p : fenceDragPieces)
             if (Fences::insideMap(p.edge, map))

@@ -433,6 +433,10 @@ World::ToolResult World::mouseUp(int x, int y) {
             noPlace();
             result.fenceOffMap = true;
             fenceDragPieces.clear();
+        } else if (const FenceGap gap = fenceRingGap(); gap != NoGap) {
+            noPlace();
+            result.fenceRingGap = gap;
+            fenceDragPieces.clear();
         } else if (sum > 0 && double(sum) > toolCash) {
             noPlace();
             result.statusText = 10002;

@@ -134,7 +134,7 @@ void World::drawToolPreview(SDL_Renderer* target) {
         drawScaledLine(target, a.x, a.y, b.x, b.y);
         drawScaledLine(target, a.x, a.y + 1, b.x, b.y + 1);
     };
-    const bool offMap = !filterMode && fenceDragOffMap();
+    const bool offMap = !filterMode && fenceDragRefused();
     if (!filterMode)
         for (const FenceDragPiece& p : fenceDragPieces) {
             Rgba c = p.mayLay && !offMap ? kCodeColour[0] : codeColour(p.mayLay ? 1 : fences.fitCheck(p.edge, map));

@@ -223,8 +223,25 @@ bool World::fenceDragOffMap() const {
                        [this](const FenceDragPiece& p) { return !Fences::insideMap(p.edge, map); });
 }
 
+World::FenceGap World::fenceRingGap() const {
+    if (!ExtraFlags::fencemodes || fenceShape != 3 || fenceDragOffMap())
+        return NoGap;
+    FenceGap gap = NoGap;
+    for (const FenceDragPiece& p : fenceDragPieces) {
+        if (p.mayLay || fences.at(p.edge))
+            continue;
+        auto [nx, ny] = p.edge.nearTile();
+        auto [fx, fy] = p.edge.farTile();
+        if (map.isWater(nx, ny) || map.isWater(fx, fy))
+            return GapInWater;
+        if (gap == NoGap)
+            gap = fences.outsideZoo(p.edge, map) ? GapOutsideZoo : GapBlocked;
+    }
+    return gap;
+}
+
 int World::fenceDragCost() const {
-    if (fenceDragOffMap())
+    if (fenceDragRefused())
         return 0;
     int sum = 0;
     for (const FenceDragPiece& p : fenceDragPieces)

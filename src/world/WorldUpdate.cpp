@@ -213,7 +213,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
         }
     }
     // However far the keys or the window's edge push it, the view stays over the map.
-    renderer.keepCentreOverMap();
+    keepViewOverMap();
     if (down(SDL_SCANCODE_RIGHTBRACKET)) {
         renderer.zoom = std::min(renderer.zoom + 0.01f, 3.0f);
         programZoom() = renderer.zoom;

@@ -156,15 +156,28 @@ WorldRenderer::Point WorldRenderer::viewCentre() const {
     return {(a + b) / 2, (a - b) / 2};
 }
 
-bool WorldRenderer::keepCentreOverMap() {
+bool WorldRenderer::keepCentreOverMap(float halfW, float halfH) {
     if (mapWidth <= 0 || mapHeight <= 0 || tileWidth <= 0 || tileHeight <= 0)
         return false;
     const Point c = viewCentre(), e = viewExtents();
-    const float u = std::clamp(c.x, 0.0f, e.x), v = std::clamp(c.y, 0.0f, e.y);
-    if (u == c.x && v == c.y)
+    // Across (u - v) and down (u + v) the screen, in tiles; the map's outline spans -ev..eu and 0..eu + ev.
+    const float across = c.x - c.y, down = c.x + c.y;
+    auto fit = [](float at, float lo, float hi, float half) {
+        if (!(half > 0))
+            return at;
+        if (hi - lo <= 2 * half)
+            return (lo + hi) / 2;
+        return std::clamp(at, lo + half, hi - half);
+    };
+    const float a = fit(across, -e.y, e.x, halfW / (float(tileWidth) / 2));
+    const float b = fit(down, 0.0f, e.x + e.y, halfH / (float(tileHeight) / 2));
+    const float u = std::clamp((a + b) / 2, 0.0f, e.x), v = std::clamp((b - a) / 2, 0.0f, e.y);
+    const int x = int(std::lround(-(u - v) * float(tileWidth) / 2));
+    const int y = int(std::lround(-(u + v) * float(tileHeight) / 2));
+    if (x == camX && y == camY)
         return false;
-    camX = int(std::lround(-(u - v) * float(tileWidth) / 2));
-    camY = int(std::lround(-(u + v) * float(tileHeight) / 2));
+    camX = x;
+    camY = y;
     return true;
 }
 

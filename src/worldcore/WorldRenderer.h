@@ -119,9 +119,11 @@ public:
     void centerOn(float x, float y, float h);
     void centerOnView(float u, float v);
     Point viewCentre() const;
-    // Moves the camera the least that puts the view's centre back over the map (at height 0); false when it
-    // already was, or no map is known.
-    bool keepCentreOverMap();
+    // Keeps the view over the map (at height 0): a view of halfW x halfH logical pixels each side of its centre
+    // stays inside the map's outline on the screen, or is centred on the map along an axis where the map is the
+    // smaller, and its centre stays over the map. With no size given only the centre is kept. False when the
+    // camera did not move, or no map is known.
+    bool keepCentreOverMap(float halfW = 0, float halfH = 0);
     Point viewExtents() const;
     Cell viewCellToTile(int ui, int vi) const;
     Cell viewPointToWorld(int u, int v) const;

@@ -125,7 +125,9 @@ TEST_F(SavedZooViewsRun, TheScenarioPageIsPhotographedAndANameNoFileHoldsFails) 
     auto has = [&](const std::string& text) {
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(text); });
     };
-    EXPECT_TRUE(has("scenario page: scenario/sample/lakeside.scn name '', 62 story chars, 6 lines ")) << r.err;
+    EXPECT_TRUE(
+        has("scenario page: scenario/sample/lakeside.scn name 'Lakeside Zoo (Beginner)', 62 story chars, 6 lines "))
+        << r.err;
     EXPECT_TRUE(has("    Bring in 40 guests [ui/scenario/pending] ")) << r.err;
 
     r = run("samplesmall", {{"KX_SCENARIO_PAGE", "nomatch"}}, (*dir / "nomatch").string());

@@ -98,12 +98,17 @@ TEST_F(ScenarioChecksRun, WithoutSmallZooEachScenarioHasALineAndTheCatalogueOneF
     const std::string text = report();
     const std::vector<std::string> lines = reportLines(text);
     EXPECT_EQ(r.exitCode, 1) << text << r.err;
-    EXPECT_EQ(scenarioLines(lines), 3u) << text; // the sample's three scenarios
+    // The sample's three scenarios pass, each page with its name, story and goal lines.
+    EXPECT_EQ(scenarioLines(lines), 3u) << text;
+    for (const char* line : {"PASS scenario/sample/lakeside.scn [page: 6 lines]: 5 goals, ",
+                             "PASS scenario/sample/ridge.scn [page: 1 lines]: 1 goals, ",
+                             "PASS scenario/sample/isle.scn [page: 1 lines]: 1 goals, "})
+        EXPECT_NE(text.find(std::string("\n") + line), std::string::npos) << line << "\n" << text;
     EXPECT_NE(text.find("\nFAIL Small Zoo and tutorial 1 in the list\n\n"), std::string::npos) << text;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), summaryOf(text)) << text;
-    EXPECT_EQ(lines.back(), "0/4 pass"); // the sample's own pages have no name, and the island has no goals
-    EXPECT_TRUE(text.ends_with("\n\n0/4 pass\n"));
+    EXPECT_EQ(lines.back(), "3/4 pass");
+    EXPECT_TRUE(text.ends_with("\n\n3/4 pass\n"));
     EXPECT_EQ(files(), std::set<std::string>{"scenario-checks.txt"});
     EXPECT_EQ(r.err.find("[PanelShots] map loaded"), std::string::npos) << r.err;
     EXPECT_TRUE(settingsKept("plain"));

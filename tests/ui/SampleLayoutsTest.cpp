@@ -5,6 +5,7 @@
 #include "foundation/IniReader.h"
 #include "foundation/Paths.h"
 #include "render/RenderScale.h"
+#include "shell/Pickers.h"
 #include "ui/UiButton.h"
 #include "ui/UiImage.h"
 #include "ui/UiLayout.h"
@@ -206,6 +207,20 @@ TEST_F(SampleLayouts, ThePickersHaveTheirPictures) {
         for (size_t i = 0; i < empty.size(); ++i)
             changed += empty[i] != shown[i];
         EXPECT_GT(changed, 2000u) << c.layout << ": the picture hardly shows";
+    }
+    // An open scenario of the sample's own shows its scene, as the picker's page puts it there.
+    UiLayout picker(resources.getIniReader("ui/scenario.lyt"), &resources);
+    auto* picture = dynamic_cast<UiImage*>(picker.findElement(50001));
+    ASSERT_NE(picture, nullptr);
+    const std::vector<uint32_t> empty = shot(picker);
+    for (const char* file : {"scenario/sample/lakeside.scn", "scenario/sample/ridge.scn", "scenario/sample/isle.scn"}) {
+        picture->setImage("");
+        setScenarioLockArt(picture, &resources, file, false, "A Zoo (Beginner)");
+        const std::vector<uint32_t> shown = shot(picker);
+        size_t changed = 0;
+        for (size_t i = 0; i < empty.size(); ++i)
+            changed += empty[i] != shown[i];
+        EXPECT_GT(changed, 40000u) << file << ": no scene in the picture box";
     }
     RenderScale::destroyRenderer(renderer);
     SDL_FreeSurface(surface);

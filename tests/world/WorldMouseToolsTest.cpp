@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kx1 {
 
 namespace {
@@ -36,8 +38,6 @@ protected:
     }
     std::vector<ItemCatalog::Item> items;
 };
-
-} // namespace
 
 TEST_F(WorldMouseTools, WallDragRaisesWholeStepsWithinTheCashAndBooksOnRelease) {
     const int id = tank();
@@ -83,6 +83,7 @@ TEST_F(WorldMouseTools, ARectangleFenceDragBuildsItsRingOrNothingWhenItRunsOffTh
     World::ToolResult inside = drag(4.0f, 4.0f, 6.0f, 6.0f);
     EXPECT_EQ(inside.cost, 240);
     EXPECT_FALSE(inside.fenceOffMap);
+    EXPECT_EQ(inside.fenceRingGap, World::NoGap);
     EXPECT_EQ(world->fences.pieces.size(), 8u);
 
     // To the map's far corner: its east and south sides would stand on the map's edge, where no fence goes.
@@ -96,6 +97,54 @@ TEST_F(WorldMouseTools, ARectangleFenceDragBuildsItsRingOrNothingWhenItRunsOffTh
     EXPECT_EQ(off.cost, 0);
     EXPECT_TRUE(off.fenceOffMap);
     EXPECT_EQ(world->fences.pieces.size(), 8u);
+}
+
+// A rectangle one of whose edges can take no piece would be an open fence: it builds nothing and says why. A side
+// that already stands closes the ring as well as a new piece.
+TEST_F(WorldMouseTools, ARectangleFenceThatCannotCloseBuildsNothingAndSaysWhy) {
+    world->selectFence(0);
+    world->fenceShape = 3;
+    world->toolCash = 10000;
+    Fences& f = world->fences;
+    const struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        World::FenceGap gap;
+        int cost;
+    } cases[] = {
+        {"a tile of the ring in water", [this] { world->map.tile(4, 5)->terrain = 9; }, World::GapInWater, 0},
+        {"a tile beside it outside the zoo", [&f] { f.insideGrid[4 * 16 + 3] = 0; }, World::GapOutsideZoo, 0},
+        {"a tile beside it kept clear", [&f] { f.reservedGrid[4 * 16 + 6] = 1; }, World::GapBlocked, 0},
+        // The west side stands already: the other six pieces close the ring.
+        {"a side standing",
+         [this] {
+             for (int y : {4, 5})
+                 world->fences.place({0, 4, y}, 0, 0, world->map);
+         },
+         World::NoGap, 180},
+    };
+    const int ground = world->map.tile(4, 5)->terrain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->map.tile(4, 5)->terrain = ground;
+        f.pieces.clear();
+        f.exhibits.clear();
+        f.insideGrid.assign(256, 1);
+        f.reservedGrid.assign(256, 0);
+        c.setUp();
+        const size_t before = f.pieces.size();
+        const World::ScreenPoint a = at(4.0f, 4.0f), b = at(6.0f, 6.0f);
+        world->mouseDown(a.x, a.y);
+        world->mouseMove(b.x, b.y);
+        EXPECT_EQ(world->fenceRingGap(), c.gap);
+        EXPECT_EQ(world->dragCost, c.cost);
+        const World::ToolResult r = world->mouseUp(b.x, b.y);
+        EXPECT_EQ(r.fenceRingGap, c.gap);
+        EXPECT_EQ(r.cost, c.cost);
+        EXPECT_FALSE(r.outsideZoo);
+        EXPECT_EQ(f.pieces.size(), c.gap == World::NoGap ? 8u : before);
+        EXPECT_EQ(r.newExhibits.size(), c.gap == World::NoGap ? 1u : 0u);
+    }
 }
 
 TEST_F(WorldMouseTools, HandPressOnATankWallTopStartsTheWallDrag) {
@@ -290,5 +339,7 @@ TEST_F(WorldMouseTools, ObjectItemIdsAndWreckedGrandstandsCancelTheirShow) {
     EXPECT_EQ(cancelled[0], (std::pair<int, std::string>{12, ""}));
     EXPECT_EQ(standingWhenCancelled, 1u);
 }
+
+} // namespace
 
 } // namespace kx1

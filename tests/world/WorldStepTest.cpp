@@ -38,7 +38,10 @@ TEST(WorldStep, TheSystemsRunInTheirOrder) {
 
 TEST(WorldStep, PausedOrWithoutTimeOnlyTheViewWorks) {
     World world(nullptr);
-    ASSERT_TRUE(world.loadBlank(16, 16));
+    // A map larger than the view at zoom 1, so that the view has room to move over it.
+    ASSERT_TRUE(world.loadBlank(64, 64));
+    const float savedZoom = programZoom();
+    programZoom() = 1.0f;
     world.update(nullptr, 0.5f, 0.5f);
     const double clock = world.worldClock;
     const float countdown = world.indexCountdown;
@@ -61,6 +64,7 @@ TEST(WorldStep, PausedOrWithoutTimeOnlyTheViewWorks) {
     world.update(keys.data(), 0.0f, -1.0f);
     EXPECT_EQ(r.steps.back(), "scripts");
     EXPECT_EQ(world.worldClock, clock);
+    programZoom() = savedZoom;
 }
 
 TEST(WorldStep, CameraKeysCarryTheirRemainder) {
@@ -86,36 +90,77 @@ TEST(WorldStep, CameraKeysCarryTheirRemainder) {
     programZoom() = saved;
 }
 
-// However long a scroll key is held, at every turn of the view, the view's centre stays over the map; a camera
-// put past the edge (an old save, the overview map) is brought back by the next step.
+// The map's outline on the window at height 0: its leftmost, topmost, rightmost and lowest points.
+SDL_Rect mapOutline(const World& world) {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    const int w = world.map.width, h = world.map.height;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w, 0}, std::pair{0, h}, std::pair{w, h}}) {
+        const World::ScreenPoint p = world.worldToScreen(float(x), float(y), 0);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// However long a scroll key is held, at every turn of the view, the view stays over the map: inside the map's
+// outline where the map is the larger, the map centred in it where the view is, and its centre over the map. A
+// camera put past the edge (an old save, the overview map) is brought back by the next step.
 TEST(WorldStep, TheViewStaysOverTheMap) {
+    const float savedZoom = programZoom();
     World world(nullptr);
-    ASSERT_TRUE(world.loadBlank(16, 24));
-    auto overMap = [&] {
+    world.setViewport({0, 0, 1280, 720}, 1.0f);
+    auto centreOverMap = [&] {
         const WorldRenderer::Point c = world.renderer.viewCentre(), e = world.renderer.viewExtents();
         return c.x >= -0.05f && c.y >= -0.05f && c.x <= e.x + 0.05f && c.y <= e.y + 0.05f;
     };
-    for (int rotation = 0; rotation < 4; ++rotation) {
-        for (SDL_Scancode key : {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN}) {
-            world.centerOn(8, 12);
-            std::array<Uint8, 512> keys{};
-            keys[key] = 1;
-            const std::pair<int, int> start = world.getCamera();
-            for (int i = 0; i < 600; ++i)
-                world.update(keys.data(), 1.0f / 60, 1.0f / 60);
-            EXPECT_NE(world.getCamera(), start) << "rotation " << rotation << " key " << key;
-            EXPECT_TRUE(overMap()) << "rotation " << rotation << " key " << key;
+    // Along each axis: the view's side within the outline, or both centres together (a pixel of rounding).
+    auto viewOverMap = [&] {
+        const SDL_Rect m = mapOutline(world);
+        auto axis = [](int lo, int size, int view) {
+            return size >= view ? lo <= 1 && lo + size >= view - 1 : std::abs(2 * lo + size - view) <= 2;
+        };
+        return axis(m.x, m.w, 1280) && axis(m.y, m.h, 720);
+    };
+    // A large map at zoom 1, the same zoomed out beyond its size, and a map smaller than the window.
+    const struct {
+        int width, height;
+        float zoom;
+    } cases[] = {{48, 64, 1.0f}, {48, 64, 0.25f}, {16, 24, 1.0f}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(world.loadBlank(c.width, c.height));
+        programZoom() = c.zoom;
+        for (int rotation = 0; rotation < 4; ++rotation) {
+            SCOPED_TRACE(testing::Message()
+                         << c.width << " x " << c.height << " at " << c.zoom << ", rotation " << rotation);
+            for (SDL_Scancode key : {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN}) {
+                world.centerOn(float(c.width) / 2, float(c.height) / 2);
+                std::array<Uint8, 512> keys{};
+                keys[key] = 1;
+                for (int i = 0; i < 900; ++i)
+                    world.update(keys.data(), 1.0f / 60, 1.0f / 60);
+                EXPECT_TRUE(viewOverMap()) << "key " << key;
+                EXPECT_TRUE(centreOverMap()) << "key " << key;
+            }
+            world.setCamera(100000, -100000);
+            world.update(nullptr, 1.0f / 60, 1.0f / 60);
+            EXPECT_TRUE(viewOverMap());
+            EXPECT_TRUE(centreOverMap());
+            world.rotateView(1);
         }
-        world.setCamera(100000, -100000);
-        world.update(nullptr, 1.0f / 60, 1.0f / 60);
-        EXPECT_TRUE(overMap()) << "rotation " << rotation;
-        // Inside the map the camera is left alone.
-        world.centerOn(3, 5);
-        const std::pair<int, int> inside = world.getCamera();
-        world.update(nullptr, 1.0f / 60, 1.0f / 60);
-        EXPECT_EQ(world.getCamera(), inside);
-        world.rotateView(1);
     }
+    // Well inside a large map the camera is left alone.
+    ASSERT_TRUE(world.loadBlank(48, 64));
+    programZoom() = 1.0f;
+    world.centerOn(20, 30);
+    world.update(nullptr, 1.0f / 60, 1.0f / 60);
+    const std::pair<int, int> inside = world.getCamera();
+    world.update(nullptr, 1.0f / 60, 1.0f / 60);
+    EXPECT_EQ(world.getCamera(), inside);
+    world.centerOn(20, 30);
+    EXPECT_EQ(world.getCamera(), inside);
+    programZoom() = savedZoom;
 }
 
 TEST(WorldStep, UseSoundFadeSteps) {

@@ -44,8 +44,7 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     EXPECT_TRUE(m.scenarios[2].locked);
     EXPECT_EQ(m.loadStory(m.scenarios[1].file), "A zoo on a windy ridge waits for its keeper.");
     EXPECT_EQ(m.loadGoals(m.scenarios[1].file), (std::vector<std::string>{" - Hold 60000 dollars"}));
-    EXPECT_EQ(m.loadGoals(m.scenarios[2].file), (std::vector<std::string>{" - Build a bridge to the island",
-                                                                          " - Show the island's birds to the guests"}));
+    EXPECT_EQ(m.loadGoals(m.scenarios[2].file), (std::vector<std::string>{" - Bring in 60 guests"}));
 
     ASSERT_EQ(m.freeformMaps.size(), 8u); // the last one, the flat park of the show checks
     EXPECT_EQ(m.freeformMaps[0].title, "Meadow");

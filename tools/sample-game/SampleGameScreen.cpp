@@ -209,7 +209,9 @@ std::string scenarioButton() {
                              {"y", std::to_string(-(kBarHeight + h + 8))},
                              {"dx", std::to_string(w)},
                              {"dy", std::to_string(h)}});
-    b.button(45406, 0, 0, w, h, u"", u"The goal at hand: press it to read its message again.");
+    b.button(
+        45406, 0, 0, w, h, u"",
+        u"The goal at hand: press it to read its message again. The Scenario information button lists every goal.");
     return b.text();
 }
 
@@ -221,7 +223,7 @@ std::string goalsWindow() {
     win.value(4142, 12, 36, w - 24, kHeading);
     win.value(4143, 12, 60, w - 24, 64, kText, "");
     win.well(10, 130, w - 20, h - 140);
-    win.list(4145, 14, 134, w - 28, h - 148);
+    win.list(4145, 14, 134, w - 28, h - 148, {{"miniconwidth", "16"}});
     return win.text();
 }
 

@@ -1,6 +1,7 @@
 // Scenario goal files of the sample game, their panels' texts and a rename-cheat name table, all written
 // here. The panels take their texts from files beside the scenarios, so no language library changes.
 
+#include "SampleArtParts.h"
 #include "SampleGameParts.h"
 
 namespace kx1 {
@@ -16,7 +17,9 @@ namespace {
 const char kLakeside[] = "[duration]\r\n"
                          "nummonths=24\r\n"
                          "text=18030\r\n"
+                         "icon=ui/scenario/clock\r\n"
                          "[desc]\r\n"
+                         "name=18001\r\n"
                          "story=SAMPLE_LAKESIDE\r\n"
                          "iconp=ui/scenario/pending\r\n"
                          "iconc=ui/scenario/done\r\n"
@@ -112,9 +115,46 @@ const char kNameTable[] = "[Founder]\r\n"
                           "color2=2\r\n"
                           "onetimebonus=0\r\n";
 
+// The icons of the goals window's lines: a goal still to do, one met, one failed, and the time limit's clock.
+void addGoalIcons(SampleGameBuilder& b) {
+    const struct {
+        const char* name;
+        void (*draw)(Picture&);
+    } icons[] = {
+        {"ui/scenario/pending",
+         [](Picture& p) {
+             p.ellipse(6, 6, 5, 5, kCream);
+             p.ellipse(6, 6, 3, 3, kFaceDark);
+         }},
+        {"ui/scenario/done",
+         [](Picture& p) {
+             p.line(1, 6, 4, 10, kLightLeaf, 2);
+             p.line(4, 10, 11, 2, kLightLeaf, 2);
+         }},
+        {"ui/scenario/failed",
+         [](Picture& p) {
+             p.line(2, 2, 10, 10, kRed, 2);
+             p.line(10, 2, 2, 10, kRed, 2);
+         }},
+        {"ui/scenario/clock",
+         [](Picture& p) {
+             p.ellipse(6, 6, 6, 6, kCream);
+             p.line(6, 6, 6, 2, kInk);
+             p.line(6, 6, 9, 8, kInk);
+         }},
+    };
+    for (const auto& icon : icons) {
+        Picture p(13, 13);
+        icon.draw(p);
+        p.outline(kInk);
+        addStillAnimation(b, "goals.kxd", icon.name, p, kThemePalette);
+    }
+}
+
 } // namespace
 
 void addGoals(SampleGameBuilder& b) {
+    addGoalIcons(b);
     b.addToArchive("goals.kxd", "scenario/sample/lakeside.scn", kLakeside);
     b.addToArchive("goals.kxd", "scenario/sample/lakeside_more.scn", kLakesideMore);
     b.addToArchive("goals.kxd", "scenario/sample/welcome.txt", kWelcome);

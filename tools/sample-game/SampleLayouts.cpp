@@ -173,7 +173,7 @@ std::string scenarioPicker() {
         .element("storybar", "UIScrollBar", {{"id", "50005"}})
         .element("goalstitle", "UIText",
                  join(Keys{{"textid", "7134"}, {"id", "14103"}, {"x", "400"}, {"y", "424"}}, kCaptionFont))
-        .element("goals", "UIListBox", list(50006, 0, 400, 448, 370, 96))
+        .element("goals", "UIListBox", join(list(50006, 0, 400, 448, 370, 96), Keys{{"miniconwidth", "16"}}))
         .element("startscenario", "UIButton", smallButton(7131, 650, 556, 130), {{"id", "50008"}})
         .element("back to main menu", "UIButton", smallButton(7130, 392, 556, 126));
     return lyt.text();

@@ -4,6 +4,7 @@
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
 
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -44,7 +45,11 @@ const char kScenarioListMore[] = "[sampleisle]\r\n"
 
 const char kRidge[] = "; Keep the ridge zoo running for two years\r\n"
                       "[desc]\r\n"
+                      "name=18002\r\n"
                       "story=SAMPLE_RIDGE\r\n"
+                      "iconp=ui/scenario/pending\r\n"
+                      "iconc=ui/scenario/done\r\n"
+                      "iconf=ui/scenario/failed\r\n"
                       "lockedstory=18012\r\n"
                       "lockedpicture=ui/scenario/samplelock/samplelock\r\n"
                       "expansion=0\r\n"
@@ -58,14 +63,26 @@ const char kRidge[] = "; Keep the ridge zoo running for two years\r\n"
                       "value=60000\r\n"
                       "text=18010\r\n";
 
+// The island zoo: bring 60 guests over the bridge. Its notes above the sections name the same work in words.
 const char kIsle[] = "; $Id: isle.scn 3 $\r\n"
                      "; Build a bridge to the island\r\n"
                      "; \"Show the island's birds to the guests\"\r\n"
                      "[desc]\r\n"
+                     "name=18004\r\n"
                      "story=SAMPLE_ISLE\r\n"
+                     "iconp=ui/scenario/pending\r\n"
+                     "iconc=ui/scenario/done\r\n"
+                     "iconf=ui/scenario/failed\r\n"
                      "expansion=2\r\n"
                      "[start]\r\n"
-                     "setcash=0\r\n";
+                     "setcash=0\r\n"
+                     "[goals]\r\n"
+                     "goal=guests\r\n"
+                     "[guests]\r\n"
+                     "rulea=1\r\n"
+                     "ruleb=3\r\n"
+                     "value=60\r\n"
+                     "text=18031\r\n";
 
 const char kFreeformList[] = "; Small maps\r\n"
                              "[freeform]\r\n"
@@ -123,6 +140,75 @@ std::string lockPicture(const std::string& palette) {
     return testkit::graphicFile(f);
 }
 
+// The pictures of the scenario list: a small scene of each of the sample's own scenarios, 320 x 240, whose origin
+// centres it in the list's picture box of 370 x 276.
+const std::vector<uint32_t> kSceneColours = {
+    rgb(0, 0, 0),       rgb(70, 150, 60), rgb(40, 90, 200),   rgb(150, 140, 120), rgb(230, 230, 210),
+    rgb(130, 180, 230), rgb(120, 90, 60), rgb(225, 205, 140), rgb(110, 70, 40),   rgb(50, 110, 45)};
+
+std::string scenePicture(const std::string& stem) {
+    enum { Frame = 4, Grass = 1, Water = 2, Path = 3, Sky = 5, Rock = 6, Sand = 7, Fence = 8, Hill = 9 };
+    testkit::ArtFile f;
+    f.palette = "scenario/sample/" + stem + "/" + stem + ".pal";
+    constexpr int w = 320, h = 240;
+    f.frames = {testkit::frameFromPicture(
+        w, h,
+        [&stem](int x, int y) {
+            if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3)
+                return int(Frame);
+            const int dx = x - 160, dy = y - 150;
+            if (stem == "lakeside") {
+                // A lake with its beach, a path along it and a fenced pen.
+                const int lake = (x - 90) * (x - 90) + 4 * (y - 90) * (y - 90);
+                if (lake < 3600)
+                    return int(Water);
+                if (lake < 4900)
+                    return int(Sand);
+                if (y >= 160 && y < 170)
+                    return int(Path);
+                const bool pen = x >= 190 && x < 290 && y >= 40 && y < 130;
+                if (pen && (x == 190 || x == 289 || y == 40 || y == 129 || (x % 12 == 0 && (y < 44 || y > 125))))
+                    return int(Fence);
+                return int(Grass);
+            }
+            if (stem == "ridge") {
+                // A rocky ridge under the sky, the zoo on the grass below it.
+                const int ridge = 90 + (std::abs(x - 130) / 3) - ((x / 17) % 3) * 4;
+                if (y < ridge - 30)
+                    return int(Sky);
+                if (y < ridge)
+                    return int(Rock);
+                if (y < ridge + 30)
+                    return int(Hill);
+                if (y >= 190 && y < 198)
+                    return int(Path);
+                return int(Grass);
+            }
+            // The island in the sea, with the bridge that leads to it.
+            const int island = dx * dx + 3 * dy * dy / 2;
+            if (island < 3000)
+                return int(Grass);
+            if (island < 4200)
+                return int(Sand);
+            if (x >= 40 && x < 115 && y >= 146 && y < 154)
+                return int(Path);
+            if (y < 40)
+                return int(Sky);
+            return int(Water);
+        },
+        int16_t(w - 185), int16_t(h - 138))};
+    return testkit::graphicFile(f);
+}
+
+void addScenarioPictures(SampleGameBuilder& b) {
+    const std::string palette = testkit::palFile(kSceneColours);
+    for (const std::string stem : {"lakeside", "ridge", "isle"}) {
+        const std::string folder = "scenario/sample/" + stem;
+        b.addToArchive("scenarios.kxd", folder + "/N", scenePicture(stem));
+        b.addToArchive("scenarios.kxd", folder + "/" + stem + ".pal", palette);
+    }
+}
+
 } // namespace
 
 void addScenarios(SampleGameBuilder& b) {
@@ -150,6 +236,7 @@ void addScenarios(SampleGameBuilder& b) {
         b.addToArchive(archive, f + "/N", lockPicture(f + "/" + folder + ".pal"));
         b.addToArchive(archive, f + "/" + folder + ".pal", palette);
     }
+    addScenarioPictures(b);
 }
 
 } // namespace sample

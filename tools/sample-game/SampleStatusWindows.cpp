@@ -36,6 +36,18 @@ void row(Layout& l, const std::u16string& label, int id, int x, int y, int label
         l.value(id, x + labelW + 4, y, valueW, kText);
 }
 
+// The economy's admission multiple, its cAdmissionMultiple in economy.cfg (SampleEconomy.cpp): a guest pays it
+// times the admission price, a child half of that.
+constexpr char kAdmissionMultiple[] = "3.5";
+
+// "An adult pays 3.5 x", before the price it multiplies.
+std::u16string paysLabel(const std::u16string& who) {
+    std::u16string text = who + u" pays ";
+    for (const char c : std::string(kAdmissionMultiple))
+        text += char16_t(c);
+    return text + u" \u00d7";
+}
+
 std::string overviewPage() {
     Layout p = Layout::page(14101, 12, kPageTop, kPageW, kPageH);
     p.label(u"Zoo name:", 0, 4, 110, kBold, "", {{"id", "4198"}});
@@ -46,10 +58,11 @@ std::string overviewPage() {
     p.well(140, 34, 80, 22);
     p.edit(4190, 146, 38, 70, kBold);
     p.icon(4195, 224, 34, 22, 22, "plus", u"Raise the admission price by 25 cents.", {{"repeating", "1"}});
-    p.label(u"Adults pay:", 262, 38, 110, kText);
-    p.value(4193, 376, 38, 80, kText);
-    p.label(u"Children pay:", 262, 56, 110, kText);
-    p.value(4194, 376, 56, 80, kText);
+    // What a guest pays at the gate: the multiple, then the price it multiplies (half of it for a child).
+    p.label(paysLabel(u"An adult"), 252, 38, 136, kText, "", {{"id", "14193"}});
+    p.value(4193, 392, 38, 80, kText);
+    p.label(paysLabel(u"A child"), 252, 56, 136, kText, "", {{"id", "14194"}});
+    p.value(4194, 392, 56, 80, kText);
 
     // The zoo in numbers, in two columns.
     const struct {
@@ -95,9 +108,10 @@ std::string financesPage() {
         p.label(r.label, 8, y, 130, r.id == 3941 ? kBold : kText);
         y += 21;
     }
-    // The month columns: this month first, then one, two and three months back.
+    // The month columns in the order of the months: the window fills column 0 with this month and columns 1 to 3
+    // with three, two and one month back, so column 0 stands at the right.
     for (int c = 0; c < 4; ++c) {
-        const int x = 150 + 88 * c;
+        const int x = 150 + 88 * (c == 0 ? 3 : c - 1);
         p.value(3920 + c, x, 2, 84, kBold, "right");
         y = 24;
         for (const auto& r : rows) {
