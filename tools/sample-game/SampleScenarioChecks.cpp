@@ -1,7 +1,9 @@
 // The scenario set of the scenario checks: a first tutorial and a small zoo with their list file, stories,
-// goals, maps and the texts of their ends. The set lies in the folder "scenario-checks" beside the game's own
-// files, out of the game's search path, so the game's own scenario list stays as it is; a check run puts the
-// folder's archive into a copy of the game folder. The texts of the ends and the stories are in the base library.
+// goals, maps and the texts of their ends. The game ships the set in its own archive, listed after the sample's
+// lakeside, ridge and island zoos, so the player's list holds them all. A second copy of the set, whose list takes
+// the places of the sample's own zoos, lies in the folder "scenario-checks" out of the game's search path; a check
+// run puts that archive into a copy of the game folder. The texts of the ends and the stories are in the base
+// library.
 
 #include "SampleGameParts.h"
 #include "SampleMaps.h"
@@ -48,6 +50,35 @@ const char kList[] = "[aa]\r\n"
                      "scenario=scenario/scn12/scn12.scn\r\n"
                      "name=16124\r\n"
                      "unlocks=sampleisle\r\n";
+
+// The set as the game ships it: the same scenarios under their own section names, which sort after the sample's
+// zoos and take none of their places. Each keeps the base game's progress key as the first of its unlocks, and
+// Vizovurozode still needs "ba", "bb" and "bc" won.
+const char kPlayerList[] = "[setaa]\r\n"
+                           "scenario=scenario/scn01a/scn01a.scn\r\n"
+                           "name=16120\r\n"
+                           "unlocks=aa\r\n"
+                           "[setac]\r\n"
+                           "scenario=scenario/scn02/scn02.scn\r\n"
+                           "name=16122\r\n"
+                           "unlocks=ac\r\n"
+                           "[setba]\r\n"
+                           "scenario=scenario/scn03/scn03.scn\r\n"
+                           "name=16121\r\n"
+                           "unlocks=ba\r\n"
+                           "[setbc]\r\n"
+                           "scenario=scenario/scn04/scn04.scn\r\n"
+                           "name=16127\r\n"
+                           "unlocks=bc\r\n"
+                           "[setca]\r\n"
+                           "scenario=scenario/scn07/scn07.scn\r\n"
+                           "name=16123\r\n"
+                           "locks=ba;bb;bc\r\n"
+                           "unlocks=ca\r\n"
+                           "[setcj]\r\n"
+                           "scenario=scenario/scn32/scn32.scn\r\n"
+                           "name=16126\r\n"
+                           "unlocks=cj\r\n";
 
 const char kIcons[] = "iconp=ui/scenario/iconp/iconp\r\n"
                       "iconc=ui/scenario/iconc/iconc\r\n"
@@ -215,9 +246,10 @@ void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map
     texts["SAMPLE_VIZ_LOCKED"] = "Win the small, seaside and forest zoos to open this one.";
 }
 
-void addScenarioChecks(SampleGameBuilder& b) {
-    const std::string archive = kFolder + "scenchecks.kxd";
-    b.addToArchive(archive, "scenar03.cfg", kList);
+namespace {
+
+// The set's scenarios, maps, species and freeform files, without a list file.
+void addScenarioSet(SampleGameBuilder& b, const std::string& archive) {
     b.addToArchive(archive, "scenario/scn01a/scn01a.scn", tutorial1());
     b.addToArchive(archive, "scenario/scn03/scn03.scn", kSmallZoo);
     b.addToArchive(archive, "scenario/scn02/scn02.scn", tutorial3());
@@ -228,6 +260,18 @@ void addScenarioChecks(SampleGameBuilder& b) {
     for (const char* stem :
          {"scn01a/scn01a", "scn02/scn02", "scn03/scn03", "scn07/scn07", "scn12/scn12", "scn32/scn32"})
         b.addToArchive(archive, std::string("scenario/") + stem + ".zoo", testkit::zooFile(smallMap(106)));
+}
+
+} // namespace
+
+void addScenarioChecks(SampleGameBuilder& b) {
+    const std::string archive = kFolder + "scenchecks.kxd";
+    b.addToArchive(archive, "scenar03.cfg", kList);
+    addScenarioSet(b, archive);
+    // The shipped set's archive sorts before the check copy's, whose list of the same name wins where both lie.
+    const std::string shipped = "scenarioset.kxd";
+    b.addToArchive(shipped, "scenar03.cfg", kPlayerList);
+    addScenarioSet(b, shipped);
     // Small Zoo with a goal whose text is the library's placeholder of a lost text: a page its check must fail.
     std::string broken = kSmallZoo;
     broken.replace(broken.find("text=16133"), 10, "text=16134");
