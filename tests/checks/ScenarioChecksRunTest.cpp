@@ -1,7 +1,7 @@
 // The scenario checks run as the program before any map is loaded: one line per scenario of the list, the
-// catalogue when the list holds Small Zoo and the first tutorial (the sample's scenario-check set laid into a
-// copy of the game), the summary and the exit code; the player's settings come back byte for byte, also when
-// the run is stopped; a page with an unresolved text fails its scenario's line.
+// catalogue when the list holds Small Zoo and the first tutorial (the sample game as shipped, and the sample's
+// scenario-check set laid into a copy of the game), the summary and the exit code; the player's settings come back byte
+// for byte, also when the run is stopped; a page with an unresolved text fails its scenario's line.
 
 #include "PanelShotsRun.h"
 
@@ -89,10 +89,37 @@ protected:
     static inline testkit::TempDir* checksGame = nullptr;
 };
 
-TEST_F(ScenarioChecksRun, WithoutSmallZooEachScenarioHasALineAndTheCatalogueOneFailure) {
+TEST_F(ScenarioChecksRun, TheSampleGameAsShippedPassesEveryLine) {
     std::string error;
     const fs::path game = testkit::sampleGameToRead(*dir / "spare", &error);
     ASSERT_FALSE(game.empty()) << error;
+    const platform::ProcessResult r = checks(game, "shipped");
+    const std::string text = report();
+    const std::vector<std::string> lines = reportLines(text);
+    EXPECT_EQ(r.exitCode, 0) << text << r.err;
+    // The sample's own three zoos first, then the set's six.
+    EXPECT_EQ(scenarioLines(lines), 9u) << text;
+    for (const char* line : {"PASS scenario/sample/lakeside.scn [page: 6 lines]: 5 goals, ",
+                             "PASS scenario/sample/isle.scn [page: 1 lines]: 1 goals, ",
+                             "PASS scenario/scn01a/scn01a.scn [page: 1 lines]: 8 goals, ",
+                             "PASS scenario/scn03/scn03.scn [page: 3 lines]: 2 goals, ",
+                             "PASS Small Zoo won: ", "PASS Tutorial 1 runs to its end: 8 of 8 goals met"})
+        EXPECT_NE(text.find(std::string("\n") + line), std::string::npos) << line << "\n" << text;
+    EXPECT_LT(text.find("\nPASS scenario/sample/isle.scn"), text.find("\nPASS scenario/scn01a/scn01a.scn")) << text;
+    EXPECT_EQ(text.find("\nFAIL "), std::string::npos) << text;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), summaryOf(text));
+    EXPECT_TRUE(settingsKept("shipped"));
+    EXPECT_TRUE(tmpEmpty("shipped"));
+}
+
+TEST_F(ScenarioChecksRun, WithoutSmallZooEachScenarioHasALineAndTheCatalogueOneFailure) {
+    // The sample game without the scenario set it ships beside its own zoos.
+    const fs::path game = *dir / "plain-game";
+    std::string error;
+    ASSERT_TRUE(testkit::copySampleGame(game, &error)) << error;
+    std::error_code ec;
+    ASSERT_TRUE(fs::remove(game / "scenarioset.kxd", ec)) << ec.message();
     // The scenario checks come first of all switches, before the map is loaded.
     const platform::ProcessResult r = checks(game, "plain", {}, {{"KX_START_ONLY", "1"}});
     const std::string text = report();

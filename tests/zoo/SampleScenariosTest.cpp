@@ -20,13 +20,15 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     m.loadScenarios();
     m.loadFreeformMaps();
     for (const char* line :
-         {"Loading scenarios from scenar01.cfg", "Loading scenarios from scenar02.cfg", "Loaded 3 scenarios total",
+         {"Loading scenarios from scenar01.cfg", "Loading scenarios from scenar02.cfg",
+          "Loading scenarios from scenar03.cfg", "Loaded 9 scenarios total",
           "Loading freeform maps from freeform1.cfg...", "Loading freeform maps from freeform2.cfg...",
           "Loading freeform maps from freeform.cfg...", "Loaded 8 freeform maps"})
         EXPECT_TRUE(log.contains(line)) << line;
     m.syncWithDatabase();
     m.sortScenarios();
-    ASSERT_EQ(m.scenarios.size(), 3u);
+    // The sample's own three zoos, then the scenario set it ships after them.
+    ASSERT_EQ(m.scenarios.size(), 9u);
     EXPECT_EQ(m.scenarios[0].name, "Lakeside Zoo (Beginner)");
     EXPECT_FALSE(m.scenarios[0].locked);
     EXPECT_EQ(m.scenarios[1].name, "Ridge Zoo (Intermediate)");
@@ -35,6 +37,18 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
               "You must complete all of the Kestrelia beginner scenarios to unlock this scenario.");
     EXPECT_EQ(m.scenarios[2].name, "Tidewell: Isle Zoo (Advanced)"); // the later list file wins
     EXPECT_EQ(m.scenarios[2].icon, "ui/scenario/iconf/iconf");
+    const std::pair<const char*, const char*> set[] = {
+        {"scenario/scn01a/scn01a.scn", "Tutorial 1"},     {"scenario/scn02/scn02.scn", "Tutorial 3"},
+        {"scenario/scn03/scn03.scn", "Small Zoo"},        {"scenario/scn04/scn04.scn", "Forest Zoo"},
+        {"scenario/scn07/scn07.scn", "Vizovurozode Zoo"}, {"scenario/scn32/scn32.scn", "Sea Rescue Zoo"}};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(m.scenarios[3 + i].file, set[i].first);
+        EXPECT_EQ(m.scenarios[3 + i].name, set[i].second);
+    }
+    EXPECT_FALSE(m.scenarios[3].locked);
+    EXPECT_EQ(m.scenarios[5].unlocks, std::vector<std::string>{"ba"});
+    EXPECT_TRUE(m.scenarios[7].locked);
+    EXPECT_EQ(m.loadStory(m.scenarios[5].file), "A small zoo on a quiet plain needs guests and money.");
 
     // Winning the lakeside zoo opens the ridge and marks the lakeside completed.
     ASSERT_TRUE(writeSettingInt("scenario", "samplelake", 1));
