@@ -198,6 +198,8 @@ const char kVizovurozode[] = "[desc]\r\n"
 
 // The set's script triggers, their scenario and their texts (their own file).
 void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive);
+// The herd's timed unlocks in freeform play, the first group at the given month.
+void addScenarioCheckUnlocks(SampleGameBuilder& b, const std::string& archive, int firstMonth);
 void addScenarioTriggerTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts);
 // Forest Zoo: its map with the gate's side pieces, its gifts of animals and its texts (their own file).
 void addForestZoo(SampleGameBuilder& b, const std::string& archive);
@@ -268,10 +270,13 @@ void addScenarioChecks(SampleGameBuilder& b) {
     const std::string archive = kFolder + "scenchecks.kxd";
     b.addToArchive(archive, "scenar03.cfg", kList);
     addScenarioSet(b, archive);
+    addScenarioCheckUnlocks(b, archive, 0);
     // The shipped set's archive sorts before the check copy's, whose list of the same name wins where both lie.
     const std::string shipped = "scenarioset.kxd";
     b.addToArchive(shipped, "scenar03.cfg", kPlayerList);
     addScenarioSet(b, shipped);
+    // In the game as shipped the herd comes from the second year, so a new freeform zoo offers the animals it did.
+    addScenarioCheckUnlocks(b, shipped, 12);
     // Small Zoo with a goal whose text is the library's placeholder of a lost text: a page its check must fail.
     std::string broken = kSmallZoo;
     broken.replace(broken.find("text=16133"), 10, "text=16134");

@@ -2,7 +2,7 @@
 // finishes every research program, the default freeform map that starts with every animal hidden and brings the
 // first ones at its first check, the lion, giraffe, moose and camel of the scenarios, and a herd of plain species
 // with timed unlocks, so that freeform play offers the base game's number of animals. Part of the scenario-check
-// set's archive, laid into a copy of the game only by a check run.
+// set's archives: the one the game ships and the one a check run lays into a copy of the game.
 
 #include "SampleGameParts.h"
 
@@ -130,15 +130,15 @@ std::vector<Species> species() {
     return out;
 }
 
-// The freeform unlock goals: the giraffe, moose and camel and the herd by month. The lion has no month: only
-// a scenario offers it.
-std::string unlockGoals(const std::vector<Species>& all) {
+// The freeform unlock goals: the giraffe, moose and camel and the herd by month, the first group at
+// `firstMonth`. The lion has no month: only a scenario offers it.
+std::string unlockGoals(const std::vector<Species>& all, int firstMonth) {
     std::string goals = "[goals]\r\n", sections;
     for (int level = 0; level <= 36; level += 6) {
         const std::string name = "herd" + std::to_string(level);
         goals += "goal=" + name + "\r\n";
-        sections += "[" + name + "]\r\nvalue=" + std::to_string(level) + "\r\ntarga=" + name + "Items\r\n[" + name +
-                    "Items]\r\n";
+        sections += "[" + name + "]\r\nvalue=" + std::to_string(firstMonth + level) + "\r\ntarga=" + name +
+                    "Items\r\n[" + name + "Items]\r\n";
         for (size_t i = 1; i < all.size(); ++i)
             if (static_cast<int>((i - 1) / 8) * 6 == level)
                 sections += "id=" + std::to_string(all[i].nameId) + "\r\n";
@@ -162,7 +162,10 @@ void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive) 
     b.addToArchive(archive, "animals/scmanatee/scmanatee.ai", kManatee);
     b.addToArchive(archive, "scenchecks.cfg", registry);
     b.addToArchive(archive, "scenario/scn32/scn32.scn", kSeaRescue);
-    b.addToArchive(archive, "freeform/unlockscenchecks.scn", unlockGoals(all));
+}
+
+void addScenarioCheckUnlocks(SampleGameBuilder& b, const std::string& archive, int firstMonth) {
+    b.addToArchive(archive, "freeform/unlockscenchecks.scn", unlockGoals(species(), firstMonth));
 }
 
 void addScenarioTriggerTexts(std::map<uint32_t, std::u16string>& strings, std::map<std::string, std::string>& texts) {
