@@ -23,8 +23,8 @@ TEST(SampleAnimals, ThreeSpeciesOfTheirOwn) {
     // The Lab's zebra, the lighting checks' seven (four of them swimmers: the whale shark for the show checks, the
     // moray eel for the projection checks), the fixture zoos' two and the default sequence's 28 among them, the
     // benchmark zoo's dinosaur, the closing blocks' three, the marine shows' four further show species and the
-    // land-join fixture's walrus.
-    EXPECT_TRUE(log.contains("[Animals] 64 animal types"));
+    // land-join fixture's walrus; and the 46 of the scenario set the game ships after its own zoos.
+    EXPECT_TRUE(log.contains("[Animals] 110 animal types"));
 
     auto art = [&](const Animals::Type& type, const char* action) {
         auto found = type.animations[0].find(action);

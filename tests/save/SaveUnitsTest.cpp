@@ -476,7 +476,7 @@ TEST(SaveUnits, OlderGuestsConvertTheirVisitedPlaces) {
         EXPECT_TRUE(g.eatSoon); // it carries food
     }
     // Before version 14 the favourite species is an index into the animal types: one outside them is none.
-    for (int32_t favourite : {99, -7, int32_t(s.world.animals.types.size())}) {
+    for (int32_t favourite : {9999, -7, int32_t(s.world.animals.types.size())}) {
         Units u{13};
         u.guests.push_back([&](SaveGame::Writer& o) { laterGuest(o, 13, {}, {}, 1, favourite); });
         ASSERT_TRUE(readUnits(u.bytes(), s.world, 13));
