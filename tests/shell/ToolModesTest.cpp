@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     // An empty output folder: the bench does not start and the program ends before its frame loop.
     ToolCase{"bench cycle without a folder", {}, {{"KX_GAME_BENCH_OUT", ""}}, 1,
              "[GameBench] the cycle bench did not start"},
-    ToolCase{"dump catalogue", {}, {{"KX_DUMP_CATALOG", "1"}}, 0, "[ItemCatalog] 371 items"},
-    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 64"}),
+    ToolCase{"dump catalogue", {}, {{"KX_DUMP_CATALOG", "1"}}, 0, "[ItemCatalog] 417 items"},
+    ToolCase{"check previews", {}, {{"KX_CHECK_PREVIEWS", "1"}}, 0, "[PREVIEW] checked 110"}),
     testkit::CaseName());
 // clang-format on
 
