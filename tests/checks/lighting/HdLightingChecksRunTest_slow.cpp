@@ -21,7 +21,7 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 // Every file under the folder with its bytes.
-std::map<std::string, std::string> contents(const fs::path& folder) {
+std::map<std::string, std::string> folderFiles(const fs::path& folder) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(folder))
         if (e.is_regular_file())
@@ -75,7 +75,7 @@ const char* const kPoses[] = {"streetlt idle", "lightho idle",  "restrant idle",
 // sampled alpha, and the pack and the mods configuration are as they were.
 TEST_F(HdLightingRun, TheReviewPassesOnTheSamplePackAndLeavesItAsItFoundIt) {
     const fs::path pack = installPack("mods", "review-pack");
-    const std::map<std::string, std::string> before = contents(pack);
+    const std::map<std::string, std::string> before = folderFiles(pack);
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-review"}});
     const std::vector<std::string> lines = report("hd-review-checks.txt");
     ASSERT_GE(lines.size(), 5u) << r.err;
@@ -106,24 +106,24 @@ TEST_F(HdLightingRun, TheReviewPassesOnTheSamplePackAndLeavesItAsItFoundIt) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0], "item,state,view,frame,native_active,baked,texture_pixels,uncropped_pixels,alpha_mismatches");
     EXPECT_EQ(lines[n - 5], "Pose/view combinations: " + std::to_string(rows.size() - 1));
-    EXPECT_EQ(contents(pack), before); // no backup left, the baked map as it was
+    EXPECT_EQ(folderFiles(pack), before); // no backup left, the baked map as it was
     EXPECT_NE(testkit::readFile(*dir / "mods.cfg").find("enabled=review-pack"), std::string::npos);
 }
 
 TEST_F(HdLightingRun, APackElsewhereIsRefusedAndUntouched) {
     const fs::path pack = installPack("othermods", "review-pack");
-    const std::map<std::string, std::string> before = contents(pack);
+    const std::map<std::string, std::string> before = folderFiles(pack);
     const platform::ProcessResult r = run("samplesmall", {{"KX_LIGHTING_BENCH", "hd-review"}});
     const std::vector<std::string> lines = report("hd-review-checks.txt");
     EXPECT_TRUE(hasLine(lines, "FAIL temporary file probes are inside the isolated review pack")) << r.err;
     EXPECT_FALSE(hasLine(lines, "PASS review layer can be temporarily withheld"));
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_EQ(contents(pack), before);
+    EXPECT_EQ(folderFiles(pack), before);
 }
 
 TEST_F(HdLightingRun, ALinkedPackIsRefusedAndUntouched) {
     const fs::path real = installPack("realpacks", "review-pack");
-    const std::map<std::string, std::string> before = contents(real);
+    const std::map<std::string, std::string> before = folderFiles(real);
     fs::remove_all(*dir / "mods/review-pack");
     fs::create_directories(*dir / "mods");
     fs::create_directory_symlink(real, *dir / "mods/review-pack");
@@ -132,7 +132,7 @@ TEST_F(HdLightingRun, ALinkedPackIsRefusedAndUntouched) {
     EXPECT_TRUE(
         hasLine(report("hd-review-checks.txt"), "FAIL temporary file probes are inside the isolated review pack"))
         << r.err;
-    EXPECT_EQ(contents(real), before);
+    EXPECT_EQ(folderFiles(real), before);
     fs::remove(*dir / "mods/review-pack");
 }
 
@@ -153,7 +153,7 @@ TEST_F(HdLightingRun, AMapLeftAsideByAStoppedRunIsPutBack) {
 TEST_F(HdLightingRun, AModsConfigurationOutsideTheScratchFolderIsRefused) {
     testkit::TempDir elsewhere;
     const fs::path pack = installPack("mods", "review-pack");
-    const std::map<std::string, std::string> before = contents(pack);
+    const std::map<std::string, std::string> before = folderFiles(pack);
     testkit::writeFile(elsewhere.path() / "mods.cfg", testkit::readFile(*dir / "mods.cfg"));
     const platform::ProcessResult r =
         run("samplesmall",
@@ -163,7 +163,7 @@ TEST_F(HdLightingRun, AModsConfigurationOutsideTheScratchFolderIsRefused) {
         report("hd-review-checks.txt"),
         (std::vector<std::string>{
             "FAIL the HD review runs only on a private mods configuration inside its scratch folder", "Failures: 1"}));
-    EXPECT_EQ(contents(pack), before);
+    EXPECT_EQ(folderFiles(pack), before);
 }
 
 } // namespace
