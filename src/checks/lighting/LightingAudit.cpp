@@ -4,7 +4,6 @@
 #include "checks/CheckKit.h"
 #include "checks/lighting/LightingBench.h"
 #include "checks/lighting/LightingBenchTools.h"
-#include "checks/timing/SpeedChecks.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"

@@ -74,11 +74,6 @@ SpeedSettings SpeedSettings::fromEnvironment() {
     return s;
 }
 
-double msSince(uint64_t stamp) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - stamp) * 1000.0 /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 int stepsForFrame(int frame, int speed, int hz) {
     if (hz <= 0)
         return 0;

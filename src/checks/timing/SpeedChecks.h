@@ -3,6 +3,7 @@
 // worlds, then one main stage (the show management stage, the soak matrix with its rendered driver, or the
 // renderer equivalence comparisons). Every check of every stage goes through one recorder.
 
+#include "checks/CheckKit.h"
 #include "ui/GameClock.h"
 
 #include <SDL.h>
@@ -54,8 +55,6 @@ struct SpeedRun {
     bool dayNightAtStart = false;
 };
 
-// Milliseconds since a performance-counter value.
-double msSince(uint64_t stamp);
 // The 60 Hz steps that fall into display frame `frame` at `speed` on a display of `hz`.
 int stepsForFrame(int frame, int speed, int hz);
 // The first integer of a text ("12abc" 12, text that is no number 0).
