@@ -2,6 +2,7 @@
 // game: exit codes, verdict lines, the pictures, and the settings the opening changes and puts back.
 
 #include "../PanelShotsRun.h"
+#include "../SavedZooLoad.h"
 #include "checks/panelshots/TankLab.h"
 #include "foundation/IniReader.h"
 
@@ -232,6 +233,27 @@ TEST_F(DefaultSequenceRun, TheTankLabFailsWhenTheBareGroundIsNotSaved) {
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("[TankLab] bare ground saved " + bare + ": 0"), std::string::npos) << r.err;
     EXPECT_TRUE(files().count("tanklab_step3.bmp"));
+}
+
+// Both of the laboratory's saves name the map the run was started on, so each loads as the program loads a
+// saved zoo: the bare ground as a combined zoo, the tanks with their path ring as an own saved zoo.
+TEST_F(DefaultSequenceRun, TheTankLabsSavesLoad) {
+    const fs::path bare = *dir / "bare.zoo", tanks = *dir / "tanks.kx1save";
+    const platform::ProcessResult r = run("samplewalled", {{"KX_TANK_LAB", "atltank"},
+                                                           {"KX_TANK_LAB_PATH", "1"},
+                                                           {"KX_TANK_LAB_BARE", bare.string()},
+                                                           {"KX_TANK_LAB_SAVE", tanks.string()}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("[TankLab] bare ground saved " + bare.string() + ": 1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[TankLab] saved " + tanks.string() + ": 1"), std::string::npos) << r.err;
+    for (const fs::path& file : {bare, tanks})
+        EXPECT_EQ(SaveGame::readScenarioOf(file.string()), "freeform/samplewalled.scn") << file;
+    testkit::LoadedZoo before, after;
+    ASSERT_TRUE(testkit::loadSavedZoo(bare.string(), before)) << before.error;
+    ASSERT_TRUE(testkit::loadSavedZoo(tanks.string(), after)) << after.error;
+    // The opening's tank stands on the bare ground; the laboratory's two are saved beside it.
+    EXPECT_EQ(before.tanks, 1u);
+    EXPECT_EQ(after.tanks, 3u);
 }
 
 TEST(TankLabSwitches, TypesAndColumnNumbers) {
