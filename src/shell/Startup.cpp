@@ -3,7 +3,7 @@
 #include "assets/HdArtTools.h"
 #include "assets/ResourceAssets.h"
 #include "checks/Checks.h"
-#include "checks/GameBench.h"
+#include "checks/timing/GameBench.h"
 #include "foundation/Config.h"
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
