@@ -742,7 +742,14 @@ public:
     // stay (the key hashes them); only these are shaded and drawn on the processor.
     void keepOnScreenReceivers(float originX, float originY);
     std::vector<uint32_t> onScreenReceivers, onScreenPoints;
+    std::vector<uint32_t> onScreenPointStart, onScreenPointReceivers; // per point, the receivers on screen using it
     uint64_t onScreenKey = 0;
+    // The shades of the frame at slot blend b: `shadeBytes` of every point a receiver on screen may show, and
+    // `visibleReceivers`. Only points the sun maps shade (`shadedPoints`, with their receivers) and points actors may
+    // shade are worked out; every other point's shade is 0.
+    void shadeOnScreen(float b);
+    std::vector<uint32_t> shadedPoints, shadedReceivers, liveNow, wasLive;
+    uint64_t shadedKey = 0;
     uint64_t shadeFrame = ~uint64_t{0};
     std::vector<SDL_Vertex> shadowVertices;
     std::vector<int> shadowIndices;

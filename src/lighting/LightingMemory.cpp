@@ -64,8 +64,10 @@ uint64_t DayNightLighting::heldBytes() const {
     bytes += bytesOf(receivers) + bytesOf(receiverPoints) + bytesOf(previousPoints) + bytesOf(pointMatch) +
              bytesOf(matchGrid) + bytesOf(matchNext) + bytesOf(missedPoints) + bytesOf(liveFlags) +
              bytesOf(shadeBytes) + bytesOf(visibleReceivers) + bytesOf(onScreenReceivers) + bytesOf(onScreenPoints) +
-             bytesOf(shadowVertices) + bytesOf(shadowIndices) + bytesOf(groundVertices) + bytesOf(groundIndices) +
-             bytesOf(gpuOrder) + bytesOf(gpuDrawList) + bytesOf(liveBits) + bytesOf(litReceivers) + bytesOf(litFlags) +
+             bytesOf(onScreenPointStart) + bytesOf(onScreenPointReceivers) + bytesOf(shadedPoints) +
+             bytesOf(shadedReceivers) + bytesOf(liveNow) + bytesOf(wasLive) + bytesOf(shadowVertices) +
+             bytesOf(shadowIndices) + bytesOf(groundVertices) + bytesOf(groundIndices) + bytesOf(gpuOrder) +
+             bytesOf(gpuDrawList) + bytesOf(liveBits) + bytesOf(litReceivers) + bytesOf(litFlags) +
              bytesOf(pointReceiverStart) + bytesOf(pointReceivers) + bytesOf(receiverStamp);
     // The projected surfaces, their pose cache and the lit surfaces' buffers.
     bytes += bytesOf(projectedSurfaces) + bytesOf(projectedInstanceIds) + bytesOf(surfaceEntries) +
@@ -138,7 +140,14 @@ void DayNightLighting::releaseFrameCaches() {
     drop(visibleReceivers);
     drop(onScreenReceivers);
     drop(onScreenPoints);
+    drop(onScreenPointStart);
+    drop(onScreenPointReceivers);
     onScreenKey = 0;
+    drop(shadedPoints);
+    drop(shadedReceivers);
+    drop(liveNow);
+    drop(wasLive);
+    shadedKey = 0;
     drop(shadowVertices);
     drop(shadowIndices);
     drop(groundVertices);

@@ -121,6 +121,102 @@ void DayNightLighting::keepOnScreenReceivers(float originX, float originY) {
     for (size_t i = 0; i < used.size(); ++i)
         if (used[i])
             onScreenPoints.push_back(static_cast<uint32_t>(i));
+    // For each point, the receivers on screen that use it.
+    onScreenPointStart.assign(receiverPoints.size() + 1, 0);
+    for (const uint32_t r : onScreenReceivers)
+        for (const uint32_t k : receivers[r].point)
+            ++onScreenPointStart[k + 1];
+    for (size_t i = 1; i < onScreenPointStart.size(); ++i)
+        onScreenPointStart[i] += onScreenPointStart[i - 1];
+    onScreenPointReceivers.resize(onScreenPointStart.back());
+    std::vector<uint32_t> fill(onScreenPointStart.begin(), onScreenPointStart.end() - 1);
+    for (const uint32_t r : onScreenReceivers)
+        for (const uint32_t k : receivers[r].point)
+            onScreenPointReceivers[fill[k]++] = r;
+}
+
+void DayNightLighting::shadeOnScreen(float b) {
+    shadeBytes.resize(receiverPoints.size());
+    // The points with a sun value above 0 in either map, and the receivers touching one: without an actor no other
+    // point of the screen can be in shadow. Made again when the maps' values or the points on screen change; all
+    // shades start at 0 then.
+    const uint64_t key = (onScreenKey ^ receiverSunGeneration[0]) * 1099511628211ull ^ receiverSunGeneration[1];
+    if (key != shadedKey || shadeBytes.size() != receiverPoints.size()) {
+        shadedKey = key;
+        std::fill(shadeBytes.begin(), shadeBytes.end(), 0);
+        shadedPoints.clear();
+        shadedReceivers.clear();
+        wasLive.clear();
+        for (const uint32_t i : onScreenPoints)
+            if (receiverPoints[i].sun0 > 0 || receiverPoints[i].sun1 > 0)
+                shadedPoints.push_back(i);
+        for (const uint32_t r : onScreenReceivers) {
+            const Receiver& q = receivers[r];
+            for (const uint32_t k : q.point)
+                if (receiverPoints[k].sun0 > 0 || receiverPoints[k].sun1 > 0) {
+                    shadedReceivers.push_back(r);
+                    break;
+                }
+        }
+    }
+    const LightingAssets::SunDepth &slot0 = sunSlots[0], &slot1 = sunSlots[1];
+    const float strength = sky.sunStrength * 100;
+    auto still = [&](uint32_t i) {
+        ReceiverPoint& p = receiverPoints[i];
+        p.shade = (1 - b) * p.sun0 + b * p.sun1;
+        shadeBytes[i] = static_cast<uint8_t>(std::clamp(strength * p.shade, 0.0f, 255.0f));
+    };
+    // The points that actors shaded last frame go back to the maps' own values first.
+    for (const uint32_t i : wasLive)
+        still(i);
+    parallelFor(
+        shadedPoints.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n)
+                still(shadedPoints[n]);
+        },
+        4096);
+    // The points actors may shade this frame, sampled with the actors drawn in.
+    liveNow.clear();
+    for (const uint32_t i : onScreenPoints)
+        if (liveFlags[i])
+            liveNow.push_back(i);
+    parallelFor(
+        liveNow.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n) {
+                ReceiverPoint& p = receiverPoints[liveNow[n]];
+                const std::array<float, 2> spread{p.normal.x, p.normal.y};
+                p.shade = (1 - b) * slot0.shadowAt(p.position, spread, ~0u, false) +
+                          b * slot1.shadowAt(p.position, spread, ~0u, false);
+                shadeBytes[liveNow[n]] = static_cast<uint8_t>(std::clamp(strength * p.shade, 0.0f, 255.0f));
+            }
+        },
+        4096);
+    wasLive.swap(liveNow);
+
+    // The receivers drawn, in their own order: those touching a shaded or a live point whose corners are not
+    // all 0.
+    visibleReceivers.clear();
+    auto shows = [&](uint32_t r) {
+        const Receiver& q = receivers[r];
+        return (shadeBytes[q.point[0]] | shadeBytes[q.point[1]] | shadeBytes[q.point[2]] | shadeBytes[q.point[3]]) != 0;
+    };
+    for (const uint32_t r : shadedReceivers)
+        if (shows(r))
+            visibleReceivers.push_back(r);
+    if (!wasLive.empty()) {
+        const size_t before = visibleReceivers.size();
+        for (const uint32_t i : wasLive)
+            for (uint32_t k = onScreenPointStart[i]; k < onScreenPointStart[i + 1]; ++k)
+                if (shows(onScreenPointReceivers[k]))
+                    visibleReceivers.push_back(onScreenPointReceivers[k]);
+        if (visibleReceivers.size() > before) {
+            std::sort(visibleReceivers.begin(), visibleReceivers.end());
+            visibleReceivers.erase(std::unique(visibleReceivers.begin(), visibleReceivers.end()),
+                                   visibleReceivers.end());
+        }
+    }
 }
 
 void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& frameView, const WorldMap& worldMap,
@@ -183,33 +279,7 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
         shadeFrame = sunVersion;
         refreshPointSun();
         keepOnScreenReceivers(origin.x, origin.y);
-        // Only the points of receivers on screen are shaded: nothing draws the others.
-        const LightingAssets::SunDepth &slot0 = sunSlots[0], &slot1 = sunSlots[1];
-        shadeBytes.resize(receiverPoints.size());
-        const float strength = sky.sunStrength * 100;
-        parallelFor(
-            onScreenPoints.size(),
-            [&](size_t begin, size_t end) {
-                for (size_t n = begin; n < end; ++n) {
-                    const uint32_t i = onScreenPoints[n];
-                    ReceiverPoint& p = receiverPoints[i];
-                    if (liveFlags[i]) {
-                        const std::array<float, 2> spread{p.normal.x, p.normal.y};
-                        p.shade = (1 - b) * slot0.shadowAt(p.position, spread, ~0u, false) +
-                                  b * slot1.shadowAt(p.position, spread, ~0u, false);
-                    } else {
-                        p.shade = (1 - b) * p.sun0 + b * p.sun1;
-                    }
-                    shadeBytes[i] = static_cast<uint8_t>(std::clamp(strength * p.shade, 0.0f, 255.0f));
-                }
-            },
-            4096);
-        visibleReceivers.clear();
-        for (const uint32_t r : onScreenReceivers) {
-            const Receiver& q = receivers[r];
-            if (shadeBytes[q.point[0]] | shadeBytes[q.point[1]] | shadeBytes[q.point[2]] | shadeBytes[q.point[3]])
-                visibleReceivers.push_back(r);
-        }
+        shadeOnScreen(b);
     }
 
     if (shadowVertices.capacity() < 8192)
