@@ -73,7 +73,11 @@ private:
         bool closed = false;
         if (UiElement* x = hud.find(4134)) {
             const SDL_Rect r = x->bounds();
-            const UiTransform t = uiTransform(ps.renderer);
+            // The window point as the game screen's input maps it back: in widescreen the interface spans the
+            // window from its corner, without the offsets of a centred 800 x 600 area.
+            UiTransform t = uiTransform(ps.renderer);
+            if (ps.shell.widescreenSetting ? *ps.shell.widescreenSetting : ps.shell.widescreen)
+                t.offsetX = t.offsetY = 0;
             const int px = static_cast<int>((r.x + r.w / 2) * t.scale + t.offsetX);
             const int py = static_cast<int>((r.y + r.h / 2) * t.scale + t.offsetY);
             Input press = leftPress(px, py);

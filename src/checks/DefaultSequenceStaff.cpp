@@ -105,21 +105,23 @@ private:
                 return &e;
         return nullptr;
     }
-    // Saves the render output as a 24-bit BMP in the output folder; a failed save is only logged.
+    // Saves the render output as a BMP in the output folder. A sheet that a switch asked for and that could not
+    // be written fails the run: a failed verdict names it, the log line its path.
     void saveOutput(const char* name) {
+        const std::string path = (std::filesystem::path(ps.outDir) / name).string();
         int width = 0, height = 0;
-        if (SDL_GetRendererOutputSize(ps.renderer, &width, &height) != 0 || width <= 0 || height <= 0)
-            return;
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> argb(
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> argb(nullptr, SDL_FreeSurface);
+        if (SDL_GetRendererOutputSize(ps.renderer, &width, &height) == 0 && width > 0 && height > 0)
+            argb.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
         if (!argb ||
             RenderScale::readPixels(ps.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch) != 0) {
-            SDL_Log("[PanelShots] can't read back %s: %s", name, SDL_GetError());
+            SDL_Log("[PanelShots] can't read back %s: %s", path.c_str(), SDL_GetError());
+        } else if (SDL_SaveBMP(argb.get(), path.c_str()) != 0) {
+            SDL_Log("[PanelShots] can't write %s: %s", path.c_str(), SDL_GetError());
+        } else {
             return;
         }
-        const std::string path = (std::filesystem::path(ps.outDir) / name).string();
-        if (SDL_SaveBMP(argb.get(), path.c_str()) != 0)
-            SDL_Log("[PanelShots] can't write %s: %s", name, SDL_GetError());
+        ps.report(std::string("wrote ") + name, false);
     }
 
     // Ambient birds.

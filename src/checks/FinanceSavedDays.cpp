@@ -11,6 +11,8 @@
 #include "worldcore/ZooReader.h"
 #include "zoo/ZooSim.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -57,17 +59,28 @@ bool FinanceChecks::saveZoo(const std::string& file) {
 void FinanceChecks::wagesAndOpeningDay() {
     World& w = *world_;
     const Staff::Type* keeper = nullptr;
-    const Staff::Type* helicopter = nullptr;
+    const Staff::Type* helicopter = nullptr; // by its name; else the last type of the helicopter's kind
+    const Staff::Type* helicopterKind = nullptr;
     for (const Staff::Type& t : w.staff.types) {
         if (t.stem == "keeper")
             keeper = &t;
         if (t.stem == "helicopt")
             helicopter = &t;
+        if (t.kind == Staff::Helicopter)
+            helicopterKind = &t;
     }
+    if (!helicopter)
+        helicopter = helicopterKind;
     check("a keeper's wage is its cPurchaseCost ($" + n(keeper ? keeper->monthlyCost : -1) + ")",
           keeper && keeper->monthlyCost == keeper->purchaseCost && keeper->monthlyCost > 0);
-    check("the helicopter's is its cMonthlyCost ($" + n(helicopter ? helicopter->monthlyCost : -1) + ")",
-          !helicopter || helicopter->monthlyCost == 2000);
+    // A game without the recovery team has no helicopter's wage to compare.
+    if (helicopter) {
+        check("the helicopter's is its cMonthlyCost ($" + n(helicopter->monthlyCost) + ")",
+              helicopter->monthlyCost == 2000);
+    } else {
+        report_.skip("the helicopter's is its cMonthlyCost", "this game has no helicopter staff type");
+        SDL_Log("[Finance] SKIP the helicopter's is its cMonthlyCost (this game has no helicopter staff type)");
+    }
 
     auto m = [](double a, double b) { return monthsOpen(a, b); };
     check("months open: day 0 and day 30 are 1, day 31 is 2, day 60 is 2, day 61 is 3 (" + n(m(0, 0)) + " " +

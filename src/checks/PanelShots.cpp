@@ -80,17 +80,6 @@ const std::vector<ModeRow>& lateModes() {
     return rows;
 }
 
-// Rows 27 to 30: tested inside the default sequence when it reaches them.
-const std::vector<ModeRow>& sequenceSwitches() {
-    static const std::vector<ModeRow> rows = {
-        {{"KX_TANK_LAB"}, "tank laboratory"},
-        {{"KX_DUMP_AMBIENT"}, "ambient frame sheet"},
-        {{"KX_STAFF_SHEET"}, "staff sheet"},
-        {{"KX_BEAR_SAVE"}, "bear scene save"},
-    };
-    return rows;
-}
-
 const char* firstSet(const ModeRow& row) {
     for (const char* v : row.variables)
         if (switchSet(v))
@@ -279,8 +268,14 @@ int PanelShots::run(const std::string& mapName) {
 }
 
 int PanelShots::defaultSequence() {
-    int code = 0;
-    // The topic blocks of the sequence join here as they are built; the switches they test come first.
+    // The sequence presses switches that the game stores in the settings file: it works on a copy, and the
+    // player's file is never written.
+    const ScratchSettings settings;
+    if (!settings.ok())
+        report("the settings file copied aside for the run", false);
+    // The topic blocks of the sequence join here as they are built; the switches they test come first. The
+    // sheets and the save that KX_DUMP_AMBIENT, KX_STAFF_SHEET and KX_BEAR_SAVE add are written by their blocks,
+    // and one that could not be written is a failed verdict.
     SequenceState state;
     runOpeningBlock(*this, state);
     if (switchSet("KX_TANK_LAB")) {
@@ -302,16 +297,13 @@ int PanelShots::defaultSequence() {
     runOldAgeBlock(*this, state);
     runSaveBlock(*this, state);
     runTankEndBlock(*this, state);
-    for (const ModeRow& row : sequenceSwitches())
-        if (const char* v = firstSet(row); v && std::string(v) != "KX_TANK_LAB")
-            code |= notInThisBuild(v, row.what);
     const std::string summary =
         std::to_string(verdictCount_ - verdictFailures_) + " ok, " + std::to_string(verdictFailures_) + " FAILED";
     SDL_Log("[PanelShots] %s", summary.c_str());
     if (timings_)
         std::fprintf(timings_, "%s\n", summary.c_str());
     closeTimings();
-    return code != 0 || verdictFailures_ > 0 ? 1 : 0;
+    return verdictFailures_ > 0 ? 1 : 0;
 }
 
 int runPanelShots(SDL_Renderer* renderer, ResourceManager* resources, ScenarioManager* scenarios, World* world,

@@ -131,9 +131,15 @@ int PanelShots::firstPanelPass(bool& stopped) {
             h->toggleGameMenu();
         } else if (a[0] == '!') {
             h->openCategory(row.panel, "animals");
-            if (std::string(a) == "!open")
+            if (std::string(a) == "!open") {
                 h->openList(row.panel);
-            else
+                // A game without the filter list window cannot show what the row names: a failed verdict, the
+                // picture taken all the same.
+                if (!h->listWindowShown) {
+                    report((std::string(row.shot) + ": no filter list window (ui/xpac.lyt)").c_str(), false);
+                    code = 1;
+                }
+            } else
                 h->setFilter(row.panel, numberAfter(a));
         } else if (a[0] == '#') {
             if (!menuOpen)

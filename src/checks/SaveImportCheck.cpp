@@ -55,8 +55,8 @@ template <class T> std::vector<T> lastOf(const std::vector<T>& list, size_t n) {
     return list.size() > n ? std::vector<T>(list.end() - std::ptrdiff_t(n), list.end()) : list;
 }
 
-// The thoughts a guest should hold: its records' texts in the archive's order, each text once, as many as a
-// guest keeps.
+// The thoughts a guest should hold: its records' texts in the archive's order, as many as a guest keeps. A text
+// the guest thought twice is held twice, as the game keeps it while the guest walks on.
 std::vector<std::string> expectedThoughts(const World& world, const Entity& e) {
     std::vector<std::string> out;
     if (!world.resources)
@@ -67,10 +67,17 @@ std::vector<std::string> expectedThoughts(const World& world, const Entity& e) {
         if (t.words[1] != e.id)
             continue;
         std::string text = thoughtText(world.reader, t, *world.resources);
-        if (!text.empty() && std::find(out.begin(), out.end(), text) == out.end())
+        if (!text.empty())
             out.push_back(std::move(text));
     }
     return out;
+}
+
+bool holdsRepeat(const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (std::find(texts.begin() + std::ptrdiff_t(i) + 1, texts.end(), texts[i]) != texts.end())
+            return true;
+    return false;
 }
 
 int nameIdOf(const World& world, const Animals::Type& type) {
@@ -95,6 +102,7 @@ std::vector<int32_t> expectedRecentSpecies(const World& world, const Entity& e) 
 void checkGuests(World& world, CheckTally& tally) {
     const ZooReader& reader = world.reader;
     int originals = 0, largest = 0;
+    bool repeats = false; // some guest holds a thought text twice
     std::set<int> restored;
     for (const Entity& e : reader.entities) {
         if (!isGuestEntity(e))
@@ -128,7 +136,9 @@ void checkGuests(World& world, CheckTally& tally) {
                                                                 g->boughtSouvenir == e.guestBools[3]);
         tally.report(name + " original arrival date",
                      std::abs(world.guests.time - g->arrived - originalAge(reader, e.guestPair)) < 0.0001);
-        tally.report(name + " original thoughts restore newest first", g->thoughts == expectedThoughts(world, e));
+        const std::vector<std::string> thoughts = expectedThoughts(world, e);
+        repeats = repeats || holdsRepeat(thoughts);
+        tally.report(name + " original thoughts restore newest first", g->thoughts == thoughts);
         std::vector<Guests::Tile> visited;
         for (const auto& [x, y] : lastOf(e.guestPairs, 10))
             visited.push_back({x, y});
@@ -149,6 +159,9 @@ void checkGuests(World& world, CheckTally& tally) {
                          inList && nameIdOf(world, types[size_t(g->favouriteAnimal)]) == v[9]);
         }
     }
+    // The thoughts line compares repeated texts only where a guest thought one twice.
+    if (!repeats)
+        tally.note("SKIP repeated thoughts: no original guest holds a thought twice\n");
     const int count = int(world.guests.guests.size());
     tally.report("every original guest restored exactly once", count == originals && count == int(restored.size()));
     tally.report("future guest ids cannot collide", world.guests.nextId > largest);

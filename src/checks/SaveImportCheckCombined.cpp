@@ -115,37 +115,55 @@ bool showScriptsRetained(World& running, const ZooReader& r1) {
         for (const Animals::Type& t : running.animals.types)
             if (t.file == show.species && running.resources)
                 speciesId = typeNameId(*running.resources, t);
+        // The habitat's program references name the species and the program's number.
         const ZooReader::Show* program = nullptr;
         if (habitat)
             for (const ZooReader::TankEntry& reference : habitat->tankEntries)
-                for (const ZooReader::Show& s : r1.shows)
-                    if (uint16_t(s.kind) == uint16_t(reference.kind) && s.wordB == speciesId)
-                        program = &s;
+                if (reference.key == speciesId)
+                    for (const ZooReader::Show& s : r1.shows)
+                        if (uint16_t(s.kind) == uint16_t(reference.kind))
+                            program = &s;
         const bool supported = running.resources && originalTricks(*running.resources, running.shows, show);
         const std::vector<Shows::Trick> tricks = running.shows.scriptTricks(show, nullptr);
         ok = ok && habitat && habitat->hasTankBlock &&
              ((supported && program && program->items.size() == tricks.size()) || (!supported && !program));
+        // Each step: the trick's id, and its record's second byte the trick's visible flag.
         if (program)
-            for (size_t i = 0; i < tricks.size() && i < program->items.size(); ++i)
-                ok = ok && int(uint16_t(program->items[i].kind)) == tricks[i].id;
+            for (size_t i = 0; i < tricks.size() && i < program->items.size(); ++i) {
+                const ZooReader::ShowItem& step = program->items[i];
+                ok = ok && int(uint16_t(step.kind)) == tricks[i].id && step.raw.size() >= 2 &&
+                     step.raw[1] == (tricks[i].visible ? 1 : 0);
+            }
     }
     return ok;
 }
 
+// The show lines compare what a zoo without a show tank does not have.
+const char kNoShowTank[] = ": this original zoo has no show tank\n";
+
 void checkReexport(ImportCheckRun& run, CheckTally& tally, const ZooReader& r1) {
     World& running = run.running;
     checkCameraExport(run, tally);
-    tally.report("original stream retains supported show scripts and omits custom programs",
-                 showScriptsRetained(running, r1));
+    const bool shows = !running.shows.tanks.empty();
+    if (shows)
+        tally.report("original stream retains supported show scripts and omits custom programs",
+                     showScriptsRetained(running, r1));
+    else
+        tally.note(std::string("SKIP original stream retains supported show scripts and omits custom programs") +
+                   kNoShowTank);
 
-    ZooReader r2;
-    bool again = false;
-    {
-        ValueGuard<ZooReader> reader(running.reader, r1);
-        again = exportAndRead(running, *run.books, run.screen.get(), r2);
+    if (shows) {
+        ZooReader r2;
+        bool again = false;
+        {
+            ValueGuard<ZooReader> reader(running.reader, r1);
+            again = exportAndRead(running, *run.books, run.screen.get(), r2);
+        }
+        tally.report("an original reimport does not accumulate unused show programs",
+                     again && r2.shows.size() == r1.shows.size());
+    } else {
+        tally.note(std::string("SKIP an original reimport does not accumulate unused show programs") + kNoShowTank);
     }
-    tally.report("an original reimport does not accumulate unused show programs",
-                 again && r2.shows.size() == r1.shows.size());
 
     std::set<uint32_t> ids;
     for (const ZooReader::Entity& e : r1.entities)
@@ -252,8 +270,11 @@ void checkCombinedReload(ImportCheckRun& run, CheckTally& tally, const std::vect
                      scratch.guests.guests.size() == running.guests.guests.size());
     const PathTile* deck = walkwayAt(scratch.walkways, 10, 10);
     tally.report("engine-only elevated deck survives in the same .zoo", loaded && deck && deck->corner[0] == 7);
-    tally.report("combined save retains native show schedules",
-                 loaded && running.shows.write(false) == scratch.shows.write(false));
+    if (!running.shows.tanks.empty())
+        tally.report("combined save retains native show schedules",
+                     loaded && running.shows.write(false) == scratch.shows.write(false));
+    else
+        tally.note(std::string("SKIP combined save retains native show schedules") + kNoShowTank);
     tally.report("compatibility archive excludes the engine extension",
                  loaded && scratch.reader.archive == running.reader.archive);
 

@@ -44,8 +44,8 @@ struct LabScript {
     std::vector<int> addresses;
 };
 
-// The repository root: the first folder holding re/lab/lab_api.h, from the current folder or the program's
-// folder and up to seven of their ancestors; empty when there is none.
+// The repository root: the first folder holding re/lab/lab_api.h, from the current folder, the folder the
+// program was started in or the program's folder and up to seven of their ancestors; empty when there is none.
 std::filesystem::path findRepository();
 // The scripts of root/re/lab/scripts, sorted by name.
 std::vector<LabScript> listScripts(const std::filesystem::path& root);

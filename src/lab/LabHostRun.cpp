@@ -74,7 +74,8 @@ int LabApp::runHost(const std::string& map, int port) {
         if (host->connectedEvent.exchange(false)) {
             logLine("Lab app connected");
             sendScripts();
-            frameWanted = true;
+            // Frames go out only when this app asks for one ("frame"): a wish of an app that left goes with it.
+            frameWanted = false;
         }
         updateTraceSwitch();
         if (!heldRequests.empty()) {

@@ -172,10 +172,10 @@ bool LabApp::pollProcess(int handle) {
             p.pid = -1;
             // The pipe normally ends with the program; a program it left behind may hold it open, so the
             // reader gets a moment for the last lines and is otherwise left to finish (later polls log its
-            // lines).
+            // lines). The moment is short (50 ms): the script's step, and the main thread, wait on the answer.
             {
                 std::unique_lock<std::mutex> lock(p.lock);
-                p.readerEnded.wait_for(lock, std::chrono::milliseconds(200), [&] { return p.readerDone; });
+                p.readerEnded.wait_for(lock, std::chrono::milliseconds(50), [&] { return p.readerDone; });
             }
             log("%s finished (%d)", p.name.c_str(), p.exitCode);
             pollProcess(handle);

@@ -1,3 +1,4 @@
+#include "foundation/Paths.h"
 #include "lab/LabApp.h"
 #include "lab/LabJson.h"
 #include "world/EngineScripts.h"
@@ -21,6 +22,9 @@ fs::path findRepository() {
     fs::path here = fs::current_path(ec);
     if (!ec)
         candidates.push_back(here);
+    // Start-up moves into the game folder; the folder the program was started in is looked from as well.
+    if (const fs::path start = Paths::startFolder(); !start.empty() && start != here)
+        candidates.push_back(start);
     if (char* base = SDL_GetBasePath()) {
         candidates.emplace_back(base);
         SDL_free(base);

@@ -76,12 +76,14 @@ bool exportAnimals(Export& ex) {
         v[3] = m.hungerCountdown;
         v[4] = m.healthCountdown;
         v[5] = m.habitatCountdown;
+        // The seven counters the record holds, each in its own slot (the last counter has none).
         v[6] = m.tirednessCountdown;
-        v[8] = m.lifeCountdown;
-        v[9] = m.sickChecks;
-        v[10] = m.breedCounter;
-        v[11] = m.unhappyCountdown;
-        v[12] = m.captivityCountdown;
+        v[7] = m.lifeCountdown;
+        v[8] = m.sickChecks;
+        v[9] = m.breedCounter;
+        v[10] = m.unhappyCountdown;
+        v[11] = m.captivityCountdown;
+        v[12] = m.companyCountdown;
         v[13] = std::bit_cast<int32_t>(float(m.life));
         v[14] = m.mourning;
         v[15] = m.hatchIn;

@@ -4,9 +4,9 @@
 // same places):
 // - animals: `animalHead` 0..3 and `animalValues` 0 are happiness, hunger, health, energy and dirtiness;
 //   `animalValues` 1 the mother, 2 the third value, 3..5 the hunger-check timer, health-check timer and
-//   habitat-size countdown, 6 and 8..12 the seven further counters (7 unused), 13 the remaining life (float
-//   bits, present with `animalLate`), 14 the value beside the egg fields, 15 the hatch timer; `animalBools`
-//   0..6 are sick, the flag beside it, dying, crated, escaped, egg and the flag beside the egg fields;
+//   habitat-size countdown, 6..12 the seven further counters, 13 the remaining life (float bits, present with
+//   `animalLate`), 14 the value beside the egg fields, 15 the hatch timer; `animalBools` 0..6 are sick, the
+//   flag beside it, dying, crated, escaped, egg and the flag beside the egg fields;
 //   `animalPairA` and `animalPairB` the two time stamps;
 // - guests: `guestHead` the five status values (happiness, hunger, thirst, tiredness, bathroom),
 //   `guestValues` 0..8 the nine task values and 9 the favourite species' text id, `guestFirst` the
@@ -139,10 +139,10 @@ void restoreAnimal(World& world, const Entity& e, ImportCounts& counts) {
     m->hungerCountdown = v[3];
     m->healthCountdown = v[4];
     m->habitatCountdown = v[5];
-    // The seventh saved counter fills both of the last two.
+    // Each saved counter from its own slot; the seventh fills both of the last two.
     int* counters[] = {&m->tirednessCountdown, &m->lifeCountdown,      &m->sickChecks,       &m->breedCounter,
                        &m->unhappyCountdown,   &m->captivityCountdown, &m->companyCountdown, &m->angryOtherCountdown};
-    const int saved[] = {v[6], v[8], v[9], v[10], v[11], v[12], v[12], v[12]};
+    const int saved[] = {v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[12]};
     for (size_t i = 0; i < 8; ++i)
         *counters[i] = saved[i];
     m->lastMeal = animals.now - originalAge(world.reader, e.animalPairA);

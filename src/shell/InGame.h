@@ -43,8 +43,18 @@ std::filesystem::path screenshotFolder();
 // no picture has; -1 when the folder cannot be listed or every number is taken.
 int nextScreenshotNumber(const std::filesystem::path& folder);
 
-bool loadSavedZoo(ResourceManager* resources, const std::string& path);
+// How a failed load is told: to the player (the game screen's status line, else a message box), or only in
+// the log, for a run that no one watches and that must never wait on a box.
+enum class LoadNotice { Player, LogOnly };
+// Loads the saved zoo at `path` (the load dialog's choice when empty) in place of the running one; false, with
+// the running zoo untouched, when it does not load.
+bool loadSavedZoo(ResourceManager* resources, const std::string& path, LoadNotice notice = LoadNotice::Player);
 bool saveRunningZoo(const std::string& path);
+// Takes the running zoo for the one on disk: it was saved or loaded just now.
+void noteZooSaved();
+// Whether leaving the running zoo would lose anything: it was never saved or loaded, or it differs from the zoo
+// last saved or loaded (the view and the pause aside).
+bool zooChangedSinceSave();
 // The game menu's Save Game: the running zoo saved (to `path`, else to the file the save dialog asks for),
 // then the menu and the options window closed; nothing while the button is switched off or the save fails.
 void saveFromMenu(const std::string& path = "");

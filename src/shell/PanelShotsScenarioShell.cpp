@@ -13,7 +13,7 @@ void addScenarioServices(PanelShotsShell& s) {
     s.startScenario = startScenario;
     s.scenarioComplete = scenarioComplete;
     s.startGoals = startGoals;
-    s.loadSavedZoo = loadSavedZoo;
+    s.loadSavedZoo = [](ResourceManager* rm, const std::string& path) { return loadSavedZoo(rm, path); };
     s.saveRunningZoo = saveRunningZoo;
     s.populateScenarioList = populateScenarioList;
     s.forgetScenarioList = forgetPickerElements;

@@ -131,6 +131,11 @@ int Engine::runTool(const std::string& option, const std::function<int()>& tool)
 std::optional<int> Engine::startUp() {
     const CommandLine& cl = commandLine_;
     SDL_SetMainReady();
+    // A tool asked for without its values would otherwise start the game in its place.
+    if (const std::string problem = cl.missingToolValue(); !problem.empty()) {
+        SDL_Log("[Startup] %s", problem.c_str());
+        return 1;
+    }
     installHdArtLinks();
 
     bool labHost = false;
@@ -148,6 +153,8 @@ std::optional<int> Engine::startUp() {
     SDL_Log("Memory tracking initialized");
     if (!Paths::init())
         return 1;
+    // The working folder is the game folder from here on; the paths a user gave the tools stay theirs.
+    commandLine_.toolPath = Paths::userPath;
 
     const std::string settingsPath = Paths::configFile();
     std::string settingsProblem;
@@ -246,7 +253,7 @@ std::optional<int> Engine::startUp() {
     loadingProgress = showLoadingScreen(*w, config, *rm);
     Mods::markApplied();
 
-    if (auto folder = cl.value("--update-ui-checks")) {
+    if (auto folder = cl.updateUiChecks()) {
         SDL_HideWindow(w->window);
         return runTool("--update-ui-checks", [&] { return runUpdateUiChecks(renderer, rm, *folder); });
     }

@@ -195,7 +195,8 @@ std::optional<int> Engine::benchmark() {
                 SDL_Log("[GameBench] KX_GAME_BENCH_ZOO needs KX_GAME_BENCH_OUT");
                 return 1;
             }
-            if (!loadSavedZoo(rm, zoo)) {
+            // No one watches the bench: a zoo that does not load is logged, never shown in a box to wait on.
+            if (!loadSavedZoo(rm, zoo, LoadNotice::LogOnly)) {
                 SDL_Log("[GameBench] can't load the zoo %s", zoo);
                 return 1;
             }

@@ -1,7 +1,8 @@
-// The default sequence's closing blocks, run as the program on the sample game: the Snap Shot, Undo, Hide and
-// terrain verdicts, the save round trips and the game menu's questions, the guest meter, the saves it leaves
-// in its output folder; a truncated save that the saved-zoo view refuses; and a screenshots folder that cannot
-// be written, which fails the Snap Shot verdict while the rest of the sequence goes on.
+// The default sequence's closing blocks, run as the program on the sample game in a widescreen window larger
+// than the interface: the window's X, the Snap Shot, Undo, Hide and terrain verdicts, the save round trips and
+// the game menu's questions, the guest meter, the saves it leaves in its output folder; a truncated save that the
+// saved-zoo view refuses; and a screenshots folder, a staff sheet and a bear scene's save that cannot be written,
+// which fail their verdicts while the rest of the sequence goes on.
 
 #include "PanelShotsRun.h"
 
@@ -44,10 +45,14 @@ protected:
 };
 
 TEST_F(DefaultSequenceCloseRun, TheClosingBlocksSaveLoadAskAndLeaveNoPictureBehind) {
+    // A window larger than the interface's 800 x 600, in widescreen: the interface spans it from its corner.
+    testkit::writeFile(*dir / "zoo.ini", "[user]\r\nscreenwidth=1008\r\nscreenheight=720\r\nwidescreen=1\r\n");
     const fs::path home = *dir / "closehome";
     const platform::ProcessResult r = run("samplewalled", {{"HOME", home.string()}});
     const std::vector<std::string> v = verdicts();
     ASSERT_FALSE(v.empty()) << r.err;
+    // The window's X is clicked where the game screen takes it.
+    EXPECT_TRUE(has(v, "clicking a window's X with a tool held: closed, no fence laid ok")) << r.err;
 
     EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](const std::string& s) {
         return std::regex_match(s, std::regex("Snap Shot wrote Zoo[0-9]{3}\\.(jpg|bmp) ok"));
@@ -117,15 +122,26 @@ TEST_F(DefaultSequenceCloseRun, TheClosingBlocksSaveLoadAskAndLeaveNoPictureBehi
     EXPECT_NE(viewed.err.find("loaded save " + cut.string() + " FAILED"), std::string::npos) << viewed.err;
 }
 
-TEST_F(DefaultSequenceCloseRun, AScreenshotsFolderThatCannotBeWrittenFailsOnlyTheSnapShot) {
-    // A file where the screenshots folder would be: no picture can be written there.
+TEST_F(DefaultSequenceCloseRun, FilesThatCannotBeWrittenFailOnlyTheirVerdicts) {
+    // A file where the screenshots folder would be: no picture can be written there. Folders where the staff
+    // sheet and the bear scene's save would go.
     const fs::path home = *dir / "blockedhome";
     fs::create_directories(home / "kx1-engine");
     testkit::writeFile(home / "kx1-engine" / "screenshots", "not a folder");
-    const platform::ProcessResult r = run("samplewalled", {{"HOME", home.string()}});
+    const fs::path out = *dir / "blocked";
+    fs::create_directories(out / "staff_sheet.bmp");
+    const fs::path bear = *dir / "bearfolder";
+    fs::create_directories(bear);
+    const platform::ProcessResult r =
+        run("samplewalled", {{"HOME", home.string()}, {"KX_STAFF_SHEET", "1"}, {"KX_BEAR_SAVE", bear.string()}},
+            out.string());
     const std::vector<std::string> v = verdicts();
     ASSERT_FALSE(v.empty()) << r.err;
     EXPECT_TRUE(has(v, "Snap Shot wrote  FAILED")) << r.err;
+    EXPECT_TRUE(has(v, "wrote staff_sheet.bmp FAILED")) << r.err;
+    EXPECT_NE(r.err.find("[PanelShots] can't write " + (out / "staff_sheet.bmp").string()), std::string::npos);
+    EXPECT_TRUE(has(v, "saved the bear scene FAILED")) << r.err;
+    EXPECT_NE(r.err.find("[Bear] saved " + bear.string() + " at "), std::string::npos);
     EXPECT_EQ(r.exitCode, 1);
     // The blocks after it still ran and passed.
     EXPECT_TRUE(has(v, "loaded it back: all the same ok")) << r.err;

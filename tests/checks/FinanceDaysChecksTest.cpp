@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 namespace kx1 {
@@ -26,7 +27,7 @@ std::vector<std::string> failing(const std::vector<std::string>& report) {
     return out;
 }
 
-bool has(const std::vector<std::string>& report, const std::string& line) {
+bool holdsLine(const std::vector<std::string>& report, const std::string& line) {
     return std::find(report.begin(), report.end(), line) != report.end();
 }
 
@@ -119,7 +120,7 @@ TEST_F(FinanceDaysChecks, TheToolsGoalsAndSavesPassEveryLine) {
              "PASS saved, the original's part holds built day 100.000000, serviced 140.500000, 2 months in operation",
              "PASS loaded, built day 100, serviced 140.5 and 2 months still (100.000000, 140.500000, 2)",
          })
-        EXPECT_TRUE(has(report, line)) << line << "\n" << text;
+        EXPECT_TRUE(holdsLine(report, line)) << line << "\n" << text;
 }
 
 TEST_F(FinanceDaysChecks, APathToolThatLaysWhatTheMoneyCoversFailsTheRefusalOnly) {
@@ -135,7 +136,7 @@ TEST_F(FinanceDaysChecks, GoalHooksMissingOrRefusingARuleFailTheCoverageLines) {
     int result = -1;
     std::vector<std::string> report = run<FinanceChecks>([](FinanceChecks& s) { s.goalFiles(); }, result, false, false);
     EXPECT_EQ(failing(report), std::vector<std::string>{"FAIL the game's goal hooks were handed to the checks"});
-    EXPECT_TRUE(has(report, "PASS and only once ($10000)"));
+    EXPECT_TRUE(holdsLine(report, "PASS and only once ($10000)"));
 
     report = run<FinanceChecks>(
         [](FinanceChecks& s) {
@@ -205,7 +206,34 @@ TEST_F(FinanceDaysChecks, AKeeperPaidApartAndAFailedSaveFailTheirLines) {
     EXPECT_EQ(
         std::count_if(report.begin(), report.end(), [](const std::string& l) { return l.rfind("SAVE ERROR", 0) == 0; }),
         1);
-    EXPECT_TRUE(has(report, "PASS 3 s on: 2 months, this month's $40 now last month's, this month's $0"));
+    EXPECT_TRUE(holdsLine(report, "PASS 3 s on: 2 months, this month's $40 now last month's, this month's $0"));
+}
+
+// The helicopter is the type named so, else the last of the helicopter's kind; a game without one has no wage to
+// compare and skips the line with its reason.
+TEST_F(FinanceDaysChecks, TheHelicopterWageIsFoundByNameOrKindAndSkippedWithoutOne) {
+    const std::vector<Staff::Type> types = gameWorld->staff.types;
+    const auto helicopterLines = [&](const std::function<void(Staff::Type&)>& change) {
+        for (Staff::Type& t : gameWorld->staff.types)
+            if (t.kind == Staff::Helicopter)
+                change(t);
+        int result = -1;
+        const std::vector<std::string> report =
+            run<FinanceChecks>([](FinanceChecks& s) { s.wagesAndOpeningDay(); }, result, true, false);
+        gameWorld->staff.types = types;
+        std::vector<std::string> out;
+        for (const std::string& line : report)
+            if (line.find("the helicopter's") != std::string::npos)
+                out.push_back(line);
+        return out;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(helicopterLines([](Staff::Type&) {}), Lines{"PASS the helicopter's is its cMonthlyCost ($2000)"});
+    // The sample's recovery team under another name, paid another wage.
+    EXPECT_EQ(helicopterLines([](Staff::Type& t) { t.stem = "brt", t.monthlyCost = 2500; }),
+              Lines{"FAIL the helicopter's is its cMonthlyCost ($2500)"});
+    EXPECT_EQ(helicopterLines([](Staff::Type& t) { t.kind = Staff::Keeper, t.stem = "brt"; }),
+              Lines{"SKIP the helicopter's is its cMonthlyCost (this game has no helicopter staff type)"});
 }
 
 TEST(FinanceMeasureGoal, AnswersJustOnTheMetOrUnmetSide) {

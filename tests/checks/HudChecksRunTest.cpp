@@ -3,6 +3,12 @@
 // that depend on it to FAIL while the rest goes on.
 
 #include "PanelShotsRun.h"
+#include "foundation/KxdFile.h"
+#include "gamescreen/UiHudSpeedFace.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
 
 namespace kx1 {
 
@@ -28,6 +34,18 @@ protected:
         return {word(16), word(20)};
     }
     static bool has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
+    // The approved picture of the speed control's face at 2x: the middle of the program's three faces.
+    static std::string approvedFace() {
+        const fs::path path = *dir / "approved-2x.png";
+        SDL_Surface* faces = IMG_Load_RW(SDL_RWFromConstMem(speedFacePng, int(speedFacePngSize)), 1);
+        SDL_Surface* face = SDL_CreateRGBSurfaceWithFormat(0, 108, 66, 32, SDL_PIXELFORMAT_RGBA32);
+        const SDL_Rect middle{108, 0, 108, 66};
+        bool ok = faces && face && SDL_SetSurfaceBlendMode(faces, SDL_BLENDMODE_NONE) == 0 &&
+                  SDL_BlitSurface(faces, &middle, face, nullptr) == 0 && IMG_SavePNG(face, path.string().c_str()) == 0;
+        SDL_FreeSurface(faces);
+        SDL_FreeSurface(face);
+        return ok ? path.string() : std::string();
+    }
 };
 
 TEST_F(HudChecksRun, TheClockChecksPassOnTheSampleGame) {
@@ -87,8 +105,13 @@ TEST_F(HudChecksRun, AnOutputFolderThatCannotBeMadeEndsTheRun) {
     }
 }
 
+// The sample HUD's Pause button stands where the base game's does, so the approved face matches the control
+// drawn beside it.
 TEST_F(HudChecksRun, TheSpeedChecksPassOnTheSampleGame) {
-    const platform::ProcessResult r = run("samplewalled", {{"KX_SPEED_HUD_CHECKS", "1"}});
+    const std::string approved = approvedFace();
+    ASSERT_FALSE(approved.empty()) << SDL_GetError();
+    const platform::ProcessResult r =
+        run("samplewalled", {{"KX_SPEED_HUD_CHECKS", "1"}, {"KX_SPEED_APPROVED_REFERENCE", approved}});
     const std::string text = report("speed-hud-checks.txt");
     EXPECT_EQ(r.exitCode, 0) << text << r.err;
     EXPECT_EQ(count(text, "FAIL "), 0u) << text;
@@ -97,10 +120,11 @@ TEST_F(HudChecksRun, TheSpeedChecksPassOnTheSampleGame) {
     for (const char* line : {"PASS positioned click reaches production 5x without another HUD action\n",
                              "PASS three speed states have distinct visible icons\n",
                              "PASS modal options prevent clicking the speed control underneath\n",
+                             "PASS approved external component reference loads and covers the complete face\n",
+                             "PASS rendered 2x face rim and arrows match approved source colours\n",
                              "PASS off restores the full native transport bar pixel for pixel\n",
                              "PASS scaled HUD retains the speed target\n"})
         EXPECT_TRUE(has(text, line)) << line << text;
-    EXPECT_FALSE(has(text, "REFERENCE ")) << text;
     for (const char* name :
          {"speed-1x.png", "speed-2x.png", "speed-5x.png", "speed-restored.png", "speed-scale-2x.png"})
         EXPECT_TRUE(fs::is_regular_file(fs::path(out) / name)) << name;
@@ -119,6 +143,32 @@ TEST_F(HudChecksRun, TheSpeedChecksFailALostPictureAndAMissingReference) {
                              "PASS disabling restores native date cash and Pause rectangles\n", "FAILURES 3\n"})
         EXPECT_TRUE(has(text, line)) << line << text;
     EXPECT_EQ(count(text, "FAIL "), 3u) << text;
+}
+
+// A HUD whose date strip, and the Pause button at its origin, stands nine pixels to the right of the base game's
+// place draws the face where the approved picture is not: the colours differ, the rest passes.
+TEST_F(HudChecksRun, TheApprovedFaceIsMissedWhereThePauseButtonStandsElsewhere) {
+    const std::string approved = approvedFace();
+    ASSERT_FALSE(approved.empty()) << SDL_GetError();
+    int size = 0;
+    char* bytes = KxdFile((*dir / "game/ui.kxd").string()).getFile("ui/gamescrn.lyt", &size);
+    ASSERT_TRUE(bytes);
+    std::string hud(bytes, size_t(size));
+    std::free(bytes);
+    const size_t at = hud.find("normal = ui/main/backgnd3/backgnd3\r\nx = 171\r\n");
+    ASSERT_NE(at, std::string::npos) << hud;
+    hud.replace(hud.find("171", at), 3, "180");
+    const fs::path loose = *dir / "game/ui/gamescrn.lyt";
+    testkit::writeFile(loose, hud);
+    const platform::ProcessResult r =
+        run("samplewalled", {{"KX_SPEED_HUD_CHECKS", "1"}, {"KX_SPEED_APPROVED_REFERENCE", approved}});
+    std::error_code ec;
+    fs::remove(loose, ec);
+    const std::string text = report("speed-hud-checks.txt");
+    EXPECT_EQ(r.exitCode, 1) << text << r.err;
+    EXPECT_EQ(count(text, "FAIL "), 1u) << text;
+    EXPECT_TRUE(has(text, "PASS approved external component reference loads and covers the complete face\n"));
+    EXPECT_TRUE(has(text, "FAIL rendered 2x face rim and arrows match approved source colours\n")) << text;
 }
 
 TEST_F(HudChecksRun, AReportThatCannotBeWrittenFailsTheRun) {

@@ -1,5 +1,6 @@
 // The panel-shot harness's longer runs on the sample game: the first panel pass over all 41 rows, followed by
-// the catalogue pages or by the default sequence.
+// the catalogue pages or by the default sequence; a game without the filter list window fails the row that
+// names it.
 
 #include "PanelShotsRun.h"
 
@@ -24,6 +25,23 @@ TEST_F(PanelShotsLongRun, CataloguePagesShootEveryList) {
     EXPECT_FALSE(names.count("cp_foliage_04.bmp"));
     EXPECT_FALSE(names.count("cp_staff_01.bmp"));
     EXPECT_TRUE(names.count("scenario_page.bmp")); // the first panel pass came first
+    EXPECT_EQ(r.err.find("no filter list window"), std::string::npos) << r.err;
+}
+
+// A game whose filter list window is an empty layout: the row that names the window fails the run and is shot
+// as it stands, and the pass goes on.
+TEST_F(PanelShotsLongRun, TheFilterListRowFailsWithoutTheWindow) {
+    const fs::path loose = *dir / "game/ui/xpac.lyt";
+    testkit::writeFile(loose, "");
+    const platform::ProcessResult r = run("samplewalled", {{"KX_CATALOG_PAGES", "1"}});
+    std::error_code ec;
+    fs::remove(loose, ec);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("[PanelShots] filterlist: no filter list window (ui/xpac.lyt) FAILED at "), std::string::npos)
+        << r.err;
+    const std::set<std::string> names = files();
+    for (const char* shot : {"filterlist.bmp", "filterkx.bmp", "scenario_page.bmp", "cp_staff_00.bmp"})
+        EXPECT_TRUE(names.count(shot)) << shot;
 }
 
 TEST_F(PanelShotsLongRun, TheDefaultSequenceShootsThePanelTableFirstAndEndsWithItsTally) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -49,6 +50,9 @@ std::pair<int, int> summary(const std::string& report) {
 struct SaveImportCheck : testkit::SampleGameInPlace {
     void SetUp() override {
         SampleGameInPlace::SetUp();
+        // The guests' thoughts are texts of the language library.
+        float progress = 0;
+        resources.loadStrings(&progress, 100);
         Research::instance().load(&resources, false);
     }
     void TearDown() override {
@@ -69,12 +73,26 @@ struct SaveImportCheck : testkit::SampleGameInPlace {
         return report;
     }
 
+    Guests::Guest* guestNamed(const char* name) {
+        for (Guests::Guest& g : world.guests.guests)
+            if (g.name == name)
+                return &g;
+        return nullptr;
+    }
+
     World world{&resources};
     ZooSim books;
 };
 
 TEST_F(SaveImportCheck, TheSampleSavedZooPassesEveryCheck) {
     ASSERT_TRUE(importSaved(savedZoo(sample::kImportCheckZoo))) << SaveGame::lastError();
+    // What the show and thought lines compare: a show of three tricks, and a guest who thought one text twice.
+    ASSERT_EQ(world.shows.tanks.size(), 1u);
+    EXPECT_EQ(world.shows.tanks.begin()->second.script.size(), 3u);
+    const Guests::Guest* dee = guestNamed("Dee");
+    ASSERT_TRUE(dee);
+    ASSERT_EQ(dee->thoughts.size(), 3u) << testing::PrintToString(dee->thoughts);
+    EXPECT_EQ(dee->thoughts[0], dee->thoughts[2]);
     const std::vector<Research::Branch> research = Research::instance().branches;
     const std::string report = run();
     const auto [passed, total] = summary(report);
@@ -82,13 +100,18 @@ TEST_F(SaveImportCheck, TheSampleSavedZooPassesEveryCheck) {
     EXPECT_EQ(passed, total) << report;
     EXPECT_TRUE(linesStarting(report, "FAIL ").empty()) << report;
     EXPECT_TRUE(linesStarting(report, "SKIP ").empty()) << report;
-    // Every part of the run is there: the guests, the filter fixture, the file round trip, the camera turns.
+    // Every part of the run is there: the guests, the filter fixture, the file round trip, the camera turns,
+    // the show's steps.
     const std::string native = "PASS full native v" + std::to_string(SaveGame::streamVersion) + " file round-trip\n";
-    for (const char* line : {"PASS Cal visited list and visit count restore (+0x260, +0x334)\n",
-                             "PASS original filter becomes live equipment\n", native.c_str(),
-                             "PASS failed replacement preserves an existing destination\n",
-                             "PASS original finance income rows match the original panel\n",
-                             "PASS truncated footer cannot silently discard engine features\n"})
+    for (const char* line :
+         {"PASS Cal visited list and visit count restore (+0x260, +0x334)\n",
+          "PASS Dee original thoughts restore newest first\n",
+          "PASS original stream retains supported show scripts and omits custom programs\n",
+          "PASS an original reimport does not accumulate unused show programs\n",
+          "PASS combined save retains native show schedules\n", "PASS original filter becomes live equipment\n",
+          native.c_str(), "PASS failed replacement preserves an existing destination\n",
+          "PASS original finance income rows match the original panel\n",
+          "PASS truncated footer cannot silently discard engine features\n"})
         EXPECT_NE(report.find(line), std::string::npos) << line;
     EXPECT_EQ(linesStarting(report, "PASS current camera export/import turn ").size(), 12u);
     size_t refusals = 0;
@@ -120,16 +143,19 @@ TEST_F(SaveImportCheck, ASeededFaultFailsOnlyItsOwnLine) {
         std::function<void(World&)> seed;
         std::vector<std::string> fails;
     };
-    const auto guest = [](World& w, const char* name) {
-        for (Guests::Guest& g : w.guests.guests)
-            if (g.name == name)
-                return &g;
-        return static_cast<Guests::Guest*>(nullptr);
-    };
     const Case cases[] = {
         {"an importer that keeps 11 of 12 visits",
-         [&](World& w) { guest(w, "Cal")->visits = 11; },
+         [&](World&) { guestNamed("Cal")->visits = 11; },
          {"FAIL Cal visited list and visit count restore (+0x260, +0x334)"}},
+        {"an importer that keeps a repeated thought once",
+         [&](World&) { guestNamed("Dee")->thoughts.pop_back(); },
+         {"FAIL Dee original thoughts restore newest first"}},
+        {"a base-game trick record that hides a trick the show plays",
+         [](World& w) {
+             for (ZooReader::Show& program : w.reader.shows)
+                 program.items.front().raw.at(1) = 0;
+         },
+         {"FAIL original stream retains supported show scripts and omits custom programs"}},
         {"a guest record dropped from the archive",
          [](World& w) {
              std::erase_if(w.reader.entities, [](const ZooReader::Entity& e) { return e.isGuest && e.name == "Dee"; });
@@ -162,11 +188,42 @@ TEST_F(SaveImportCheck, ASeededFaultFailsOnlyItsOwnLine) {
     }
 }
 
+// The lines of what a zoo lacks are skipped with their reasons, uncounted: taken out of the sample's zoo, the
+// show and the repeated thought; in a zoo without a tank, the filter fixture too.
+TEST_F(SaveImportCheck, WhatTheZooLacksIsSkippedWithItsReason) {
+    const std::vector<std::string> shows = {
+        "SKIP original stream retains supported show scripts and omits custom programs: this original zoo has no "
+        "show tank",
+        "SKIP an original reimport does not accumulate unused show programs: this original zoo has no show tank",
+        "SKIP combined save retains native show schedules: this original zoo has no show tank"};
+    const std::string thoughts = "SKIP repeated thoughts: no original guest holds a thought twice";
+    ASSERT_TRUE(importSaved(savedZoo(sample::kImportCheckZoo))) << SaveGame::lastError();
+    world.shows.tanks.clear();
+    Guests::Guest* dee = guestNamed("Dee");
+    ASSERT_TRUE(dee);
+    dee->thoughts.pop_back();
+    // Her last record, the repeat, goes from the archive too.
+    for (auto t = world.reader.thoughts.end(); t != world.reader.thoughts.begin();)
+        if ((--t)->words[1] == uint32_t(dee->id)) {
+            world.reader.thoughts.erase(t);
+            break;
+        }
+    const std::string report = run();
+    std::vector<std::string> skipped = shows;
+    skipped.insert(skipped.begin(), thoughts);
+    EXPECT_EQ(linesStarting(report, "SKIP "), skipped) << report;
+    EXPECT_TRUE(linesStarting(report, "FAIL ").empty()) << report;
+    const auto [passed, total] = summary(report);
+    EXPECT_EQ(passed, total) << report;
+}
+
 TEST_F(SaveImportCheck, AZooWithoutATankSkipsTheFilterFixtureUncounted) {
     ASSERT_TRUE(importSaved(savedZoo(sample::kLabSavedZoo))) << SaveGame::lastError();
     const std::string report = run();
-    EXPECT_EQ(linesStarting(report, "SKIP "),
-              std::vector<std::string>{"SKIP tank filter fixture: this original map has no tank"});
+    const std::vector<std::string> skipped = linesStarting(report, "SKIP ");
+    EXPECT_NE(std::find(skipped.begin(), skipped.end(), "SKIP tank filter fixture: this original map has no tank"),
+              skipped.end())
+        << report;
     EXPECT_EQ(report.find("filter becomes live equipment"), std::string::npos);
     EXPECT_EQ(report.find("demolishing imported tank"), std::string::npos);
     EXPECT_NE(report.find("PASS native world reloads after tank-demolition probe\n"), std::string::npos);

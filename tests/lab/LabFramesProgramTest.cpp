@@ -1,6 +1,6 @@
 // Frames and state messages as the app receives them from the program started with --lab-host on the sample
-// game: a frame's header and exactly its bytes, no frame before the app gives the viewport, the smallest
-// viewport, and the state messages that keep coming.
+// game: a frame's header and exactly its bytes, no frame before the app gives the viewport or asks for one, the
+// smallest viewport, and the state messages that keep coming.
 
 #include "LabHostProcess.h"
 #include "SampleGameCopy.h"
@@ -29,9 +29,11 @@ public:
             fd = -1;
         }
     }
-    ~FrameClient() {
+    ~FrameClient() { drop(); }
+    void drop() {
         if (fd >= 0)
             close(fd);
+        fd = -1;
     }
     bool ok() const { return fd >= 0; }
     bool send(const std::string& line) {
@@ -129,6 +131,19 @@ TEST(LabFramesProgram, FramesAsTheAppReceivesThem) {
         header = app.waitFor("{\"t\":\"frame\"");
     EXPECT_EQ(header, R"({"t":"frame","fmt":"rgba","w":64,"h":64,"n":16384})");
     EXPECT_EQ(app.pixels.size(), 16384u);
+
+    app.drop();
+
+    // The next app, with the viewport it gives: no frame comes before it asks for one, the state messages do.
+    FrameClient second(port);
+    ASSERT_TRUE(second.ok());
+    ASSERT_TRUE(second.send(R"({"cmd":"viewport","w":64,"h":64})"));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(second.waitFor("{\"t\":\"state\""), "") << i;
+    for (const std::string& line : second.seen)
+        EXPECT_NE(line.rfind("{\"t\":\"frame\"", 0), 0u) << line;
+    ASSERT_TRUE(second.send(R"({"cmd":"frame"})"));
+    EXPECT_EQ(second.waitFor("{\"t\":\"frame\""), R"({"t":"frame","fmt":"rgba","w":64,"h":64,"n":16384})");
 
     host.closeInput();
     EXPECT_EQ(host.waitForExit(), 0) << host.err;

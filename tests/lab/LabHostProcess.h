@@ -49,6 +49,18 @@ inline int freePort() {
     return ntohs(a.sin_port);
 }
 
+// The program placed alone in `bin` (a hard link, else a copy), so that its own folder lies in no repository;
+// its path, empty when it could not be placed.
+inline std::filesystem::path engineOutsideRepository(const std::filesystem::path& bin) {
+    std::error_code ec;
+    std::filesystem::create_directories(bin, ec);
+    const std::filesystem::path engine = bin / "kx1-engine";
+    std::filesystem::create_hard_link(KX1_ENGINE_PATH, engine, ec);
+    if (ec)
+        std::filesystem::copy_file(KX1_ENGINE_PATH, engine, ec);
+    return ec ? std::filesystem::path() : engine;
+}
+
 class HostProcess {
 public:
     // Starts the program with the arguments, in `cwd`, on the game folder `game`; entries of `extraEnv`

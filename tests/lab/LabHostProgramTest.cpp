@@ -1,6 +1,7 @@
 // The Lab host as the app meets it: the program started with --lab-host on the sample game, its ready line,
-// a refused second instance, requests over the socket (also through labctl) and the quit request. (The end of
-// standard input ends it too: the tool-mode test starts it with its input at end of file.)
+// a refused second instance, requests over the socket (also through labctl) and the quit request, and the
+// repository found from the folder it was started in. (The end of standard input ends it too: the tool-mode test
+// starts it with its input at end of file.)
 
 #include "LabHostProcess.h"
 #include "SampleGameCopy.h"
@@ -76,6 +77,22 @@ TEST_F(LabHostProgram, ServesTheAppAndEndsOnQuit) {
 
     ASSERT_TRUE(app.send("{\"cmd\":\"quit\"}\n"));
     EXPECT_EQ(host->waitForExit(), 0) << host->err;
+}
+
+// Start-up moves into the game folder: the repository is still found from the folder the program was started
+// in, while neither the game folder nor the program's own folder lies in one.
+TEST_F(LabHostProgram, FindsTheRepositoryFromTheFolderItWasStartedIn) {
+    const std::filesystem::path engine = labtest::engineOutsideRepository(*dir / "bin");
+    ASSERT_FALSE(engine.empty());
+    const std::filesystem::path repo = *dir / "repo";
+    testkit::writeFile(repo / "re/lab/lab_api.h", "// the Lab interface\n");
+    const int port = labtest::freePort();
+    labtest::HostProcess host({engine.string(), "--lab-host", std::to_string(port)}, *dir / "game", repo);
+    ASSERT_GT(host.pid, 0);
+    EXPECT_TRUE(host.waitForOutput("KX1LAB READY " + std::to_string(port) + "\n")) << host.err;
+    EXPECT_EQ(host.err.find("can't find the repo"), std::string::npos) << host.err;
+    host.closeInput();
+    EXPECT_EQ(host.waitForExit(), 0) << host.err;
 }
 
 } // namespace

@@ -37,8 +37,8 @@ bool hasLine(LabApp& lab, const std::string& line) {
 }
 
 // A Lab with a host that a test client is connected to, reading the messages it sends.
-struct HostedLab {
-    HostedLab() {
+struct ServicesLab {
+    ServicesLab() {
         const int port = labtest::freePort();
         lab.host = std::make_unique<LabHost>(port);
         app = std::make_unique<labtest::Client>(port);
@@ -46,7 +46,7 @@ struct HostedLab {
         for (int i = 0; i < 500 && !lab.connected(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ~HostedLab() { LabTrace::enabled = false; }
+    ~ServicesLab() { LabTrace::enabled = false; }
     // Performs the request and answers the next message of that kind.
     std::string ask(const std::string& request, const std::string& answer) {
         lab.dispatch(Json::parse(request));
@@ -58,7 +58,7 @@ struct HostedLab {
 
 TEST(LabScripts, ListingAndItsMessage) {
     testkit::TempDir dir;
-    HostedLab hosted;
+    ServicesLab hosted;
     ASSERT_TRUE(hosted.lab.connected());
     hosted.lab.repoRoot = dir.path();
     // No scripts folder, then an empty one.
@@ -200,17 +200,33 @@ TEST(LabScripts, StartedProgramsAndTheirOutput) {
 }
 
 TEST(LabScripts, AProgramThatLeavesAChildHoldingItsOutputHoldsNothingUp) {
+    using namespace std::chrono_literals;
     const auto start = std::chrono::steady_clock::now();
     {
         LabApp lab{nullptr, nullptr, nullptr, nullptr, nullptr};
-        const int p = lab.startProcess("/bin/sh", "-c \"sleep 20 & echo started\"", "");
-        for (int i = 0; i < 2000 && lab.pollProcess(p); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_EQ(lab.processExitCode(p), 0);
+        // The poll that sees a program's end answers within 100 ms, also while the child it left behind holds the
+        // pipe. Three programs, the quickest of their ends compared, so that one slow moment of a busy machine
+        // does not count.
+        std::vector<int> handles;
+        for (int i = 0; i < 3; ++i)
+            handles.push_back(lab.startProcess("/bin/sh", "-c \"sleep 20 & echo started\"", ""));
+        auto quickest = std::chrono::steady_clock::duration::max();
+        for (int p : handles) {
+            for (int i = 0; i < 2000; ++i) {
+                const auto before = std::chrono::steady_clock::now();
+                if (!lab.pollProcess(p)) {
+                    quickest = std::min(quickest, std::chrono::steady_clock::now() - before);
+                    break;
+                }
+                std::this_thread::sleep_for(5ms);
+            }
+            EXPECT_EQ(lab.processExitCode(p), 0);
+        }
+        EXPECT_LT(quickest, 100ms);
         EXPECT_TRUE(hasLine(lab, "  sh: started"));
         EXPECT_TRUE(hasLine(lab, "[0] sh finished (0)"));
-    } // the Lab's end also ends the program left behind
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    } // the Lab's end also ends the programs left behind
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 TEST(LabScripts, FoldersFilesAndMods) {
@@ -282,7 +298,7 @@ TEST(LabScripts, StepsPerSecondFromRequestsAndSettings) {
 }
 
 TEST(LabScripts, TraceAndConsoleCommands) {
-    HostedLab hosted;
+    ServicesLab hosted;
     LabApp& lab = hosted.lab;
     ASSERT_TRUE(lab.connected());
     lab.dispatch(Json::parse(R"({"cmd":"trace","mode":"All"})"));

@@ -120,13 +120,9 @@ TEST_F(LabWindowProgram, AShotRunWritesAShotEveryFourSecondsAndEnds) {
 TEST_F(LabWindowProgram, WithoutTheRepositoryTheLabSaysSoAndEnds) {
     // The program alone in a folder of its own: neither it nor the current folder lies inside the repository.
     const fs::path bin = *dir / "bin";
-    fs::create_directories(bin);
-    std::error_code ec;
-    fs::create_hard_link(KX1_ENGINE_PATH, bin / "kx1-engine", ec);
-    if (ec)
-        fs::copy_file(KX1_ENGINE_PATH, bin / "kx1-engine", ec);
-    ASSERT_FALSE(ec) << ec.message();
-    labtest::HostProcess lab({(bin / "kx1-engine").string(), "--lab"}, *dir / "game", bin);
+    const fs::path engine = labtest::engineOutsideRepository(bin);
+    ASSERT_FALSE(engine.empty());
+    labtest::HostProcess lab({engine.string(), "--lab"}, *dir / "game", bin);
     EXPECT_EQ(lab.waitForExit(), 1) << lab.err;
     EXPECT_NE(lab.err.find("[Lab] can't find the repo (re/lab/lab_api.h) from here"), std::string::npos) << lab.err;
 }

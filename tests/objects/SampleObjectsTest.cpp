@@ -66,6 +66,33 @@ TEST_F(SampleObjects, TheTypesArePlacedAndPainted) {
     }
 }
 
+// The tank plant and the aquarium rock of the show fixtures' tanks draw pictures of their own, not the snack
+// stand's.
+TEST_F(SampleObjects, TheKelpAndTheAquariumRockHaveTheirOwnPictures) {
+    for (const char* type : {"scenery/building/snack.ai", "scenery/foliage/kelp.ai", "scenery/other/aqrock3.ai"})
+        ASSERT_TRUE(objects.add(type, 4.5f, 4.5f, 0)) << type;
+    const Animation* snack = objects.objects[0].idleArt;
+    ASSERT_TRUE(snack);
+    WorldMap map;
+    WorldRenderer view;
+    view.halfWidth = 256;
+    view.halfHeight = 192;
+    view.centerOn(4.5f, 4.5f, 0.0f);
+    for (size_t i : {1u, 2u}) {
+        SCOPED_TRACE(objects.objects[i].typeName);
+        ASSERT_TRUE(objects.objects[i].idleArt);
+        EXPECT_NE(objects.objects[i].idleArt, snack);
+        EXPECT_NE(objects.objects[i].idleArt, objects.objects[3 - i].idleArt);
+        for (size_t j = 0; j < objects.objects.size(); ++j)
+            objects.objects[j].hidden = j != i;
+        canvas.clear();
+        objects.draw(canvas.renderer, view, map, {}, {});
+        const std::array<int, 4> box = canvas.covered();
+        EXPECT_GT(box[2], 10);
+        EXPECT_GT(box[3], 10);
+    }
+}
+
 TEST_F(SampleObjects, ARepaintedHotDogStandShowsItsAwningInTheNewColour) {
     ASSERT_TRUE(objects.add("scenery/building/snack.ai", 4.5f, 4.5f, 0));
     ASSERT_TRUE(objects.add("scenery/building/hdogstnd.ai", 4.5f, 4.5f, 0));

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -205,6 +207,41 @@ TEST(SaveExport, TheExportReadsBackAsTheZooAndExportsAgainByteForByte) {
     ZooReader again;
     ASSERT_TRUE(back.exportTo(second, again)) << back.error;
     EXPECT_TRUE(second == first);
+}
+
+// An animal's seven saved counters, each in its own slot of the record as the archive lays it out: four words in
+// a row, 8 bytes, the fifth word, the level word, a flag byte and 12 bytes, then the sixth and seventh words.
+// Read back, the seventh fills the last two of the animal's eight.
+TEST(SaveExport, AnAnimalsCountersRoundTripEachInItsOwnSlot) {
+    ExportedZoo zoo(106);
+    ASSERT_TRUE(zoo.game.ok) << zoo.game.error;
+    ASSERT_TRUE(zoo.loaded) << SaveGame::lastError();
+    ASSERT_FALSE(zoo.world.animals.members.empty());
+    Animals::Member& a = zoo.world.animals.members[0];
+    int32_t next = 7001;
+    for (int* counter : {&a.tirednessCountdown, &a.lifeCountdown, &a.sickChecks, &a.breedCounter, &a.unhappyCountdown,
+                         &a.captivityCountdown, &a.companyCountdown, &a.angryOtherCountdown})
+        *counter = next++;
+
+    std::vector<uint8_t> bytes;
+    ZooReader model;
+    ASSERT_TRUE(zoo.exportTo(bytes, model)) << zoo.error;
+    const uint8_t first[16] = {0x59, 0x1b, 0, 0, 0x5a, 0x1b, 0, 0, 0x5b, 0x1b, 0, 0, 0x5c, 0x1b, 0, 0}; // 7001..7004
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(first), std::end(first));
+    ASSERT_NE(at, bytes.end());
+    const size_t o = size_t(at - bytes.begin());
+    ASSERT_LT(o + 53, bytes.size());
+    EXPECT_EQ(wordAt(bytes, o + 24), 7005u);
+    EXPECT_EQ(wordAt(bytes, o + 45), 7006u);
+    EXPECT_EQ(wordAt(bytes, o + 49), 7007u);
+
+    ExportedZoo back(std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(back.loaded) << SaveGame::lastError();
+    const Animals::Member* b = back.world.animals.member(a.id);
+    ASSERT_TRUE(b);
+    EXPECT_EQ((std::array{b->tirednessCountdown, b->lifeCountdown, b->sickChecks, b->breedCounter, b->unhappyCountdown,
+                          b->captivityCountdown, b->companyCountdown, b->angryOtherCountdown}),
+              (std::array{7001, 7002, 7003, 7004, 7005, 7006, 7007, 7007}));
 }
 
 TEST(SaveExport, BuildingSectionsFollowTheVersionAndModContentIsReplacedOrLeftOut) {

@@ -97,7 +97,7 @@ TEST(SaveImportUnits, AnimalsTakeTheirIdsPlacesAndSavedValues) {
     rex.sex = "Male";
     rex.facing = 2;
     rex.animalHead = {250, 30, 80, 60};
-    rex.animalValues = {12, 7, 3, 101, 102, 103, 201, 999, 202, 203, 204, 205, 206, bits(4321.0f), 9, 0};
+    rex.animalValues = {12, 7, 3, 101, 102, 103, 201, 202, 203, 204, 205, 206, 207, bits(4321.0f), 9, 0};
     rex.animalBools = {true, true, false, true, false, false, true};
     // Saved as an egg, but the species lays none.
     rex.animalBools[5] = true;
@@ -155,10 +155,10 @@ TEST(SaveImportUnits, AnimalsTakeTheirIdsPlacesAndSavedValues) {
     EXPECT_EQ(r->growth, 3);
     EXPECT_EQ(r->life, 4321);
     EXPECT_EQ((std::array{r->hungerCountdown, r->healthCountdown, r->habitatCountdown}), (std::array{101, 102, 103}));
-    // The unused value after the first counter is passed over; the seventh fills the last two.
+    // Each of the seven saved counters from its own slot; the seventh fills the last two.
     EXPECT_EQ((std::array{r->tirednessCountdown, r->lifeCountdown, r->sickChecks, r->breedCounter, r->unhappyCountdown,
                           r->captivityCountdown, r->companyCountdown, r->angryOtherCountdown}),
-              (std::array{201, 202, 203, 204, 205, 206, 206, 206}));
+              (std::array{201, 202, 203, 204, 205, 206, 207, 207}));
     EXPECT_TRUE(r->eggBreaking);
     EXPECT_EQ(r->mourning, 9);
 

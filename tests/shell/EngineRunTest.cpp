@@ -1,10 +1,11 @@
 // The program on the sample game inside the test, headless: the loading screen, the start screen built
-// from its layout with the patch, the credits, and Exit with the shutdown.
+// from its layout with the patch, the credits, and Exit with the shutdown; the zoo bench on a missing zoo.
 
 #include "EngineRun.h"
 
 #include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
+#include "platform/Dialogs.h"
 #include "shell/Credits.h"
 #include "shell/InGame.h"
 #include "shell/LoadingScreen.h"
@@ -179,6 +180,31 @@ TEST_F(EngineOnTheSampleGame, AGameFramePausesForAModalDialogAndResumesAfter) {
     EXPECT_TRUE(currentLayout->findElement(7119));
     ASSERT_TRUE(run.frame());
     EXPECT_EQ(run.engine->shutDown(), 0);
+}
+
+// The zoo bench is unattended: a zoo that does not load is logged and ends start-up with 1, and no message box
+// waits for an answer that no one gives (the box answers are recorded here in place of a display's).
+TEST_F(EngineOnTheSampleGame, TheZooBenchOnAMissingZooLogsAndEndsWithoutABox) {
+    std::vector<std::string> boxes;
+    platform::setDialogHandler({[&boxes](const std::string& text, unsigned) {
+                                    boxes.push_back(text);
+                                    return platform::kAnswerOk;
+                                },
+                                nullptr});
+    testkit::LogCapture log;
+    std::optional<int> code;
+    {
+        testkit::EngineRun run;
+        const std::string zoo = (run.game.dir / "none.kx1save").string();
+        testkit::ScopedEnv benchZoo("KX_GAME_BENCH_ZOO", zoo);
+        testkit::ScopedEnv benchOut("KX_GAME_BENCH_OUT", (run.game.dir / "bench").string());
+        code = run.engine->startUp();
+        EXPECT_TRUE(log.contains("[Save] load rejected: " + zoo + ": "));
+        EXPECT_TRUE(log.contains("[GameBench] can't load the zoo " + zoo));
+    }
+    platform::clearDialogHandler();
+    EXPECT_EQ(code, std::optional<int>(1));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // A snack stand that a player builds by a path of the player's own sells to the guests: the Meadow's hut cuts
-// the new path in two, and the guests go round by the piece of it that the road reaches.
+// the new path in two, and the guests go round by the piece of it that the road reaches. The hot dog stand is for
+// sale beside it.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "shell/ShellState.h"
 #include "shell/SimulationStep.h"
@@ -13,9 +15,27 @@ namespace kx1 {
 
 namespace {
 
-constexpr int kNewZoo = 7110, kPlay = 11513;
-constexpr int kAdopt = 1003, kBuildings = 1005, kConstruct = 1002;
-constexpr int kAnimalsButton = 2075, kStructuresButton = 3001, kFenceButton = 3251, kPathsButton = 3252;
+using namespace testkit::buttons;
+
+// The hot dog stand, the one stand whose colours a player may change, is for sale in a new freeform zoo.
+TEST(SnackStand, TheHotDogStandIsForSaleInAFreeformZoo) {
+    testkit::GameStartGuard guard;
+    testkit::EngineRun run;
+    testkit::PlayerSession player(run);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.frame());
+    player.clickMenu(kNewZoo);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::FreeformPicker && freeformList; }));
+    player.clickMenu(kPlay);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    World& world = *gameWorld;
+    player.frames(2);
+    player.choose(kBuildings, kStructuresButton, "structures", "scenery/building/hdogstnd.ai");
+    const size_t objectsBefore = world.objects.objects.size();
+    player.clickAt(player.ground(11.0f, 19.0f));
+    ASSERT_EQ(world.objects.objects.size(), objectsBefore + 1);
+    EXPECT_EQ(world.objects.objects.back().typeName, "hdogstnd");
+}
 
 TEST(SnackStand, BesideANewPathItSells) {
     testkit::GameStartGuard guard;

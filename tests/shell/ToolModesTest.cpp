@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     // The folder cannot be made: the reason is logged and fails the tool.
     ToolCase{"audio checks in a file", {"--panel-shots", "DIR/file/audio"}, {{"KX_AUDIO_CHECKS", "1"}}, 1,
              "[AudioChecks] can't make the output folder "},
+    // A tool without its values is refused at once: the game does not start in its place.
+    ToolCase{"panel shots alone", {"--panel-shots"}, {}, 1, "[Startup] --panel-shots needs an output folder after it"},
+    ToolCase{"hd finish short of a folder", {"--hd-finish", "DIR/a", "DIR/b"}, {}, 1,
+             "[Startup] --hd-finish needs three folders"},
     ToolCase{"bench zoo without output", {}, {{"KX_GAME_BENCH_ZOO", "DIR/zoo.kx1save"}}, 1, "KX1-Engine "},
     // An empty output folder: the bench does not start and the program ends before its frame loop.
     ToolCase{"bench cycle without a folder", {}, {{"KX_GAME_BENCH_OUT", ""}}, 1,
@@ -104,11 +108,13 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     testkit::CaseName());
 // clang-format on
 
-// --hd-export writes each native frame once; --hd-finish takes enlarged copies back into an HD folder.
+// --hd-export writes each native frame once; --hd-finish takes enlarged copies back into an HD folder. Folders
+// named relative are the start folder's (the program runs in the game folder).
 TEST_F(ToolModes, HdExportThenFinish) {
     namespace fs = std::filesystem;
-    platform::ProcessResult r = run({"--hd-export", "DIR/export", "animals/ambler/"}, {});
+    platform::ProcessResult r = run({"--hd-export", "export", "animals/ambler/"}, {});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(*dir / "game/export"));
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(*dir / "export"))
         if (e.is_regular_file() && e.path().extension() == ".png")
@@ -143,8 +149,9 @@ TEST_F(ToolModes, HdExportThenFinish) {
     SDL_FreeSurface(big);
     SDL_FreeSurface(native);
     fs::copy_file(*dir / "export" / bad, *dir / "up" / bad);
-    r = run({"--hd-finish", "DIR/export", "DIR/up", "DIR/hd"}, {});
+    r = run({"--hd-finish", "export", "DIR/up", "hd"}, {});
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(*dir / "game/hd"));
     EXPECT_TRUE(fs::is_regular_file(*dir / "hd/animals/ambler/m/walk/N_0.png"));
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(*dir / "hd"), fs::recursive_directory_iterator()),
               5); // animals, ambler, m, walk and N_0.png

@@ -382,7 +382,8 @@ void showSection(Out& o, const ZooArchiveSpec& s) {
         o.i32(show.wordB);
         o.u32(static_cast<uint32_t>(show.items.size()));
         for (const ZooShowItemSpec& item : show.items) {
-            o.zeros(2);
+            o.u8(item.available);
+            o.u8(item.visible);
             o.u16(static_cast<uint16_t>(item.kind));
             o.zeros(8);
             o.str(item.title);

@@ -53,6 +53,8 @@ struct ZooHabitatSpec {
 struct ZooShowItemSpec {
     int16_t kind = 0;
     std::string title;
+    uint8_t available = 0; // the trick's first two bytes: offered from the start, and shown in the script
+    uint8_t visible = 0;
 };
 
 struct ZooShowSpec {

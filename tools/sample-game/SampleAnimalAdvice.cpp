@@ -26,7 +26,7 @@ std::u16string wide(const std::string& s) {
 } // namespace
 
 void addAnimalAdviceTexts(std::map<uint32_t, std::u16string>& s, std::map<std::string, std::string>& texts) {
-    s[5701] = u"Plains Zebra";
+    s[5004] = u"Plains Zebra";
     s[10108] = u"An animal can't go there: put it in one of your exhibits.";
     texts["SAMPLE_ZEBRA_INFO"] = "The plains zebra grazes the open grassland in herds. Its stripes confuse the "
                                  "flies that bite it and the lions that hunt it.\r\n";

@@ -74,8 +74,9 @@ const char kObjectRegistry[] = "[building]\r\n"
                                "[food]\r\n"
                                "hay = food/hay/hay.ai\r\n";
 
-// The freeform game's unlock goals: most items (the sample fence and all three kinds of staff among them) from
-// the start, the lizard from level 3. The glass tank wall's month is with the other tank walls' (SampleFenceMonths).
+// The freeform game's unlock goals: most items (the sample fence, all three kinds of staff and the hot dog stand,
+// 5714, among them) from the start, the lizard from level 3. The glass tank wall's month is with the other tank walls'
+// (SampleFenceMonths).
 const char kUnlockGoals[] =
     "[goals]\r\n"
     "goal = start\r\n"
@@ -87,9 +88,9 @@ const char kUnlockGoals[] =
     "targa = startItems\r\n"
     "\r\n"
     "[startItems]\r\n"
-    "id = 5001\r\nid = 5002\r\nid = 5004\r\nid = 5101\r\nid = 5102\r\nid = 5103\r\nid = 5201\r\n"
+    "id = 5001\r\nid = 5002\r\nid = 5701\r\nid = 5101\r\nid = 5102\r\nid = 5103\r\nid = 5201\r\n"
     "id = 5202\r\nid = 5203\r\nid = 5204\r\nid = 5205\r\nid = 5207\r\n"
-    "id = 5208\r\nid = 5209\r\nid = 5212\r\nid = 5104\r\nid = 5105\r\n"
+    "id = 5208\r\nid = 5209\r\nid = 5212\r\nid = 5104\r\nid = 5105\r\nid = 5714\r\n"
     "\r\n"
     "[later]\r\n"
     "rulea = 1\r\nruleb = 2\r\n"
@@ -135,7 +136,7 @@ void addCatalog(SampleGameBuilder& b) {
          "animals/seal/seal.ai",
          "animal",
          {"animals", "aqua"},
-         5004,
+         5701,
          {"cPurchaseCost = 1500", "cHabitat = 9416", "cLocation = 4"},
          ""},
         {"scenery.kxd",

@@ -52,9 +52,9 @@ std::string goalsText() {
     t += "[best_exhibit1_popup]\r\nrulea=3\r\nruleb=1\r\ntype=0\r\nvalue=1\r\nsticky=1\r\ntrulea=2\r\ntruleb=0\r\n"
          "targa=1\r\n";
     // A young zebra (sex-and-age code 3) born in the zoo.
-    t += "[panda_donate]\r\nrulea=2\r\nruleb=2\r\narga=5701\r\nargb=3\r\ntype=0\r\nvalue=1\r\nsticky=1\r\n"
+    t += "[panda_donate]\r\nrulea=2\r\nruleb=2\r\narga=5004\r\nargb=3\r\ntype=0\r\nvalue=1\r\nsticky=1\r\n"
          "trulea=3\r\ntruleb=0\r\ntarga=50000\r\n";
-    t += "[panda_donate_popup]\r\nrulea=2\r\nruleb=2\r\narga=5701\r\nargb=3\r\ntype=0\r\nvalue=1\r\nsticky=1\r\n"
+    t += "[panda_donate_popup]\r\nrulea=2\r\nruleb=2\r\narga=5004\r\nargb=3\r\ntype=0\r\nvalue=1\r\nsticky=1\r\n"
          "trulea=2\r\ntruleb=0\r\ntarga=2\r\n";
     for (const Milestone& m : kMilestones)
         t += std::string("[") + m.section + "]\r\nrulea=" + std::to_string(m.rulea) +

@@ -59,37 +59,39 @@ std::string hud() {
     hudToggle(hud, 1005, 4, 39, "house", u"Buy buildings and scenery: food stands, benches, trees.");
     hudToggle(hud, 1002, 8, 72, "fence", u"Build fences, paths and plant foliage and rocks.");
     hudToggle(hud, 1010, 10, 105, "person", u"Hire staff: keepers, maintenance workers and guides.");
-    hud.icon(1028, 142, 9, kToggle, kToggle, "bulldozer", u"Bulldozer: click anything you built to remove it.",
+    hud.icon(1028, 138, 9, kToggle, kToggle, "bulldozer", u"Bulldozer: click anything you built to remove it.",
              join(dock, {{"state", "2048"}}));
     // One buy window at a time.
     hud.radio({1003, 1005, 1010, 1002});
 
-    // The date strip: its picture is the background of the date box that the game screen widens.
+    // The date strip: its picture is the background of the date box that the game screen widens. It stands
+    // on the window's bottom edge with the Pause button at its origin, (171, 566) of an 800 x 600 window, where
+    // the speed control's face beside the button is drawn as the base game draws it.
     hud.element("datestrip", "UIImage",
                 join(dock, {{"id", "1035"},
                             {"normal", "ui/main/backgnd3/backgnd3"},
-                            {"x", "180"},
-                            {"y", "4"},
+                            {"x", "171"},
+                            {"y", "14"},
                             {"helpid", std::to_string(tooltip(1035, u"Today's date in your zoo."))}}));
-    // The buttons stand at the strip's origin and the date in the picture's well (44, 14), its text 2 inside
+    // The buttons stand at the strip's origin and the date in the picture's well (44, 8), its text 2 inside
     // the well's rim: the game screen's own wider strip puts its date at the date's place plus the Pause
     // button's, as the base game lays it out.
     const Keys strip{{"anchor", "1035"}, {"layer", "3"}};
-    hud.icon(1071, 0, 0, 36, 36, "roundpause", u"Pause the game.", strip);
-    hud.icon(1072, 0, 0, 36, 36, "roundplay", u"Go on with the game.", join(strip, {{"state", "1"}}));
-    hud.value(1030, 44, 14, 150, kBold, "", join(strip, {{"border", "2"}}));
-    // The cash panel.
+    hud.icon(1071, 0, 0, 34, 34, "roundpause", u"Pause the game.", strip);
+    hud.icon(1072, 0, 0, 34, 34, "roundplay", u"Go on with the game.", join(strip, {{"state", "1"}}));
+    hud.value(1030, 44, 8, 150, kBold, "", join(strip, {{"border", "2"}}));
+    // The cash panel, on the bottom edge beside the date strip.
     hud.element("cashpanel", "UIImage",
                 join(dock, {{"id", "1037"},
                             {"normal", "ui/main/backgnd4/backgnd4"},
                             {"x", "376"},
-                            {"y", "4"},
+                            {"y", "14"},
                             {"helpid", std::to_string(tooltip(1037, u"Your zoo's cash."))}}));
     // The cash in the HUD's money font (1017, 1018).
-    hud.value(1016, 20, 15, 92, Font{1017, 1018}, "center", {{"anchor", "1037"}, {"layer", "3"}});
-    // The rating: its frame, the slot of its bar and the bar. The frame sits beside the cash panel, placed
-    // against it, and leaves 20 pixels before the next button: the game speed control's wider date box
-    // pushes the cash box and the rating that far to the right.
+    hud.value(1016, 20, 9, 92, Font{1017, 1018}, "center", {{"anchor", "1037"}, {"layer", "3"}});
+    // The rating: its frame, as tall as the cash panel, the slot of its bar and the bar. The frame sits beside
+    // the cash panel, placed against it, and leaves 20 pixels before the next button: the game speed control's
+    // wider date box pushes the cash box and the rating that far to the right.
     hud.element("ratingframe", "UIImage",
                 {{"anchor", "1037"},
                  {"layer", "2"},
@@ -98,10 +100,10 @@ std::string hud() {
                  {"x", "124"},
                  {"y", "0"}});
     const Keys frame{{"anchor", "1014"}, {"layer", "3"}};
-    hud.label(u"Zoo rating", 4, 5, 66, kSmall, "", frame);
+    hud.label(u"Zoo rating", 4, 3, 66, kSmall, "", frame);
     hud.element("ratingslot", "UIImage",
-                join(frame, {{"id", "1080"}, {"x", "4"}, {"y", "24"}, {"dx", "66"}, {"dy", "10"}}));
-    hud.bar(1015, 4, 24, 66, u"Zoo rating: %d of 100. Happy animals and guests raise it.",
+                join(frame, {{"id", "1080"}, {"x", "4"}, {"y", "20"}, {"dx", "66"}, {"dy", "10"}}));
+    hud.bar(1015, 4, 20, 66, u"Zoo rating: %d of 100. Happy animals and guests raise it.",
             {"barbad", "barmiddle", "bargood"}, join(frame, {{"transition", "34"}, {"transition", "67"}}));
 
     hudToggle(hud, 1046, 14, 600, "chart", u"Zoo status: your finances, the admission price and marketing.");

@@ -1,6 +1,7 @@
-// A well-filled saved zoo for the import check of base-game saves: the small sample map with a glass tank,
-// guests who have walked, looked and thought a good deal, two animals of one name, a handyman, books with a
-// value in every row and research under way. The engine's own export writes it in the base game's format,
+// A well-filled saved zoo for the import check of base-game saves: the small sample map with a glass tank and
+// a show tank whose dolphin has a show of its tricks, guests who have walked, looked and thought a good deal
+// (one of them the same thought twice), two animals of one name, a handyman, books with a value in every row
+// and research under way. The engine's own export writes it in the base game's format,
 // as for the Lab's saved zoo.
 
 #include "SampleGameParts.h"
@@ -25,6 +26,10 @@ namespace {
 using testkit::ZooEntitySpec;
 
 constexpr uint32_t kThoughts = 18720; // the first of the guests' thought texts
+
+// The dolphin's name id and its two tricks (SampleLitAnimals, SampleMarineShows).
+constexpr int32_t kDolphin = 5725;
+constexpr int16_t kAirFlip = 6805, kTailWalk = 6806;
 
 int32_t bits(float v) {
     return std::bit_cast<int32_t>(v);
@@ -52,6 +57,55 @@ ZooEntitySpec richGuest(const char* type, double x, double y, uint32_t id, const
     return g;
 }
 
+// A show tank of 4 x 4 tiles north of the road, walled with the show tank's wall and full of water, with a
+// dolphin in it and its show: three tricks, played every 60 seconds at $3.50 a seat, with last season's
+// figures.
+void addShowTank(testkit::ZooArchiveSpec& s, uint32_t& id) {
+    for (int i = 15; i <= 18; ++i) {
+        s.entities.push_back(testkit::entityAt("tankwall", "tankwal3", "f", i + 0.5, 3.0, id++, 0));
+        s.entities.push_back(testkit::entityAt("tankwall", "tankwal3", "f", i + 0.5, 7.0, id++, 0));
+    }
+    for (int i = 3; i <= 6; ++i) {
+        s.entities.push_back(testkit::entityAt("tankwall", "tankwal3", "f", 15.0, i + 0.5, id++, 2));
+        s.entities.push_back(testkit::entityAt("tankwall", "tankwal3", "f", 19.0, i + 0.5, id++, 2));
+    }
+    for (ZooEntitySpec& e : s.entities)
+        if (e.className == "tankwall" && e.typeName == "tankwal3")
+            e.fenceA = 100;
+    ZooEntitySpec dolphin = testkit::entityAt("animals", "dolphin", "f", 17.5, 5.5, id++, 2, "Flip");
+    dolphin.animalHead = {70, 15, 500, 80};
+    dolphin.animalValues = {0, 0, 0, 12, 9, 15, 20, 0, 11, 0, 0, 7, 14, bits(6000.0f), 2, 0};
+    s.entities.push_back(dolphin);
+
+    testkit::ZooHabitatSpec tank;
+    tank.tileX = 15;
+    tank.tileY = 3;
+    tank.name = "Show Tank";
+    tank.isTank = true;
+    tank.tankWordA = 4;
+    tank.tankWordB = 3;
+    // The show: its frequency in seconds, the show id and the program it plays with its price and figures.
+    tank.hasTankBlock = true;
+    tank.tankBase = 60;
+    tank.tankIds = {kDolphin};
+    testkit::ZooTankEntrySpec show;
+    show.key = kDolphin;
+    show.kind = 1;
+    show.value = 3.5f;
+    show.groupA = {bits(120.0f), bits(40.0f), bits(12.0f)};
+    show.groupB = {6, 3, 2};
+    tank.tankEntries = {show};
+    s.habitats.push_back(tank);
+
+    testkit::ZooShowSpec program;
+    program.kind = 1;
+    program.wordA = -1;
+    program.wordB = kDolphin;
+    for (int16_t trick : {kAirFlip, kTailWalk, kAirFlip})
+        program.items.push_back({trick, trick == kAirFlip ? "airflip" : "tailwalk", 1, 1});
+    s.shows.push_back(program);
+}
+
 testkit::ZooArchiveSpec importZooSource() {
     testkit::ZooArchiveSpec s = smallMap(106);
     uint32_t id = 5000;
@@ -76,6 +130,8 @@ testkit::ZooArchiveSpec importZooSource() {
     tank.tankWordA = 4;
     tank.tankWordB = 3;
     s.habitats.push_back(tank);
+
+    addShowTank(s, id);
 
     // A second animal called Rex: the check must tell the two apart by their ids.
     ZooEntitySpec rex = testkit::entityAt("animals", "ambler/ambler", "m", 22.5, 25.5, id++, 3, "Rex");
@@ -104,7 +160,9 @@ testkit::ZooArchiveSpec importZooSource() {
         s.thoughts.push_back({kThoughts + t, cal, 0, none, none});
     const uint32_t adaId = named(s, "Ada") ? named(s, "Ada")->id : 0;
     s.thoughts.push_back({kThoughts + 2, adaId, 0, 18, 18});
-    s.thoughts.push_back({kThoughts + 4, dee, 0, none, none});
+    // Dee thought of the fountain, then of her hunger, then of the fountain again: she keeps all three.
+    for (uint32_t t : {4u, 3u, 4u})
+        s.thoughts.push_back({kThoughts + t, dee, 0, none, none});
 
     // The third month of 2001, with a value in every row of the books.
     s.date = {2001, 3, 0, 15, 10, 30, 0, 0};

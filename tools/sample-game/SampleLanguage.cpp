@@ -157,7 +157,7 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {5001, u"Grey Heron"},
     {5002, u"Desert Fox"},
     {5003, u"Plated Lizard"},
-    {5004, u"Harbour Seal"},
+    {5701, u"Harbour Seal"},
     {5005, u"River Otter"},
     {5101, u"Keeper"},
     {5102, u"Maintenance Worker"},

@@ -44,7 +44,7 @@ std::string description(const Species& s) {
            (n == "lion" ? "cClimbsCliffs = 0\r\ncKeeperFoodType = 2\r\n" : "") +
            "\r\n[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = "
            "2\r\ncNumberAnimalsMax = 8\r\n" +
-           (n == "lion" ? "cPrey = 5701\r\n" : "") + // the lion hunts the plains zebra
+           (n == "lion" ? "cPrey = 5004\r\n" : "") + // the lion hunts the plains zebra
            // Three steps of water: a tank's walls at least 4. Trained well, it refuses a trick only when unhappy.
            (n == "orca" ? "cDepth = 3\r\ncSkipTrickHappiness = 20\r\n" : "") +
            // The swimmers' own form: they live under water in a salt-water tank, kept by marine specialists.

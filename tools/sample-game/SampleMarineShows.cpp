@@ -1,8 +1,8 @@
 // The marine show pieces of the sample game: the orca's and the dolphin's tricks (plain ones, one played with
 // the orca ball toy, one on the show stage and the treat handed out between tricks), the orca's ball and beach
 // poses, the orca ball, the show stage, a grandstand that faces its show tank with two doors on the land side,
-// a marine plant that only grows on a tank floor, the dolphin zoo's kelp and rock, and an open flat park large
-// enough for the show fixtures.
+// a marine plant that only grows on a tank floor, the dolphin zoo's kelp and its rock with a picture of its own,
+// and an open flat park large enough for the show fixtures.
 
 #include "ArtWriter.h"
 #include "SampleArtParts.h"
@@ -94,6 +94,17 @@ void addOrcaPose(SampleGameBuilder& b, const std::string& pose) {
     }
 }
 
+// A heap of three grey stones on the tank floor, lit from above, a dark crevice between them.
+void aquariumRock(Picture& p, int view) {
+    const int foot = 28, turn = view % 2 ? 1 : -1;
+    p.ellipse(20, foot, 18, 4, kShadow);
+    p.ellipse(20 - 7 * turn, foot - 7, 10, 7, grey(10));
+    p.ellipse(20 + 8 * turn, foot - 6, 9, 6, grey(13));
+    p.ellipse(20, foot - 14, 8, 7, grey(16));
+    p.ellipse(18, foot - 18, 4, 2, grey(22));
+    p.line(20 + 2 * turn, foot - 8, 20 + 3 * turn, foot - 2, grey(4), 2);
+}
+
 } // namespace
 
 std::string marineShowTricks(const std::string& species) {
@@ -146,9 +157,10 @@ void addMarineShows(SampleGameBuilder& b) {
                    scenery(6807, "Brittle Star", "foliage",
                            "cUnderwater = 1\r\ncOnlySwims = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
     // The dolphin tanks' kelp is the closing blocks' one.
-    b.addToArchive(
-        a, "scenery/other/aqrock3.ai",
-        scenery(6809, "Aquarium Rock", "rocks", "cUnderwater = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n", art));
+    b.addToArchive(a, "scenery/other/aqrock3.ai",
+                   scenery(6809, "Aquarium Rock", "rocks", "cUnderwater = 1\r\ncFootprintX = 1\r\ncFootprintY = 1\r\n",
+                           "objects/aqrock3/idle/idle"));
+    addIdleViews(b, "aqrock3", 40, 32, 28, aquariumRock);
     // Faces its show tank: four tiles ahead of it lies the tank it serves; its doors are behind it.
     b.addToArchive(a, "scenery/building/gstand.ai",
                    building(6810, "Grandstand",

@@ -38,7 +38,7 @@ std::string registry() {
 // Released at level 0: the zebra, the path and the acacia. The further species stay locked, so the buy lists
 // keep their pages.
 const char kUnlocks[] = "[goals]\r\ngoal = seqitems\r\n\r\n[seqitems]\r\nvalue = 0\r\ntarga = seqItemIds\r\n\r\n"
-                        "[seqItemIds]\r\nid = 5701\r\nid = 5851\r\nid = 5852\r\n";
+                        "[seqItemIds]\r\nid = 5004\r\nid = 5851\r\nid = 5852\r\n";
 
 std::string species(int i) {
     const std::string number = std::to_string(i + 1);

@@ -2,6 +2,7 @@
 // the guest meter, above the view pad; the weak small chain fence, a lean-to shelter and an elephant house, kelp
 // for the tanks, and the gazelle, the komodo dragon and the hammerhead (walking or swimming with the zebra's art).
 
+#include "SampleArtParts.h"
 #include "SampleGameParts.h"
 #include "SampleUiParts.h"
 
@@ -60,8 +61,25 @@ const char kKelp[] = "; Sample item written for the KX1-Engine test game\r\n[Glo
                      "\r\n[Characteristics/Integers]\r\ncNameID = 5893\r\ncPurchaseCost = 30\r\n"
                      "cFootprintX = 1\r\ncFootprintY = 1\r\ncUnderwater = 1\r\ncFoliage = 1\r\n"
                      "cHeight = 6\r\nWalkable = 1\r\n"
-                     "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
+                     "\r\n[Animations]\r\nidle = objects/kelp/idle/idle\r\n"
                      "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Kelp\r\n";
+
+// Three brown-green fronds rising from a holdfast on the tank floor, each with its blades, leaning a little to the
+// side the view turns it.
+void kelp(Picture& p, int view) {
+    const int foot = 52, lean = view % 2 ? 2 : -2;
+    p.ellipse(16, foot, 8, 2, kShadow);
+    for (int f = 0; f < 3; ++f) {
+        const int x0 = 11 + 5 * f, top = 8 + 8 * (f % 2), colour = f == 1 ? cube(1, 3, 0) : cube(2, 3, 0);
+        const int x1 = x0 + lean * (f + 1);
+        p.line(x0, foot, x1, top, colour, 2);
+        for (int y = foot - 8; y > top + 2; y -= 9) {
+            const int x = x0 + (x1 - x0) * (foot - y) / (foot - top);
+            p.ellipse(x + (y / 9 % 2 ? 3 : -3), y, 3, 2, cube(1, 4, 1));
+        }
+    }
+    p.ellipse(16, foot - 1, 5, 2, cube(1, 1, 0));
+}
 
 // The hammerhead is kept by a marine specialist; hungry, it swims to the food put down in its tank and eats it.
 const char kSharkMeals[] = "\r\n[m\\BehaviorSet\\bFindKeeperFood]\r\nf = fWalk(keeperfood, 1)\r\n"
@@ -100,6 +118,7 @@ void addSequenceClose(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/other/leanto1.ai", kLeanTo);
     b.addToArchive("scenery.kxd", "scenery/building/elehous1.ai", kElephantHouse);
     b.addToArchive("scenery.kxd", "scenery/foliage/kelp.ai", kKelp);
+    addIdleViews(b, "kelp", 32, 56, 52, kelp);
     b.addToArchive("animals.kxd", "animals/gazelle.ai",
                    walkingSpecies("Gazelle", 5894, 700, "cIsJumper = 1\r\n", "", 2));
     b.addToArchive("animals.kxd", "animals/komodo.ai", walkingSpecies("Komodo Dragon", 5895, 1500, "", "", 2));

@@ -768,8 +768,9 @@ void addInterfaceArt(SampleGameBuilder& b) {
     // The date strip and the cash panel are flat, each with the framed box its text stands in: the game screen
     // cuts these boxes out to draw them wider or moved, and the cuts keep their frames; what the boxes leave
     // behind is covered with the flat filler.
-    addStill(b, "ui/main/backgnd3/backgnd3", boxedStrip(196, 40, 44, 14, 150, 21));
-    addStill(b, "ui/main/backgnd4/backgnd4", boxedStrip(124, 40, 3, 14, 115, 21));
+    // The date strip and the cash panel stand on the window's bottom edge: as tall as the Pause button.
+    addStill(b, "ui/main/backgnd3/backgnd3", boxedStrip(196, 34, 44, 8, 150, 21));
+    addStill(b, "ui/main/backgnd4/backgnd4", boxedStrip(124, 34, 3, 8, 115, 21));
     Picture filler(8, kBarHeight);
     filler.rect(0, 0, 8, kBarHeight, kCellBack);
     addStill(b, "ui/main/bg3/bg3", filler);
@@ -778,8 +779,8 @@ void addInterfaceArt(SampleGameBuilder& b) {
     addStill(b, "ui/main/progbck/progbck", backing);
     // The rating's frame is open where its bar lies: the game speed control draws the frame again over a
     // narrowed bar, which must show through.
-    Picture ratingFrame = hudPanel(74, 40);
-    ratingFrame.rect(4, 24, 70, 34, -1);
+    Picture ratingFrame = hudPanel(74, 34);
+    ratingFrame.rect(4, 20, 70, 30, -1);
     addStill(b, "ui/sample/rating/rating", ratingFrame);
     addStill(b, "ui/sharedui/exclaim/exclaim", exclaimPicture());
     addStill(b, "ui/sharedui/question/question", questionPicture());
