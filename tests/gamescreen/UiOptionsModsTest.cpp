@@ -4,6 +4,7 @@
 
 #include "OptionsFixture.h"
 #include "mods/Mods.h"
+#include "render/HdArt.h"
 #include "render/Shaders.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,14 @@ TEST_F(OptionsMods, EachKindOfSettingIsShownAndStoredAsItIsMoved) {
 }
 
 TEST_F(OptionsMods, TheHdChoiceOfOneModIsStoredForEveryHdModAndOnlyWhenItChanges) {
+    // The page finds the two mods' HD art folders; they are forgotten with the mods, also when the test ends early.
+    struct ForgetHdFolders {
+        testkit::SwitchedOnMods& mods;
+        ~ForgetHdFolders() {
+            mods.set({});
+            HdArt::rescan();
+        }
+    } forget{sample.mods};
     for (const char* folder : {"hd-one", "hd-two"}) {
         addMod(folder, "{}");
         std::filesystem::create_directories(mods / folder / "hd");
