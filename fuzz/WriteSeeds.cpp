@@ -240,6 +240,35 @@ void engineFileSeeds(fuzzkit::SampleGame& game) {
                    "animals/fuzz/idle/n/0000\nanimals/fuzz/idle/n/0000_lit"}));
 }
 
+// One file of an HD art layout as the target reads it: "<mod digit>/<path>", a two-byte length, the bytes.
+std::string hdFile(const std::string& name, const std::string& bytes) {
+    return name + "\n" + char(bytes.size() & 0xff) + char(bytes.size() >> 8) + bytes;
+}
+
+void hdArtSeeds() {
+    const std::string target = "fuzz_hd_art";
+    const std::string png = smallPng();
+    const std::string walk = "animals/x/m/walk/";
+    seed(target, "loose-frames",
+         std::string(1, 0) + join({"[user]\r\nartsharpness=0.7\r\n", walk + "N_0\n" + walk + "N_1",
+                                   hdFile("0/" + walk + "N_0.png", png) + hdFile("1/" + walk + "N_1.png", png)}));
+    const std::string packed =
+        zipBytes({{walk + "N_0.png", png}, {walk + "N_0_lit.png", png}}, "", testkit::ZipWriter::Method::Stored);
+    seed(target, "packed-frame",
+         std::string(1, 2) + join({"", walk + "N_0\n" + walk + "N_0_lit", hdFile("0/animals/x.kxd", packed)}));
+    // An empty entry holds no picture: the loose copy of a later mod is the one found.
+    const std::string idle = "animals/y/f/idle/S_2";
+    seed(target, "packed-beside-loose",
+         std::string(1, 1) +
+             join({"[user]\r\nartsharpness=abc\r\n", idle,
+                   hdFile("1/animals/y.kxd", zipBytes({{idle + ".png", ""}})) + hdFile("2/" + idle + ".png", png)}));
+    const std::string lit = "_lighting/day/0/n/animals/z/m/idle/N_0";
+    seed(target, "lighting-variant",
+         std::string(1, 3) + join({"", lit + "\nanimals/z/m/idle/N_0",
+                                   hdFile("2/animals/z.kxd", zipBytes({{lit + ".png", png}})) +
+                                       hdFile("2/animals/z/m/idle/N_0.png", png)}));
+}
+
 void typeSeeds(fuzzkit::SampleGame& game) {
     const char* files[] = {"fences/samplefence/samplefence.ai",
                            "fences/sampletankwall/sampletankwall.ai",
@@ -379,6 +408,7 @@ int main(int argc, char** argv) {
     modcrateSeeds();
     modFileSeeds();
     engineFileSeeds(game);
+    hdArtSeeds();
     typeSeeds(game);
     saveSeeds(game);
     centralDirectorySeeds();

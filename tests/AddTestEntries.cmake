@@ -4,8 +4,9 @@
 # ONE_PER_TEST (tests of many seconds each) and every suite when PER_TEST is on get one entry a test, named
 # <group>/<Suite>.<Test>, as GoogleTest's own discovery names them.
 #
-# Inputs (-D): TEST_EXECUTABLE, CTEST_FILE, SUITE_MAP (a script setting kx1_group_<Suite>, kx1_labels_<Suite>
-# and kx1_env_<Suite>), ONE_PER_TEST (suites separated by commas), PER_TEST (ON or OFF), WORKING_DIR.
+# Inputs (-D): TEST_EXECUTABLE, CTEST_FILE, SUITE_MAP (a script setting kx1_group_<Suite>, kx1_labels_<Suite>,
+# kx1_env_<Suite>, kx1_procs_<Suite> and kx1_lock_<Suite>), ONE_PER_TEST (suites separated by commas), PER_TEST
+# (ON or OFF), WORKING_DIR, TIMEOUT (seconds).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -31,8 +32,8 @@ set(script "")
 set(count 0)
 # Writes the entry `name` running the tests `filter` (`tests` of them) of the suite `base`. Until CTest has
 # timed the entries, the tests of the long suites start first and a suite's cost is its count of tests, so that
-# no long entry starts last; a long test gets three times the usual limit, which a machine busy with other
-# builds can need.
+# no long entry starts last. The entry says how many processors its tests keep busy and which shared resource
+# they take, so that CTest runs no more at once than the machine holds.
 macro(kx1_entry name filter tests base cost)
   kx1_quote(qname "${name}")
   kx1_quote(qexe "${TEST_EXECUTABLE}")
@@ -41,14 +42,15 @@ macro(kx1_entry name filter tests base cost)
   kx1_quote(qenv "${kx1_env_${base}}")
   string(APPEND script "add_test(${qname} ${qexe} ${qfilter} --gtest_also_run_disabled_tests)\n")
   string(APPEND script "set_tests_properties(${qname} PROPERTIES WORKING_DIRECTORY ${qdir}"
-    " LABELS \"${kx1_labels_${base}}\" ENVIRONMENT ${qenv} COST ${cost}")
+    " LABELS \"${kx1_labels_${base}}\" ENVIRONMENT ${qenv} COST ${cost}"
+    " PROCESSORS ${kx1_procs_${base}} TIMEOUT ${TIMEOUT}")
+  if(NOT kx1_lock_${base} STREQUAL "")
+    string(APPEND script " RESOURCE_LOCK ${kx1_lock_${base}}")
+  endif()
   # An entry of one test that skips itself shows as skipped; in an entry of several, a skipped test's line
   # must not hide the result of the others.
   if(${tests} EQUAL 1)
     string(APPEND script " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
-  endif()
-  if(${cost} EQUAL 1000)
-    string(APPEND script " TIMEOUT 900")
   endif()
   string(APPEND script ")\n")
   math(EXPR count "${count} + 1")

@@ -170,6 +170,24 @@ private:
     std::set<std::string> before_;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// Whole runs of the program on the sample game: a check mode started as a process and playing for a minute or
+// more, or a whole suite of checks run in process. The optimised build runs them; under the sanitizers such a
+// run costs several times as long, and what they check is tested here in process on small fixtures and by the
+// short runs of the same modes (a refusal, a missing subject, a short form). A filter on the command line that
+// names them still runs them here.
+constexpr const char* kWholeRuns =
+    "ActivityChecksRun.*:BeaconChecksRun.*:DefaultSequenceBuildingsRun.*:DefaultSequenceCloseRun.*:"
+    "DefaultSequenceRun.*:DefaultSequenceStaffRun.*:EverythingZooRun.*:FinanceChecksRun.*:FlyerAuditMaulRun.*:"
+    "FreeformTourRun.*:GameBenchRun.TheShortCycleBenchWritesItsTablesChecksAndCaptures:GameBenchZooRun.*:"
+    "GpuLightingChecksGl.TheSampleGameRunsEveryCheck:HdLightingRun.*:HudChecksRun.TheClockChecks*:"
+    "JoinedFixtureRun.*:LightingBenchRun.*:LightingCatalogueFilmRun.*:LightingChecksRun.*:LightingGalleryRun.*:"
+    "LightingToolsRun.*:LiveSceneRun.*:MarineShowRun.*:ModMenuCheckRun.*:PanelShotsLongRun.*:PanelShotsRun.*:"
+    "PathsAndAnimalsRun.*:ProjectionChecksRun.*:ProjectionReadBackFailure.*:SavedZooViewsRun.*:"
+    "ScenarioChecksRun.*:ShadowChecksRun.*:ShowAllRun.*:ShowAllSuite.*:ShowPolishProgram.*:SpeedChecksSoakRun.*:"
+    "FenceComparisonRun.*";
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +202,10 @@ int main(int argc, char** argv) {
     FontManager::installFactory();
     installResourceAssets();
     ::testing::InitGoogleTest(&argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    if (GTEST_FLAG_GET(filter) == "*")
+        GTEST_FLAG_SET(filter, std::string("-") + kWholeRuns);
+#endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new AnswerEveryBox);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SuiteLeavesNoState);
     if (user.owner())

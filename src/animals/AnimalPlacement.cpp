@@ -32,6 +32,7 @@ int Animals::canPlace(int typeIndex, double x, double y, const WorldMap& map, co
         return 1;
     const Type& type = types[static_cast<size_t>(typeIndex)];
     placeVerdict = 0;
+    placeTooSteep = false;
     const int tx = floorInt(x), ty = floorInt(y);
     const int exhibitId = fences.exhibitAt(tx, ty);
     const std::optional<FenceQueries::Exhibit> exhibit = exhibitId >= 0 ? fences.exhibit(exhibitId) : std::nullopt;
@@ -99,8 +100,10 @@ int Animals::canPlace(int typeIndex, double x, double y, const WorldMap& map, co
         sx = type.cfootprintx;
         sy = type.cfootprinty;
     }
-    if (sx * sy > 3 && !isPlainTile(map, tx, ty))
+    if (sx * sy > 3 && !isPlainTile(map, tx, ty)) {
+        placeTooSteep = true;
         return 2;
+    }
     for (const Member& m : members)
         if (m.id != held && std::fabs(m.x - x) < 0.5 && std::fabs(m.y - y) < 0.5)
             return 2;

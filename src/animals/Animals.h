@@ -530,7 +530,8 @@ public:
     std::function<float(int exhibit, int type)> habitatScore;
 
     // --- Placement and tile geometry ---
-    // 0 may stand there, 1 not allowed (a message id may be left in placeVerdict), 2 no room.
+    // 0 may stand there, 1 not allowed (a message id may be left in placeVerdict), 2 no room (`placeTooSteep`
+    // then says whether the ground under a big animal is what refused it).
     int canPlace(int type, double x, double y, const WorldMap& map, const FenceQueries& fences, int facing, bool egg);
     bool canDrop(int id, double x, double y, const WorldMap& map, const FenceQueries& fences);
     bool footprintFits(int type, float x, float y, const WorldMap& map, const FenceQueries& fences, int facing,
@@ -764,6 +765,8 @@ public:
     std::function<float(int tank)> tankPurity;
     bool altArtOnly = false;
     int placeVerdict = 0;
+    // The last canPlace refused a big animal's footprint on ground that is neither flat nor a plain ramp.
+    bool placeTooSteep = false;
     std::function<int(int tank)> tankDepth;
     int selected = -1;
     int followed = -1;

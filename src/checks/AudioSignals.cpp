@@ -59,7 +59,10 @@ std::vector<uint8_t> makeWav(int rate, int channels, int frames, const std::func
     const uint32_t dataSize = static_cast<uint32_t>(frames) * static_cast<uint32_t>(channels) * 2;
     std::vector<uint8_t> out;
     out.reserve(44 + dataSize);
-    const auto text = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const auto text = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(t[i]));
+    };
     text("RIFF");
     putLe(out, dataSize + 36, 4);
     text("WAVE");

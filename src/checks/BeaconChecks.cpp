@@ -1,6 +1,7 @@
 #include "checks/BeaconChecks.h"
 
 #include "assets/Animation.h"
+#include "checks/CheckKit.h"
 #include "foundation/CheckLog.h"
 #include "foundation/Extras.h"
 #include "lighting/LightMaterial.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -138,13 +138,14 @@ struct Run {
     const std::function<void()>& drawFrame;
     CheckLog log;
     int lostShots = 0;
+    int lostFiles = 0; // the report and the table, when they could not be written
 
     void check(bool ok, const std::string& text) { writeCheckLine(log, text, ok); }
-    int failures() const { return log.failures + lostShots; }
+    int failures() const { return log.failures + lostShots + lostFiles; }
 
     void writeReport() {
-        std::ofstream out(outDir + "/beacon-checks.txt", std::ios::out | std::ios::trunc);
-        out << log.report.str();
+        if (!writeCheckFile("[BeaconChecks]", outDir + "/beacon-checks.txt", log.report.str()))
+            ++lostFiles;
     }
 
     void saveShot(const std::string& name) {
@@ -207,7 +208,7 @@ int runBeaconChecks(World& world, ResourceManager* resources, SDL_Renderer* rend
     world.lightingHour() = 0;
     for (int i = 0; i < 30; ++i)
         drawFrame();
-    std::ofstream csv(outDir + "/beacon-frames.csv", std::ios::out | std::ios::trunc);
+    CheckFile csv("[BeaconChecks]", outDir + "/beacon-frames.csv");
     csv << "state,side,frame,steady_pixels,beacon_pixels\n";
 
     // The pad and the aircraft, per side.
@@ -258,6 +259,10 @@ int runBeaconChecks(World& world, ResourceManager* resources, SDL_Renderer* rend
                       std::string(state) + " view " + side + " attachments stay on airframe in every frame");
         }
     }
+
+    // The table is whole: a table that was lost counts before the film is decided.
+    if (!csv.finish())
+        ++run.lostFiles;
 
     run.check(!colourInClass(12, 200, 25, 20) && !colourInClass(13, 200, 180, 60),
               "painted tail and rotor are not whole-sprite glow masks");
@@ -360,7 +365,6 @@ int runBeaconChecks(World& world, ResourceManager* resources, SDL_Renderer* rend
         run.lostShots = std::max(run.lostShots, 1);
     world.lightingHour() = -1;
     daynight = daynightOnEntry;
-    csv.close();
     return run.failures() != 0 ? 1 : 0;
 }
 

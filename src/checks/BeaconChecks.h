@@ -21,7 +21,8 @@ class Animation;
 class ResourceManager;
 class World;
 
-// 0 when every check passed and every picture was written, else 1.
+// 0 when every check passed and every picture, the report and the table were written, else 1 (a lost file is
+// logged with its path).
 int runBeaconChecks(World& world, ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir,
                     const std::function<void()>& drawFrame);
 

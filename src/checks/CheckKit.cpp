@@ -1,5 +1,6 @@
 #include "checks/CheckKit.h"
 
+#include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
@@ -9,16 +10,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace kx1 {
 
 bool CheckReport::open(const std::filesystem::path& path) {
     close();
+    path_ = path;
     file_ = std::fopen(path.string().c_str(), "w");
     if (!file_)
-        SDL_Log("[Checks] can't write %s", path.string().c_str());
+        SDL_Log("[Checks] can't write %s: %s", path.string().c_str(), std::strerror(errno));
     writeOk_ = file_ != nullptr;
     return file_ != nullptr;
 }
@@ -58,7 +62,42 @@ bool CheckReport::close() {
     if (std::fclose(file_) != 0)
         writeOk_ = false;
     file_ = nullptr;
+    if (!writeOk_)
+        SDL_Log("[Checks] can't write %s: a line could not be written or the file could not be closed",
+                path_.string().c_str());
     return writeOk_;
+}
+
+CheckFile::CheckFile(std::string prefix, std::filesystem::path path)
+    : prefix_(std::move(prefix)), path_(std::move(path)) {
+    errno = 0;
+    open(path_, std::ios::out | std::ios::trunc);
+    if (!is_open())
+        openError_ = errno ? std::strerror(errno) : "it cannot be opened";
+}
+
+CheckFile::~CheckFile() {
+    (void)finish();
+}
+
+bool CheckFile::finish() {
+    if (finished_)
+        return ok_;
+    finished_ = true;
+    const bool opened = is_open();
+    if (opened)
+        close();
+    ok_ = opened && !fail();
+    if (!ok_)
+        SDL_Log("%s can't write %s: %s", prefix_.c_str(), path_.string().c_str(),
+                opened ? "a line could not be written or the file could not be closed" : openError_.c_str());
+    return ok_;
+}
+
+bool writeCheckFile(const std::string& prefix, const std::filesystem::path& path, const std::string& text) {
+    CheckFile file(prefix, path);
+    file << text;
+    return file.finish();
 }
 
 std::string CheckReport::summary() const {
@@ -100,6 +139,26 @@ ScratchFolder::~ScratchFolder() {
         return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+ScratchSettings::ScratchSettings() {
+    if (!folder_.ok())
+        return;
+    const std::filesystem::path copy = folder_.file("zoo.ini");
+    std::error_code ec;
+    const std::string settings = Paths::configFile();
+    if (std::filesystem::exists(settings, ec) &&
+        !std::filesystem::copy_file(settings, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
+        SDL_Log("[Checks] can't copy the settings file %s: %s", settings.c_str(), ec.message().c_str());
+        return;
+    }
+    previous_ = Paths::setConfigStandIn(copy.string());
+    ok_ = true;
+}
+
+ScratchSettings::~ScratchSettings() {
+    if (ok_)
+        Paths::setConfigStandIn(previous_);
 }
 
 std::FILE* ScratchFolder::create(const std::string& name) const {

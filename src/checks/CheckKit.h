@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,7 +15,8 @@ class World;
 class ZooSim;
 
 // A report file of "PASS "/"FAIL "/"SKIP " lines and its counters. Every line is flushed as it is written, so
-// a run that is killed keeps what it found; a report that could not be opened still counts.
+// a run that is killed keeps what it found; a report that could not be opened still counts. A report that could
+// not be opened, written or closed is logged with its path.
 class CheckReport {
 public:
     CheckReport() = default;
@@ -48,9 +50,36 @@ public:
 private:
     void write(const std::string& text);
     std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
     int checks_ = 0, failures_ = 0, skips_ = 0;
     bool writeOk_ = true;
 };
+
+// A report, table or list that a tool writes: a text stream created (or truncated) at its path. A file that
+// could not be opened, written or closed is lost; that is logged once as "<prefix> can't write <path>: <why>",
+// and `finish` answers false, so that the tool fails instead of answering 0 without its file. A file that is
+// never finished is finished (and logged) when it goes.
+class CheckFile : public std::ofstream {
+public:
+    CheckFile(std::string prefix, std::filesystem::path path);
+    ~CheckFile() override;
+    CheckFile(const CheckFile&) = delete;
+    CheckFile& operator=(const CheckFile&) = delete;
+
+    // Closes the file; false when it was lost. Asking again answers the same.
+    [[nodiscard]] bool finish();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::string prefix_;
+    std::filesystem::path path_;
+    std::string openError_;
+    bool finished_ = false, ok_ = true;
+};
+
+// Writes the whole text as one CheckFile: false, logged with the path, when the file was lost.
+[[nodiscard]] bool writeCheckFile(const std::string& prefix, const std::filesystem::path& path,
+                                  const std::string& text);
 
 // The text with every character that may not stand in a file name (anything but letters, digits, '-', '_'
 // and '.') made '_', no leading dot, at most 64 characters; "_" for an empty text.
@@ -74,6 +103,23 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// The settings file copied into a private folder, where every setting is read and written while the object
+// lives: the file at the settings path is not written at all, so it stays byte for byte as it was, even when
+// the run is killed. Without the folder nothing is redirected (ok() is false).
+class ScratchSettings {
+public:
+    ScratchSettings();
+    ~ScratchSettings();
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    ScratchFolder folder_{"kx1-settings"};
+    std::string previous_;
+    bool ok_ = false;
 };
 
 // Runs the action when the scope ends, by any way out (an exception included), unless dismissed.

@@ -4,6 +4,7 @@
 // lion's hunt, the zoo put back in order and a death of old age.
 
 #include "checks/DefaultSequence.h"
+#include "foundation/Paths.h"
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
 
@@ -160,12 +161,12 @@ private:
             man->routeIndex = 0;
             man->chaseCheck = 0;
         }
-        if (const char* path = std::getenv("KX_BEAR_SAVE"); path && *path && ps.hud()) {
+        if (const std::string path = Paths::userPathFromEnv("KX_BEAR_SAVE").value_or(""); !path.empty() && ps.hud()) {
             w().centerOn(px, py);
             ZooSim* sim = ps.shell.zooSim ? ps.shell.zooSim() : nullptr;
             const std::string map = ps.shell.currentMap ? ps.shell.currentMap() : std::string();
             const bool saved = sim && SaveGame::save(path, w(), *sim, *ps.hud(), map);
-            SDL_Log("[Bear] saved %s at %.1f,%.1f: %d", path, px, py, saved ? 1 : 0);
+            SDL_Log("[Bear] saved %s at %.1f,%.1f: %d", path.c_str(), px, py, saved ? 1 : 0);
             // The checks go on either way; a save the switch asked for and that failed fails the run.
             if (!saved)
                 ps.report("saved the bear scene", false);

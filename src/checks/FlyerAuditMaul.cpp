@@ -5,6 +5,7 @@
 
 #include "checks/PanelShots.h"
 #include "foundation/Extras.h"
+#include "foundation/Paths.h"
 #include "save/SaveGame.h"
 #include "zoo/ZooSim.h"
 
@@ -138,8 +139,7 @@ int PanelShots::maulSave() {
     currentMode = "KX_MAUL_SAVE";
     const int failuresBefore = verdictFailures();
     World& w = *world;
-    const char* value = std::getenv("KX_MAUL_SAVE");
-    const std::string path = value ? value : "";
+    const std::string path = Paths::userPathFromEnv("KX_MAUL_SAVE").value_or("");
     if (shell.setPaused)
         shell.setPaused(false);
     steps(w, 5);

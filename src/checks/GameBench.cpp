@@ -2,6 +2,7 @@
 
 #include "checks/ShowFixtures.h"
 #include "foundation/Extras.h"
+#include "foundation/Paths.h"
 #include "lighting/TimeOfDay.h"
 #include "render/Display.h"
 #include "render/GpuFsr.h"
@@ -114,18 +115,20 @@ std::string GameBench::statsLine(const char* phaseName, const FrameStats& s) {
     return line;
 }
 
-bool GameBench::makeOutputFolder(const char* value) {
-    if (!value || !*value) {
+bool GameBench::makeOutputFolder() {
+    const std::string folder = Paths::userPathFromEnv("KX_GAME_BENCH_OUT").value_or("");
+    if (folder.empty()) {
         SDL_Log("[GameBench] KX_GAME_BENCH_OUT names no output folder");
         return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(value, ec);
-    if (ec || !std::filesystem::is_directory(value, ec)) {
-        SDL_Log("[GameBench] can't make the output folder %s: %s", value, ec ? ec.message().c_str() : "not a folder");
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        SDL_Log("[GameBench] can't make the output folder %s: %s", folder.c_str(),
+                ec ? ec.message().c_str() : "not a folder");
         return false;
     }
-    outputFolder = value;
+    outputFolder = folder;
     return true;
 }
 
@@ -143,7 +146,7 @@ void GameBench::turnTo(World& world, int r) {
 }
 
 bool GameBench::startCycle(World& world, ResourceManager* resources, SDL_Renderer* renderer) {
-    if (!makeOutputFolder(std::getenv("KX_GAME_BENCH_OUT")))
+    if (!makeOutputFolder())
         return false;
     const char* nameText = std::getenv("KX_GAME_BENCH_NAME");
     name = nameText ? nameText : "baseline";

@@ -91,8 +91,9 @@ struct GameBench {
     bool updateZoo(World& world);
 
 private:
-    // Creates the output folder; false, with the reason logged, when it cannot be made.
-    bool makeOutputFolder(const char* value);
+    // Creates the output folder that KX_GAME_BENCH_OUT names; false, with the reason logged, when it cannot be
+    // made.
+    bool makeOutputFolder();
     void checkLine(bool ok, const std::string& text);
     // A capture of the run: a failure is a FAIL line; answers whether it was written.
     bool capture(SDL_Renderer* renderer, const std::string& shot);

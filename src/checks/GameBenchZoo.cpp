@@ -55,7 +55,7 @@ const std::array<GameBench::Phase, 7>& GameBench::zooPhases() {
 }
 
 bool GameBench::startZoo(World& world, SDL_Renderer* renderer) {
-    if (!makeOutputFolder(std::getenv("KX_GAME_BENCH_OUT")))
+    if (!makeOutputFolder())
         return false;
     zooMode = true;
     const char* nameText = std::getenv("KX_GAME_BENCH_NAME");

@@ -3,6 +3,7 @@
 // and breaks a baked map of an isolated review pack and switches the pack off and on, then takes review shots.
 
 #include "assets/HdArtTools.h"
+#include "checks/CheckKit.h"
 #include "checks/ProjectionParts.h"
 #include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
@@ -436,13 +437,14 @@ int hdReviewGroup(Harness& h) {
 
     Totals totals;
     {
-        std::ofstream csv(h.file("hd-poses.csv"), std::ios::out | std::ios::trunc);
+        CheckFile csv(kLogPrefix, h.file("hd-poses.csv"));
         csv << "item,state,view,frame,native_active,baked,texture_pixels,uncropped_pixels,alpha_mismatches\n";
         static const char* const poses[][2] = {{"streetlt", "idle"}, {"lightho", "idle"},  {"restrant", "idle"},
                                                {"restrant", "used"}, {"carousal", "idle"}, {"carousal", "used"},
                                                {"helibase", "idle"}, {"helibase", "used"}};
         for (const auto& pose : poses)
             poseChecks(h, csv, pose[0], pose[1], totals);
+        h.finishTable(csv);
     }
 
     h.check(isolated, "temporary file probes are inside the isolated review pack");

@@ -1,6 +1,7 @@
 // The lighting model audit: the model of everything the zoo can show, built one after the other, with its
 // size, memory, build time and decoded frames in "model-audit.csv".
 
+#include "checks/CheckKit.h"
 #include "checks/LightingBench.h"
 #include "checks/LightingBenchTools.h"
 #include "checks/SpeedChecks.h"
@@ -12,7 +13,6 @@
 #include "world/World.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -84,8 +84,7 @@ void writeModelAuditRow(std::ostream& out, const std::string& name, const std::s
 }
 
 int runModelAudit(World& world, ResourceManager* resources, const std::string& outDir) {
-    const std::string path = outDir + "/model-audit.csv";
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
+    CheckFile out("[LightingAudit]", outDir + "/model-audit.csv");
     out << "file,category,faces,cells,buffer_bytes,build_ms,frames,success,native_frame_bytes\n";
     ItemCatalog* catalogue = ItemCatalog::instance();
 
@@ -160,13 +159,8 @@ int runModelAudit(World& world, ResourceManager* resources, const std::string& o
         writeModelAuditRow(out, world.guests.types[i].name, "guests", world.guests.animation(guest, "walk"), 0.35f,
                            0.35f, true);
     }
-    out.close();
     // A table that did not reach the disk is a failed run, not an empty audit.
-    if (!out) {
-        SDL_Log("[LightingAudit] can't write %s", path.c_str());
-        return 1;
-    }
-    return 0;
+    return out.finish() ? 0 : 1;
 }
 
 } // namespace kx1

@@ -1,6 +1,7 @@
 #include "checks/LightingBench.h"
 
 #include "checks/BeaconChecks.h"
+#include "checks/CheckKit.h"
 #include "checks/GpuLightingChecks.h"
 #include "checks/LightingBenchTools.h"
 #include "checks/LightingCatalogue.h"
@@ -9,10 +10,8 @@
 #include "lighting/LightingAssets.h"
 #include "world/World.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 namespace kx1 {
@@ -41,13 +40,7 @@ bool prepareBench(World& world, SDL_Renderer* renderer, const std::string& word,
     const int side = word == "busy" ? 120 : 80;
     world.loadBlank(side, side);
     world.mapEdit = true;
-    const std::string path = outDir + "/catalogue.csv";
-    std::string error;
-    if (!LightingBench::writeCatalogue(path, error)) {
-        SDL_Log("[LightingBench] can't write %s: %s", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    return LightingBench::writeCatalogue(outDir + "/catalogue.csv");
 }
 
 } // namespace
@@ -79,13 +72,8 @@ std::optional<int> benchHeight(const char* text) {
     return static_cast<int>(value);
 }
 
-bool writeCatalogue(const std::string& path, std::string& error) {
-    errno = 0;
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!out) {
-        error = errno ? std::strerror(errno) : "it cannot be opened";
-        return false;
-    }
+bool writeCatalogue(const std::string& path) {
+    CheckFile out("[LightingBench]", path);
     out << "file,category,section,authored_profile,source_count,mod\n";
     for (const ItemCatalog::Item& item : ItemCatalog::instance()->items) {
         const LightingAssets::Definition* definition = LightingAssets::findDefinition(definitionKey(item.file));
@@ -93,12 +81,7 @@ bool writeCatalogue(const std::string& path, std::string& error) {
             << (definition ? definition->id : 0) << ',' << (definition ? definition->fixtures.size() : 0) << ','
             << (item.fromMod ? 1 : 0) << '\n';
     }
-    out.close();
-    if (!out) {
-        error = "a line could not be written or the file could not be closed";
-        return false;
-    }
-    return true;
+    return out.finish();
 }
 
 } // namespace LightingBench

@@ -34,9 +34,9 @@ std::string definitionKey(const std::string& path);
 // The bench height that KX_BENCH_RES asks for: a decimal number of digits whose 16:9 width fits a 32-bit int
 // and is at least 1; nothing (and a log line) for text, a sign, zero or a number too large.
 std::optional<int> benchHeight(const char* text);
-// Writes the catalogue listing to `path`; false, with the reason in `error`, when it could not be opened,
+// Writes the catalogue listing to `path`; false, with the path and the reason logged, when it could not be opened,
 // written or closed.
-bool writeCatalogue(const std::string& path, std::string& error);
+bool writeCatalogue(const std::string& path);
 
 } // namespace LightingBench
 

@@ -21,10 +21,11 @@ class World;
 void writeModelAuditRow(std::ostream& out, const std::string& name, const std::string& category, Animation* art,
                         float footprintX, float footprintY, bool actor);
 // The audit of every scenery item, animal type (with its female, young and components), staff and guest type
-// into outDir + "/model-audit.csv"; answers 0.
+// into outDir + "/model-audit.csv"; answers 0, or 1 (with the path logged) when the table could not be written.
 int runModelAudit(World& world, ResourceManager* resources, const std::string& outDir);
 // The bench scene of `word`, drawn and timed in two passes of the four lighting modes into "fixture.txt",
-// "frames.csv", "phases.csv" and "frame_phases.csv"; answers 0.
+// "frames.csv", "phases.csv" and "frame_phases.csv"; answers 0, or 1 when one of them could not be written (each
+// lost file logged with its path; one that cannot be opened ends the bench before anything is timed).
 int runFrameBench(World& world, ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir,
                   const std::function<void()>& drawFrame, const std::string& word, bool simulation);
 // Every authored definition's art by day, at night and as its light mask, with "materials.csv" and

@@ -1,6 +1,7 @@
 #include "checks/LightingCatalogue.h"
 
 #include "assets/Animation.h"
+#include "checks/CheckKit.h"
 #include "checks/LightingBench.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace kx1 {
 
@@ -27,6 +29,7 @@ const char* const kRuntimeHeader = "resource,key,electrified,tank,see_through,sh
 
 namespace {
 
+const char* const kLogPrefix = "[LightingCatalogue]";
 const char* const kAnimalActions[] = {"stand", "walk", "subswim", "test_fence"};
 const char* const kStaffActions[] = {"stand", "walk"};
 const char* const kGuestActions[] = {"stand", "walk", "camera", "fencezap"};
@@ -371,12 +374,18 @@ std::vector<Entry> catalogueEntries(World& world, ResourceManager* resources) {
 int exportLightingCatalogue(World& world, ResourceManager* resources, SDL_Renderer* renderer,
                             const std::string& outDir) {
     makeFolders(fs::path(outDir) / "art");
-    std::ofstream assets(outDir + "/assets.csv", std::ios::out | std::ios::trunc);
-    std::ofstream images(outDir + "/images.csv", std::ios::out | std::ios::trunc);
+    CheckFile assets(kLogPrefix, outDir + "/assets.csv");
+    CheckFile images(kLogPrefix, outDir + "/images.csv");
     assets << kAssetsHeader;
     images << kImagesHeader;
     CatalogueExport e{resources, renderer, outDir, assets, images};
-    std::ofstream runtime;
+    std::optional<CheckFile> runtime;
+    auto openRuntime = [&] {
+        if (runtime)
+            return;
+        runtime.emplace(kLogPrefix, outDir + "/runtime.csv");
+        *runtime << kRuntimeHeader;
+    };
     const ItemCatalog* catalog = ItemCatalog::instance();
 
     for (const Entry& entry : catalogueEntries(world, resources)) {
@@ -423,17 +432,11 @@ int exportLightingCatalogue(World& world, ResourceManager* resources, SDL_Render
             break;
         }
         case EntryKind::Fence:
-            if (!runtime.is_open()) {
-                runtime.open(outDir + "/runtime.csv", std::ios::out | std::ios::trunc);
-                runtime << kRuntimeHeader;
-            }
-            exportFence(e, runtime, world.fences.types[size_t(entry.index)]);
+            openRuntime();
+            exportFence(e, *runtime, world.fences.types[size_t(entry.index)]);
             break;
         case EntryKind::Effect:
-            if (!runtime.is_open()) {
-                runtime.open(outDir + "/runtime.csv", std::ios::out | std::ios::trunc);
-                runtime << kRuntimeHeader;
-            }
+            openRuntime();
             assets << csvQuoted(entry.resource) << ',' << csvQuoted(entry.resource) << ",runtime_effect,,,,,,0\n";
             exportAnimationViews(e, entry.resource, "effect", resources->ownAnimation(entry.resource));
             break;
@@ -451,15 +454,18 @@ int exportLightingCatalogue(World& world, ResourceManager* resources, SDL_Render
             break;
         }
     }
-    if (!runtime.is_open()) {
-        runtime.open(outDir + "/runtime.csv", std::ios::out | std::ios::trunc);
-        runtime << kRuntimeHeader;
-    }
-    std::ofstream status(outDir + "/audit-status.txt", std::ios::out | std::ios::trunc);
+    openRuntime();
+    // The tables are closed before the status is written, so that the status can name a table that was lost.
+    std::string lost;
+    for (CheckFile* table : {&assets, &images, &*runtime})
+        if (!table->finish())
+            lost += "Not written: " + table->path().filename().string() + "\n";
+    CheckFile status(kLogPrefix, outDir + "/audit-status.txt");
     status << "Catalogue entries: " << (catalog ? catalog->items.size() : 0) << "\nExported views: " << e.exported
            << "\nMissing optional animation lookups: " << e.missing
-           << "\nNo lighting profiles or game assets modified.\n";
-    return 0;
+           << "\nNo lighting profiles or game assets modified.\n"
+           << lost;
+    return status.finish() && lost.empty() ? 0 : 1;
 }
 
 } // namespace LightingCatalogue

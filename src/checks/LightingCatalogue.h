@@ -76,7 +76,9 @@ struct Entry {
 };
 std::vector<Entry> catalogueEntries(World& world, ResourceManager* resources);
 
-// The whole export into `outDir`; always 0. A folder that cannot be made raises the filesystem error.
+// The whole export into `outDir`; 0, or 1 when a table or the status file could not be written (each such file
+// is logged with its path, and the status names the tables that were lost). A folder that cannot be made raises
+// the filesystem error.
 int exportLightingCatalogue(World& world, ResourceManager* resources, SDL_Renderer* renderer,
                             const std::string& outDir);
 

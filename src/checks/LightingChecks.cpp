@@ -2,12 +2,12 @@
 
 #include "checks/LightingChecks.h"
 
+#include "checks/CheckKit.h"
 #include "foundation/Extras.h"
 #include "world/World.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace kx1 {
@@ -119,25 +119,15 @@ int runLightingChecks(World& world, ResourceManager* resources, SDL_Renderer* re
     report << "Failures: " << failures << '\n';
     const std::string text = report.str();
     const std::string path = outDir + "/lighting-checks.txt";
-    std::ofstream file(path, std::ios::out | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        // A report that is not on disk is no pass, whatever its lines say.
-        SDL_Log("[LightingChecks] can't write %s", path.c_str());
+    // A report that is not on disk is no pass, whatever its lines say.
+    if (!writeCheckFile("[LightingChecks]", path, text))
         failures += 1;
-    }
     SDL_Log("[LightingChecks] %s", text.c_str());
     if (failures == 0 && std::getenv("KX_LIGHTING_REVIEW")) {
         reviewChecks(log, world, outDir, shot);
         report << "Final failures after asset audit: " << failures << "\n";
-        std::ofstream again(path, std::ios::out | std::ios::trunc);
-        again << report.str();
-        again.close();
-        if (!again) {
-            SDL_Log("[LightingChecks] can't write %s", path.c_str());
+        if (!writeCheckFile("[LightingChecks]", path, report.str()))
             failures += 1;
-        }
     }
     return failures > 0 ? 1 : 0;
 }

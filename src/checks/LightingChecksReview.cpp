@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace kx1 {
@@ -164,7 +163,7 @@ void reviewChecks(const LightingCheckLog& log, World& world, const std::string& 
         world.rotateView(1);
     }
 
-    std::ofstream json(outDir + "/asset-audit.json", std::ios::out | std::ios::trunc);
+    CheckFile json("[LightingChecks]", outDir + "/asset-audit.json");
     json << "{\"assets\":[";
     bool firstAsset = true;
     for (const PlacedObjects::Object& o : world.objects.objects) {
@@ -179,7 +178,7 @@ void reviewChecks(const LightingCheckLog& log, World& world, const std::string& 
             continue;
         const LightingAssets::Model& model = entry->second;
         const std::string file = fileSafeName(o.typeName);
-        std::ofstream obj(outDir + "/" + file + ".obj", std::ios::out | std::ios::trunc);
+        CheckFile obj("[LightingChecks]", outDir + "/" + file + ".obj");
         const float height = modelHeight(model);
         if (definition->id == 104) {
             auto cellOf = [](float at, float origin, float size) { return int(std::floor((at - origin) / size)); };
@@ -192,6 +191,9 @@ void reviewChecks(const LightingCheckLog& log, World& world, const std::string& 
             log.check("fountain water jet is excluded from solid shadow geometry", height < 3);
         }
         obj << objLines(model);
+        // An audit file that is not on disk fails the checks.
+        if (!obj.finish() && log.failures)
+            ++*log.failures;
         json << (firstAsset ? "" : ",") << assetJson(o.typeName, model, height, *definition, o.idleArt);
         firstAsset = false;
         for (int side = 0; o.idleArt && side < 4; ++side)
@@ -199,6 +201,8 @@ void reviewChecks(const LightingCheckLog& log, World& world, const std::string& 
                 SDL_SaveBMP(picture, (outDir + "/" + file + "-" + kSides[side] + ".bmp").c_str());
     }
     json << "]}";
+    if (!json.finish() && log.failures)
+        ++*log.failures;
     world.lighting.hourOverride = -1;
     featureFlags().daynight = false;
 }

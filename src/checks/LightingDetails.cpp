@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 
 namespace kx1 {
@@ -288,7 +287,7 @@ void DetailRun::effects() {
     blank(false);
     world.renderer.centerOn(44, 43, 0);
     world.lightingHour() = 0;
-    std::ofstream csv(outDir + "/effects.csv", std::ios::out | std::ios::trunc);
+    CheckFile csv("[LightingDetails]", outDir + "/effects.csv");
     csv << "resource,direction,peak_frame,pixels\n";
     static const char* const kSpecies[] = {
         "animals/allo.ai",   "animals/ankylo.ai", "animals/caudipt.ai", "animals/coelo.ai", "animals/iguano.ai",
@@ -414,8 +413,7 @@ void DetailRun::effects() {
     frames(1);
     log.check(world.lighting.effectLights.empty() && world.lighting.glowRequests.empty(),
               "brief effects leave no persistent emitter after animation changes");
-    csv.close();
-    effectsWritten = !csv.fail();
+    effectsWritten = csv.finish();
 }
 
 void DetailRun::fixtures() {
@@ -479,14 +477,11 @@ int runLightingDetails(World& world, ResourceManager* resources, SDL_Renderer* r
     }
     run.log.report << "Failures: " << run.log.failures << '\n';
     const std::string text = run.log.report.str();
-    std::ofstream out(outDir + "/detail-checks.txt", std::ios::out | std::ios::trunc);
-    out << text;
-    out.close();
+    const bool reportWritten = writeCheckFile("[LightingDetails]", outDir + "/detail-checks.txt", text);
     SDL_Log("[LightingDetails] %s", text.c_str());
-    if (!out || !run.effectsWritten) {
-        SDL_Log("[LightingDetails] can't write the report or effects.csv in %s", outDir.c_str());
+    // A report or table that is not on disk makes the run a failure, whatever its lines say.
+    if (!reportWritten || !run.effectsWritten)
         return 1;
-    }
     return run.log.result();
 }
 

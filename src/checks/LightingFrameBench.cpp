@@ -2,6 +2,7 @@
 // measured, then two passes of the four lighting modes of 204 frames each, timed frame by frame with the
 // lighting's counters and the frame profile's scopes.
 
+#include "checks/CheckKit.h"
 #include "checks/LightingBenchTools.h"
 #include "checks/SpeedChecks.h"
 #include "foundation/Extras.h"
@@ -13,10 +14,10 @@
 #include "world/World.h"
 #include "worldcore/FrameProfile.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <vector>
 
@@ -63,6 +64,8 @@ double panRadius(const char* text) {
 } // namespace LightingBench
 
 namespace {
+
+const char* const kLogPrefix = "[LightingBench]";
 
 constexpr int kFramesPerMode = 204;
 constexpr int kUnrecorded = 24;
@@ -235,7 +238,18 @@ int runFrameBench(World& world, ResourceManager* resources, SDL_Renderer* render
     const Lists lists = itemLists();
     buildScene(world, word, lists);
 
-    std::ofstream fixture(outDir + "/fixture.txt", std::ios::out | std::ios::trunc);
+    CheckFile fixture(kLogPrefix, outDir + "/fixture.txt");
+    CheckFile frames(kLogPrefix, outDir + "/frames.csv");
+    CheckFile phases(kLogPrefix, outDir + "/phases.csv");
+    CheckFile framePhases(kLogPrefix, outDir + "/frame_phases.csv");
+    const std::array<CheckFile*, 4> tables{&fixture, &frames, &phases, &framePhases};
+    // Timings that could not be kept are not taken: a table that cannot be opened ends the bench at once.
+    if (!fixture.is_open() || !frames.is_open() || !phases.is_open() || !framePhases.is_open()) {
+        for (CheckFile* file : tables)
+            (void)file->finish();
+        world.lighting.lampCap = 96;
+        return 1;
+    }
     SDL_RendererInfo info{};
     const char* rendererName = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "";
     if (renderer)
@@ -282,9 +296,6 @@ int runFrameBench(World& world, ResourceManager* resources, SDL_Renderer* render
     fixture << "simulation=" << (simulation ? 1 : 0) << '\n';
     fixture.flush();
 
-    std::ofstream frames(outDir + "/frames.csv", std::ios::out | std::ios::trunc);
-    std::ofstream phases(outDir + "/phases.csv", std::ios::out | std::ios::trunc);
-    std::ofstream framePhases(outDir + "/frame_phases.csv", std::ios::out | std::ios::trunc);
     frames << "pass,mode,frame,frame_ms,thread_cpu_ms,simulation_ms,lights,faces,actors,actor_faces,sun_builds,"
               "actor_builds,actor_fallbacks\n";
     phases << "pass,mode,phase,total_ms,frames\n";
@@ -364,16 +375,11 @@ int runFrameBench(World& world, ResourceManager* resources, SDL_Renderer* render
     world.lighting.lampCap = 96;
     SDL_Log("[LightingBench] %s done: %zu objects, lamp limit %d", word.c_str(), world.objects.objects.size(),
             world.lighting.lampCap);
-    fixture.close();
-    frames.close();
-    phases.close();
-    framePhases.close();
-    // Timings that did not reach the disk make the run a failure.
-    if (!fixture || !frames || !phases || !framePhases) {
-        SDL_Log("[LightingBench] can't write the bench's reports in %s", outDir.c_str());
-        return 1;
-    }
-    return 0;
+    // Timings that did not reach the disk make the run a failure; each lost file is logged by its path.
+    bool written = true;
+    for (CheckFile* file : tables)
+        written = file->finish() && written;
+    return written ? 0 : 1;
 }
 
 } // namespace kx1

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -90,6 +89,8 @@ bool readPicture(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Surface* pict
 namespace {
 
 using namespace LightingGallery;
+
+const char* const kLogPrefix = "[LightingGallery]";
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -177,8 +178,9 @@ int runLightingGallery(World& world, ResourceManager* resources, SDL_Renderer* r
         Cell at;
     };
     std::vector<Placed> placed;
+    bool tablesOk = true;
     {
-        std::ofstream csv(outDir + "/gallery.csv");
+        CheckFile csv(kLogPrefix, outDir + "/gallery.csv");
         csv << "file,placed\n";
         for (size_t i = 0; i < chosen.size(); ++i) {
             const Cell at = cell(static_cast<int>(i));
@@ -187,6 +189,7 @@ int runLightingGallery(World& world, ResourceManager* resources, SDL_Renderer* r
                 placed.push_back({stems[i], at});
             csv << chosen[i] << "," << (ok ? 1 : 0) << "\n";
         }
+        tablesOk = csv.finish();
     }
     const bool daynight = preparePictures(world, renderer);
     Picture picture(SDL_CreateRGBSurfaceWithFormat(0, kPictureW, kPictureH, 32, SDL_PIXELFORMAT_ABGR8888));
@@ -222,13 +225,14 @@ int runLightingGallery(World& world, ResourceManager* resources, SDL_Renderer* r
     ExtraFlags::daynight = daynight;
 
     {
-        std::ofstream report(outDir + "/gallery-checks.txt");
+        CheckFile report(kLogPrefix, outDir + "/gallery-checks.txt");
         report << "buildings " << chosen.size() << " placed " << placed.size() << " pictures " << pictures << "\n";
         report << "HD art: " << HdArt::summary() << "\n";
+        tablesOk = report.finish() && tablesOk;
     }
-    // Every picture the run was asked for must be there.
+    // Every picture the run was asked for must be there, and the table and report too.
     const int expected = 12 * static_cast<int>(placed.size());
-    return placed.empty() || pictures != expected ? 1 : 0;
+    return placed.empty() || pictures != expected || !tablesOk ? 1 : 0;
 }
 
 int runLightingScene(World& world, SDL_Renderer* renderer, const std::string& outDir) {

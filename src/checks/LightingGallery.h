@@ -51,7 +51,8 @@ bool readPicture(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Surface* pict
 
 // One frame of the world alone over the whole 1280 x 720 output, not presented.
 void drawGalleryFrame(World& world, SDL_Renderer* renderer);
-// 0 when at least one candidate was placed and every picture of the placed ones was saved, else 1.
+// 0 when at least one candidate was placed and every picture of the placed ones, the table and the report were
+// saved, else 1 (a table or report that could not be written is logged with its path).
 int runLightingGallery(World& world, ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir);
 // 0 when all 12 pictures were saved, else 1.
 int runLightingScene(World& world, SDL_Renderer* renderer, const std::string& outDir);

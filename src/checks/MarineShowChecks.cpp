@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -228,9 +229,12 @@ void Suite::showWindow() {
     const Shows::TankShow* s = shows.tank(showTank);
     check("player can reorder script", s && !s->script.empty() && s->script[0] == "spit");
 
+    // One press of the up arrow: the game's default admission plus one increment (both from shows.cfg), at most
+    // its highest admission.
+    const double raised = std::min(shows.defaultShowAdmission + shows.showAdmissionIncrement, shows.maxShowAdmission);
     pressButton(11105);
     s = shows.tank(showTank);
-    check("player admission spinner works", s && std::fabs(s->admission - 5.75) <= 0.01);
+    check("player admission spinner works", s && std::fabs(s->admission - raised) <= 0.01);
 
     auto* text = dynamic_cast<UiText*>(screen.find(11104));
     if (text && text->onCommit) {

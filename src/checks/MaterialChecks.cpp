@@ -81,7 +81,7 @@ struct SurfaceFree {
 int runMaterialChecks(World& world, ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir) {
     const std::string folder = outDir + "/materials";
     std::filesystem::create_directories(folder);
-    std::ofstream csv(outDir + "/materials.csv", std::ios::out | std::ios::trunc);
+    CheckFile csv("[MaterialChecks]", outDir + "/materials.csv");
     csv << "id,item,side,pixels,patches,regions,animated,source_count\n";
     csv.flush();
 
@@ -216,15 +216,13 @@ int runMaterialChecks(World& world, ResourceManager* resources, SDL_Renderer* re
 
     litPass.dismiss();
     Animation::lightingActive = false;
-    std::ofstream checks(outDir + "/material-checks.txt", std::ios::out | std::ios::trunc);
-    checks << "Profiles inspected: " << inspected << "\nFailures: " << failures << '\n';
-    checks.close();
-    csv.close();
+    const bool tableWritten = csv.finish();
+    const bool reportWritten = writeCheckFile("[MaterialChecks]", outDir + "/material-checks.txt",
+                                              "Profiles inspected: " + std::to_string(inspected) +
+                                                  "\nFailures: " + std::to_string(failures) + "\n");
     SDL_Log("[MaterialChecks] %d profiles inspected, %d failures", inspected, failures);
-    if (!checks || !csv) {
-        SDL_Log("[MaterialChecks] can't write the tables in %s", outDir.c_str());
+    if (!reportWritten || !tableWritten)
         return 1;
-    }
     return failures != 0 ? 1 : 0;
 }
 

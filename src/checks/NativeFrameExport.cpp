@@ -1,6 +1,7 @@
 #include "checks/NativeFrameExport.h"
 
 #include "assets/Animation.h"
+#include "checks/CheckKit.h"
 #include "checks/LightingCatalogue.h"
 #include "foundation/IniReader.h"
 #include "foundation/ItemCatalog.h"
@@ -12,7 +13,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace kx1 {
 
@@ -38,13 +41,16 @@ namespace {
 using NativeFrames::csvField;
 using NativeFrames::nativeFolderName;
 
+const char* const kLogPrefix = "[NativeFrames]";
+
 struct Export {
     const std::string& outDir;
-    std::ofstream& frames;
+    std::ostream& frames;
     int exported = 0;
+    std::set<std::pair<std::string, std::string>> written; // a pad that two types share is written once
 
     void write(const std::string& resource, const std::string& state, Animation* animation) {
-        if (!animation)
+        if (!animation || !written.insert({resource, state}).second)
             return;
         const std::string rel = "native/" + nativeFolderName(resource) + "/" + nativeFolderName(state);
         std::error_code ec;
@@ -99,20 +105,31 @@ int exportNativeFrames(World& world, ResourceManager* resources, SDL_Renderer*, 
     fs::create_directories(fs::path(outDir) / "native", ec);
     if (ec)
         throw fs::filesystem_error("create_directories", fs::path(outDir) / "native", ec);
-    std::ofstream frames(outDir + "/frames.csv", std::ios::out | std::ios::trunc);
+    CheckFile frames(kLogPrefix, outDir + "/frames.csv");
     frames << "resource,state,side,frame,total,anchor_x,anchor_y,mirrored,path\n";
     Export e{outDir, frames};
 
+    // The helicopter types by their name: its catalogue item's name, lower case, else the file's own stem. Two
+    // types of one name would write into one folder, so there the name is followed by each type's own file.
+    const ItemCatalog* catalog = ItemCatalog::instance();
+    std::map<size_t, std::string> teamNames;
+    std::map<std::string, int> nameCount;
     for (size_t i = 0; i < world.staff.types.size(); ++i) {
         const Staff::Type& type = world.staff.types[i];
         if (type.kind != Staff::Helicopter)
             continue;
+        const ItemCatalog::Item* item = catalog ? catalog->find(type.path) : nullptr;
+        teamNames[i] = lowered(item && !item->name.empty() ? item->name : type.stem);
+        ++nameCount[teamNames[i]];
+    }
+    for (auto& [i, name] : teamNames)
+        if (nameCount[name] > 1)
+            name += ":" + world.staff.types[i].path;
+
+    for (const auto& [i, name] : teamNames) {
+        const Staff::Type& type = world.staff.types[i];
         Staff::Member member;
         member.type = int(i);
-        // The type's name: its catalogue item's name, lower case, else the file's own stem.
-        const ItemCatalog* catalog = ItemCatalog::instance();
-        const ItemCatalog::Item* item = catalog ? catalog->find(type.path) : nullptr;
-        const std::string name = lowered(item && !item->name.empty() ? item->name : type.stem);
         std::set<std::string> names;
         for (const auto& table : type.animations)
             for (const auto& pair : table)
@@ -123,7 +140,7 @@ int exportNativeFrames(World& world, ResourceManager* resources, SDL_Renderer*, 
         e.write(type.basePath, "used", type.baseUsedArt);
     }
 
-    if (const ItemCatalog* catalog = ItemCatalog::instance()) {
+    if (catalog) {
         for (const ItemCatalog::Item& item : catalog->items) {
             if (item.file.rfind("scenery/", 0) != 0 || item.file == "scenery/building/helibase.ai")
                 continue;
@@ -157,10 +174,10 @@ int exportNativeFrames(World& world, ResourceManager* resources, SDL_Renderer*, 
         }
     }
 
-    frames.close();
-    std::ofstream audit(outDir + "/audit.txt", std::ios::out | std::ios::trunc);
+    const bool framesOk = frames.finish();
+    CheckFile audit(kLogPrefix, outDir + "/audit.txt");
     audit << "Native frames exported: " << e.exported << '\n';
-    return 0;
+    return audit.finish() && framesOk ? 0 : 1;
 }
 
 } // namespace kx1

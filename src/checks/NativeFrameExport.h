@@ -24,7 +24,9 @@ std::string csvField(const std::string& text);
 
 } // namespace NativeFrames
 
-// The whole export into `outDir`; always 0. A folder that cannot be made raises the filesystem error.
+// The whole export into `outDir`; 0, or 1 when frames.csv or audit.txt could not be written (logged with the
+// path). A folder that cannot be made raises the filesystem error. Helicopter types that share a name are told
+// apart by their file: "<name>:<type's .ai path>" is their resource; a pad that two types share is written once.
 int exportNativeFrames(World& world, ResourceManager* resources, SDL_Renderer* renderer, const std::string& outDir);
 
 } // namespace kx1

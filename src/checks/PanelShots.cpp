@@ -268,6 +268,11 @@ int PanelShots::run(const std::string& mapName) {
 }
 
 int PanelShots::defaultSequence() {
+    // The sequence presses switches that the game stores in the settings file: it works on a copy, and the
+    // player's file is never written.
+    const ScratchSettings settings;
+    if (!settings.ok())
+        report("the settings file copied aside for the run", false);
     // The topic blocks of the sequence join here as they are built; the switches they test come first. The
     // sheets and the save that KX_DUMP_AMBIENT, KX_STAFF_SHEET and KX_BEAR_SAVE add are written by their blocks,
     // and one that could not be written is a failed verdict.

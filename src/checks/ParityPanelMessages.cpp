@@ -37,6 +37,8 @@ struct PanelFixture {
     std::vector<Fences::Edge> edges;
     int tag = 950;
     int tankId = -1, paddockId = -1, orcaId = -1, zebraId = -1;
+    PanelFixture(World& w, ResourceManager* r, ParityCheckContext& c, std::ostream& o)
+        : world(w), rm(r), check(c), out(o) {}
 
     bool blockFree(int bx, int by) const {
         for (int y = by - 1; y <= by + 6; ++y)

@@ -25,6 +25,7 @@ struct PickupFixture {
     std::ostream& out;
     int x0 = -1, y0 = -1;
     size_t objCount0 = 0;
+    PickupFixture(World& w, ParityCheckContext& c, std::ostream& o) : world(w), check(c), out(o) {}
     bool restroomPlaced = false;
     std::vector<std::tuple<int, int, std::string>> savedPaths;
     int lakeTerrain = 0;

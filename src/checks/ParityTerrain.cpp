@@ -48,6 +48,8 @@ struct TerrainFixture {
     std::ostream& out;
     int x = -1, y = -1;
     std::vector<WorldMap::Tile> saved;
+    TerrainFixture(World& w, ResourceManager* r, ParityCheckContext& c, std::ostream& o)
+        : world(w), rm(r), check(c), out(o) {}
 
     WorldMap::Tile* at(int tx, int ty) { return world.map.tile(tx, ty); }
 

@@ -1,5 +1,6 @@
 #include "checks/ProjectionChecks.h"
 
+#include "checks/CheckKit.h"
 #include "checks/LightingVideo.h"
 #include "foundation/Extras.h"
 #include "render/RenderScale.h"
@@ -9,11 +10,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 namespace kx1 {
 
 namespace ProjectionChecks {
+
+const char* const kLogPrefix = "[ProjectionChecks]";
 
 bool sameFrame(const FrameImage& a, const FrameImage& b) {
     return !a.empty() && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(uint32_t)) == 0;
@@ -100,11 +102,16 @@ bool Harness::captureShot(const std::string& name) {
 void Harness::finishReport(const std::string& fileName, const char* logPrefix, const std::string& closing) {
     log.report << closing << "Failures: " << log.failures << "\n";
     const std::string text = log.report.str();
-    std::ofstream out(file(fileName), std::ios::out | std::ios::trunc);
-    if (out)
-        out << text;
+    // A report that is not on disk is no pass, whatever its lines say.
+    if (!writeCheckFile(logPrefix ? logPrefix : kLogPrefix, file(fileName), text))
+        ++log.failures;
     if (logPrefix)
         SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s %s", logPrefix, text.c_str());
+}
+
+void Harness::finishTable(CheckFile& table) {
+    if (!table.finish())
+        ++log.failures;
 }
 
 bool Harness::stream(int count, const std::function<void(int)>& setup, const std::function<std::string(int)>& caption) {

@@ -17,6 +17,7 @@
 
 namespace kx1 {
 
+class CheckFile;
 class ResourceManager;
 class World;
 
@@ -41,6 +42,9 @@ bool pixelChanged(uint32_t a, uint32_t b);
 using ReadBack = std::function<int(SDL_Renderer*, const SDL_Rect*, uint32_t format, void* pixels, int pitch)>;
 ReadBack& readBack();
 
+// The prefix of the harness's log lines about files it could not write.
+extern const char* const kLogPrefix;
+
 // What the four groups share.
 struct Harness {
     World& world;
@@ -64,9 +68,11 @@ struct Harness {
     FrameImage readFrame() const;
     // outDir + "/" + name.
     std::string file(const std::string& name) const { return outDir + "/" + name; }
-    // The report with its closing line, written to the file in outDir (nothing when it cannot be opened), and
-    // logged once under the prefix when one is given.
+    // The report with its closing line, written to the file in outDir, and logged once under the prefix when one
+    // is given. A report that cannot be written counts one failure (and its path is logged).
     void finishReport(const std::string& fileName, const char* logPrefix, const std::string& closing = "");
+    // Closes a table of the group; one that could not be written counts one failure (and its path is logged).
+    void finishTable(CheckFile& table);
     // The frame stream of the "-video" words: `count` frames, each set up by `setup(k)`, drawn, captioned with
     // `caption(k)` and written. False when the stream could not start or a frame could not be written; the
     // failure count is then 1.

@@ -2,6 +2,7 @@
 // restaurant's proxy surfaces stay inside its sprite, the fast receiver path equals complete clipping; then the
 // day ground shadow, the clearance shortcut, the report, the frame-time table and the projection film.
 
+#include "checks/CheckKit.h"
 #include "checks/ProjectionParts.h"
 #include "foundation/Extras.h"
 #include "lighting/SunDepth.h"
@@ -81,7 +82,7 @@ void outlineProbes(Harness& h, int w, int hgt) {
     skipSurfaceLighting = false;
 
     uint64_t protectedCount = 0, changedOutside = 0, changedInside = 0;
-    std::ofstream probes(h.file("outline-probes.csv"), std::ios::out | std::ios::trunc);
+    CheckFile probes(kLogPrefix, h.file("outline-probes.csv"));
     probes << "index\n";
     // The restaurant, the second object placed, as the lighting recorded it for the frame.
     const DayNightLighting::SpriteRect* sprite = nullptr;
@@ -114,15 +115,17 @@ void outlineProbes(Harness& h, int w, int hgt) {
     h.check(protectedCount >= 51 && changedOutside == 0,
             "native building stencil does not paint a proxy outline onto surrounding pixels");
     h.check(changedInside > 50, "visible native building surfaces still receive projected illumination");
-    std::ofstream result(h.file("outline-result.txt"), std::ios::out | std::ios::trunc);
+    h.finishTable(probes);
+    CheckFile result(kLogPrefix, h.file("outline-result.txt"));
     result << "protected=" << protectedCount << " changed_outside=" << changedOutside
            << " changed_inside=" << changedInside << "\n";
+    h.finishTable(result);
 }
 
 void rotationLoop(Harness& h) {
     World& world = h.world;
     LoopTally t;
-    std::ofstream buried(h.file("buried-probes.csv"), std::ios::out | std::ios::trunc);
+    CheckFile buried(kLogPrefix, h.file("buried-probes.csv"));
     buried << "rotation,depth,x,y,changed_pixels\n";
     for (int r = 0; r < 4; ++r) {
         world.lighting.clockOverride = 0;
@@ -157,6 +160,7 @@ void rotationLoop(Harness& h) {
             outlineProbes(h, w, hgt);
         world.rotateView(1);
     }
+    h.finishTable(buried);
     h.check(t.allEqual && t.comparisons == 8,
             "fast receiver path matches complete clipping in eight four-view captures");
     h.check(t.clearanceHolds,
@@ -274,11 +278,11 @@ void projectionSecondHalf(Harness& h, bool video) {
     featureFlags().daynight = true;
     world.lightingHour() = 0;
     h.finishReport("projection-checks.txt", "[ProjectionChecks]");
-    std::ofstream csv(h.file("projection-frames.csv"), std::ios::out | std::ios::trunc);
+    CheckFile csv(kLogPrefix, h.file("projection-frames.csv"));
     frameTimes(h, csv);
+    h.finishTable(csv);
     if (video && h.log.failures == 0)
         projectionFilm(h);
-    csv.close();
     world.lighting.clockOverride = -1;
     world.lightingHour() = -1;
 }

@@ -4,6 +4,7 @@
 // ProjectionProbes.cpp.
 
 #include "animals/AnimalTank.h"
+#include "checks/CheckKit.h"
 #include "checks/ProjectionChecks.h"
 #include "checks/ProjectionParts.h"
 #include "foundation/Extras.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace kx1 {
 
@@ -219,9 +219,7 @@ void fluorescentCues(Harness& h) {
 
 void writeSources(Harness& h) {
     const DayNightLighting& lighting = h.world.lighting;
-    std::ofstream out(h.file("projection-source.txt"), std::ios::out | std::ios::trunc);
-    if (!out)
-        return;
+    CheckFile out(kLogPrefix, h.file("projection-source.txt"));
     for (size_t index : lighting.projectors) {
         if (index >= lighting.lights.size())
             continue;
@@ -235,6 +233,7 @@ void writeSources(Harness& h) {
         out << "origin=" << l.x << "," << l.y << "," << l.z << " axis=" << l.baseDirection.x << "," << l.baseDirection.y
             << "," << l.baseDirection.z << " reach=" << lo << "," << hi << "\n";
     }
+    h.finishTable(out);
 }
 
 // Equal float caches: the same shapes and every value equal (a NaN is never equal).

@@ -6,6 +6,7 @@
 #include "checks/GuideTripReport.h"
 #include "checks/PanelShots.h"
 #include "foundation/Extras.h"
+#include "foundation/Paths.h"
 #include "gamescreen/UiGameScreen.h"
 #include "render/HdArt.h"
 #include "render/RenderScale.h"
@@ -54,9 +55,9 @@ int PanelShots::viewSaveMode() {
     world->animals.events.clear();
     int failures = 0;
 
-    if (const char* resave = env("KX_VIEW_RESAVE")) {
-        const bool saved = shell.saveRunningZoo && shell.saveRunningZoo(resave);
-        mark((std::string("resaved ") + resave + (saved ? " ok" : " FAILED")).c_str());
+    if (const auto resave = Paths::userPathFromEnv("KX_VIEW_RESAVE")) {
+        const bool saved = shell.saveRunningZoo && shell.saveRunningZoo(*resave);
+        mark(("resaved " + *resave + (saved ? " ok" : " FAILED")).c_str());
         failures += saved ? 0 : 1;
     }
     if (UiGameScreen* h = hud())

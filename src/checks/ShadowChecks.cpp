@@ -2,12 +2,12 @@
 
 #include "checks/ShadowChecks.h"
 
+#include "checks/CheckKit.h"
 #include "lighting/TimeOfDay.h"
 #include "world/World.h"
 #include "worldcore/WorldMap.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -218,15 +218,9 @@ int runShadowChecks(World& world, ResourceManager* resources, SDL_Renderer* rend
            << " fallbackPoses=" << s.actorFallbacks << "\n";
     report << "Failures: " << failures << '\n';
     const std::string text = report.str();
-    const std::string path = outDir + "/shadow-checks.txt";
-    std::ofstream file(path, std::ios::out | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        // A report that is not on disk is no pass, whatever its lines say.
-        SDL_Log("[ShadowChecks] can't write %s", path.c_str());
+    // A report that is not on disk is no pass, whatever its lines say.
+    if (!writeCheckFile("[ShadowChecks]", outDir + "/shadow-checks.txt", text))
         failures += 1;
-    }
     SDL_Log("[ShadowChecks] %s", text.c_str());
     return failures > 0 ? 1 : 0;
 }

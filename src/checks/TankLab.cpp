@@ -5,6 +5,7 @@
 #include "checks/TankLab.h"
 
 #include "assets/Animation.h"
+#include "foundation/Paths.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
 #include "render/RenderScale.h"
@@ -42,6 +43,19 @@ bool fileWritten(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
 }
 
+using Segment = std::pair<PanelShots::ScreenPointF, PanelShots::ScreenPointF>;
+
+// Whether the point lies at least `margin` pixels from every segment.
+bool clearOfSegments(const std::vector<Segment>& segments, float x, float y, float margin) {
+    for (const auto& [p, q] : segments) {
+        const float dx = q.x - p.x, dy = q.y - p.y, length = dx * dx + dy * dy;
+        const float t = length > 0 ? std::clamp(((x - p.x) * dx + (y - p.y) * dy) / length, 0.0f, 1.0f) : 0.0f;
+        if (std::hypot(x - (p.x + t * dx), y - (p.y + t * dy)) < margin)
+            return false;
+    }
+    return true;
+}
+
 const char* const kWallPieces[12] = {"blidle", "mlidle", "tlidle", "bmidle",  "mmidle",  "tmidle",
                                      "bridle", "mridle", "tridle", "blridle", "mlridle", "tlridle"};
 const char* const kWaterSurfaces[7] = {"top", "topn", "tope", "tops", "topw", "front", "right"};
@@ -65,8 +79,8 @@ public:
         findSpot();
         if (spot.x >= 0 && switchSet("KX_TANK_LAB_SLOPE"))
             slope();
-        if (const char* bare = std::getenv("KX_TANK_LAB_BARE"); bare && spot.x >= 0)
-            filesOk = saveZoo(bare, "bare ground saved") && filesOk;
+        if (const auto bare = Paths::userPathFromEnv("KX_TANK_LAB_BARE"); bare && spot.x >= 0)
+            filesOk = saveZoo(*bare, "bare ground saved") && filesOk;
         SDL_Log("[TankLab] spot %d,%d: %s, %s", spot.x, spot.y, a.c_str(), b.c_str());
         if (spot.x >= 0 && switchSet("KX_TANK_LAB_COLUMN"))
             columnFirst();
@@ -82,8 +96,8 @@ public:
             columnSecond();
         if (switchSet("KX_TANK_LAB_PATH")) {
             pathRing();
-            if (const char* save = std::getenv("KX_TANK_LAB_SAVE"))
-                filesOk = saveZoo(save, "saved") && filesOk;
+            if (const auto save = Paths::userPathFromEnv("KX_TANK_LAB_SAVE"))
+                filesOk = saveZoo(*save, "saved") && filesOk;
         }
         turns();
         mouseDragDown();
@@ -340,6 +354,24 @@ private:
         ps.renderView(static_cast<float>(spot.x), static_cast<float>(spot.y), static_cast<float>(h), pixels, pw, ph);
     }
 
+    // The twelve edges of a column's box on screen: the top ring, the bottom ring and the four uprights.
+    void addColumnEdges(const PanelShots::ColumnTile& k, std::vector<Segment>& edges) const {
+        static const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        PanelShots::ScreenPointF top[4], bottom[4];
+        for (size_t i = 0; i < 4; ++i) {
+            const float x = static_cast<float>(k.x + corners[i][0]), y = static_cast<float>(k.y + corners[i][1]);
+            const World::ScreenPoint t = w.worldToScreen(x, y, static_cast<float>(h + k.amount));
+            const World::ScreenPoint b = w.worldToScreen(x, y, static_cast<float>(h));
+            top[i] = {static_cast<float>(t.x), static_cast<float>(t.y)};
+            bottom[i] = {static_cast<float>(b.x), static_cast<float>(b.y)};
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            edges.push_back({top[i], top[(i + 1) % 4]});
+            edges.push_back({bottom[i], bottom[(i + 1) % 4]});
+            edges.push_back({top[i], bottom[i]});
+        }
+    }
+
     void columnFirst() {
         const TankLabColumn c = tankLabColumn(std::getenv("KX_TANK_LAB_COLUMN"));
         struct Corner {
@@ -369,12 +401,20 @@ private:
         int pw = 0, ph = 0;
         readView(pixels, pw, ph);
         std::vector<std::vector<PanelShots::ScreenPointF>> outlines;
-        for (const PanelShots::ColumnTile& k : columns)
+        std::vector<Segment> seams;
+        for (const PanelShots::ColumnTile& k : columns) {
             outlines.push_back(ps.columnOutline(k.x, k.y, static_cast<float>(h), static_cast<float>(k.amount)));
+            addColumnEdges(k, seams);
+        }
+        // A pixel counts when it lies well inside one face of a column. The seams between a column's faces are
+        // left out: ground painted again over a tank draws a tile's top and sides in another order than the
+        // whole frame does (each draw keeps its batches of one layer and key in the order it first meets them),
+        // so a seam pixel may take the other face's colour while nothing behind the column shows.
         for (int py = 0; py < ph; ++py)
             for (int px = 0; px < pw; ++px)
                 for (const auto& outline : outlines)
-                    if (PanelShots::wellInside(outline, static_cast<float>(px), static_cast<float>(py))) {
+                    if (PanelShots::wellInside(outline, static_cast<float>(px), static_cast<float>(py)) &&
+                        clearOfSegments(seams, static_cast<float>(px), static_cast<float>(py), 2.0f)) {
                         columnPixels.push_back({px, py, pixels[static_cast<size_t>(py) * pw + px]});
                         break;
                     }

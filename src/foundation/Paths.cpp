@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <utility>
 
 namespace kx1 {
 
@@ -282,6 +284,17 @@ std::string engineFolder() {
 std::filesystem::path startFolder() {
     return startDir;
 }
+std::string userPath(const std::string& path) {
+    if (path.empty() || startDir.empty() || fs::path(path).is_absolute())
+        return path;
+    return (startDir / path).string();
+}
+std::optional<std::string> userPathFromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return userPath(value);
+}
 std::string gameFolder() {
     return gameDir;
 }
@@ -292,7 +305,24 @@ bool portable() {
     return portableFlag;
 }
 
+namespace {
+
+std::mutex standInMutex;
+std::string standIn;
+
+} // namespace
+
+std::string setConfigStandIn(const std::string& path) {
+    std::lock_guard<std::mutex> lock(standInMutex);
+    return std::exchange(standIn, path);
+}
+
 std::string configFile() {
+    {
+        std::lock_guard<std::mutex> lock(standInMutex);
+        if (!standIn.empty())
+            return standIn;
+    }
     std::string v = envValue("KX1_CONFIG_PATH", nullptr);
     if (!v.empty())
         return v;

@@ -2,6 +2,7 @@
 // The base game's folder, the program's own user folder and the engine folder, found once at start-up.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace kx1 {
@@ -15,13 +16,23 @@ bool init();
 std::string engineFolder();
 // The working folder the program was started in, before init moved into the game folder; empty before init.
 std::filesystem::path startFolder();
+// A file or folder that the user names for a tool to write, on the command line or in an environment switch:
+// a relative one is taken in the start folder, where the user is, not in the game folder that init moved
+// into. An absolute or empty path, or any path before init, is left as it is.
+std::string userPath(const std::string& path);
+// The environment switch's value as such a path; nothing when the switch is unset (an empty value stays empty).
+std::optional<std::string> userPathFromEnv(const char* name);
 std::string gameFolder();
 std::string userFolder();
 bool portable();
 
-// The settings file: $KX1_CONFIG_PATH when set and not empty, else "zoo.ini" when portable, else the user
-// folder's zoo.ini.
+// The settings file: the stand-in while one is set, else $KX1_CONFIG_PATH when set and not empty, else "zoo.ini"
+// when portable, else the user folder's zoo.ini.
 std::string configFile();
+// Makes `path` the settings file for every read and write until it is set back (empty for none); answers the
+// stand-in it replaces. A check run works on a copy, so that the player's file is never written, not even by a
+// run that is killed.
+std::string setConfigStandIn(const std::string& path);
 // Where the scenario unlock state is kept.
 std::string userScenariosFile();
 // The base game's "Saved Games" folder, or empty.

@@ -1,5 +1,6 @@
 #include "foundation/SampleProfiler.h"
 
+#include "foundation/Paths.h"
 #include "platform/ThreadSampler.h"
 
 #include <SDL.h>
@@ -108,10 +109,12 @@ void start() {
     if (!profile || !*profile)
         return;
     Parameters p;
-    if (const char* out = std::getenv("KX_SAMPLE_PROFILE_OUT"); out && *out)
+    const std::string out = Paths::userPathFromEnv("KX_SAMPLE_PROFILE_OUT").value_or("");
+    const std::string bench = Paths::userPathFromEnv("KX_GAME_BENCH_OUT").value_or("");
+    if (!out.empty())
         p.path = out;
-    else if (const char* bench = std::getenv("KX_GAME_BENCH_OUT"); bench && *bench)
-        p.path = std::string(bench) + "/samples.txt";
+    else if (!bench.empty())
+        p.path = bench + "/samples.txt";
     else
         p.path = "samples.txt";
     const char* delay = std::getenv("KX_SAMPLE_DELAY");

@@ -9,7 +9,8 @@ namespace kx1 {
 
 // The sampling profiler: asked for by `KX_SAMPLE_PROFILE` (seconds to sample), it waits `KX_SAMPLE_DELAY`
 // seconds (25 when unset), then samples the main thread's call stack about once a millisecond and writes
-// a plain-text summary (`KX_SAMPLE_PROFILE_OUT`, else `KX_GAME_BENCH_OUT`/samples.txt, else samples.txt).
+// a plain-text summary (`KX_SAMPLE_PROFILE_OUT`, else `KX_GAME_BENCH_OUT`/samples.txt, both taken in the start
+// folder when relative, else samples.txt in the game folder).
 
 namespace SampleProfiler {
 

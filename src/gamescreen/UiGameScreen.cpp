@@ -730,6 +730,7 @@ void UiGameScreen::listHooks(HookList& out) const {
     KX1_HOOK(out, onPathHeight);
     KX1_HOOK(out, walkwayAllowed);
     KX1_HOOK(out, staffFollowed);
+    KX1_HOOK(out, staffAssigning);
     KX1_HOOK(out, hasExhibit);
     KX1_HOOK(out, onGuestPickUp);
     KX1_HOOK(out, onGuestRenamed);

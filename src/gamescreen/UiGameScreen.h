@@ -306,6 +306,7 @@ public:
     std::function<void(int)> onPathHeight;                  // raise (+1) or lower (-1) the path being laid
     std::function<bool(const std::string&)> walkwayAllowed; // a path item may be laid as a walkway
     std::function<bool()> staffFollowed;                    // the view follows a staff member
+    std::function<bool()> staffAssigning;                   // a staff member waits for a click on an exhibit
     std::function<bool()> hasExhibit;                       // the zoo has an enclosed exhibit
     std::function<void(int)> onGuestPickUp;                 // the hand tool lifts the guest
     std::function<void(int, const std::string&)> onGuestRenamed;

@@ -202,6 +202,11 @@ void UiGameScreen::refreshStaff() {
         return;
     refreshHelicopterWindow();
     if (UiLayout* layout = staffLayout) {
+        // The click on the map that assigned (or was refused) ends the world's assigning: the toggle follows, so
+        // the next exhibit is one press of Assign away.
+        if (auto* assign = element<UiButton>(layout, 3578);
+            assign && assign->isSelected() && staffAssigning && !staffAssigning())
+            assign->setSelected(false);
         Staff::Member* m = shownStaff >= 0 ? staff->member(shownStaff) : nullptr;
         if (isPanelOpen(kStaffWindow) && !m)
             setPanel(kStaffWindow, false);

@@ -276,12 +276,8 @@ int LabApp::run(const std::string& map) {
             }
     if (const char* address = std::getenv("KX_LAB_SELECT"); address && *address)
         selectFunction(static_cast<uint32_t>(std::strtoul(address, nullptr, 16)));
-    if (const char* folder = std::getenv("KX_LAB_SHOTS"); folder && *folder) {
-        // A relative folder is the user's, taken in the folder the program was started in.
-        fs::path where = folder;
-        if (where.is_relative() && !Paths::startFolder().empty())
-            where = Paths::startFolder() / where;
-        shots = where.string();
+    if (const std::string folder = Paths::userPathFromEnv("KX_LAB_SHOTS").value_or(""); !folder.empty()) {
+        shots = folder;
         std::error_code ec;
         fs::create_directories(shots, ec);
     }

@@ -49,24 +49,49 @@ int cornerAt(const WorldMap::Tile& t, int tx, int ty, int gx, int gy) {
     return t.corner[size_t(corner[dx][dy])];
 }
 
+using Occluders = std::vector<std::array<SDL_FPoint, 4>>;
+
 // Where the ground in front of a tank wall runs on screen: the line between the two ground points, held level
-// beyond them (only ever rising).
+// beyond them (only ever rising), and above it the top edges of the raised ground in front of the tank (its
+// view's occluders), which hide the wall behind them.
 struct GroundLine {
     float a = 0, ya = 0, b = 0, yb = 0;
+    const Occluders* occluders = nullptr;
 
-    GroundLine(WorldRenderer::Screen g0, WorldRenderer::Screen g1) {
+    GroundLine(WorldRenderer::Screen g0, WorldRenderer::Screen g1, const Occluders* raised)
+        : occluders(raised && !raised->empty() ? raised : nullptr) {
         if (g1.x < g0.x)
             std::swap(g0, g1);
         a = g0.x, ya = g0.y, b = g1.x, yb = g1.y;
     }
     float slope() const { return (yb - ya) / std::max(b - a, 0.001f); }
-    float at(float x) const {
+    float line(float x) const {
         const float d = slope();
         if (x <= a)
             return std::min(ya, ya - (x - a) * d);
         if (x >= b)
             return std::min(yb, yb - (x - b) * d);
         return ya + (x - a) * d;
+    }
+    float at(float x) const { return occluders ? std::min(line(x), occluderTop(*occluders, x)) : line(x); }
+    // Whether raised ground stands over the sprite's bounds: an occluder that meets (left, right) and whose highest
+    // point lies above the sprite's bottom.
+    bool overlaps(const Drawable& record) const {
+        float left = 0, right = 0, bottom = 0;
+        if (!occluders || !record.animation ||
+            !record.animation->frameBounds(record.x, record.y, CompassDirection(record.direction), &left, nullptr,
+                                           &right, &bottom))
+            return false;
+        for (const auto& q : *occluders) {
+            float lo = q[0].x, hi = q[0].x, highest = q[0].y;
+            for (const SDL_FPoint& p : q) {
+                lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+                highest = std::min(highest, p.y);
+            }
+            if (lo < right && hi > left && bottom > highest)
+                return true;
+        }
+        return false;
     }
 };
 
@@ -76,8 +101,14 @@ void cutAgainstGround(Drawable record, const GroundLine& ground, std::vector<Dra
     if (!record.animation || !record.animation->frameBounds(record.x, record.y, CompassDirection(record.direction),
                                                             &left, &top, &right, &bottom))
         return;
+    std::vector<float> samples{left, right, std::clamp(ground.a, left, right), std::clamp(ground.b, left, right)};
+    if (ground.occluders)
+        for (const auto& q : *ground.occluders)
+            for (const SDL_FPoint& p : q)
+                if (p.x > left && p.x < right)
+                    samples.push_back(p.x);
     float ymin = 1e30f, ymax = -1e30f;
-    for (float x : {left, right, std::clamp(ground.a, left, right), std::clamp(ground.b, left, right)}) {
+    for (float x : samples) {
         ymin = std::min(ymin, ground.at(x));
         ymax = std::max(ymax, ground.at(x));
     }
@@ -90,7 +121,7 @@ void cutAgainstGround(Drawable record, const GroundLine& ground, std::vector<Dra
     const float w = std::fabs(ground.yb - ground.ya) / std::max(ground.b - ground.a, 0.001f) > 0.6f ? 1.0f : 4.0f;
     record.clip = true;
     for (float u = std::floor(left); u < right; u += w) {
-        const float cut = std::min({ground.at(u), ground.at(u + w / 2), ground.at(u + w)});
+        const float cut = std::min({ground.at(u), ground.line(u + w / 2), ground.at(u + w)});
         if (cut <= top)
             continue;
         Drawable slice = record;
@@ -298,8 +329,16 @@ void Fences::collect(const WorldRenderer& view, const WorldMap& m, std::vector<D
         if (tank && type.wallArt[0] && tankWallSide(*tank, edge, m, view, side)) {
             const int floor = tank->floorHeight;
             const float top = float(tank->wallHeight + floor);
+            // A wall that faces the viewer is cut by the raised ground in front of its tank, from this frame's
+            // view of the tank (built by collectTanks above).
+            const Occluders* raised = nullptr;
+            if (side.facesViewer && keptTanks.views) {
+                const auto kept = keptTanks.views->find(tankId);
+                if (kept != keptTanks.views->end())
+                    raised = kept->second.occluders.get();
+            }
             const GroundLine ground(view.worldToScreen(float(x0), float(y0), float(side.groundStart)),
-                                    view.worldToScreen(float(x1), float(y1), float(side.groundEnd)));
+                                    view.worldToScreen(float(x1), float(y1), float(side.groundEnd)), raised);
             const int outward = view.facing(float(side.outwardX), float(side.outwardY));
             const float groundTop = float(std::max(side.groundStart, side.groundEnd));
             const float midDepth = view.worldToScreen(midX, midY, 0).depth;
@@ -337,7 +376,7 @@ void Fences::collect(const WorldRenderer& view, const WorldMap& m, std::vector<D
                 }
                 const float platformDepth = platform.depth;
                 const WorldRenderer::Screen at{platform.x, platform.y, 0};
-                if (side.facesViewer && top < groundTop + 1)
+                if (side.facesViewer && (top < groundTop + 1 || ground.overlaps(platform)))
                     cutAgainstGround(std::move(platform), ground, out);
                 else
                     out.push_back(std::move(platform));
@@ -366,7 +405,7 @@ void Fences::collect(const WorldRenderer& view, const WorldMap& m, std::vector<D
                     }
                     d.depth = at.depth + offset + (part.level - float(floor)) * step;
                     d.batchable = !call.preview;
-                    if (part.level >= groundTop + 0.01f || (call.preview && !side.facesViewer))
+                    if ((part.level >= groundTop + 0.01f && !ground.overlaps(d)) || (call.preview && !side.facesViewer))
                         out.push_back(std::move(d));
                     else
                         cutAgainstGround(std::move(d), ground, out);

@@ -336,7 +336,8 @@ void terrainInFront(const Fences& f, const Fences::Exhibit& t, const WorldRender
     }
 }
 
-// The highest (smallest y) top edge of the occluders over screen x; none is +infinity.
+} // namespace
+
 float occluderTop(const std::vector<std::array<SDL_FPoint, 4>>& occluders, float x) {
     float best = std::numeric_limits<float>::infinity();
     for (const auto& q : occluders)
@@ -350,6 +351,8 @@ float occluderTop(const std::vector<std::array<SDL_FPoint, 4>>& occluders, float
         }
     return best;
 }
+
+namespace {
 
 struct Painter {
     const Fences* fences = nullptr;

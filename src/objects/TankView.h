@@ -84,6 +84,10 @@ struct TankKept {
     std::shared_ptr<std::vector<std::array<SDL_FPoint, 4>>> occluders;
 };
 
+// The highest (smallest y) top edge of the occluders (screen quadrilaterals of raised ground) over screen x;
+// none is +infinity.
+float occluderTop(const std::vector<std::array<SDL_FPoint, 4>>& occluders, float x);
+
 // The kept views of one `Fences`. A copy or a move starts empty: kept strips call back into the fences that
 // made them.
 class TankViews {

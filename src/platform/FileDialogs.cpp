@@ -84,6 +84,13 @@ void completeName(const FileDialog& dialog, FileChoice& choice) {
         choice = FileChoice{};
 }
 
+bool matchesAnyFilter(const std::string& name, const FileDialog& dialog) {
+    for (const FileFilter& f : dialog.filters)
+        if (matchesFilter(name, f))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string extensionFor(const FileDialog& dialog, int filter) {
@@ -92,11 +99,17 @@ std::string extensionFor(const FileDialog& dialog, int filter) {
 
 std::string withDefaultExtension(const FileDialog& dialog, const std::string& path, int filter) {
     std::filesystem::path p = path;
-    if (!p.extension().empty() || p.filename().empty())
+    if (p.filename().empty())
         return path;
     std::error_code ec;
-    if (!dialog.save && std::filesystem::is_regular_file(p, ec))
+    if (dialog.save) {
+        // A saved file is always one of the dialog's types, so that the dialog that opens it lists it: a name
+        // with an ending none of them matches ("year1.zooyear1") is completed like a name without one.
+        if (!p.extension().empty() && (dialog.filters.empty() || matchesAnyFilter(p.filename().string(), dialog)))
+            return path;
+    } else if (!p.extension().empty() || std::filesystem::is_regular_file(p, ec)) {
         return path;
+    }
     const std::string extension = extensionFor(dialog, filter);
     if (extension.empty())
         return path;

@@ -44,14 +44,15 @@ using FileChooser = std::function<FileChoice(const FileDialog& dialog)>;
 
 // Runs the dialog: the tests' stand-in when one is set, else the desktop's chooser when it can run, else the
 // program's own chooser (cancelled when none is installed). An answer without an extension gets the default
-// extension of the selected type (a load answer only when the name as given is not there); a must-exist
+// extension of the selected type (a load answer only when the name as given is not there, a save answer also
+// when none of the dialog's types matches its name); a must-exist
 // dialog answers nothing for a file that is not there, and with the overwrite prompt the player is asked
 // before a file that the added extension names is replaced.
 FileChoice chooseFile(const FileDialog& dialog);
 // The default extension while the type `filter` (counted from 1) is selected.
 std::string extensionFor(const FileDialog& dialog, int filter);
 // The chosen name with the selected type's default extension when it has none (for a load dialog only when
-// the name as given is not there).
+// the name as given is not there; for a save dialog also when it matches none of the dialog's types).
 std::string withDefaultExtension(const FileDialog& dialog, const std::string& path, int filter);
 
 // True when a display is there and zenity is on the PATH.

@@ -22,8 +22,8 @@ constexpr const char* kTaken = "Choose a new diagnostic output.";
 // Anything at the path, a dangling link included, counts as taken.
 bool taken(const std::string& path);
 
-// Keeps the program-wide state that loading and importing a zoo change (the research progress and the goals
-// the loader would fill) and puts it back when the scope ends; the goals are out of reach meanwhile.
+// Keeps the program-wide state that loading and importing a zoo change (the research with its random picks, and
+// the goals the loader would fill) and puts it back when the scope ends; the goals are out of reach meanwhile.
 class ProgramStateGuard {
 public:
     ProgramStateGuard();
@@ -32,8 +32,7 @@ public:
     ProgramStateGuard& operator=(const ProgramStateGuard&) = delete;
 
 private:
-    std::vector<Research::Branch> branches_;
-    float tickClock_ = 0;
+    Research::Snapshot research_;
     Goals* goals_ = nullptr;
 };
 

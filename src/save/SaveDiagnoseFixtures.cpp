@@ -28,14 +28,12 @@ bool taken(const std::string& path) {
     return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
 }
 
-ProgramStateGuard::ProgramStateGuard()
-    : branches_(Research::instance().branches), tickClock_(Research::instance().tickClock), goals_(activeGoals) {
+ProgramStateGuard::ProgramStateGuard() : research_(Research::instance().snapshot()), goals_(activeGoals) {
     activeGoals = nullptr;
 }
 
 ProgramStateGuard::~ProgramStateGuard() {
-    Research::instance().branches = branches_;
-    Research::instance().tickClock = tickClock_;
+    Research::instance().restore(research_);
     activeGoals = goals_;
 }
 

@@ -17,7 +17,7 @@ namespace SaveGame {
 class Reader;
 
 // The version that the writers put into every stream.
-constexpr uint32_t streamVersion = 31;
+constexpr uint32_t streamVersion = 32;
 
 // The remembered file (section "user", key "lastfile" of zoo.ini); empty when none.
 std::string lastFile();
@@ -45,6 +45,9 @@ bool loadMapDesign(const std::vector<uint8_t>& bytes, World& world);
 // staged (a world holding the zoo's map) and gives the game screen, research, goals and zoom what it read only when
 // it succeeds. Every false result leaves a sentence in `lastError`.
 bool save(const std::string& path, World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario);
+// The SHA-256 of what a save of the running zoo would hold, leaving out the view and the pause: two equal
+// fingerprints mean that nothing of the zoo changed in between. Empty when the hash failed.
+std::vector<uint8_t> fingerprint(World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario);
 bool load(const std::string& path, World* world, ZooSim* sim, UiGameScreen* screen);
 // The running zoo in the base game's format, the first part of a combined .zoo: built on the archive the zoo came
 // from, or on the marine template when it has none or that archive cannot hold its tanks; false with one sentence

@@ -3,6 +3,7 @@
 
 #include "save/SaveZoo.h"
 
+#include "platform/Crypto.h"
 #include "save/SaveGame.h"
 #include "save/SaveStream.h"
 #include "world/World.h"
@@ -183,6 +184,13 @@ bool save(const std::string& path, World& world, ZooSim& sim, UiGameScreen& scre
         return false;
     }
     return true;
+}
+
+std::vector<uint8_t> fingerprint(World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario) {
+    const std::vector<uint8_t> own =
+        zooStream(world, sim, screen, namesBaseGameZoo(scenario) ? std::string(kOriginalStandIn) : scenario, false);
+    return platform::hashBytes(platform::HashKind::Sha256, {reinterpret_cast<const char*>(own.data()), own.size()})
+        .value_or(std::vector<uint8_t>());
 }
 
 // Every refusal leaves a sentence for the player: missing content names its file, anything else that is not a

@@ -20,8 +20,10 @@ namespace SaveGame {
 constexpr uint32_t streamMagic = 0x4B583153;
 constexpr uint32_t archiveMagic = 0x57444B58;
 
-// The own stream of the running zoo, its header naming the scenario given.
-std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario);
+// The own stream of the running zoo, its header naming the scenario given. Without the view the camera, zoom,
+// turn and pause are written as zeros: the zoo's content alone, which `fingerprint` compares.
+std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario,
+                               bool withView = true);
 // Decodes an own stream into staged objects. Without books or a game screen their sections are read and
 // dropped. False for a damaged stream: the world and the books then hold a partial state, while the game screen,
 // the running research, the goals and the program-wide zoom are as they were.
@@ -37,6 +39,9 @@ struct PendingUnlocks {
     bool present = false;
 };
 PendingUnlocks& pendingUnlocks();
+// Whether the zoo that was loaded last was saved paused; false for a stream older than the flag, and a load
+// sets it false first. The world loads unpaused: the caller decides whether to pause it.
+bool& savedPaused();
 // Gives the catalogue's items the table's flags (nothing when the table is not present); the number of
 // items whose state changed.
 int applyPendingUnlocks(ItemCatalog& catalog);

@@ -582,6 +582,15 @@ bool decodeSections(Reader& r, uint32_t version, World& world, ZooSim& sim, Prog
         pending.present = true;
     }
 
+    // 17b. Whether the zoo was saved paused; the world itself is loaded running.
+    if (version >= 32) {
+        bool paused = false;
+        r.flag(paused);
+        if (r.failed)
+            return false;
+        savedPaused() = paused;
+    }
+
     // 18. The scenario's flyers and the guests' entrance.
     loadScenarioAmbients(world);
     world.guests.entranceX = world.guests.entranceY = -1;
@@ -618,7 +627,13 @@ int applyPendingUnlocks(ItemCatalog& catalog) {
     return changed;
 }
 
-std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario) {
+bool& savedPaused() {
+    static bool paused = false;
+    return paused;
+}
+
+std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, const std::string& scenario,
+                               bool withView) {
     Writer w;
     w.u32(streamMagic);
     w.u32(streamVersion);
@@ -632,9 +647,9 @@ std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, 
     writeMapBody(w.bytes, world);
     writePiles(w, world.piles);
     writeUnits(w.bytes, world);
-    w.i32(world.renderer.camX);
-    w.i32(world.renderer.camY);
-    w.f32(world.renderer.zoom);
+    w.i32(withView ? world.renderer.camX : 0);
+    w.i32(withView ? world.renderer.camY : 0);
+    w.f32(withView ? world.renderer.zoom : 0);
     const Goals* goals = activeGoals;
     w.u32(goals ? uint32_t(goals->goalList.size()) : 0);
     if (goals)
@@ -644,7 +659,7 @@ std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, 
     if (goals)
         for (int32_t id : goals->collected)
             w.f32(float(id));
-    w.u32(uint32_t(world.renderer.rotation));
+    w.u32(withView ? uint32_t(world.renderer.rotation) : 0);
     w.string(world.shows.write(true));
     const std::vector<uint8_t>& archive = world.reader.archive;
     w.u32(uint32_t(archive.size()));
@@ -656,6 +671,7 @@ std::vector<uint8_t> zooStream(World& world, ZooSim& sim, UiGameScreen& screen, 
     for (const std::string& name : used)
         w.string(name);
     writeUnlocks(w);
+    w.flag(withView && world.paused);
     return std::move(w.bytes);
 }
 
@@ -667,8 +683,9 @@ bool decodeZoo(const std::vector<uint8_t>& bytes, World& world, ZooSim* sim, UiG
     const uint32_t version = r.u32();
     if (r.failed || magic != streamMagic || version < 1 || version > streamVersion)
         return false;
-    // Whatever ends the decode from here, the unlocks of an earlier load are gone.
+    // Whatever ends the decode from here, the unlocks and the pause of an earlier load are gone.
     pendingUnlocks() = PendingUnlocks{};
+    savedPaused() = false;
     r.string();
     if (r.failed)
         return false;
@@ -680,6 +697,7 @@ bool decodeZoo(const std::vector<uint8_t>& bytes, World& world, ZooSim* sim, UiG
         return true;
     }
     pendingUnlocks() = PendingUnlocks{};
+    savedPaused() = false;
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Extras.h"
 #include "mods/ModsScreen.h"
 #include "save/SaveGame.h"
+#include "save/SaveZoo.h"
 #include "shell/FrameLoop.h"
 #include "shell/InGame.h"
 #include "shell/Pickers.h"
@@ -20,6 +21,14 @@ namespace {
 void enterGame() {
     deleteCurrentLayout();
     screenState = ScreenState::Game;
+}
+
+// The player's Load and Continue: the zoo comes back paused when it was saved paused.
+bool loadForPlayer(ResourceManager* rm, const std::string& path) {
+    if (path.empty() || !loadSavedZoo(rm, path))
+        return false;
+    setPaused(SaveGame::savedPaused());
+    return true;
 }
 
 } // namespace
@@ -112,7 +121,7 @@ void FrameLoop::dispatch(int action, bool queued) {
         if (!queued && askSaveFirst(rm, action))
             break;
         std::string path = SaveGame::askLoadPath();
-        if (!path.empty() && loadSavedZoo(rm, path))
+        if (loadForPlayer(rm, path))
             SaveGame::rememberLastFile(path);
         break;
     }
@@ -144,7 +153,7 @@ void FrameLoop::dispatch(int action, bool queued) {
         break;
     case UiAction::LoadChosenSave: {
         std::string path = SaveGame::askLoadPath();
-        if (!path.empty() && loadSavedZoo(rm, path)) {
+        if (loadForPlayer(rm, path)) {
             SaveGame::rememberLastFile(path);
             deleteCurrentLayout();
             screenState = ScreenState::Game;
@@ -153,7 +162,7 @@ void FrameLoop::dispatch(int action, bool queued) {
     }
     case UiAction::LoadLastSave: {
         std::string path = SaveGame::lastFile();
-        if (!path.empty() && loadSavedZoo(rm, path)) {
+        if (loadForPlayer(rm, path)) {
             deleteCurrentLayout();
             screenState = ScreenState::Game;
         }

@@ -75,13 +75,16 @@ std::optional<CommandLine::HdTool> CommandLine::hdTool() const {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--hd-index" && hasValueAt(i))
-            return HdTool{HdTool::Index, {args[i + 1]}};
-        if (a == "--hd-export" && hasValueAt(i))
-            return HdTool{HdTool::Export, rest(i + 1)};
+            return HdTool{HdTool::Index, {pathOf(args[i + 1])}};
+        if (a == "--hd-export" && hasValueAt(i)) {
+            HdTool tool{HdTool::Export, rest(i + 1)};
+            tool.values[0] = pathOf(tool.values[0]); // the folder; the prefixes are names of the game's data
+            return tool;
+        }
         if (a == "--hd-survey")
             return HdTool{HdTool::Survey, rest(i + 1)};
         if (a == "--hd-finish" && i + 3 < args.size())
-            return HdTool{HdTool::Finish, {args[i + 1], args[i + 2], args[i + 3]}};
+            return HdTool{HdTool::Finish, {pathOf(args[i + 1]), pathOf(args[i + 2]), pathOf(args[i + 3])}};
     }
     return std::nullopt;
 }
@@ -92,12 +95,18 @@ std::optional<CommandLine::MapTool> CommandLine::mapTool() const {
             continue;
         MapTool tool;
         tool.panelShots = args[i] == "--panel-shots";
-        tool.folder = args[i + 1];
+        tool.folder = pathOf(args[i + 1]);
         size_t count = tool.panelShots ? 1 : 6;
         for (size_t j = i + 2; j < args.size() && tool.values.size() < count; ++j)
             tool.values.push_back(args[j]);
         return tool;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> CommandLine::updateUiChecks() const {
+    if (std::optional<std::string> folder = value("--update-ui-checks"))
+        return pathOf(*folder);
     return std::nullopt;
 }
 

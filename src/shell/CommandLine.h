@@ -4,6 +4,7 @@
 // values, `missingToolValue`); where an option appears more than once the first occurrence that counts wins.
 // Arguments that are no option are ignored.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,15 +50,22 @@ public:
     };
     // The first "--panel-shots" or "--render-maps" with a folder.
     std::optional<MapTool> mapTool() const;
+    // The folder after "--update-ui-checks".
+    std::optional<std::string> updateUiChecks() const;
 
     // The first tool option that lacks the values it needs, as a sentence saying so ("--panel-shots needs an
     // output folder after it"); empty when every tool option has them.
     std::string missingToolValue() const;
 
     std::vector<std::string> args; // without the program's name
+    // Turns a tool's path value (the output folder or file of a tool, the three folders of --hd-finish) into
+    // the path the program opens; start-up sets it so that a relative path is taken in the start folder. The
+    // tool accessors above apply it; unset, a path stays as given.
+    std::function<std::string(const std::string&)> toolPath;
 
 private:
     bool hasValueAt(size_t i) const { return i + 1 < args.size(); }
+    std::string pathOf(const std::string& value) const { return toolPath ? toolPath(value) : value; }
 };
 
 // The C library's decimal conversion: leading blanks and a sign, then digits; 0 without a number.

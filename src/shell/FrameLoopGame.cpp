@@ -103,13 +103,15 @@ void FrameLoop::gameFrame(float realDt) {
     bool help = currentHud && currentHud->isPanelOpen(38);
     bool modal = modalDialog || help;
     if (modal) {
+        // Only a pause the loop made itself is lifted when the dialog closes: a game the player had paused stays
+        // paused.
         if (world && !world->paused) {
             if (modalDialog && !help)
                 world->paused = true;
             else
                 setPaused(true);
+            dialogPaused = true;
         }
-        dialogPaused = true;
     } else if (dialogPaused) {
         dialogPaused = false;
         if (!pausedByPopup)

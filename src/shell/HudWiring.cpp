@@ -130,6 +130,8 @@ void settleTerrainStroke(World* world, bool apply) {
 
 void createHud(ResourceManager* resources, World* world, int cash) {
     destroyHud();
+    // A new game has not been saved yet; a load notes its zoo once it is in place.
+    savedFingerprint.clear();
     currentHud = prebuiltHud ? prebuiltHud : new UiGameScreen(resources);
     prebuiltHud = nullptr;
     UiGameScreen& hud = *currentHud;
@@ -254,6 +256,7 @@ void createHud(ResourceManager* resources, World* world, int cash) {
             }
         });
         hud.staffFollowed = [world] { return world->followStaff >= 0; };
+        hud.staffAssigning = [world] { return world->assigningStaff(); };
         hud.hasExhibit = [world] {
             const auto& exhibits = world->fences.exhibits;
             return std::any_of(exhibits.begin(), exhibits.end(), [](const Fences::Exhibit& e) { return e.enclosed; });

@@ -50,6 +50,11 @@ enum class LoadNotice { Player, LogOnly };
 // the running zoo untouched, when it does not load.
 bool loadSavedZoo(ResourceManager* resources, const std::string& path, LoadNotice notice = LoadNotice::Player);
 bool saveRunningZoo(const std::string& path);
+// Takes the running zoo for the one on disk: it was saved or loaded just now.
+void noteZooSaved();
+// Whether leaving the running zoo would lose anything: it was never saved or loaded, or it differs from the zoo
+// last saved or loaded (the view and the pause aside).
+bool zooChangedSinceSave();
 // The game menu's Save Game: the running zoo saved (to `path`, else to the file the save dialog asks for),
 // then the menu and the options window closed; nothing while the button is switched off or the save fails.
 void saveFromMenu(const std::string& path = "");

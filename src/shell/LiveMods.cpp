@@ -62,6 +62,8 @@ struct Snapshot {
     std::array<size_t, 6> counts{};
     std::map<int32_t, std::pair<std::string, std::string>> guestLinks; // guest id: type name, favourite species
     std::string checkpoint;
+    // The zoo the player last saved or loaded: the checkpoint's load is not one of theirs.
+    std::vector<uint8_t> savedFingerprint;
     // The program's options window's hooks, set by start-up; its replacement takes them over.
     std::function<UiUpdate*()> updateHook;
     std::function<void(int, int)> onTooltipTiming;
@@ -90,6 +92,7 @@ Snapshot takeSnapshot() {
     Snapshot s;
     s.inGame = screenState == ScreenState::Game && currentHud;
     s.paused = gameWorld && gameWorld->paused;
+    s.savedFingerprint = savedFingerprint;
     if (UiOptions* options = optionsInUse(); options && options->isOpen()) {
         s.optionsOpen = true;
         s.optionsPage = options->shownPage();
@@ -250,6 +253,7 @@ bool rebuild(ResourceManager* rm, const Snapshot& s) {
         reapplyResearch();
         relinkGuests(s);
         setPaused(s.paused);
+        savedFingerprint = s.savedFingerprint;
         if (worldCounts(*gameWorld) != s.counts || std::fabs(zooSim.cash - s.cash) > 0.01)
             return false;
         Mods::markApplied();

@@ -95,7 +95,12 @@ PanelShotsShell panelShotsShell() {
     s.gameInput = gameInput;
     s.takeScreenshot = takeScreenshot;
     s.screenshotRequest = &screenshotRequest;
-    s.askSaveFirst = [](ResourceManager* resources, int action) { return askSaveFirst(resources, action); };
+    // The question is asked as of a zoo with changes to lose: the harness's own saves and loads are not the
+    // player's.
+    s.askSaveFirst = [](ResourceManager* resources, int action) {
+        savedFingerprint.clear();
+        return askSaveFirst(resources, action);
+    };
     s.saveFirstPath = &saveFirstPath;
     s.saveFromMenu = [](const std::string& path) { saveFromMenu(path); };
     s.meterPercent = meterPercent;

@@ -58,21 +58,6 @@ std::string fileNamePart(const std::string& name) {
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-struct ResearchSnapshot {
-    std::vector<Research::Branch> branches;
-    float tickClock = 0;
-
-    static ResearchSnapshot take() {
-        const Research& r = Research::instance();
-        return {r.branches, r.tickClock};
-    }
-    void putBack() const {
-        Research& r = Research::instance();
-        r.branches = branches;
-        r.tickClock = tickClock;
-    }
-};
-
 // The staging goals run their "start" triggers while the running game still owns the screen, the books and
 // the catalogue; these hooks answer without touching any of them.
 Goals::Hooks inertGoalHooks() {
@@ -118,6 +103,18 @@ private:
 
 } // namespace
 
+void noteZooSaved() {
+    savedFingerprint.clear();
+    if (currentHud && gameWorld)
+        savedFingerprint = SaveGame::fingerprint(*gameWorld, zooSim, *currentHud, currentGameName);
+}
+
+bool zooChangedSinceSave() {
+    if (!currentHud || !gameWorld || savedFingerprint.empty())
+        return true;
+    return SaveGame::fingerprint(*gameWorld, zooSim, *currentHud, currentGameName) != savedFingerprint;
+}
+
 bool saveRunningZoo(const std::string& given) {
     if (!currentHud || !gameWorld)
         return false;
@@ -129,9 +126,10 @@ bool saveRunningZoo(const std::string& given) {
     SDL_Log("[Save] %s %s", saved ? "saved" : "couldn't save", path.c_str());
     if (saved && fromDialog)
         SaveGame::rememberLastFile(path);
-    if (saved)
+    if (saved) {
+        noteZooSaved();
         currentHud->showStatus("Zoo saved.", kWhite, kStatusMs);
-    else
+    } else
         currentHud->showStatus(SaveGame::lastError().empty() ? "The zoo couldn't be saved." : SaveGame::lastError(),
                                kRed, kStatusMs);
     return saved;
@@ -165,7 +163,7 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice noti
     }
     clock.stage("catalogue and research ready");
 
-    const ResearchSnapshot research = ResearchSnapshot::take();
+    const Research::Snapshot research = Research::instance().snapshot();
     const float zoom = programZoom();
 
     const bool original = SaveGame::isOriginalZoo(path);
@@ -207,7 +205,7 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice noti
     activeGoals = runningGoals;
 
     if (!mapLoaded || !decoded) {
-        research.putBack();
+        Research::instance().restore(research);
         programZoom() = zoom;
         std::string message = mapLoaded && !SaveGame::lastError().empty()
                                   ? SaveGame::lastError()
@@ -234,7 +232,7 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice noti
 
     if (original && goalsFile == world->reader.scenarioName)
         staged->restoreOriginal(world->reader.scenarioValues, world->reader.version);
-    const ResearchSnapshot restored = ResearchSnapshot::take();
+    const Research::Snapshot restored = Research::instance().snapshot();
     const UiGameScreen::ScenarioPage page = screen->scenarioPage();
     std::vector<int32_t> states;
     states.reserve(staged->goalList.size());
@@ -242,10 +240,13 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice noti
         states.push_back(goal.state);
     const std::vector<int32_t> awards = staged->collected;
 
-    // The swap runs to its end without returning to the frame loop.
+    // The swap runs to its end without returning to the frame loop. The pauses that the old zoo's dialogs and
+    // popups made go with them: lifting them later would run the new zoo.
     destroyHud();
     delete gameWorld;
     gameWorld = world.release();
+    dialogPaused = false;
+    pausedByPopup = false;
     simSpeed = 1.0f;
     gameClock.accumulator = 0;
     gameClock.overflow = 0;
@@ -272,11 +273,12 @@ bool loadSavedZoo(ResourceManager* rm, const std::string& given, LoadNotice noti
         currentHud->awardsWon = awards;
         currentHud->awardsShown = -1;
     }
-    restored.putBack();
+    Research::instance().restore(restored);
     programZoom() = gameWorld->renderer.zoom;
     reapplyResearch();
     updateCashText();
     clock.stage("zoo activated");
+    noteZooSaved();
     SDL_Log("[Save] loaded %s", path.c_str());
     if (currentHud)
         currentHud->showStatus("Zoo loaded.", kWhite, kStatusMs);

@@ -36,6 +36,7 @@ int& screenshotRequest = state.screenshotRequest;
 int& scenarioResult = state.scenarioResult;
 bool& dialogPaused = state.dialogPaused;
 bool& pausedByPopup = state.pausedByPopup;
+std::vector<uint8_t>& savedFingerprint = state.savedFingerprint;
 bool& clockResetRequested = state.clockResetRequested;
 bool& spritePruning = state.spritePruning;
 bool& audioPausedWhileHidden = state.audioPausedWhileHidden;

@@ -52,6 +52,8 @@ struct ShellState {
     int scenarioResult = 0;
     bool dialogPaused = false;
     bool pausedByPopup = false;
+    // The fingerprint of the running zoo when it was last saved or loaded; empty while it never was.
+    std::vector<uint8_t> savedFingerprint;
     bool clockResetRequested = false;
     bool spritePruning = true;
     bool audioPausedWhileHidden = false;
@@ -100,6 +102,7 @@ extern int& screenshotRequest;
 extern int& scenarioResult;
 extern bool& dialogPaused;
 extern bool& pausedByPopup;
+extern std::vector<uint8_t>& savedFingerprint;
 extern bool& clockResetRequested;
 extern bool& spritePruning;
 extern bool& audioPausedWhileHidden;

@@ -78,6 +78,9 @@ bool askSaveFirst(ResourceManager* resources, int action, const std::vector<int>
     UiElement* save = currentHud->find(UiAction::SaveGame);
     if (save && save->isDisabled())
         return false;
+    // Nothing would be lost: the zoo is the one just saved or loaded.
+    if (!zooChangedSinceSave())
+        return false;
     int question = action == UiAction::ExitGame ? 151 : action == UiAction::LoadGame ? 152 : 153;
     currentHud->askYesNoCancel(
         resources->getString(static_cast<uint32_t>(question)),

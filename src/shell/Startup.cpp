@@ -153,6 +153,8 @@ std::optional<int> Engine::startUp() {
     SDL_Log("Memory tracking initialized");
     if (!Paths::init())
         return 1;
+    // The working folder is the game folder from here on; the paths a user gave the tools stay theirs.
+    commandLine_.toolPath = Paths::userPath;
 
     const std::string settingsPath = Paths::configFile();
     std::string settingsProblem;
@@ -251,7 +253,7 @@ std::optional<int> Engine::startUp() {
     loadingProgress = showLoadingScreen(*w, config, *rm);
     Mods::markApplied();
 
-    if (auto folder = cl.value("--update-ui-checks")) {
+    if (auto folder = cl.updateUiChecks()) {
         SDL_HideWindow(w->window);
         return runTool("--update-ui-checks", [&] { return runUpdateUiChecks(renderer, rm, *folder); });
     }

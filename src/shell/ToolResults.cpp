@@ -145,6 +145,8 @@ void handleToolResult(const World::ToolResult& result, ResourceManager* resource
         hud->showStatus(text(resources, result.statusText), kRed, kStatusMs);
     if (hud && result.fenceOffMap)
         hud->showStatus("A fence can't run off the map: nothing was built.", kRed, kStatusMs);
+    if (hud && result.groundTooSteep)
+        hud->showStatus("The ground is too steep here for an animal this big: choose a flatter spot.", kRed, kStatusMs);
     if (result.openFilter >= 0)
         call(hooks.showFilter, result.openFilter);
     if (result.refund > 0)

@@ -213,6 +213,8 @@ public:
     static int stepClamped(int value, int ms, bool anyUsers);
     // The dead-look pass of every placed object with a dead look: a building that turns dead puts its guests out.
     void updateDeadLooks();
+    // Each exhibit's record takes the number of animals standing in it and how many of those are prehistoric.
+    void countExhibitAnimals();
     // Whether the object shows its dead look where it stands now.
     bool looksDead(const PlacedObjects::Object& object);
     void drawTerrain(SDL_Renderer* renderer);
@@ -291,7 +293,8 @@ public:
         double extraCost = 0;
         bool buildingPlaced = false;
         int32_t clutteredTank = -1;
-        bool fenceOffMap = false; // a rectangle drag ran off the map and built nothing
+        bool fenceOffMap = false;    // a rectangle drag ran off the map and built nothing
+        bool groundTooSteep = false; // an adoption refused: the ground is too steep for the animal's size
     };
     enum UndoKind {
         ObjectPlaced = 0,

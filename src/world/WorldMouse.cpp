@@ -245,8 +245,14 @@ World::ToolResult World::mouseDown(int x, int y) {
             animals.react(exhibit, 2, std::string(), p.type, false, map, fenceAnswers);
         } else {
             noPlace();
+            // A refusal always says why: no room is the ground's slope under a big animal, else something in
+            // the way.
             if (fit == 1)
                 result.statusText = animals.placeVerdict != 0 ? animals.placeVerdict : 10108;
+            else if (fit == 2 && animals.placeTooSteep)
+                result.groundTooSteep = true;
+            else if (fit == 2)
+                result.statusText = 10555;
         }
         mouseMove(x, y);
         return result;

@@ -133,6 +133,24 @@ void World::updateDeadLooks() {
     }
 }
 
+void World::countExhibitAnimals() {
+    // One pass over the animals: how many stand in each exhibit, and how many of those are prehistoric.
+    std::map<int, std::pair<int, int>> counts;
+    for (const Animals::Member& m : animals.members) {
+        if (m.id == animals.held)
+            continue;
+        auto& [all, prehistoric] = counts[m.exhibit];
+        ++all;
+        if (m.type >= 0 && size_t(m.type) < animals.types.size() && animals.types[size_t(m.type)].dinosaur)
+            ++prehistoric;
+    }
+    for (Fences::Exhibit& e : fences.exhibits) {
+        auto found = counts.find(e.id);
+        e.animalCount = found == counts.end() ? 0 : found->second.first;
+        e.dinosaurCount = found == counts.end() ? 0 : found->second.second;
+    }
+}
+
 void World::update(const Uint8* keys, float dt, float realDt) {
     ProfileScope scope("world update");
     auto step = [this](const char* name) {
@@ -241,8 +259,12 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("dead looks");
     updateDeadLooks();
 
-    if (paused || !(dt > 0 || realDt < 0))
+    if (paused || !(dt > 0 || realDt < 0)) {
+        // The animals the player adopts or removes while the zoo stands still are counted at once, so that the
+        // windows and a keeper's assignment see them.
+        countExhibitAnimals();
         return;
+    }
 
     step("entities");
     entities.update(dt);
@@ -299,23 +321,7 @@ void World::update(const Uint8* keys, float dt, float realDt) {
     step("relocate");
     animals.relocate(&map, fenceAnswers);
     step("exhibit counts");
-    {
-        // One pass over the animals: how many stand in each exhibit, and how many of those are prehistoric.
-        std::map<int, std::pair<int, int>> counts;
-        for (const Animals::Member& m : animals.members) {
-            if (m.id == animals.held)
-                continue;
-            auto& [all, prehistoric] = counts[m.exhibit];
-            ++all;
-            if (m.type >= 0 && size_t(m.type) < animals.types.size() && animals.types[size_t(m.type)].dinosaur)
-                ++prehistoric;
-        }
-        for (Fences::Exhibit& e : fences.exhibits) {
-            auto found = counts.find(e.id);
-            e.animalCount = found == counts.end() ? 0 : found->second.first;
-            e.dinosaurCount = found == counts.end() ? 0 : found->second.second;
-        }
-    }
+    countExhibitAnimals();
     {
         ProfileScope staffScope("staff update");
         step("staff");

@@ -85,6 +85,21 @@ public:
     // program picked again, the tick clock at 0.
     void resetProgress();
 
+    // What the research goes on from: the tree, the tick clock and the state of the picks' random sequence.
+    // Work that loads or imports another zoo takes one first and restores it, so that the running zoo then
+    // researches exactly as it would have without that work.
+    struct Snapshot {
+        std::vector<Branch> branches;
+        float tickClock = 0;
+        std::mt19937 picks;
+    };
+    Snapshot snapshot() const { return {branches, tickClock, rng_}; }
+    void restore(const Snapshot& s) {
+        branches = s.branches;
+        tickClock = s.tickClock;
+        rng_ = s.picks;
+    }
+
     float tickClock = 0;
     std::vector<Branch> branches;
     bool loaded = false;

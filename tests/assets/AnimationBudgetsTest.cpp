@@ -14,8 +14,6 @@ using animtest::direction;
 using animtest::solid;
 using D = CompassDirection;
 
-Pallet colours = animtest::ramp();
-
 struct Budgets : testkit::StateGuard {
     ~Budgets() {
         Animation::overrideBudgets(0, 0);
@@ -27,7 +25,7 @@ struct Budgets : testkit::StateGuard {
 std::vector<std::unique_ptr<Animation>> several(int count) {
     std::vector<std::unique_ptr<Animation>> out;
     for (int i = 0; i < count; ++i)
-        out.push_back(animation({{"N", direction({solid(16, 16, 3)}, &colours, 16, 16)}}));
+        out.push_back(animation({{"N", direction({solid(16, 16, 3)}, &animtest::rampColours, 16, 16)}}));
     return out;
 }
 
@@ -135,8 +133,9 @@ TEST(AnimationBudgets, TheHighDefinitionLevelFollowsTheZoomWithHysteresis) {
 TEST(AnimationBudgets, StatisticsLine) {
     EXPECT_EQ(Animation::statsLine(), "0 animations; source frames packed 0 (0 MB), unpacked 0 (0 MB); textures: "
                                       "normal 0 MB, lit 0 MB, zoomed-in 0 MB");
-    std::unique_ptr<Animation> a = animation({{"N", direction({solid(2, 2, 3), solid(2, 2, 4)}, &colours, 2, 2)},
-                                              {"S", direction({solid(1024, 300, 5)}, &colours, 1024, 300)}});
+    std::unique_ptr<Animation> a =
+        animation({{"N", direction({solid(2, 2, 3), solid(2, 2, 4)}, &animtest::rampColours, 2, 2)},
+                   {"S", direction({solid(1024, 300, 5)}, &animtest::rampColours, 1024, 300)}});
     a->sourceFrame("S", 0);
     EXPECT_EQ(Animation::statsLine(), "1 animations; source frames packed 3 (0 MB), unpacked 1 (1 MB); textures: "
                                       "normal 0 MB, lit 0 MB, zoomed-in 0 MB");

@@ -21,15 +21,13 @@ using animtest::solid;
 using testkit::rgb;
 using D = CompassDirection;
 
-Pallet colours = animtest::ramp();
-
 using Box = std::array<int, 4>;
 
 // 40 x 30 anchored at (10, 25), so that its origin is (10, 25): index 3 in its left column, 5 elsewhere.
 AniFile::Direction* marked() {
     return direction({testkit::frameFromPicture(
                          40, 30, [](int x, int) { return x == 0 ? 3 : 5; }, 10, 25)},
-                     &colours, 40, 30);
+                     &animtest::rampColours, 40, 30);
 }
 
 // `count` frames of 4 x 4, frame i of index 10 + i.
@@ -37,7 +35,7 @@ AniFile::Direction* numbered(int count) {
     std::vector<testkit::ArtFrame> frames;
     for (int i = 0; i < count; ++i)
         frames.push_back(solid(4, 4, 10 + i));
-    return direction(frames, &colours, 4, 4);
+    return direction(frames, &animtest::rampColours, 4, 4);
 }
 
 // Restores the process-wide drawing values a test changes, and the art scaler.
@@ -51,14 +49,14 @@ TEST(AnimationDraw, AFrameCoversTheRectangleItsOriginGivesAndMirroredTheMirrored
     ASSERT_EQ(a->origins["E"], (Animation::Point{10, 25}));
     ASSERT_TRUE(a->draw(canvas.renderer, 100, 200, D::E));
     EXPECT_EQ(canvas.covered(), (Box{90, 175, 40, 30}));
-    EXPECT_EQ(canvas.at(90, 175), shown(colours, 3));
-    EXPECT_EQ(canvas.at(129, 204), shown(colours, 5));
+    EXPECT_EQ(canvas.at(90, 175), shown(animtest::rampColours, 3));
+    EXPECT_EQ(canvas.at(129, 204), shown(animtest::rampColours, 5));
 
     canvas.clear();
     ASSERT_TRUE(a->draw(canvas.renderer, 100, 200, D::W)); // served by E, flipped
     EXPECT_EQ(canvas.covered(), (Box{70, 175, 40, 30}));
-    EXPECT_EQ(canvas.at(109, 190), shown(colours, 3));
-    EXPECT_EQ(canvas.at(70, 190), shown(colours, 5));
+    EXPECT_EQ(canvas.at(109, 190), shown(animtest::rampColours, 3));
+    EXPECT_EQ(canvas.at(70, 190), shown(animtest::rampColours, 5));
 
     float l = 0, t = 0, r = 0, b = 0;
     ASSERT_TRUE(a->frameBounds(100, 200, D::W, &l, &t, &r, &b));
@@ -75,17 +73,17 @@ TEST(AnimationDraw, FrameNumbersWrapAndTintsAreUndone) {
         EXPECT_TRUE(a->draw(canvas.renderer, 10, 10, D::N, nullptr, frame));
         return canvas.at(11, 11);
     };
-    EXPECT_EQ(drawn(14), shown(colours, 12)); // frame 2
+    EXPECT_EQ(drawn(14), shown(animtest::rampColours, 12)); // frame 2
     a->currentFrame = 5;
-    EXPECT_EQ(drawn(-1), shown(colours, 15));
+    EXPECT_EQ(drawn(-1), shown(animtest::rampColours, 15));
     a->currentFrame = 20; // beyond the frames: back to 0
-    EXPECT_EQ(drawn(-1), shown(colours, 10));
+    EXPECT_EQ(drawn(-1), shown(animtest::rampColours, 10));
     EXPECT_EQ(a->currentFrame, 0);
 
     canvas.clear();
     SDL_Color tint{255, 0, 0, 255};
     ASSERT_TRUE(a->draw(canvas.renderer, 10, 10, D::N, &tint, 7));
-    EXPECT_EQ(canvas.at(11, 11), shown(colours, 17) & 0xFF0000FFu);
+    EXPECT_EQ(canvas.at(11, 11), shown(animtest::rampColours, 17) & 0xFF0000FFu);
     SDL_Texture* t = a->normalTextures["N"][7];
     Uint8 r = 0, g = 0, b = 0, alpha = 0;
     SDL_GetTextureColorMod(t, &r, &g, &b);
@@ -100,14 +98,14 @@ TEST(AnimationDraw, DrawFrameStretchesTheCurrentFrameAndRestartsOnANewDirection)
     SDL_Rect box{10, 20, 30, 12};
     a->drawFrame(canvas.renderer, &box, D::S); // S was the last direction: the frame stays
     EXPECT_EQ(canvas.covered(), (Box{box.x, box.y, box.w, box.h}));
-    EXPECT_EQ(canvas.at(20, 25), shown(colours, 11));
+    EXPECT_EQ(canvas.at(20, 25), shown(animtest::rampColours, 11));
     EXPECT_EQ(a->currentFrame, 1);
 
     canvas.clear();
     a->drawFrame(canvas.renderer, &box, D::H); // H falls back to N, a new direction: frame 0
     EXPECT_EQ(a->currentFrame, 0);
     EXPECT_EQ(a->lastDirection, static_cast<int>(D::H));
-    EXPECT_EQ(canvas.at(20, 25), shown(colours, 10));
+    EXPECT_EQ(canvas.at(20, 25), shown(animtest::rampColours, 10));
     a->drawFrame(canvas.renderer, &box, D::H);
     EXPECT_EQ(a->currentFrame, 0); // never advanced here
 
@@ -130,10 +128,10 @@ TEST(AnimationDraw, QuadsAndProjectedSilhouettes) {
     const SDL_FPoint whole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     ASSERT_TRUE(a->drawQuad(canvas.renderer, D::W, 0, square, whole, SDL_Color{255, 255, 255, 255}, true));
     EXPECT_EQ(canvas.covered(), (Box{50, 50, 40, 30}));
-    EXPECT_EQ(canvas.at(89, 60), shown(colours, 3)); // mirror-aware: the left column drawn on the right
+    EXPECT_EQ(canvas.at(89, 60), shown(animtest::rampColours, 3)); // mirror-aware: the left column drawn on the right
     canvas.clear();
     ASSERT_TRUE(a->drawTinted(canvas.renderer, D::W, 0, square, whole, SDL_Color{255, 255, 255, 255}));
-    EXPECT_EQ(canvas.at(50, 60), shown(colours, 3));
+    EXPECT_EQ(canvas.at(50, 60), shown(animtest::rampColours, 3));
 
     // A projection that puts each corner where drawing at (100, 200) would: the silhouette covers the
     // frame's rectangle in black.
@@ -204,7 +202,7 @@ TEST(AnimationTextures, AWorldFrameIsBuiltAloneWhenFirstDrawn) {
     EXPECT_TRUE(a->normalTextures.empty());
     EXPECT_EQ(artCacheBytes(a.get()), 0u);
     ASSERT_TRUE(a->draw(canvas.renderer, 10, 10, D::N, nullptr, 5));
-    EXPECT_EQ(canvas.at(11, 11), shown(colours, 15));
+    EXPECT_EQ(canvas.at(11, 11), shown(animtest::rampColours, 15));
 }
 
 TEST(AnimationTextures, InterfaceArtKeepsOnlyItsTextures) {
@@ -232,7 +230,8 @@ TEST(AnimationTextures, InterfaceArtKeepsOnlyItsTextures) {
 // frames when it is first drawn.
 TEST(AnimationTextures, AReleaseKeepsTheInterfaceTexturesNothingCouldMakeAgain) {
     Canvas canvas;
-    std::unique_ptr<Animation> a = animation({{"N", numbered(2)}, {"S", direction({solid(6, 3, 20)}, &colours, 6, 3)}});
+    std::unique_ptr<Animation> a =
+        animation({{"N", numbered(2)}, {"S", direction({solid(6, 3, 20)}, &animtest::rampColours, 6, 3)}});
     a->isUi = true;
     SDL_Rect box{0, 0, 4, 4};
     a->drawFrame(canvas.renderer, &box, D::N);
@@ -249,10 +248,10 @@ TEST(AnimationTextures, AReleaseKeepsTheInterfaceTexturesNothingCouldMakeAgain) 
 
     canvas.clear();
     a->drawFrame(canvas.renderer, &box, D::N);
-    EXPECT_EQ(canvas.at(1, 1), shown(colours, 10));
+    EXPECT_EQ(canvas.at(1, 1), shown(animtest::rampColours, 10));
     SDL_Rect wide{10, 0, 6, 3};
     a->drawFrame(canvas.renderer, &wide, D::S);
-    EXPECT_EQ(canvas.at(12, 1), shown(colours, 20));
+    EXPECT_EQ(canvas.at(12, 1), shown(animtest::rampColours, 20));
     a->releaseTextures();
     EXPECT_TRUE(a->normalTextures["S"][0]);
     a->frameSize(D::S, &w, &h);

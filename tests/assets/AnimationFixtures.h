@@ -40,6 +40,9 @@ inline Pallet ramp() {
     return pallet(c);
 }
 
+// The ramp, shared by the tests that only read it.
+inline Pallet rampColours = ramp();
+
 // The colour a pixel of index `i` of the palette is unpacked to.
 inline uint32_t shown(const Pallet& p, int i) {
     return p.colors[i] | 0xFF000000u;

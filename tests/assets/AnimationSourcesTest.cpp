@@ -11,8 +11,6 @@ using animtest::animation;
 using animtest::direction;
 using animtest::solid;
 
-Pallet colours = animtest::ramp();
-
 struct HookGuard {
     ~HookGuard() { Animation::setReleaseHook(this, nullptr); }
 };
@@ -21,7 +19,7 @@ TEST(AnimationSources, UnpackedOnceChargedOnceAndRecreatedAfterRelease) {
     std::unique_ptr<Animation> a = animation(
         {{"N", direction({testkit::frameFromPicture(6, 5, [](int x, int y) { return (x + y) % 3 ? x + 2 : -1; }),
                           solid(6, 5, 9)},
-                         &colours, 6, 5)}});
+                         &animtest::rampColours, 6, 5)}});
     const uint64_t total = Animation::totalUnpackedBytes();
     Animation::frameCounter = 40;
     SDL_Surface* first = a->sourceFrame("N", 0);

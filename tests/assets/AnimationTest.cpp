@@ -16,8 +16,6 @@ using animtest::shown;
 using animtest::solid;
 using D = CompassDirection;
 
-Pallet colours = animtest::ramp();
-
 TEST(AnimationDirections, StoredDirectionsServeAskedOnesMirroredOrNot) {
     struct Case {
         std::vector<std::string> stored;
@@ -55,7 +53,7 @@ TEST(AnimationDirections, StoredDirectionsServeAskedOnesMirroredOrNot) {
     EXPECT_EQ(Animation::compassName(static_cast<D>(-1)), "N");
 
     // The same through a built animation: its origins answer the lookups and cache them.
-    std::unique_ptr<Animation> built = animation({{"E", direction({solid(4, 2, 5, 1, 1)}, &colours)}});
+    std::unique_ptr<Animation> built = animation({{"E", direction({solid(4, 2, 5, 1, 1)}, &animtest::rampColours)}});
     const Animation::DirectionInfo* west = built->directionInfo(D::W);
     ASSERT_TRUE(west);
     EXPECT_EQ(west->mirrored, 1);
@@ -81,7 +79,7 @@ TEST(AnimationDirections, ASingleOddlyNamedDirectionIsStoredAsN) {
         SCOPED_TRACE(c.given[0]);
         std::vector<std::pair<std::string, AniFile::Direction*>> list;
         for (const std::string& name : c.given)
-            list.push_back({name, direction({solid(2, 2, 3)}, &colours)});
+            list.push_back({name, direction({solid(2, 2, 3)}, &animtest::rampColours)});
         std::unique_ptr<Animation> a = animation(list);
         std::vector<std::string> stored;
         for (const auto& [name, slots] : a->sources)
@@ -94,7 +92,7 @@ TEST(AnimationDirections, ASingleOddlyNamedDirectionIsStoredAsN) {
 
 TEST(AnimationCanvas, FramesArePlacedOnOneCanvasAroundTheFirstFramesAnchor) {
     // A frame 40 wide with x offset 30 on a declared canvas of 0 x 0: 40 + 2 x (|30 - 20| + 1) = 62 wide.
-    std::unique_ptr<Animation> wide = animation({{"N", direction({solid(40, 1, 9, 30, 0)}, &colours)}});
+    std::unique_ptr<Animation> wide = animation({{"N", direction({solid(40, 1, 9, 30, 0)}, &animtest::rampColours)}});
     const Animation::PackedFrame& f = wide->packed["N"].frames[0];
     EXPECT_EQ(f.width, 62);
     EXPECT_EQ(f.height, 3);
@@ -103,15 +101,15 @@ TEST(AnimationCanvas, FramesArePlacedOnOneCanvasAroundTheFirstFramesAnchor) {
     SDL_Surface* s = wide->sourceFrame("N", 0);
     ASSERT_TRUE(s);
     EXPECT_EQ(animtest::pixel(s, 10, 1), 0u);
-    EXPECT_EQ(animtest::pixel(s, 11, 1), shown(colours, 9)); // origin.x - x = 11
-    EXPECT_EQ(animtest::pixel(s, 50, 1), shown(colours, 9));
+    EXPECT_EQ(animtest::pixel(s, 11, 1), shown(animtest::rampColours, 9)); // origin.x - x = 11
+    EXPECT_EQ(animtest::pixel(s, 50, 1), shown(animtest::rampColours, 9));
     EXPECT_EQ(animtest::pixel(s, 51, 1), 0u);
 
     // A later frame whose anchor puts it above and left of the canvas grows the canvas that way: the
     // origin moves with it.
     std::unique_ptr<Animation> grown =
-        animation({{"N", direction({solid(10, 10, 4, 0, 0), solid(10, 10, 6, 10, 10), solid(2, 2, 8, -12, 0)}, &colours,
-                                   20, 20)}});
+        animation({{"N", direction({solid(10, 10, 4, 0, 0), solid(10, 10, 6, 10, 10), solid(2, 2, 8, -12, 0)},
+                                   &animtest::rampColours, 20, 20)}});
     ASSERT_EQ(grown->packed["N"].frames.size(), 3u);
     for (const Animation::PackedFrame& frame : grown->packed["N"].frames) {
         EXPECT_EQ(frame.width, 25);
@@ -119,18 +117,18 @@ TEST(AnimationCanvas, FramesArePlacedOnOneCanvasAroundTheFirstFramesAnchor) {
     }
     EXPECT_EQ(grown->origins["N"], (Animation::Point{10, 10}));
     EXPECT_EQ(grown->centreOffsets["N"], (Animation::Point{5 - 10, 5 - 10}));
-    EXPECT_EQ(animtest::pixel(grown->sourceFrame("N", 0), 10, 10), shown(colours, 4));
+    EXPECT_EQ(animtest::pixel(grown->sourceFrame("N", 0), 10, 10), shown(animtest::rampColours, 4));
     EXPECT_EQ(animtest::pixel(grown->sourceFrame("N", 0), 9, 10), 0u);
-    EXPECT_EQ(animtest::pixel(grown->sourceFrame("N", 1), 0, 0), shown(colours, 6));
-    EXPECT_EQ(animtest::pixel(grown->sourceFrame("N", 2), 22, 10), shown(colours, 8));
+    EXPECT_EQ(animtest::pixel(grown->sourceFrame("N", 1), 0, 0), shown(animtest::rampColours, 6));
+    EXPECT_EQ(animtest::pixel(grown->sourceFrame("N", 2), 22, 10), shown(animtest::rampColours, 8));
     EXPECT_EQ(grown->maxFrames, 3);
 }
 
 TEST(AnimationCanvas, ADirectionSpanningTooFarIsDroppedAlone) {
     // Anchors 64000 pixels apart plus a frame 6000 wide: more than the 65535 a canvas may be.
     std::unique_ptr<Animation> a = animation({
-        {"N", direction({solid(3, 3, 2)}, &colours)},
-        {"E", direction({solid(10, 1, 5, -32000, 0), solid(6000, 1, 5, 32000, 0)}, &colours)},
+        {"N", direction({solid(3, 3, 2)}, &animtest::rampColours)},
+        {"E", direction({solid(10, 1, 5, -32000, 0), solid(6000, 1, 5, 32000, 0)}, &animtest::rampColours)},
     });
     EXPECT_TRUE(a->sources.count("E"));
     EXPECT_TRUE(a->sources["E"].empty());
@@ -146,8 +144,8 @@ TEST(AnimationCanvas, ADirectionSpanningTooFarIsDroppedAlone) {
 
 TEST(AnimationCanvas, TheExtraFrameIsTheBackgroundOfEveryFrame) {
     // Background 6 x 4 at (-1, -2); frames 2 x 2 at (-2, -3) and 2 x 1 at (-4, -2).
-    AniFile::Direction* d =
-        direction({solid(2, 2, 10, 2, 3), solid(2, 1, 11, 4, 2), solid(6, 4, 12, 1, 2)}, &colours, 100, 100, true, 250);
+    AniFile::Direction* d = direction({solid(2, 2, 10, 2, 3), solid(2, 1, 11, 4, 2), solid(6, 4, 12, 1, 2)},
+                                      &animtest::rampColours, 100, 100, true, 250);
     std::unique_ptr<Animation> a = animation({{"S", d}});
     EXPECT_TRUE(a->hasExtraFrame);
     EXPECT_EQ(a->frameTime, 250u);
@@ -160,29 +158,29 @@ TEST(AnimationCanvas, TheExtraFrameIsTheBackgroundOfEveryFrame) {
     ASSERT_TRUE(f0);
     EXPECT_EQ(f0->w, 9);
     EXPECT_EQ(f0->h, 5);
-    EXPECT_EQ(animtest::pixel(f0, 2, 0), shown(colours, 10)); // frame 0 at (-2 + 4, -3 + 3)
-    EXPECT_EQ(animtest::pixel(f0, 3, 1), shown(colours, 10)); // over the background
-    EXPECT_EQ(animtest::pixel(f0, 5, 1), shown(colours, 12)); // the background at (3, 1)..(8, 4)
+    EXPECT_EQ(animtest::pixel(f0, 2, 0), shown(animtest::rampColours, 10)); // frame 0 at (-2 + 4, -3 + 3)
+    EXPECT_EQ(animtest::pixel(f0, 3, 1), shown(animtest::rampColours, 10)); // over the background
+    EXPECT_EQ(animtest::pixel(f0, 5, 1), shown(animtest::rampColours, 12)); // the background at (3, 1)..(8, 4)
     EXPECT_EQ(animtest::pixel(f0, 0, 1), 0u);
     SDL_Surface* f1 = a->sourceFrame("S", 1);
-    EXPECT_EQ(animtest::pixel(f1, 0, 1), shown(colours, 11));
+    EXPECT_EQ(animtest::pixel(f1, 0, 1), shown(animtest::rampColours, 11));
     EXPECT_EQ(animtest::pixel(f1, 2, 0), 0u);
-    EXPECT_EQ(animtest::pixel(f1, 3, 1), shown(colours, 12));
+    EXPECT_EQ(animtest::pixel(f1, 3, 1), shown(animtest::rampColours, 12));
 }
 
 TEST(AnimationCanvas, RunsWithoutPaletteOrPixelsAndShapeOnlyFrames) {
     testkit::ArtFrame shape = solid(2, 1, 0);
     shape.shapeOnly = true;
     std::unique_ptr<Animation> a = animation({
-        {"N", direction({solid(2, 1, 0)}, nullptr, 2, 1)}, // no palette: magenta
-        {"S", direction({shape}, &colours, 2, 1)},         // shape only: opaque black
+        {"N", direction({solid(2, 1, 0)}, nullptr, 2, 1)},       // no palette: magenta
+        {"S", direction({shape}, &animtest::rampColours, 2, 1)}, // shape only: opaque black
     });
     EXPECT_EQ(animtest::pixel(a->sourceFrame("N", 0), 0, 0), 0xFFFF00FFu);
     EXPECT_EQ(animtest::pixel(a->sourceFrame("S", 0), 1, 0), 0xFF000000u);
     EXPECT_TRUE(a->hasShadowPixels);
     // Index 0 is an ordinary colour.
-    std::unique_ptr<Animation> zero = animation({{"N", direction({solid(1, 1, 0)}, &colours, 1, 1)}});
-    EXPECT_EQ(animtest::pixel(zero->sourceFrame("N", 0), 0, 0), shown(colours, 0));
+    std::unique_ptr<Animation> zero = animation({{"N", direction({solid(1, 1, 0)}, &animtest::rampColours, 1, 1)}});
+    EXPECT_EQ(animtest::pixel(zero->sourceFrame("N", 0), 0, 0), shown(animtest::rampColours, 0));
 }
 
 TEST(AnimationPacking, TwoHundredFiftySixColoursStayPalettedAndABlackShadowFrameWidens) {
@@ -190,14 +188,15 @@ TEST(AnimationPacking, TwoHundredFiftySixColoursStayPalettedAndABlackShadowFrame
     auto frame = [](int f) {
         return testkit::frameFromPicture(16, 16, [f](int x, int y) { return (x + y * 16 + f * 7) % 256; });
     };
-    std::unique_ptr<Animation> kept = animation({{"N", direction({frame(0), frame(1), frame(2)}, &colours, 16, 16)}});
+    std::unique_ptr<Animation> kept =
+        animation({{"N", direction({frame(0), frame(1), frame(2)}, &animtest::rampColours, 16, 16)}});
     ASSERT_TRUE(kept->packed["N"].paletted);
     EXPECT_EQ(kept->packed["N"].palette.size(), 256u);
 
     testkit::ArtFrame shadow = solid(16, 16, 0);
     shadow.shapeOnly = true;
     std::unique_ptr<Animation> widened =
-        animation({{"N", direction({frame(0), frame(1), frame(2), shadow}, &colours, 16, 16)}});
+        animation({{"N", direction({frame(0), frame(1), frame(2), shadow}, &animtest::rampColours, 16, 16)}});
     EXPECT_FALSE(widened->packed["N"].paletted);
     EXPECT_TRUE(widened->packed["N"].palette.empty());
     for (uint32_t i = 0; i < 3; ++i)
@@ -207,8 +206,8 @@ TEST(AnimationPacking, TwoHundredFiftySixColoursStayPalettedAndABlackShadowFrame
 
 TEST(AnimationCopies, RecolouredCopiesAndComparison) {
     auto build = [] {
-        return animation({{"N", direction({solid(3, 2, 7, 1, 1), solid(3, 2, 8, 1, 1)}, &colours)},
-                          {"E", direction({solid(2, 2, 9)}, &colours)}});
+        return animation({{"N", direction({solid(3, 2, 7, 1, 1), solid(3, 2, 8, 1, 1)}, &animtest::rampColours)},
+                          {"E", direction({solid(2, 2, 9)}, &animtest::rampColours)}});
     };
     std::unique_ptr<Animation> a = build(), b = build();
     a->isWorld = b->isWorld = true;
@@ -253,8 +252,8 @@ TEST(AnimationCopies, RecolouredCopiesAndComparison) {
 TEST(AnimationLifecycle, RegistrySerialsMovesAndDestruction) {
     auto live = [] { return std::stoul(Animation::statsLine()); };
     const unsigned long before = live();
-    std::unique_ptr<Animation> a = animation({{"N", direction({solid(4, 4, 3, 2, 2)}, &colours)}});
-    std::unique_ptr<Animation> b = animation({{"S", direction({solid(8, 8, 5)}, &colours)}});
+    std::unique_ptr<Animation> a = animation({{"N", direction({solid(4, 4, 3, 2, 2)}, &animtest::rampColours)}});
+    std::unique_ptr<Animation> b = animation({{"S", direction({solid(8, 8, 5)}, &animtest::rampColours)}});
     Animation empty;
     EXPECT_EQ(live(), before + 3);
     EXPECT_GT(empty.serial, b->serial);

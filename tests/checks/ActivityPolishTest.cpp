@@ -1,10 +1,11 @@
 // The activity polish suite's sections on the sample game's Basic Grass: the whole building, gate and beacon
 // run passes; faults seeded into the data (a missing animation, no buildings, no gate art, no helicopter, a
 // broken outfit answer) turn only their own lines to FAIL; the refusal changes nothing; the save round trip
-// writes its three lines and leaves no file.
+// writes its three lines and leaves no file; the demo's live fixture puts a specialist to work in the ladder tank.
 
 #include "checks/ActivityPolish.h"
 
+#include "ReportLines.h"
 #include "SampleGameCopy.h"
 #include "SampleGameInPlace.h"
 #include "TestFiles.h"
@@ -27,19 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using activity::ActivityRun;
 
-std::vector<std::string> lines(const std::string& report, const std::string& prefix = "") {
-    std::vector<std::string> out;
-    std::istringstream in(report);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line);
-    return out;
-}
-
-bool has(const std::string& report, const std::string& line) {
-    return report.find(line + "\n") != std::string::npos;
-}
-
 struct ActivityPolish : testkit::BasicGrassWorld {
     ActivityRun run() { return ActivityRun(world, &resources, false); }
 };
@@ -48,7 +36,7 @@ TEST_F(ActivityPolish, ArtLoadedAheadMatchesAndAMissingAnimationFailsWithNoFrame
     ActivityRun r = run();
     activity::artLoadedAhead(r);
     activity::artLoadedAhead(r, "animals/dolphin/m/nosuch/nosuch");
-    const std::vector<std::string> out = lines(r.report.str());
+    const std::vector<std::string> out = testkit::reportLines(r.report.str());
     ASSERT_EQ(out.size(), 2u);
     // Eight views of four frames.
     EXPECT_EQ(out[0], "PASS art loaded ahead on another thread matches art loaded at once (32 frames)");
@@ -63,7 +51,7 @@ TEST_F(ActivityPolish, TheOutfitAnswerBecomesALineAndAShortOneFails) {
     activity::guestOutfits(r, "FAIL outfits differ");
     activity::guestOutfits(r, "PASS");
     activity::guestOutfits(r, "");
-    const std::vector<std::string> out = lines(r.report.str());
+    const std::vector<std::string> out = testkit::reportLines(r.report.str());
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[0], "PASS outfits recolour");
     EXPECT_EQ(out[1], "FAIL outfits differ");
@@ -77,14 +65,15 @@ TEST_F(ActivityPolish, TheBuildingSectionPassesOnTheSampleGame) {
     ActivityRun r = run();
     activity::buildingAnimationChecks(r);
     const std::string report = r.report.str();
-    EXPECT_TRUE(lines(report, "FAIL ").empty()) << report;
+    EXPECT_TRUE(testkit::reportLines(report, "FAIL ").empty()) << report;
     EXPECT_EQ(r.checks, 9) << report; // four section lines and five erupting types
-    EXPECT_TRUE(has(report, "PASS airborne frames above the first frame retain every source pixel"));
-    EXPECT_TRUE(has(report, "PASS scenery/other/vent1.ai automatically plays and finishes its use cycle"));
-    EXPECT_TRUE(has(report, "BUILDING icecstnd idle=1 used=2 bg=0")) << report;
-    const std::vector<std::string> audit = lines(report, "AUDIT ");
+    EXPECT_TRUE(testkit::reportHasLine(report, "PASS airborne frames above the first frame retain every source pixel"));
+    EXPECT_TRUE(
+        testkit::reportHasLine(report, "PASS scenery/other/vent1.ai automatically plays and finishes its use cycle"));
+    EXPECT_TRUE(testkit::reportHasLine(report, "BUILDING icecstnd idle=1 used=2 bg=0")) << report;
+    const std::vector<std::string> audit = testkit::reportLines(report, "AUDIT ");
     ASSERT_EQ(audit.size(), 1u);
-    EXPECT_EQ(lines(report, "BUILDING ").size(), size_t(std::stoi(audit[0].substr(6))));
+    EXPECT_EQ(testkit::reportLines(report, "BUILDING ").size(), size_t(std::stoi(audit[0].substr(6))));
     // The scratch objects were the section's own.
     EXPECT_TRUE(world.objects.objects.size() < 20);
 }
@@ -93,14 +82,16 @@ TEST_F(ActivityPolish, WithoutResourcesTheCatalogueAndEruptionLinesFailAndTheSec
     ActivityRun r(world, nullptr, false);
     activity::buildingAnimationChecks(r);
     const std::string report = r.report.str();
-    EXPECT_TRUE(has(report, "PASS airborne frames above the first frame retain every source pixel"));
-    EXPECT_TRUE(has(report, "FAIL every declared catalogue building animation loads"));
-    EXPECT_TRUE(has(report, "FAIL every building layer advances or stays static as its original art specifies, "
-                            "and pauses"));
-    EXPECT_TRUE(has(report, "PASS original-map buildings retain used and background layers"));
-    EXPECT_TRUE(has(report, "AUDIT 0 drawable buildings; 0 animated idle; 0 animated used; 0 backgrounds; "
-                            "0 static-only"));
-    EXPECT_EQ(lines(report, "FAIL scenery/").size(), 5u);
+    EXPECT_TRUE(testkit::reportHasLine(report, "PASS airborne frames above the first frame retain every source pixel"));
+    EXPECT_TRUE(testkit::reportHasLine(report, "FAIL every declared catalogue building animation loads"));
+    EXPECT_TRUE(testkit::reportHasLine(
+        report, "FAIL every building layer advances or stays static as its original art specifies, "
+                "and pauses"));
+    EXPECT_TRUE(testkit::reportHasLine(report, "PASS original-map buildings retain used and background layers"));
+    EXPECT_TRUE(testkit::reportHasLine(report,
+                                       "AUDIT 0 drawable buildings; 0 animated idle; 0 animated used; 0 backgrounds; "
+                                       "0 static-only"));
+    EXPECT_EQ(testkit::reportLines(report, "FAIL scenery/").size(), 5u);
 }
 
 // The audit walks every land gate of the sample: the chain-link fence's swings open over twelve frames and the
@@ -123,9 +114,9 @@ TEST_F(ActivityPolish, GatesAndTheBeaconPassAndTheViewComesBack) {
     ActivityRun r = run();
     activity::landGateAndBeaconChecks(r);
     const std::string report = r.report.str();
-    EXPECT_TRUE(lines(report, "FAIL ").empty()) << report;
+    EXPECT_TRUE(testkit::reportLines(report, "FAIL ").empty()) << report;
     EXPECT_EQ(r.checks, 6);
-    EXPECT_EQ(lines(report, "GATE AUDIT "),
+    EXPECT_EQ(testkit::reportLines(report, "GATE AUDIT "),
               std::vector<std::string>{"GATE AUDIT " + std::to_string(gates) + " gate definitions"})
         << report;
     EXPECT_EQ(world.renderer.facing(0, -1), facing);
@@ -142,11 +133,11 @@ TEST_F(ActivityPolish, WithoutGateArtOrHelicopterOnlyThoseLinesFail) {
     ActivityRun r = run();
     activity::landGateAndBeaconChecks(r);
     const std::string report = r.report.str();
-    EXPECT_EQ(lines(report, "FAIL "),
+    EXPECT_EQ(testkit::reportLines(report, "FAIL "),
               (std::vector<std::string>{"FAIL land gates use their own animation timing in both directions",
                                         "FAIL occupied BRT base uses its original animated beacon artwork"}))
         << report;
-    EXPECT_TRUE(has(report, "GATE AUDIT 0 gate definitions"));
+    EXPECT_TRUE(testkit::reportHasLine(report, "GATE AUDIT 0 gate definitions"));
     EXPECT_EQ(r.checks, 5); // the rotation line of the beacon is left out
 }
 
@@ -159,8 +150,8 @@ TEST_F(ActivityPolish, ASingleFrameGateStaysShut) {
     ActivityRun r = run();
     activity::landGateAndBeaconChecks(r);
     const std::string report = r.report.str();
-    EXPECT_TRUE(has(report, "GATE AUDIT 1 gate definitions")) << report;
-    EXPECT_TRUE(lines(report, "FAIL ").empty()) << report;
+    EXPECT_TRUE(testkit::reportHasLine(report, "GATE AUDIT 1 gate definitions")) << report;
+    EXPECT_TRUE(testkit::reportLines(report, "FAIL ").empty()) << report;
 }
 
 TEST_F(ActivityPolish, TheSaveRoundTripWritesThreeLinesAndLeavesNoFile) {
@@ -173,7 +164,7 @@ TEST_F(ActivityPolish, TheSaveRoundTripWritesThreeLinesAndLeavesNoFile) {
         ActivityRun r = run();
         r.saveRoundTrip("trip");
         const std::string report = r.report.str();
-        const std::vector<std::string> out = lines(report);
+        const std::vector<std::string> out = testkit::reportLines(report);
         ASSERT_EQ(out.size(), 3u) << report;
         EXPECT_EQ(out[0], "PASS trip full-file .kx1save preserves every actor");
         const std::string units = withGuests ? "3/3" : "0/0";
@@ -193,8 +184,8 @@ TEST_F(ActivityPolish, DemoModeLeavesTheLiveFixtureAndWritesNoSummary) {
     ASSERT_GE(report.size(), ready.size());
     EXPECT_EQ(report.substr(report.size() - ready.size()), ready) << report;
     // the two first checks, the six tank drawing lines, the whale's note, the dolphin and the demo line
-    EXPECT_EQ(lines(report).size(), 11u) << report;
-    EXPECT_TRUE(has(report, "PASS ladder save fixture has a real marine animal")) << report;
+    EXPECT_EQ(testkit::reportLines(report).size(), 11u) << report;
+    EXPECT_TRUE(testkit::reportHasLine(report, "PASS ladder save fixture has a real marine animal")) << report;
     EXPECT_EQ(report.find("checks passed"), std::string::npos);
     EXPECT_EQ(report.find("BUILDING "), std::string::npos);
     size_t stands = 0;
@@ -206,6 +197,35 @@ TEST_F(ActivityPolish, DemoModeLeavesTheLiveFixtureAndWritesNoSummary) {
     EXPECT_EQ(world.guests.guests.size(), 16u);
     EXPECT_EQ(world.pathNameAt(46, 26), "path");
     EXPECT_EQ(world.staff.members.size(), 2u); // the helicopter and the ladder tank's specialist
+
+    // The ladder tank's steps: its gate moved into the north wall, its water dirty, and a marine specialist
+    // beside it, assigned to it, who climbs in by the ladder, cleans the water and climbs out again.
+    const int tank = world.fences.exhibitAt(37, 31);
+    const Fences::Exhibit* t = world.fences.exhibit(tank);
+    ASSERT_TRUE(t && t->isTank);
+    EXPECT_EQ(t->purity, 20);
+    const Fences::Piece* gate = world.fences.at({1, 37, 30});
+    EXPECT_TRUE(gate && gate->isGate);
+    const int trainer = world.staff.typeIndex("staff/trainer.ai");
+    int specialist = -1;
+    for (const Staff::Member& m : world.staff.members)
+        if (m.type == trainer)
+            specialist = m.id;
+    const Staff::Member* m = world.staff.member(specialist);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->exhibits, std::vector<int32_t>{tank});
+    bool climbed = false, wasIn = false, out = false;
+    for (int step = 0; step < 6000 && !out; ++step) {
+        world.staff.update(0.05f, world.map, world.fences);
+        if (!(m = world.staff.member(specialist)))
+            break;
+        climbed = climbed || m->climbing;
+        wasIn = wasIn || m->tank == tank;
+        out = wasIn && m->tank < 0 && !m->climbing && m->task == Staff::None;
+    }
+    EXPECT_TRUE(climbed && wasIn && out);
+    t = world.fences.exhibit(tank);
+    EXPECT_TRUE(t && t->purity >= 100) << (t ? t->purity : -1);
 }
 
 TEST_F(ActivityPolish, AMapTheFixturesDoNotFitIsRefusedAndLeftAsItWas) {

@@ -3,6 +3,7 @@
 // climbs every ladder side and keeps its climb across a save in the first run only; the pump's clocks and costs
 // come back from both save formats; the show tank forms one portal, and none without its wall type.
 
+#include "ReportLines.h"
 #include "SampleGameCopy.h"
 #include "SampleGameInPlace.h"
 #include "TestFiles.h"
@@ -27,19 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using activity::ActivityRun;
 
-std::vector<std::string> lines(const std::string& report, const std::string& prefix = "") {
-    std::vector<std::string> out;
-    std::istringstream in(report);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line);
-    return out;
-}
-
-bool has(const std::string& report, const std::string& line) {
-    return report.find(line + "\n") != std::string::npos;
-}
-
 struct ActivityTanks : testkit::BasicGrassWorld {
     void SetUp() override {
         testkit::BasicGrassWorld::SetUp();
@@ -61,7 +49,7 @@ TEST_F(ActivityTanks, TankAndSpriteDrawingOnTheSampleGame) {
                              "PASS off-screen sprite pruning preserves pixels at four zooms, four rotations and "
                              "five view positions",
                              "PASS sprite pruning preserves the parent clip and renderer scale"})
-        EXPECT_TRUE(has(report, line)) << line << "\n" << report;
+        EXPECT_TRUE(testkit::reportHasLine(report, line)) << line << "\n" << report;
     EXPECT_EQ(run.checks, 6);
     EXPECT_EQ(run.failures, 0);
     EXPECT_TRUE(world.fences.exhibit(run.ladderTank));
@@ -134,11 +122,11 @@ TEST_F(ActivityTanks, AFaultyDrawingFailsItsOwnLine) {
         ASSERT_TRUE(activity::tankDrawingChecks(r));
         const std::string report = r.report.str();
         if (c.whaleLine) {
-            EXPECT_TRUE(has(report, c.whaleLine)) << report;
+            EXPECT_TRUE(testkit::reportHasLine(report, c.whaleLine)) << report;
         }
-        EXPECT_EQ(lines(report, "FAIL ").size(), c.failing.size()) << report;
+        EXPECT_EQ(testkit::reportLines(report, "FAIL ").size(), c.failing.size()) << report;
         for (const std::string& line : c.failing)
-            EXPECT_TRUE(has(report, "FAIL " + line)) << report;
+            EXPECT_TRUE(testkit::reportHasLine(report, "FAIL " + line)) << report;
     }
 }
 
@@ -157,21 +145,22 @@ TEST_F(ActivityTanks, TheSpecialistClimbsEverySideAndKeepsItsClimbAcrossSavesInT
     activity::ladderChecks(run);
     const std::string report = run.report.str().substr(before);
     // A save keeps the climb with its end points, so the reloaded first run still faces its ladder.
-    EXPECT_EQ(lines(report, "FAIL "), std::vector<std::string>{}) << report;
+    EXPECT_EQ(testkit::reportLines(report, "FAIL "), std::vector<std::string>{}) << report;
     const std::vector<std::string> kept =
-        lines(report, "PASS an interrupted specialist keeps its climb across a save (#285, 0x454aaf)");
+        testkit::reportLines(report, "PASS an interrupted specialist keeps its climb across a save (#285, 0x454aaf)");
     EXPECT_GE(kept.size(), 4u) << report; // one per climbing phase: in, the dives and out
     // Every phase line, and each save's own three, come before the first run's verdicts.
     const size_t firstVerdict = report.find("PASS male side 0 completes");
     ASSERT_NE(firstVerdict, std::string::npos) << report;
     EXPECT_EQ(report.find("#285", firstVerdict), std::string::npos) << report;
-    EXPECT_EQ(lines(report, "PASS specialist ladder phase ").size(), 3 * kept.size()) << report;
+    EXPECT_EQ(testkit::reportLines(report, "PASS specialist ladder phase ").size(), 3 * kept.size()) << report;
     for (const char* sex : {"male", "female"})
         for (int n = 0; n < 4; ++n)
             for (const char* what :
                  {" completes entry, submerged work and exit", " faces the ladder on ascent and descent",
                   " plays ascent forward and descent backward", " pauses during climbing"})
-                EXPECT_TRUE(has(report, "PASS " + std::string(sex) + " side " + std::to_string(n) + what))
+                EXPECT_TRUE(
+                    testkit::reportHasLine(report, "PASS " + std::string(sex) + " side " + std::to_string(n) + what))
                     << sex << n << what;
 }
 
@@ -181,13 +170,13 @@ TEST_F(ActivityTanks, ThePumpIsSeenToFirstAndKeepsItsClocksAcrossBothSaves) {
     const size_t before = run.report.str().size();
     activity::pumpChecks(run);
     const std::string report = run.report.str().substr(before);
-    EXPECT_EQ(lines(report, "FAIL ").size(), 0u) << report;
+    EXPECT_EQ(testkit::reportLines(report, "FAIL ").size(), 0u) << report;
     for (const char* line : {"PASS maintenance save fixture has a real pump",
                              "PASS a broken pump is seen to before litter at the worker's feet (0x439cd0, 0x615c29)",
                              "PASS maintenance servicing pump full-file .zoo preserves every actor",
                              "PASS pump clocks and costs survive both save formats",
                              "PASS maintenance resumes after reload and repairs the pump"})
-        EXPECT_TRUE(has(report, line)) << line << "\n" << report;
+        EXPECT_TRUE(testkit::reportHasLine(report, line)) << line << "\n" << report;
     EXPECT_TRUE(world.staff.members.empty());
 }
 
@@ -205,7 +194,7 @@ TEST_F(ActivityTanks, TheShowTankFormsOnePortalAndNoneWithoutItsWallType) {
         const size_t before = r.report.str().size();
         activity::portalChecks(r);
         const std::string verdict = withWall ? "PASS " : "FAIL ";
-        const std::vector<std::string> out = lines(r.report.str().substr(before));
+        const std::vector<std::string> out = testkit::reportLines(r.report.str().substr(before));
         ASSERT_EQ(out.size(), 3u);
         EXPECT_EQ(out[0], verdict + "adjacent home and show tanks form a marine portal");
         EXPECT_EQ(out[1], verdict + "marine portal opens and closes at its original frame timing");

@@ -5,6 +5,7 @@
 
 #include "checks/BuildingPolish.h"
 
+#include "ReportLines.h"
 #include "SampleGameCopy.h"
 #include "SampleGameInPlace.h"
 #include "TestFiles.h"
@@ -24,15 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using polish::PolishRun;
-
-std::vector<std::string> lines(const std::string& report, const std::string& prefix = "") {
-    std::vector<std::string> out;
-    std::istringstream in(report);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line);
-    return out;
-}
 
 struct BuildingPolish : testkit::BasicGrassWorld {};
 
@@ -62,10 +54,10 @@ TEST_F(BuildingPolish, ABlockedPadEndsTheReportAtTheHire) {
     world.objects.objects.back().playerBuilt = false;
     world.rebuildIndex();
     const std::string text = runBuildingPolishChecks(world, &resources, false);
-    const std::vector<std::string> all = lines(text);
+    const std::vector<std::string> all = testkit::reportLines(text);
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.back(), "FAIL BRT hires on a clear full footprint") << text;
-    EXPECT_TRUE(lines(text, "FAIL ").size() == 1u) << text;
+    EXPECT_TRUE(testkit::reportLines(text, "FAIL ").size() == 1u) << text;
     EXPECT_EQ(text.find("checks passed"), std::string::npos);
 }
 
@@ -113,8 +105,8 @@ TEST_F(BuildingPolish, ASaveMadeInFlightComesBackParkedAndLeavesNoFile) {
         brt->animal = dino->id;
         dino->staffComing = brt->id;
         run.saveRoundTrip("in flight");
-        const std::vector<std::string> out = lines(run.report.str(), "in flight");
-        EXPECT_EQ(lines(run.report.str(), "PASS in flight full-file ").size(), 2u) << run.report.str();
+        const std::vector<std::string> out = testkit::reportLines(run.report.str(), "in flight");
+        EXPECT_EQ(testkit::reportLines(run.report.str(), "PASS in flight full-file ").size(), 2u) << run.report.str();
         brt = world.staff.member(run.brt);
         ASSERT_TRUE(brt);
         EXPECT_EQ(brt->heliPhase, 0);
@@ -123,7 +115,7 @@ TEST_F(BuildingPolish, ASaveMadeInFlightComesBackParkedAndLeavesNoFile) {
         // Two calls in the same millisecond reuse the names: each file is gone before the next is written.
         run.saveRoundTrip("again");
         run.saveRoundTrip("again");
-        EXPECT_EQ(lines(run.report.str(), "PASS again full-file ").size(), 4u) << run.report.str();
+        EXPECT_EQ(testkit::reportLines(run.report.str(), "PASS again full-file ").size(), 4u) << run.report.str();
         EXPECT_EQ(run.checks, 4 + 6); // the fixture's four and the round trips' six
     }
     std::error_code ec;
@@ -135,9 +127,9 @@ TEST_F(BuildingPolish, TheStoresAnimateAndEveryDoorHasItsRoadToTheGateColumn) {
     PolishRun run(world, &resources, false);
     polish::stores(run);
     const std::string text = run.report.str();
-    EXPECT_TRUE(lines(text, "FAIL ").empty()) << text;
+    EXPECT_TRUE(testkit::reportLines(text, "FAIL ").empty()) << text;
     EXPECT_EQ(run.checks, 27) << text; // three lines for each of nine stores
-    EXPECT_EQ(lines(text, "PASS pizzstnd ").size(), 3u) << text;
+    EXPECT_EQ(testkit::reportLines(text, "PASS pizzstnd ").size(), 3u) << text;
     int doors = 0, lowest = 33;
     for (PlacedObjects::Object& o : world.objects.objects)
         for (const auto& [x, y] : world.guests.doors(o)) {

@@ -1,5 +1,6 @@
-// The check kit: report lines reach the file as they are written, the tally and its summary, file-safe names,
-// the private scratch folder, and guards that put state back on every way out.
+// The check kit: report lines reach the file as they are written, the tally and its summary, a tool's files that
+// fail it with their path logged when they are lost, file-safe names, the private scratch folder, and guards that
+// put state back on every way out.
 
 #include "checks/CheckKit.h"
 
@@ -50,6 +51,51 @@ TEST(CheckReport, AllPassedExitsZeroAndAnUnwritableReportFails) {
     EXPECT_EQ(bad.checks(), 1);
     EXPECT_EQ(bad.exitCode(), 1); // the report it was told to write does not exist
     EXPECT_FALSE(bad.close());
+}
+
+TEST(CheckReport, AReportWhoseLinesAreLostIsLoggedByItsPath) {
+    testkit::LogCapture log;
+    CheckReport full("/dev/full"); // opens, but no line reaches it
+    full.check("A", true);
+    EXPECT_FALSE(full.close());
+    EXPECT_EQ(full.exitCode(), 1);
+    EXPECT_TRUE(log.contains("[Checks] can't write /dev/full: a line could not be written")) << log.lines().size();
+}
+
+// A tool's file that cannot be opened, written or closed is lost: finishing it answers false, and the path is
+// logged once under the tool's prefix, also when the tool forgets to finish it.
+TEST(CheckFile, ALostFileAnswersFalseAndIsLoggedOnceByItsPath) {
+    testkit::TempDir dir;
+    std::filesystem::create_directories(dir / "folder.csv");
+    testkit::LogCapture log;
+    {
+        CheckFile good("[Tool]", dir / "good.csv");
+        good << "a,b\n";
+        EXPECT_TRUE(good.finish());
+        EXPECT_TRUE(good.finish());
+    }
+    EXPECT_EQ(testkit::readFile(dir / "good.csv"), "a,b\n");
+    EXPECT_TRUE(writeCheckFile("[Tool]", dir / "whole.txt", "Failures: 0\n"));
+    EXPECT_EQ(testkit::readFile(dir / "whole.txt"), "Failures: 0\n");
+    EXPECT_TRUE(log.lines().empty());
+
+    const std::string folder = (dir / "folder.csv").string();
+    {
+        CheckFile lost("[Tool]", folder);
+        lost << "a,b\n";
+        EXPECT_FALSE(lost.finish());
+        EXPECT_FALSE(lost.finish());
+    }
+    EXPECT_EQ(log.count("[Tool] can't write " + folder + ": "), 1u);
+    EXPECT_FALSE(writeCheckFile("[Other]", folder, "text"));
+    EXPECT_TRUE(log.contains("[Other] can't write " + folder + ": "));
+    { CheckFile forgotten("[Forgot]", folder); }
+    EXPECT_TRUE(log.contains("[Forgot] can't write " + folder + ": "));
+
+    // Opened, but what is written never reaches the disk.
+    EXPECT_FALSE(writeCheckFile("[Tool]", "/dev/full", std::string(1 << 16, 'x')));
+    EXPECT_TRUE(log.contains("[Tool] can't write /dev/full: a line could not be written or the file could not be "
+                             "closed"));
 }
 
 TEST(FileSafeName, KeepsOnlyCharactersAFileNameMayHold) {

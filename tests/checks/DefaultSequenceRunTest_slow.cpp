@@ -48,6 +48,9 @@ protected:
 const char kConfig[] = "[UI]\r\nMSStartingCash=65000\r\n[Extras]\r\nhotkeys=1\r\n";
 
 TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSettingsBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the whole sequence is a run of minutes: the release build runs it";
+#endif
     const platform::ProcessResult r = runWithConfig("samplewalled", {}, kConfig);
     const std::vector<std::string> v = verdicts();
     ASSERT_FALSE(v.empty()) << r.err;
@@ -99,34 +102,42 @@ TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSe
     for (const char* name : {"rotate0.bmp", "rotate1.bmp", "rotate2.bmp", "rotate3.bmp", "fence_exhibit.bmp",
                              "fence_tank.bmp", "tank_made.bmp", "filter_panel.bmp"})
         EXPECT_GT(picture(name)[0], 0) << name;
-    // What the opening changed in zoo.ini is back.
-    EXPECT_EQ(setting("UI", "MSStartingCash"), "65000");
-    EXPECT_EQ(setting("Extras", "hotkeys"), "1");
+    // The settings file is as it was, byte for byte: what the opening switched (the starting cash, the Extras
+    // switches, one of them back to its default) was never written to it.
+    EXPECT_EQ(testkit::readFile(configPath), kConfig);
 }
 
-// A run ended in the middle, while the opening has the starting cash or an Extras switch changed, still leaves
-// zoo.ini as it was.
+// A run ended in the middle, by the termination signal or killed outright, while the opening has the starting
+// cash or an Extras switch changed, leaves zoo.ini byte for byte as it was.
 TEST_F(DefaultSequenceRun, AKilledRunLeavesTheSettingsAsTheyWere) {
-    for (const char* when : {"[PanelShots] zoom buttons:", "[PanelShots] gameopts_extras_test at"}) {
-        configPath = (*dir / "killed.ini").string();
-        testkit::writeFile(configPath, kConfig);
-        out = (*dir / "killed").string();
-        const platform::ProcessResult r =
-            testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, "samplewalled"},
-                                    {{"HOME", (*dir / "home").string()},
-                                     {"KX1_GAME_DIR", (*dir / "game").string()},
-                                     {"KX1_CONFIG_PATH", configPath},
-                                     {"KX1_MODS_CONFIG", (*dir / "mods.cfg").string()},
-                                     {"SDL_VIDEODRIVER", "dummy"},
-                                     {"SDL_AUDIODRIVER", "dummy"},
-                                     {"SDL_RENDER_DRIVER", "software"},
-                                     {"KX1_UPDATE_FEED", "http://127.0.0.1:9/"},
-                                     {"DISPLAY", std::nullopt}},
-                                    dir->path().string(), when);
-        EXPECT_NE(r.err.find(when), std::string::npos) << r.err;
-        EXPECT_EQ(setting("UI", "MSStartingCash"), "65000") << when;
-        EXPECT_EQ(setting("Extras", "hotkeys"), "1") << when;
-    }
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "six runs into the opening take minutes here: the release build runs them";
+#endif
+    for (const int signal : {SIGTERM, SIGKILL})
+        for (const char* when : {"[PanelShots] zoom buttons:", "[PanelShots] gameopts_extras_test at",
+                                 "[PanelShots] gameopts_extras_page2 at"}) {
+            configPath = (*dir / "killed.ini").string();
+            testkit::writeFile(configPath, kConfig);
+            out = (*dir / "killed").string();
+            // A run killed outright leaves its private folder behind: in the test's own.
+            const fs::path temp = *dir / "killed-temp";
+            fs::create_directories(temp);
+            const platform::ProcessResult r =
+                testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, "samplewalled"},
+                                        {{"HOME", (*dir / "home").string()},
+                                         {"KX1_GAME_DIR", (*dir / "game").string()},
+                                         {"KX1_CONFIG_PATH", configPath},
+                                         {"KX1_MODS_CONFIG", (*dir / "mods.cfg").string()},
+                                         {"SDL_VIDEODRIVER", "dummy"},
+                                         {"SDL_AUDIODRIVER", "dummy"},
+                                         {"SDL_RENDER_DRIVER", "software"},
+                                         {"KX1_UPDATE_FEED", "http://127.0.0.1:9/"},
+                                         {"TMPDIR", temp.string()},
+                                         {"DISPLAY", std::nullopt}},
+                                        dir->path().string(), when, testkit::kChildLimitMs, signal);
+            EXPECT_NE(r.err.find(when), std::string::npos) << r.err;
+            EXPECT_EQ(testkit::readFile(configPath), kConfig) << when << " signal " << signal;
+        }
 }
 
 // The twin of the small map has no zoo wall: nothing can be walked to, so neither the exhibit nor the tank has
@@ -178,19 +189,30 @@ TEST_F(DefaultSequenceRun, TheTankLabFurnishesTheFirstTankAndSellsItsFilter) {
     EXPECT_FALSE(files().count("tanklab_step0.bmp"));
 }
 
+// A flat column tile, and a column raised three steps with a second one of two in front of it: either hides the
+// sunk tank's corner behind it, so no pixel of it changes once the tanks stand there.
 TEST_F(DefaultSequenceRun, TheTankLabColumnTestReadsItsNumbers) {
-    const platform::ProcessResult r =
-        run("samplewalled", {{"KX_TANK_LAB", "atltank"}, {"KX_TANK_LAB_COLUMN", "0,1,0"}});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    // A distance of 1 is read as 2: the column stands one tile out from the corner's outer tile.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex("\\[TankLab\\] spot ([0-9]+),([0-9]+)"))) << r.err;
-    std::smatch c;
-    ASSERT_TRUE(
-        std::regex_search(r.err, c, std::regex("\\[TankLab\\] column (-?[0-9]+),(-?[0-9]+) raised 0 \\(step 0\\)")))
-        << r.err;
-    const int sx = std::stoi(m[1]), sy = std::stoi(m[2]), cx = std::stoi(c[1]), cy = std::stoi(c[2]);
-    EXPECT_TRUE((cx == sx - 2 || cx == sx + 9) && (cy == sy - 2 || cy == sy + 5)) << cx << "," << cy;
+    for (const char* column : {"0,1,0", "3,2,2"}) {
+        const platform::ProcessResult r =
+            run("samplewalled", {{"KX_TANK_LAB", "atltank"}, {"KX_TANK_LAB_COLUMN", column}},
+                (*dir / ("tanklab-column-" + std::string(column))).string());
+        ASSERT_EQ(r.exitCode, 0) << column << r.err;
+        // A distance of 1 is read as 2: the column stands one tile out from the corner's outer tile.
+        const TankLabColumn numbers = tankLabColumn(column);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.err, m, std::regex("\\[TankLab\\] spot ([0-9]+),([0-9]+)"))) << r.err;
+        std::smatch c;
+        ASSERT_TRUE(std::regex_search(r.err, c,
+                                      std::regex("\\[TankLab\\] column (-?[0-9]+),(-?[0-9]+) raised " +
+                                                 std::to_string(numbers.raise) + " \\(step " +
+                                                 std::to_string(numbers.second) + "\\): ([0-9]+) pixels")))
+            << r.err;
+        const int sx = std::stoi(m[1]), sy = std::stoi(m[2]), cx = std::stoi(c[1]), cy = std::stoi(c[2]);
+        EXPECT_TRUE((cx == sx - 2 || cx == sx + 9) && (cy == sy - 2 || cy == sy + 5)) << cx << "," << cy;
+        EXPECT_TRUE(has("a rock column in front of a sunk tank's corner hides its wall (0 of " + c[3].str() +
+                        " pixels changed) ok"))
+            << column << r.err;
+    }
 }
 
 TEST_F(DefaultSequenceRun, TheTankLabWithoutRoomBuildsNothingAndFails) {

@@ -31,12 +31,57 @@ protected:
         SDL_FreeSurface(s);
         return r;
     }
+    // The seagull sheet's drawn figures: for each band of picture rows holding pixels other than the ground colour
+    // (90, 70, 50), the number of figures in it (runs of drawn columns apart by more than a few pixels).
+    std::vector<int> gullFigures() const {
+        std::vector<int> figures;
+        SDL_Surface* loaded = SDL_LoadBMP((fs::path(out) / "seagull_frames.bmp").string().c_str());
+        SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        if (!s)
+            return figures;
+        auto drawn = [s](int x, int y) {
+            return (static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF) != 0x5A4632;
+        };
+        std::vector<bool> column(size_t(s->w), false);
+        bool inBand = false;
+        for (int y = 0; y <= s->h; ++y) {
+            bool any = false;
+            for (int x = 0; y < s->h && x < s->w; ++x)
+                if (drawn(x, y))
+                    any = column[size_t(x)] = true;
+            if (any) {
+                inBand = true;
+                continue;
+            }
+            if (inBand) {
+                int count = 0, blank = s->w;
+                for (int x = 0; x < s->w; ++x) {
+                    if (!column[size_t(x)]) {
+                        ++blank;
+                        continue;
+                    }
+                    count += blank > 8 ? 1 : 0;
+                    blank = 0;
+                }
+                figures.push_back(count);
+                column.assign(column.size(), false);
+            }
+            inBand = false;
+        }
+        SDL_FreeSurface(s);
+        return figures;
+    }
 };
 
 TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the default sequence's first three blocks play for minutes under the sanitizers: a release test";
+#endif
+    // Named relative, the save lands in the folder the program was started in.
     const fs::path bear = *dir / "bear.kx1save";
     const platform::ProcessResult r =
-        run("samplewalled", {{"KX_DUMP_AMBIENT", "1"}, {"KX_STAFF_SHEET", "1"}, {"KX_BEAR_SAVE", bear.string()}});
+        run("samplewalled", {{"KX_DUMP_AMBIENT", "1"}, {"KX_STAFF_SHEET", "1"}, {"KX_BEAR_SAVE", "bear.kx1save"}});
     ASSERT_FALSE(timings().empty()) << r.err;
     // The switches' sheets and save are part of the build: the exit code follows the verdicts alone.
     int failed = 0;
@@ -121,6 +166,12 @@ TEST_F(DefaultSequenceStaffRun, TheFenceAndStaffBlocksRecordTheirVerdicts) {
     // The art switches' sheets decode; the staff pictures were taken.
     for (const char* sheet : {"seagull_frames.bmp", "staff_sheet.bmp"})
         EXPECT_GT(picture(sheet)[0], 0) << sheet;
+    // The seagull's frames stand on the sheet in its two rows, south-east and south-west: as many in each as
+    // the picture has room for, at least three.
+    const std::vector<int> gulls = gullFigures();
+    ASSERT_EQ(gulls.size(), 2u);
+    EXPECT_GE(gulls[0], 3);
+    EXPECT_EQ(gulls[1], gulls[0]);
     for (const char* name : {"fence_drag_grid.bmp", "gate_hover_lit.bmp", "staff_hired.bmp", "staff_fixing.bmp",
                              "marine_cleaning.bmp", "dev_console.bmp", "staff_brt_panel.bmp"})
         EXPECT_GT(picture(name)[0], 0) << name;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace kx1 {
 
 namespace {
@@ -74,7 +76,7 @@ TEST(EverythingText, StemsTrimmingAndJsonStrings) {
     std::string text = " \t Key Name\r ";
     trim(text);
     EXPECT_EQ(text, "Key Name");
-    EXPECT_EQ(lower("TankWal2"), "tankwal2");
+    EXPECT_EQ(everything::lower("TankWal2"), "tankwal2");
 
     for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
              {"maps/\"flat\".scn", "maps/\\\"flat\\\".scn"},
@@ -90,8 +92,8 @@ TEST(EverythingText, StemsTrimmingAndJsonStrings) {
 
 std::vector<uint8_t> sharedZoo(size_t archive, size_t own, uint64_t footerLength) {
     std::vector<uint8_t> bytes(archive + own, 'a');
-    const char magic[] = "KX1EXTRA";
-    bytes.insert(bytes.end(), magic, magic + 8);
+    for (char c : std::string_view("KX1EXTRA"))
+        bytes.push_back(uint8_t(c));
     for (int i = 0; i < 4; ++i)
         bytes.push_back(i == 0 ? 1 : 0); // format 1
     for (int i = 0; i < 8; ++i)

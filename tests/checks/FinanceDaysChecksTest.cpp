@@ -27,7 +27,7 @@ std::vector<std::string> failing(const std::vector<std::string>& report) {
     return out;
 }
 
-bool has(const std::vector<std::string>& report, const std::string& line) {
+bool holdsLine(const std::vector<std::string>& report, const std::string& line) {
     return std::find(report.begin(), report.end(), line) != report.end();
 }
 
@@ -120,7 +120,7 @@ TEST_F(FinanceDaysChecks, TheToolsGoalsAndSavesPassEveryLine) {
              "PASS saved, the original's part holds built day 100.000000, serviced 140.500000, 2 months in operation",
              "PASS loaded, built day 100, serviced 140.5 and 2 months still (100.000000, 140.500000, 2)",
          })
-        EXPECT_TRUE(has(report, line)) << line << "\n" << text;
+        EXPECT_TRUE(holdsLine(report, line)) << line << "\n" << text;
 }
 
 TEST_F(FinanceDaysChecks, APathToolThatLaysWhatTheMoneyCoversFailsTheRefusalOnly) {
@@ -136,7 +136,7 @@ TEST_F(FinanceDaysChecks, GoalHooksMissingOrRefusingARuleFailTheCoverageLines) {
     int result = -1;
     std::vector<std::string> report = run<FinanceChecks>([](FinanceChecks& s) { s.goalFiles(); }, result, false, false);
     EXPECT_EQ(failing(report), std::vector<std::string>{"FAIL the game's goal hooks were handed to the checks"});
-    EXPECT_TRUE(has(report, "PASS and only once ($10000)"));
+    EXPECT_TRUE(holdsLine(report, "PASS and only once ($10000)"));
 
     report = run<FinanceChecks>(
         [](FinanceChecks& s) {
@@ -206,7 +206,7 @@ TEST_F(FinanceDaysChecks, AKeeperPaidApartAndAFailedSaveFailTheirLines) {
     EXPECT_EQ(
         std::count_if(report.begin(), report.end(), [](const std::string& l) { return l.rfind("SAVE ERROR", 0) == 0; }),
         1);
-    EXPECT_TRUE(has(report, "PASS 3 s on: 2 months, this month's $40 now last month's, this month's $0"));
+    EXPECT_TRUE(holdsLine(report, "PASS 3 s on: 2 months, this month's $40 now last month's, this month's $0"));
 }
 
 // The helicopter is the type named so, else the last of the helicopter's kind; a game without one has no wage to

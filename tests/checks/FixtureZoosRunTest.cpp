@@ -1,6 +1,6 @@
 // The fixture zoos run as the program on the sample game: each builder's result line and exit code, the file it
-// saves (and that the file loads with its pens), the refusals (no entrance, no room, an unwritable path), the
-// first of two switches, and a hippo whose rating is off turning the amphibious line to FAIL.
+// saves (and that the file loads with its pens, also in the saved-zoo view), the refusals (no entrance, no room, an
+// unwritable path), the first of two switches, and a hippo whose rating is off turning the amphibious line to FAIL.
 
 #include "SavedZooLoad.h"
 #include "UnattendedRun.h"
@@ -128,6 +128,28 @@ TEST_F(FixtureZooRun, TheSavedAmphibiousZooLoadsWithItsFourPens) {
     ASSERT_TRUE(testkit::loadSavedZoo(file.string(), zoo)) << zoo.error;
     EXPECT_EQ(zoo.exhibits, (std::vector<std::string>{"Hippo dry", "Hippo 10", "Hippo 30", "Zebra dry"}));
     EXPECT_EQ(zoo.animals, 4u);
+
+    // The saved-zoo view loads it as the program does: its four pens of 10 x 10, each animal in a pen of its own
+    // and none loose, and the picture of the view.
+    const platform::ProcessResult r = run("samplewalled", {{"KX_VIEW_SAVE", file.string()}}, "view");
+    const std::string log = r.err + r.out;
+    EXPECT_EQ(r.exitCode, 0) << log;
+    EXPECT_NE(log.find("loaded save " + file.string() + " ok"), std::string::npos) << log;
+    std::map<std::string, std::string> pens; // id -> name
+    const std::regex pen("\\[ViewSave\\] exhibit ([0-9]+) '([^']*)' tank 0 tiles 100 ");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), pen); it != std::sregex_iterator(); ++it)
+        pens[(*it)[1].str()] = (*it)[2].str();
+    std::set<std::string> names, homes;
+    for (const auto& [id, name] : pens)
+        names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"Hippo dry", "Hippo 10", "Hippo 30", "Zebra dry"})) << log;
+    const std::regex animal("\\[ViewSave\\] animal [^\n]* exhibit ([0-9]+) escaped 0\n");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), animal); it != std::sregex_iterator(); ++it)
+        if (pens.count((*it)[1].str()))
+            homes.insert((*it)[1].str());
+    EXPECT_EQ(homes.size(), 4u) << log;
+    EXPECT_EQ(count(log, "[ViewSave] animal "), 4u) << log;
+    EXPECT_TRUE(fs::is_regular_file(out / "save_view.bmp"));
 }
 
 } // namespace

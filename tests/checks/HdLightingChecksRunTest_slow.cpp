@@ -31,7 +31,6 @@ std::map<std::string, std::string> contents(const fs::path& folder) {
 
 class HdLightingRun : public PanelShotsRun {
 protected:
-    HdLightingRun() { childLimitMs = 840000; }
     // A mod of the sample game (its HD review pack unless named) copied to `mods/name` of the scratch folder
     // `modsFolder`, switched on in a private mods configuration.
     fs::path installPack(const std::string& modsFolder, const std::string& name,

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 class LightingCatalogueFilmRun : public PanelShotsRun {
 protected:
-    // The lighting checks and then five thousand small frames under the sanitizers, beside other builds.
-    LightingCatalogueFilmRun() { childLimitMs = 840000; }
 };
 
 TEST_F(LightingCatalogueFilmRun, TheFilmFollowsThePassingLightingChecks) {

@@ -43,7 +43,7 @@ TEST(LightingCatalogueFields, QuotingJoiningAndSafeNames) {
                 {"a b\\c\xc3\xa9", "a_b_c__"},
                 {"Keep_9-x", "Keep_9-x"}};
     for (const auto& c : safe)
-        EXPECT_EQ(fileSafeName(c.text), c.safe) << c.text;
+        EXPECT_EQ(LightingCatalogue::fileSafeName(c.text), c.safe) << c.text;
     EXPECT_EQ(lowerSlashes("Objects\\Restrant\\Used.ani"), "objects/restrant/used.ani");
 }
 

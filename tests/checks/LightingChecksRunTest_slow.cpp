@@ -4,6 +4,7 @@
 // some thousand frames: the suite is slow under the sanitizers.)
 
 #include "PanelShotsRun.h"
+#include "ReportLines.h"
 
 namespace kx1 {
 
@@ -14,8 +15,6 @@ namespace fs = std::filesystem;
 
 class LightingChecksRun : public PanelShotsRun {
 protected:
-    // Some thousand frames under the sanitizers, beside other builds.
-    LightingChecksRun() { childLimitMs = 840000; }
     std::vector<std::string> report() const {
         std::vector<std::string> lines;
         std::istringstream in(testkit::readFile(fs::path(out) / "lighting-checks.txt"));
@@ -57,10 +56,6 @@ const char* const kFirstRows[] = {
     "PASS blank disposable zoo opens",
 };
 
-bool has(const std::vector<std::string>& lines, const std::string& prefix) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
-}
-
 TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
     // The quality and shadow settings the checks try are this run's only: the settings file is left as it was.
     const fs::path settings = dir->path() / "zoo.ini";
@@ -75,8 +70,9 @@ TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
          {"PASS real building, lamp, foliage and rock art loaded", "Building fixture:", "Fixture has ",
           "pose models made on a worker: ", "PASS pausing the zoo stops the cycle clock",
           "Animals' lit sides compared: ", "Occlusion probe lights="})
-        EXPECT_TRUE(has(lines, row)) << row;
-    EXPECT_FALSE(has(lines, "PASS a repeated source shape") || has(lines, "FAIL a repeated source shape"));
+        EXPECT_TRUE(testkit::anyLineStartsWith(lines, row)) << row;
+    EXPECT_FALSE(testkit::anyLineStartsWith(lines, "PASS a repeated source shape") ||
+                 testkit::anyLineStartsWith(lines, "FAIL a repeated source shape"));
     // The sample game's carousel ride, jungle restaurant, campfire, broken lamp and four-view lamp earn the art
     // rows and the occlusion probe.
     for (const char* row :
@@ -85,7 +81,7 @@ TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
           "junrest flame pixels: idle 0, used ", "PASS lamp glass yields emission pixels",
           "PASS campfire yields flame emission pixels", "PASS broken lamp has no imaginary glass light",
           "PASS foreground hides bulb pixels without switching off its ground light"})
-        EXPECT_TRUE(has(lines, row)) << row;
+        EXPECT_TRUE(testkit::anyLineStartsWith(lines, row)) << row;
     // The window is larger than the game's viewport: the viewport check counts the pixels around it as outside.
     const std::regex renderer(R"(Renderer: software, [0-9]+x[0-9]+\. Timings include moving sky, camera pans, world )"
                               R"(draw and present; HUD/simulation excluded\.)");
@@ -99,7 +95,7 @@ TEST_F(LightingChecksRun, TheReportRunsInOrderAndEndsWithItsCount) {
           "PASS switching off restores the original world pixels", "PASS running zoo advances the lighting clock",
           "PASS Low makes smaller, hard-edged sun maps", "PASS Ultra makes larger sun maps",
           "PASS High again is as it was", "Night: ", "Quality High again: sun map "})
-        EXPECT_TRUE(has(lines, row)) << row;
+        EXPECT_TRUE(testkit::anyLineStartsWith(lines, row)) << row;
     const std::set<std::string> names = files();
     for (const char* picture : {"lighting_off.bmp", "lighting_noon.bmp", "lighting_midnight.bmp",
                                 "lighting_night_rotation_3.bmp", "lighting_night_zoom_in.bmp", "lighting_sunrise.bmp",
@@ -117,14 +113,14 @@ TEST_F(LightingChecksRun, AForcedPresetFailsTheLowAndUltraChecks) {
                                                           {"KX_GRAPHICS_PRESET", "low"},
                                                           {"KX_LIGHTING_REVIEW", "1"}});
     const std::vector<std::string> lines = report();
-    EXPECT_TRUE(has(lines, "FAIL Low makes smaller, hard-edged sun maps")) << r.err;
-    EXPECT_TRUE(has(lines, "FAIL Ultra makes larger sun maps"));
-    EXPECT_TRUE(has(lines, "PASS switching off restores the original world pixels"));
+    EXPECT_TRUE(testkit::anyLineStartsWith(lines, "FAIL Low makes smaller, hard-edged sun maps")) << r.err;
+    EXPECT_TRUE(testkit::anyLineStartsWith(lines, "FAIL Ultra makes larger sun maps"));
+    EXPECT_TRUE(testkit::anyLineStartsWith(lines, "PASS switching off restores the original world pixels"));
     expectClosing(r, lines);
     EXPECT_EQ(r.exitCode, 1);
     // After a failure the review does not run.
     EXPECT_FALSE(fs::exists(fs::path(out) / "asset-audit.json"));
-    EXPECT_FALSE(has(lines, "Final failures after asset audit: "));
+    EXPECT_FALSE(testkit::anyLineStartsWith(lines, "Final failures after asset audit: "));
 }
 
 TEST_F(LightingChecksRun, ACacheFolderAddsTheCacheProbes) {
@@ -134,8 +130,8 @@ TEST_F(LightingChecksRun, ACacheFolderAddsTheCacheProbes) {
     const std::vector<std::string> lines = report();
     for (const char* probe : {"a repeated source shape reuses its on-disk model exactly",
                               "changed source pixels select a different geometry-cache entry"})
-        EXPECT_TRUE(has(lines, std::string("PASS ") + probe)) << probe;
-    EXPECT_FALSE(has(lines, "FAIL native")) << r.err;
+        EXPECT_TRUE(testkit::anyLineStartsWith(lines, std::string("PASS ") + probe)) << probe;
+    EXPECT_FALSE(testkit::anyLineStartsWith(lines, "FAIL native")) << r.err;
     expectClosing(r, lines);
 }
 

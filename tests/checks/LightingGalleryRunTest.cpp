@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 class LightingGalleryRun : public PanelShotsRun {
 protected:
-    LightingGalleryRun() { childLimitMs = 600000; }
     std::vector<std::string> lines(const std::string& name) const {
         std::vector<std::string> found;
         std::istringstream in(testkit::readFile(fs::path(out) / name));

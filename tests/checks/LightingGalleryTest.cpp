@@ -81,8 +81,9 @@ TEST(LightingGallery, PicturesAreReadOnlyFromOutputsThatHoldThem) {
         SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ABGR8888);
         EXPECT_EQ(readPicture(renderer, kCrop, crop, false), c.crop) << c.w << "x" << c.h;
         EXPECT_EQ(readPicture(renderer, {0, 0, kFrameW, kFrameH}, frame, true), c.whole) << c.w << "x" << c.h;
-        if (c.crop) // bytes R, G, B, A
+        if (c.crop) { // bytes R, G, B, A
             EXPECT_EQ(static_cast<const uint8_t*>(crop->pixels)[0] + 0, 10);
+        }
         EXPECT_FALSE(readPicture(renderer, kCrop, frame, false)) << "a picture of another size";
         SDL_FreeSurface(frame);
         SDL_FreeSurface(crop);

@@ -21,10 +21,7 @@ std::vector<std::string> fields(const std::string& line) {
     return out;
 }
 
-class LightingToolsRun : public PanelShotsRun {
-protected:
-    void SetUp() override { childLimitMs = 20 * 60 * 1000; }
-};
+class LightingToolsRun : public PanelShotsRun {};
 
 // The frame bench draws 1440 lit frames: minutes under the sanitizers, so it runs in the release build only.
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,9 +1,14 @@
-// The marine show suite's own rules: what the start of a show must say, which trick is a species' plain one, and
-// that the shows' pending admissions are taken once.
+// The marine show suite's own rules: what the start of a show must say, which trick is a species' plain one,
+// that the shows' pending admissions are taken once, and that the show window's admission check follows the
+// game's shows.cfg.
 
 #include "checks/MarineShowChecks.h"
 
+#include "CheckZoo.h"
+#include "TestFiles.h"
+#include "checks/MarineShowRun.h"
 #include "checks/MarineShowWatch.h"
+#include "zoo/ZooSim.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +154,41 @@ TEST(MarineShowChecks, ADrainMustEndTheShowAndFreeItsSpecialist) {
     EXPECT_FALSE(marine::drainCancelledShow(&show, &specialist));
     EXPECT_FALSE(marine::drainCancelledShow(nullptr, &specialist));
     EXPECT_FALSE(marine::drainCancelledShow(&show, nullptr));
+}
+
+class MarineShowWindow : public testkit::CheckZoo {
+protected:
+    void TearDown() override { ASSERT_TRUE(loadPark()); }
+};
+
+// One press of the admission's up arrow gives the default admission plus one increment, at most the highest, as
+// the game's shows.cfg sets them (here in place of the file's values).
+TEST_F(MarineShowWindow, TheAdmissionSpinnerIsCheckedAgainstTheGamesShowSettings) {
+    struct Case {
+        double defaultAdmission, increment, most;
+        double shown;
+    } cases[] = {{4.00, 0.50, 20.0, 4.50}, {11.90, 0.25, 12.0, 12.00}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(loadMap("freeform/sampleflat.scn"));
+        ASSERT_NE(currentHud, nullptr);
+        Shows& shows = world().shows;
+        ValueGuard<double> admission(shows.defaultShowAdmission, c.defaultAdmission);
+        ValueGuard<double> increment(shows.showAdmissionIncrement, c.increment);
+        ValueGuard<double> most(shows.maxShowAdmission, c.most);
+        const testkit::TempDir dir;
+        ZooSim books;
+        const std::function<void(const char*)> noPictures;
+        marine::Suite suite(world(), *currentHud, books, dir.path().string(), "sampleflat", noPictures);
+        world().shows.clear();
+        world().animals.clear();
+        world().staff.clear();
+        world().guests.guests.clear();
+        ASSERT_TRUE(suite.fixture());
+        suite.showWindow();
+        EXPECT_TRUE(suite.report.close());
+        const std::string report = testkit::readFile(dir.path() / "marine-show-checks.txt");
+        EXPECT_NE(report.find("PASS player admission spinner works\n"), std::string::npos) << c.shown << report;
+    }
 }
 
 } // namespace

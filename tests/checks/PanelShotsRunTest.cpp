@@ -67,6 +67,16 @@ TEST_F(PanelShotsRun, StartOnlyShootsTheFirstRowAndLogsTheEntrances) {
     EXPECT_NE(r.err.find("[PanelShots] entrance zoogate at 2.5,24.5 screen800 "), std::string::npos) << r.err;
 }
 
+// The program starts in the scratch folder and moves into the game folder: a relative output folder is still
+// the one in the start folder.
+TEST_F(PanelShotsRun, ARelativeOutputFolderIsTakenInTheStartFolder) {
+    const platform::ProcessResult r = run("samplewalled", {{"KX_START_ONLY", "1"}}, "relative/shots");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(*dir / "relative/shots/none.bmp")) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(*dir / "relative/shots/timings.txt"));
+    EXPECT_FALSE(fs::exists(*dir / "game/relative"));
+}
+
 TEST_F(PanelShotsRun, TheLaterOfTwoMapsOfOneNameLoadsAndAGatelessMapFlattensAroundItsMiddle) {
     const platform::ProcessResult r = run("samplesmall", {{"KX_START_ONLY", "1"}, {"KX_FLAT_LAB", "1"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;

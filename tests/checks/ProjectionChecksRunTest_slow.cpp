@@ -29,7 +29,6 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
 
 class ProjectionChecksRun : public PanelShotsRun {
 protected:
-    ProjectionChecksRun() { childLimitMs = 840000; }
 };
 
 const char* const kModelChecks[] = {

@@ -3,6 +3,7 @@
 // player's graphics settings left alone.
 
 #include "PanelShotsRun.h"
+#include "ReportLines.h"
 
 namespace kx1 {
 
@@ -13,8 +14,6 @@ namespace fs = std::filesystem;
 
 class ShadowChecksRun : public PanelShotsRun {
 protected:
-    // Some thousand frames under the sanitizers, beside other builds.
-    ShadowChecksRun() { childLimitMs = 840000; }
     std::vector<std::string> report() const {
         std::vector<std::string> lines;
         std::istringstream in(testkit::readFile(fs::path(out) / "shadow-checks.txt"));
@@ -37,10 +36,6 @@ protected:
     }
 };
 
-bool has(const std::vector<std::string>& lines, const std::string& prefix) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
-}
-
 TEST_F(ShadowChecksRun, TheFixtureZooPassesWithItsPicturesAndLeavesTheSettingsFile) {
     const fs::path settings = dir->path() / "zoo.ini";
     testkit::writeFile(settings, "[user]\r\nshadowrange = 2\r\n");
@@ -55,7 +50,7 @@ TEST_F(ShadowChecksRun, TheFixtureZooPassesWithItsPicturesAndLeavesTheSettingsFi
     for (const char* row : {"PASS native marine animals included in the shadow scene",
                             "PASS over the shapes' budget, the ones nearest the view are chosen",
                             "PASS keepers, guides and specialists are present in the shadow fixture"})
-        EXPECT_TRUE(has(lines, row)) << row;
+        EXPECT_TRUE(testkit::anyLineStartsWith(lines, row)) << row;
     const std::set<std::string> shots = shadowShots();
     EXPECT_EQ(shots.size(), 27u);
     for (const char* name : {"shadow_hills_night_3.bmp", "shadow_animation_7.bmp", "shadow_tank_original_art.bmp",

@@ -1,6 +1,6 @@
 // The soak run as the program on the sample game: one status line a month from the first at once, the closing
 // line with the findings, an exit code that follows the findings; a map without room for the land exhibit is a
-// finding and builds nothing.
+// finding and builds nothing, and the short form with the land exhibit keeps its zebras in.
 
 #include "UnattendedRun.h"
 
@@ -44,6 +44,33 @@ TEST_F(SoakRun, NoRoomForTheLandExhibitIsAFindingAndBuildsNothing) {
     EXPECT_EQ(text.find("land exhibit -1"), std::string::npos) << text;
     EXPECT_NE(text.find("setup: 0 animals, 0 staff, 14 objects, day/night on, step 4 s\n"), std::string::npos) << text;
     EXPECT_TRUE(std::regex_search(text, std::regex("\nDONE 1 game years, [0-9]+ steps, 1 findings\n$"))) << text;
+}
+
+// The short form of the soak with the land exhibit, on the large park (one year in steps of 4 s): the savannah is
+// fenced with its four zebras beside the dolphins and a keeper is assigned to it; every month none is loose, and
+// the year ends without findings.
+TEST_F(SoakRun, TheLandExhibitKeepsItsZebrasThroughAYear) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a year of the busy zoo is a run of minutes here: the release build runs it";
+#endif
+    const platform::ProcessResult r = run("samplelarge", {{"KX_SOAK", "1"}, {"KX_SOAK_DT", "4"}, {"KX_SOAK_LAND", ""}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = testkit::readFile(out / "soak.txt");
+    // A site, the exhibit and the keeper (ids, not -1), and the two dolphins with the four zebras.
+    EXPECT_TRUE(std::regex_search(text, std::regex("\nland exhibit site [0-9]+,[0-9]+\nland exhibit [0-9]+, keeper "
+                                                   "[0-9]+\nsetup: 6 animals, [0-9]+ staff, ")))
+        << text;
+    size_t months = 0, contained = 0;
+    for (const std::string& line : lines("soak.txt")) {
+        if (!std::regex_search(line, std::regex("^y[0-9]+ m[0-9]{2}  ")))
+            continue;
+        ++months;
+        contained += line.find("  animals 6 (worst hunger ") != std::string::npos &&
+                     line.find(", 0 loose)  ") != std::string::npos;
+    }
+    EXPECT_GE(months, 12u);
+    EXPECT_EQ(contained, months) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("\nDONE 1 game years, [0-9]+ steps, 0 findings\n$"))) << text;
 }
 
 } // namespace

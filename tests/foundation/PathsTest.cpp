@@ -156,6 +156,29 @@ TEST_F(PathsInit, InstalledWritesRememberedFolderAndDefaultSettings) {
     EXPECT_EQ(std::filesystem::current_path(), dir / "game");
 }
 
+// A path named for a tool to write is taken in the start folder, not in the game folder the process moved into.
+TEST_F(PathsInit, AToolsRelativePathIsTakenInTheStartFolder) {
+    makeGame(dir / "game");
+    testkit::ScopedEnv g("KX1_GAME_DIR", (dir / "game").string());
+    ASSERT_TRUE(Paths::init());
+    ASSERT_NE(std::filesystem::current_path(), Paths::startFolder());
+    const std::filesystem::path start = Paths::startFolder();
+    ASSERT_TRUE(start.is_absolute());
+    EXPECT_EQ(Paths::userPath("shots"), (start / "shots").string());
+    EXPECT_EQ(Paths::userPath("../out/a.kx1save"), (start / "../out/a.kx1save").string());
+    EXPECT_EQ(Paths::userPath("/abs/out"), "/abs/out");
+    EXPECT_EQ(Paths::userPath(""), "");
+
+    testkit::ScopedEnv unset("KX_TEST_OUT", std::nullopt);
+    EXPECT_FALSE(Paths::userPathFromEnv("KX_TEST_OUT"));
+    {
+        testkit::ScopedEnv empty("KX_TEST_OUT", "");
+        EXPECT_EQ(Paths::userPathFromEnv("KX_TEST_OUT"), "");
+    }
+    testkit::ScopedEnv set("KX_TEST_OUT", "bench/out");
+    EXPECT_EQ(Paths::userPathFromEnv("KX_TEST_OUT"), (start / "bench/out").string());
+}
+
 TEST_F(PathsInit, PickedFolderAndTheRefusals) {
     makeGame(dir / "picked");
     std::filesystem::create_directories(dir / "wrong");

@@ -275,7 +275,7 @@ TEST_F(SampleLoading, DumpOfTheCatalogue) {
                           "scenery/showtoys/gwring.ai scenery/showtoys/jfring.ai scenery/showtoys/slring.ai "
                           "scenery/showtoys/soring.ai",
                           "[CATALOG] structures: scenery/other/zoogate.ai scenery/building/vendfood.ai "
-                          "scenery/building/snack.ai scenery/building/restrant.ai",
+                          "scenery/building/hdogstnd.ai scenery/building/snack.ai scenery/building/restrant.ai",
                           "[CATALOG] scenery: scenery/other/trshcan.ai scenery/other/woodbench.ai "
                           "scenery/other/bench.ucs scenery/foliage/birch.ai scenery/foliage/oak.ai",
                           "[CATALOG] fence: fences/tankwal2.ai fences/samplefence/samplefence.ai fences/wood/wood.ai",

@@ -4,6 +4,7 @@
 
 #include "../animals/AnimalFixtures.h"
 #include "../render/Canvas.h"
+#include "../ui/UiFixture.h"
 #include "StateGuard.h"
 #include "TestFiles.h"
 #include "foundation/Settings.h"
@@ -27,14 +28,7 @@ namespace kx1 {
 
 namespace optionstest {
 
-inline Input mouse(int kind, int x, int y) {
-    Input e;
-    e.category = InputCategory::Mouse;
-    e.kind = kind;
-    e.x = e.x2 = x;
-    e.y = e.y2 = y;
-    return e;
-}
+using uitest::mouse;
 
 inline Input key(int kind) {
     Input e;

@@ -17,7 +17,7 @@ namespace {
 using testkit::LytWriter;
 using Keys = LytWriter::Keys;
 
-Keys at(int id, int x, int y, const Keys& more = {}) {
+Keys colourAt(int id, int x, int y, const Keys& more = {}) {
     Keys keys = LytWriter::box(x, y, 20, 20);
     keys.push_back({"id", std::to_string(id)});
     keys.insert(keys.end(), more.begin(), more.end());
@@ -34,19 +34,19 @@ struct ColourWindows : ::testing::Test {
         hud.layoutInfo({{"id", "1"}});
         LytWriter building;
         building.layoutInfo({{"id", "21"}})
-            .element("colours", "UIButton", at(4577, 0, 0, {{"state", "2048"}}))
-            .element("info", "UIButton", at(4575, 30, 0, {{"state", "2048"}}))
+            .element("colours", "UIButton", colourAt(4577, 0, 0, {{"state", "2048"}}))
+            .element("info", "UIButton", colourAt(4575, 30, 0, {{"state", "2048"}}))
             .radioSet("tabs", {4575, 4577});
         LytWriter slots;
         slots.layoutInfo({{"id", "302"}});
         for (int i = 0; i < 2; ++i)
-            slots.element("name" + std::to_string(i), "UIText", at(2451 + i, 0, 30 * i))
-                .element("slot" + std::to_string(i), "UIButton", at(2461 + i, 40, 30 * i));
+            slots.element("name" + std::to_string(i), "UIText", colourAt(2451 + i, 0, 30 * i))
+                .element("slot" + std::to_string(i), "UIButton", colourAt(2461 + i, 40, 30 * i));
         LytWriter palette;
         palette.layoutInfo({{"id", "37"}});
         for (int k = 0; k < 24; ++k)
             palette.element("p" + std::to_string(k), "UIButton",
-                            at(2401 + k, 20 * (k % 8), 20 * (k / 8), {{"state", "2048"}}));
+                            colourAt(2401 + k, 20 * (k % 8), 20 * (k / 8), {{"state", "2048"}}));
         LytWriter list;
         list.element("b", "UILayout", {{"layout", "ui/bldg.lyt"}})
             .element("s", "UILayout", {{"layout", "ui/slots.lyt"}})

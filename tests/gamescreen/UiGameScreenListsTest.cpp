@@ -19,7 +19,7 @@ namespace {
 using namespace uitest;
 using testkit::LytWriter;
 
-LytWriter::Keys category(int id, const char* data, int x) {
+LytWriter::Keys listCategory(int id, const char* data, int x) {
     LytWriter::Keys keys = LytWriter::box(x, 0, 30, 20);
     keys.insert(keys.end(), {{"id", std::to_string(id)}, {"stringdata", data}, {"state", "2048"}});
     return keys;
@@ -56,10 +56,10 @@ struct BuyLists : ::testing::Test {
                      {{"id", "1003"}, {"action", "3"}, {"target", "3"}, {"state", "2048"}});
         LytWriter adopt;
         adopt.layoutInfo({{"id", "3"}, {"x", "0"}, {"y", "100"}, {"dx", "300"}, {"dy", "300"}})
-            .element("animals", "UIButton", category(2101, "animals", 0))
-            .element("toys", "UIButton", category(2102, "toys", 40))
-            .element("show", "UIButton", category(2103, "showtoys", 80))
-            .element("nothing", "UIButton", category(2104, "rockets", 120))
+            .element("animals", "UIButton", listCategory(2101, "animals", 0))
+            .element("toys", "UIButton", listCategory(2102, "toys", 40))
+            .element("show", "UIButton", listCategory(2103, "showtoys", 80))
+            .element("nothing", "UIButton", listCategory(2104, "rockets", 120))
             .element("region", "UIScrollingRegion", LytWriter::box(0, 40, 300, 150), {{"id", "2040"}})
             .element("name", "UIText", LytWriter::box(0, 200, 150, 20), {{"id", "2043"}})
             .element("cost", "UIText", LytWriter::box(160, 200, 100, 20), {{"id", "2014"}})

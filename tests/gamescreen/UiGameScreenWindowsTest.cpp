@@ -18,7 +18,7 @@ namespace {
 using namespace uitest;
 using testkit::LytWriter;
 
-LytWriter::Keys toggle(int id, int target, int x) {
+LytWriter::Keys windowToggle(int id, int target, int x) {
     LytWriter::Keys keys = LytWriter::box(x, 560, 40, 20);
     keys.insert(keys.end(), {{"id", std::to_string(id)}, {"action", "3"}, {"target", std::to_string(target)}});
     return keys;
@@ -54,8 +54,8 @@ struct Windows : ::testing::Test {
     Windows() {
         LytWriter hud;
         hud.layoutInfo({{"id", "1"}})
-            .element("animals", "UIButton", toggle(1012, 12, 0))
-            .element("guests", "UIButton", toggle(1016, 31, 50))
+            .element("animals", "UIButton", windowToggle(1012, 12, 0))
+            .element("guests", "UIButton", windowToggle(1016, 31, 50))
             .element("bar", "UIButton", LytWriter::box(0, 500, 800, 40), {{"id", "1032"}});
         LytWriter list;
         list.element("a", "UILayout", {{"layout", "ui/a.lyt"}}).element("b", "UILayout", {{"layout", "ui/b.lyt"}});

@@ -17,9 +17,9 @@ namespace {
 using testkit::ZooKit;
 
 // Puts the program-wide economy back when the test ends.
-struct SavedEconomy {
-    SavedEconomy() : saved(economy) {}
-    ~SavedEconomy() { economy = saved; }
+struct GuestsSavedEconomy {
+    GuestsSavedEconomy() : saved(economy) {}
+    ~GuestsSavedEconomy() { economy = saved; }
     Economy saved;
 };
 
@@ -58,7 +58,7 @@ struct Band {
 };
 
 TEST(GuestAdmission, RatingAndPriceChooseTheChance) {
-    SavedEconomy saved;
+    GuestsSavedEconomy saved;
     const Band cases[] = {{81, 5, 4},  {81, 60, 0},  {81, 20, 3}, {80, 21, 1}, {60, 50, 1}, {59, 10, 2},
                           {30, 4, 3},  {29, 21, -1}, {29, 20, 0}, {29, 6, 1},  {29, 5, 2},  {59, 51, -1},
                           {100, 0, 4}, {0, 0, 2},    {60, 5, 4},  {60, 10, 3}, {30, 20, 2}};
@@ -91,7 +91,7 @@ TEST(GuestAdmission, NoDrawWithoutAnimalsOrWithALooseOne) {
 }
 
 TEST(GuestAdmission, AdmitPlacesAGuestAtTheGateAndRefusesTheThousandAndFirst) {
-    SavedEconomy saved;
+    GuestsSavedEconomy saved;
     economy.cAdmissionMultiple = 2;
     SmallZoo zoo;
     int called = 0;
@@ -128,7 +128,7 @@ TEST(GuestAdmission, AdmitPlacesAGuestAtTheGateAndRefusesTheThousandAndFirst) {
 }
 
 TEST(GuestUpdate, ALongFrameTicksThriceAndDrawsOnce) {
-    SavedEconomy saved;
+    GuestsSavedEconomy saved;
     for (int& c : economy.cCreateGuestChance)
         c = 0;
     SmallZoo zoo;
@@ -165,7 +165,7 @@ TEST(GuestUpdate, TheHeldGuestIsNeitherTickedMovedNorPlaced) {
 }
 
 TEST(GuestUpdate, ALeavingGuestAtTheGateIsRemovedAndMayJoin) {
-    SavedEconomy saved;
+    GuestsSavedEconomy saved;
     economy.cMembershipJoinChance = 100;
     for (float happiness : {80.0f, 80.5f}) {
         SmallZoo zoo;

@@ -37,8 +37,8 @@ bool hasLine(LabApp& lab, const std::string& line) {
 }
 
 // A Lab with a host that a test client is connected to, reading the messages it sends.
-struct HostedLab {
-    HostedLab() {
+struct ServicesLab {
+    ServicesLab() {
         const int port = labtest::freePort();
         lab.host = std::make_unique<LabHost>(port);
         app = std::make_unique<labtest::Client>(port);
@@ -46,7 +46,7 @@ struct HostedLab {
         for (int i = 0; i < 500 && !lab.connected(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ~HostedLab() { LabTrace::enabled = false; }
+    ~ServicesLab() { LabTrace::enabled = false; }
     // Performs the request and answers the next message of that kind.
     std::string ask(const std::string& request, const std::string& answer) {
         lab.dispatch(Json::parse(request));
@@ -58,7 +58,7 @@ struct HostedLab {
 
 TEST(LabScripts, ListingAndItsMessage) {
     testkit::TempDir dir;
-    HostedLab hosted;
+    ServicesLab hosted;
     ASSERT_TRUE(hosted.lab.connected());
     hosted.lab.repoRoot = dir.path();
     // No scripts folder, then an empty one.
@@ -298,7 +298,7 @@ TEST(LabScripts, StepsPerSecondFromRequestsAndSettings) {
 }
 
 TEST(LabScripts, TraceAndConsoleCommands) {
-    HostedLab hosted;
+    ServicesLab hosted;
     LabApp& lab = hosted.lab;
     ASSERT_TRUE(lab.connected());
     lab.dispatch(Json::parse(R"({"cmd":"trace","mode":"All"})"));

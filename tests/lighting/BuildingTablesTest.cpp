@@ -85,7 +85,7 @@ std::string dump(const std::vector<Definition>& rows) {
 }
 
 TEST(BuildingTables, RowsMatchTheGoldenDump) {
-    std::ifstream file(KX1_SOURCE_DIR "/tests/lighting/data/building-rows.txt");
+    std::ifstream file(std::string(KX1_SOURCE_DIR) + "/tests/lighting/data/building-rows.txt");
     ASSERT_TRUE(file) << "golden file missing";
     std::stringstream golden;
     golden << file.rdbuf();

@@ -15,7 +15,7 @@ using Light = DayNightLighting::Light;
 using LightingAssets::Model;
 using LightingAssets::Point;
 
-constexpr uint64_t kNone = ~uint64_t{0};
+constexpr uint64_t kFluorescentNone = ~uint64_t{0};
 
 Light light(uint8_t r, uint8_t g, uint8_t b, float reach = 10) {
     Light l;
@@ -29,7 +29,7 @@ Light light(uint8_t r, uint8_t g, uint8_t b, float reach = 10) {
 }
 
 // The term alone, by night unless asked otherwise.
-float term(DayNightLighting& lighting, const Light& l, const Point& p, uint64_t skip = kNone) {
+float term(DayNightLighting& lighting, const Light& l, const Point& p, uint64_t skip = kFluorescentNone) {
     float sum = 0;
     lighting.addLightExcitation(l, p, skip, sum);
     return sum;
@@ -78,11 +78,11 @@ TEST_F(Night, ByDayOnlyTheSunBaseIsLeft) {
     lighting.sky.sunElevation = 1;
     lighting.lights = {light(0, 0, 255)};
     EXPECT_EQ(term(lighting, lighting.lights[0], {1, 0, 0}), 0.0f);
-    EXPECT_NEAR(lighting.sampleLocalLight({1, 0, 0}, kNone), 1 - std::exp(-2.8f * 0.035f), 1e-6f);
+    EXPECT_NEAR(lighting.sampleLocalLight({1, 0, 0}, kFluorescentNone), 1 - std::exp(-2.8f * 0.035f), 1e-6f);
     // By night the lamps and the flashes add up, and the answer stops at 0.85.
     lighting.sky.night = 1;
     lighting.effectLights = {light(0, 0, 255)};
-    EXPECT_NEAR(lighting.sampleLocalLight({1, 0, 0}, kNone), 0.85f, 1e-6f);
+    EXPECT_NEAR(lighting.sampleLocalLight({1, 0, 0}, kFluorescentNone), 0.85f, 1e-6f);
 }
 
 TEST_F(Night, AWallBlocksButNotTheLightsOwnModelNorTheSkippedOne) {

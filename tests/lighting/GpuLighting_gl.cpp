@@ -370,13 +370,13 @@ TEST_F(GpuLightingGl, UploadChecksSizesBeforeTheSlotChanges) {
 
 // A 17 x 17 grid of ground points at height -1 under the roof maps: the card's vertices and indices, and the
 // processor's drawing of the same shade (blend 0.25, strength 1) as SDL geometry.
-struct GroundGrid {
+struct GlGroundGrid {
     std::vector<GpuLighting::GroundVertex> grid;
     std::vector<SDL_Vertex> reference;
     std::vector<uint32_t> indices;
     std::vector<int> sdlIndices;
 
-    explicit GroundGrid(const SunDepth (&maps)[2]) {
+    explicit GlGroundGrid(const SunDepth (&maps)[2]) {
         for (int row = 0; row <= 16; ++row)
             for (int c = 0; c <= 16; ++c) {
                 GpuLighting::GroundVertex v;
@@ -423,7 +423,7 @@ TEST_F(GpuLightingGl, GroundShadowMatchesTheProcessorAndLeavesStateAlone) {
     SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 128, 128);
     ASSERT_TRUE(target);
     SunDepth maps[2] = {roofMap(), roofMap()};
-    const GroundGrid ground(maps);
+    const GlGroundGrid ground(maps);
     const std::vector<GpuLighting::GroundVertex>& grid = ground.grid;
     const std::vector<SDL_Vertex>& reference = ground.reference;
     const std::vector<uint32_t>& indices = ground.indices;
@@ -491,7 +491,7 @@ TEST_F(GpuLightingGl, GroundShadowWeighsOpacityAndSoftnessAsTheProcessor) {
     ASSERT_TRUE(target);
     RenderScale::setRenderTarget(r, target);
     SunDepth plain[2] = {roofMap(), roofMap()};
-    const std::vector<uint32_t> hard = GroundGrid(plain).drawOnProcessor(r);
+    const std::vector<uint32_t> hard = GlGroundGrid(plain).drawOnProcessor(r);
 
     struct Case {
         const char* name;
@@ -514,7 +514,7 @@ TEST_F(GpuLightingGl, GroundShadowWeighsOpacityAndSoftnessAsTheProcessor) {
             m.softness = c.softness;
             m.opacity = c.roofOpacity < 0 ? nullptr : &opacity;
         }
-        const GroundGrid ground(maps);
+        const GlGroundGrid ground(maps);
         EXPECT_GE(ground.shaded(), c.shadedAtLeast);
         const std::vector<uint32_t> processor = ground.drawOnProcessor(r);
         EXPECT_GT(difference(processor, hard), 2); // the case changes the picture

@@ -141,7 +141,7 @@ template <class T> std::string hex(const T* data, size_t count) {
 
 std::map<std::string, std::string> golden() {
     std::map<std::string, std::string> out;
-    std::ifstream file(KX1_SOURCE_DIR "/tests/lighting/data/gpu-surfaces-golden.txt");
+    std::ifstream file(std::string(KX1_SOURCE_DIR) + "/tests/lighting/data/gpu-surfaces-golden.txt");
     std::string name, value;
     while (file >> name >> value)
         out[name] = value;

@@ -17,7 +17,7 @@ namespace {
 using Light = DayNightLighting::Light;
 using LightingAssets::Model;
 
-Light lamp(float x, float y, float z, float reach, uint64_t owner) {
+Light irradianceLamp(float x, float y, float z, float reach, uint64_t owner) {
     Light l;
     l.x = x;
     l.y = y;
@@ -59,8 +59,8 @@ const DayNightLighting::IrradiancePoint& sampleAt(const std::vector<DayNightLigh
 TEST_F(Irradiance, ALampsGroundFieldStopsAtAWall) {
     DayNightLighting lighting;
     lighting.instances.push_back(place(wall, 12, 12, 1));
-    lighting.lights.push_back(lamp(10, 12, 4.5f, 5, 99));
-    lighting.lights.push_back(lamp(1, 1, 4.5f, 4, 98)); // its grid reaches off the map
+    lighting.lights.push_back(irradianceLamp(10, 12, 4.5f, 5, 99));
+    lighting.lights.push_back(irradianceLamp(1, 1, 4.5f, 4, 98)); // its grid reaches off the map
     lighting.buildIrradiance(map);
     ASSERT_EQ(lighting.irradiance.size(), 2u);
     const auto& field = lighting.irradiance[0];
@@ -90,7 +90,7 @@ TEST_F(Irradiance, ALampsGroundFieldStopsAtAWall) {
 }
 
 TEST_F(Irradiance, TheGridFollowsTheLampQuality) {
-    Light sweeper = lamp(8, 8, 4, 3, 99);
+    Light sweeper = irradianceLamp(8, 8, 4, 3, 99);
     sweeper.cone = 0.5f;
     sweeper.sweep = 1;
     sweeper.baseDirection = sweeper.direction = {1, 0, 0};
@@ -103,7 +103,7 @@ TEST_F(Irradiance, TheGridFollowsTheLampQuality) {
     for (const Case& c : {Case{0, 11, 17, 25}, Case{1, 16, 25, 37}, Case{2, 21, 33, 49}}) {
         GraphicsQuality::settings().lampquality = c.lampquality;
         DayNightLighting lighting;
-        lighting.lights = {lamp(8, 8, 4, 3, 97), beam, sweeper};
+        lighting.lights = {irradianceLamp(8, 8, 4, 3, 97), beam, sweeper};
         lighting.buildIrradiance(map);
         EXPECT_EQ(lighting.irradiance[0].size(), c.point * c.point) << c.lampquality;
         EXPECT_EQ(lighting.irradiance[1].size(), c.beam * c.beam) << c.lampquality;
@@ -117,7 +117,7 @@ TEST_F(Irradiance, CachesRecomputeOnlyWhatAMoveTouches) {
     DayNightLighting lighting;
     lighting.instances.push_back(place(post, 6, 6, 1));   // beside the lamp
     lighting.instances.push_back(place(post, 20, 20, 2)); // far away
-    lighting.lights.push_back(lamp(5, 5, 3, 4, 99));
+    lighting.lights.push_back(irradianceLamp(5, 5, 3, 4, 99));
     lighting.buildIrradiance(map);
     EXPECT_EQ(lighting.lightFieldCache.size(), 1u);
     EXPECT_EQ(lighting.surfaceLightCache.size(), 2u);
@@ -145,7 +145,7 @@ TEST_F(Irradiance, CachesRecomputeOnlyWhatAMoveTouches) {
     EXPECT_EQ(stamped, 2);
 
     // A sweeping beam anywhere renews every instance's key.
-    Light sweeper = lamp(22, 2, 4, 2, 98);
+    Light sweeper = irradianceLamp(22, 2, 4, 2, 98);
     sweeper.cone = 0.5f;
     sweeper.sweep = 1;
     lighting.lights.push_back(sweeper);
@@ -158,7 +158,7 @@ TEST_F(Irradiance, CachesRecomputeOnlyWhatAMoveTouches) {
 TEST_F(Irradiance, CachesOverTheirLimitKeepOnlyWhatTheBuildUsed) {
     DayNightLighting lighting;
     lighting.instances.push_back(place(post, 6, 6, 1));
-    lighting.lights.push_back(lamp(5, 5, 3, 2, 99));
+    lighting.lights.push_back(irradianceLamp(5, 5, 3, 2, 99));
     for (int i = 0; i < 256; ++i) {
         lighting.lights[0].x = 5 + 0.01f * i;
         lighting.buildIrradiance(map);
@@ -183,13 +183,13 @@ TEST_F(Irradiance, CachesOverTheirLimitKeepOnlyWhatTheBuildUsed) {
 TEST_F(Irradiance, AFlashDuringABuildStaysOutOfTheCachedSurfaceLight) {
     DayNightLighting plain;
     plain.instances.push_back(place(post, 6, 6, 1));
-    plain.lights.push_back(lamp(5, 5, 3, 4, 99));
+    plain.lights.push_back(irradianceLamp(5, 5, 3, 4, 99));
     plain.buildIrradiance(map);
 
     DayNightLighting lighting;
     lighting.instances.push_back(place(post, 6, 6, 1));
-    lighting.lights.push_back(lamp(5, 5, 3, 4, 99));
-    Light flash = lamp(7, 6, 1.5f, 2.2f, 50);
+    lighting.lights.push_back(irradianceLamp(5, 5, 3, 4, 99));
+    Light flash = irradianceLamp(7, 6, 1.5f, 2.2f, 50);
     flash.colour[0] = flash.colour[1] = flash.colour[2] = 250;
     lighting.effectLights.push_back(flash);
     // The flash does light the post at this moment.

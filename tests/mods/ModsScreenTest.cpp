@@ -74,7 +74,7 @@ std::string standIn() {
     return std::string(KX1_MODCRATE_STANDINS) + "/scripted/libmodcrate.so";
 }
 
-int settledStatus() {
+int screenSettledStatus() {
     for (int i = 0; i < 6000; ++i) {
         const int s = ModCrate::status();
         if (s != 2 && s != 5)
@@ -130,7 +130,7 @@ protected:
         layout.reset();
         platform::clearDialogHandler();
         setFreeSpaceQuery(nullptr);
-        settledStatus();
+        screenSettledStatus();
         ModCrate::resetForTests("");
         Mods::resetState();
         ExtraFlags::infinitemoney = savedMoney;
@@ -284,7 +284,7 @@ protected:
         build();
         ASSERT_FALSE(button(7144)->hidden);
         switchModsTab(layout.get(), &resources);
-        ASSERT_EQ(settledStatus(), 3);
+        ASSERT_EQ(screenSettledStatus(), 3);
         updateModsScreen(layout.get(), &resources);
     }
     void record(const std::string& folderName, const std::string& part, const std::string& version) {
@@ -361,7 +361,7 @@ TEST_F(RepoScreenRun, ADownloadNeedsRoomOnTheDrive) {
     freeBytes = int64_t(456) << 20;
     list()->setSelected(1);
     modsScreenAction(layout.get(), &resources);
-    EXPECT_EQ(settledStatus(), 3);
+    EXPECT_EQ(screenSettledStatus(), 3);
     EXPECT_EQ(installs(), before + 1);
     updateModsScreen(layout.get(), &resources);
     EXPECT_NE(details().find("Downloaded: it's in your mods, switched off. Switch it on in Your mods."),

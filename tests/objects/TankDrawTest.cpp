@@ -1,6 +1,6 @@
 // Tank insides drawn as kept views: reuse while nothing changes, rebuilds when the camera moves, the water
-// layer's faces, scum variants and edge ripples, the strips and the GPU layer with its fallback, and the flat
-// water of tanks without water art.
+// layer's faces, scum variants and edge ripples, the strips and the GPU layer with its fallback, the flat
+// water of tanks without water art, and the front walls cut by raised ground in front of the tank.
 
 #include "../assets/AnimationFixtures.h"
 #include "objects/Fences.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -274,6 +275,40 @@ TEST_F(TankView, FlatWaterOnlyWithoutTheTopArt) {
     canvas.clear();
     fences.drawWater(canvas.renderer, view, map);
     EXPECT_EQ(canvas.covered(), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+// A column of ground raised above the walls in front of the tank's front corner hides the walls behind it: the
+// front wall sprites that reach over it are cut at its top face; the walls beside it stay whole.
+TEST_F(TankView, RaisedGroundInFrontCutsTheFrontWallsBehindIt) {
+    const int id = tank(3, 3, 5, 5);
+    map.tile(7, 7)->corner = {8, 8, 8, 8}; // top face x 224 to 288, y 112 to 144; the corner's walls stand below
+    const std::vector<Drawable> list = collect();
+    const std::vector<std::array<SDL_FPoint, 4>>& occluders = *fences.keptTanks.get().at(id).occluders;
+    ASSERT_EQ(occluders.size(), 1u);
+    int cut = 0, whole = 0, overColumn = 0;
+    for (const Drawable& d : list) {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        if (d.paint || !d.animation ||
+            !d.animation->frameBounds(d.x, d.y, CompassDirection(d.direction), &left, &top, &right, &bottom))
+            continue;
+        if (!d.clip) {
+            // Nothing drawn whole reaches below the column's top edge.
+            bool over = false;
+            for (float x = left; x <= right; x += 1)
+                over = over || bottom > occluderTop(occluders, x) + 0.5f;
+            overColumn += over ? 1 : 0;
+            ++whole;
+            continue;
+        }
+        const float limit = std::min(occluderTop(occluders, d.clipLeft), occluderTop(occluders, d.clipRight));
+        if (std::isfinite(limit)) {
+            EXPECT_LE(d.clipBottom, limit + 0.5f) << d.clipLeft;
+            ++cut;
+        }
+    }
+    EXPECT_EQ(overColumn, 0);
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(whole, 0);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 
 using Edge = Fences::Edge;
 
-enum : int { Plain, Glass, ShowGlass };
+enum : int { TankPlain, TankGlass, TankShowGlass };
 
 FenceType fenceType(const std::string& name, int price) {
     FenceType t;
@@ -62,7 +62,7 @@ struct TankZoo {
             f.finishExhibit(id, "E", map);
         return ids;
     }
-    int tank(int x0, int y0, int x1, int y1, int type = Glass) {
+    int tank(int x0, int y0, int x1, int y1, int type = TankGlass) {
         ring(x0, y0, x1, y1, type);
         std::vector<int> ids = update();
         EXPECT_EQ(ids.size(), 1u);
@@ -111,14 +111,14 @@ TEST_F(Tanks, FloorDepthByKindAndItsLimits) {
         int ground;
         int type;
         int floor;
-    } cases[] = {{5, Glass, 1}, {5, ShowGlass, -3}, {20, Glass, 12}, {-10, Glass, -12}};
+    } cases[] = {{5, TankGlass, 1}, {5, TankShowGlass, -3}, {20, TankGlass, 12}, {-10, TankGlass, -12}};
     for (const Case& c : cases) {
         TankZoo fresh;
         fresh.map.makeBlank(8, 8, c.ground);
         const int id = fresh.tank(2, 2, 4, 4, c.type);
         EXPECT_EQ(fresh.e(id).floorHeight, c.floor) << c.ground << " " << c.type;
-        EXPECT_EQ(fresh.e(id).isShowTank, c.type == ShowGlass);
-        if (c.type == ShowGlass) {
+        EXPECT_EQ(fresh.e(id).isShowTank, c.type == TankShowGlass);
+        if (c.type == TankShowGlass) {
             EXPECT_EQ(fresh.map.tile(3, 3)->terrain, 17); // gunnite
         }
     }
@@ -350,12 +350,12 @@ TEST_F(Tanks, RipplesComeOnePerSecondOn40TilesAndVanishInDirtyWater) {
 TEST_F(Tanks, FenceDecayDrawsAPeriodOnceAndSparesTanksAndStrongTypes) {
     f.minDecayTime = 10;
     f.maxDecayTime = 20;
-    f.types[Plain].life = 10;
+    f.types[TankPlain].life = 10;
     FenceType tough = fenceType("stone", 10);
     tough.decayDelta = 0;
     f.types.push_back(tough);
     const int id = tank(2, 2, 3, 3);
-    f.place({1, 6, 6}, Plain, 3, map);
+    f.place({1, 6, 6}, TankPlain, 3, map);
     f.place({1, 6, 7}, 3, 3, map);
     f.at({1, 6, 6})->life = -1;
     f.update(1);
@@ -417,10 +417,10 @@ TEST_F(Filters, WhereAFilterFitsAndWhichWayItFaces) {
 
     // Beside a land exhibit, across a fence, over another filter.
     FilterZoo other;
-    other.ring(6, 0, 6, 0, Plain);
+    other.ring(6, 0, 6, 0, TankPlain);
     other.update();
     EXPECT_EQ(other.f.filterFits(5, 0, other.map, nullptr), 1);
-    other.f.place({0, 5, 2}, Plain, 1, other.map);
+    other.f.place({0, 5, 2}, TankPlain, 1, other.map);
     EXPECT_EQ(other.f.filterFits(4, 2, other.map, nullptr), 2);
     other.f.filters.push_back({});
     other.f.filters.back().x = 5;
@@ -505,14 +505,14 @@ struct PortalZoo : TankZoo {
         art = std::make_unique<Animation>(AniFile::DirectionMap{});
         art->maxFrames = 5;
         art->frameTime = 100;
-        f.types[ShowGlass].portalArt = art.get();
-        f.types[ShowGlass].portalOpenSound = "open";
-        f.types[ShowGlass].portalCloseSound = "shut";
+        f.types[TankShowGlass].portalArt = art.get();
+        f.types[TankShowGlass].portalOpenSound = "open";
+        f.types[TankShowGlass].portalCloseSound = "shut";
         f.portalSound = [this](const std::string& name, int) { sounds.push_back(name); };
     }
     void build(int rows) {
-        holding = tank(4, 1, 6, rows, Glass);
-        show = tank(1, 1, 3, rows, ShowGlass);
+        holding = tank(4, 1, 6, rows, TankGlass);
+        show = tank(1, 1, 3, rows, TankShowGlass);
         for (int id : {show, holding})
             e(id).fillLevel = 1;
     }
@@ -538,7 +538,7 @@ TEST_F(Portals, TheMiddleOfTheLongestSharedRun) {
     EXPECT_EQ(a, show);
     EXPECT_EQ(b, holding);
     EXPECT_EQ(portalIndex(4), 3); // index 2 of the run 1..4
-    EXPECT_EQ(f.portalType({0, 4, 3}), &f.types[ShowGlass]);
+    EXPECT_EQ(f.portalType({0, 4, 3}), &f.types[TankShowGlass]);
     EXPECT_EQ(f.portalType({0, 4, 2}), nullptr);
 
     // Walls tops a step apart: none, whatever the cache holds; levelled again, the same edge.

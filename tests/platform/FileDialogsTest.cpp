@@ -85,9 +85,16 @@ TEST_F(FileDialogAnswers, ASaveNameWithoutExtensionGetsTheSelectedTypes) {
     EXPECT_EQ(asked, "Save a zoo...");
     answer({bare, 2});
     EXPECT_EQ(platform::chooseFile(saveDialog()).path, bare + ".zoo");
-    // A name with its own extension stays as given; without a type hook the dialog's one default extension.
+    // A name with its own extension stays as given when a type takes it (here "All files"), else it is completed
+    // like a name without one; without a type hook the dialog's one default extension.
     answer({bare + ".old", 1});
     EXPECT_EQ(platform::chooseFile(saveDialog()).path, bare + ".old");
+    FileDialog zoosOnly = saveDialog();
+    zoosOnly.filters = {kTypes[0], kTypes[1]};
+    answer({bare + ".zoolakeside", 2});
+    EXPECT_EQ(platform::chooseFile(zoosOnly).path, bare + ".zoolakeside.zoo");
+    answer({bare + ".ZOO", 1});
+    EXPECT_EQ(platform::chooseFile(zoosOnly).path, bare + ".ZOO");
     FileDialog plain = saveDialog();
     plain.typeChanged = nullptr;
     answer({bare, 2});

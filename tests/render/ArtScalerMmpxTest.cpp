@@ -18,7 +18,7 @@
 namespace kx1 {
 namespace {
 
-std::vector<uint32_t> pixelsOf(SDL_Surface* s) {
+std::vector<uint32_t> mmpxPixelsOf(SDL_Surface* s) {
     std::vector<uint32_t> out;
     for (int y = 0; s && y < s->h; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
@@ -104,7 +104,7 @@ TEST_F(MmpxWorkers, SameAsTheReferenceAtEveryThreadCount) {
                     SDL_Surface* out = upscaleSurface(in, factor, wrap);
                     ASSERT_NE(out, nullptr);
                     EXPECT_EQ(out->w, p.w * factor);
-                    EXPECT_TRUE(pixelsOf(out) == want)
+                    EXPECT_TRUE(mmpxPixelsOf(out) == want)
                         << p.name << " x" << factor << " wrap " << wrap << " threads " << threads;
                     SDL_FreeSurface(out);
                 }
@@ -129,7 +129,7 @@ TEST_F(MmpxWorkers, PaddedRowsMatchTheReference) {
         for (int threads : {1, 8}) {
             ArtScaler::setHardwareThreads(threads);
             SDL_Surface* out = upscaleSurface(in, factor, false);
-            EXPECT_TRUE(pixelsOf(out) == expected(p, factor == 2 ? 1 : 2, false))
+            EXPECT_TRUE(mmpxPixelsOf(out) == expected(p, factor == 2 ? 1 : 2, false))
                 << "x" << factor << " threads " << threads;
             SDL_FreeSurface(out);
         }
@@ -145,7 +145,7 @@ TEST_F(MmpxWorkers, ConvertedInputsMatchTheReference) {
     const std::vector<uint32_t> want = expected(p, 1, false);
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Surface* out = upscaleSurface(argb, 2, false);
-    EXPECT_TRUE(pixelsOf(out) == want);
+    EXPECT_TRUE(mmpxPixelsOf(out) == want);
     SDL_FreeSurface(out);
     SDL_FreeSurface(argb);
 
@@ -153,7 +153,7 @@ TEST_F(MmpxWorkers, ConvertedInputsMatchTheReference) {
     out = upscaleSurface(in, 2, false);
     Picture keyed = p;
     keyed.pixel = [&p](int x, int y) { return p.pixel(x, y) == 0xFF202020u ? 0u : p.pixel(x, y); };
-    EXPECT_TRUE(pixelsOf(out) == expected(keyed, 1, false));
+    EXPECT_TRUE(mmpxPixelsOf(out) == expected(keyed, 1, false));
     SDL_FreeSurface(out);
     SDL_FreeSurface(in);
 }
@@ -170,11 +170,11 @@ TEST_F(MmpxWorkers, CallsInARowOfOtherSizesMatchTheReference) {
             SDL_Surface* in = surfaceOf(p);
             SDL_Surface* out = upscaleSurface(in, c.factor, false);
             ASSERT_NE(out, nullptr);
-            EXPECT_TRUE(pixelsOf(out) == expected(p,
-                                                  c.factor == 2   ? 1
-                                                  : c.factor == 4 ? 2
-                                                                  : 3,
-                                                  false))
+            EXPECT_TRUE(mmpxPixelsOf(out) == expected(p,
+                                                      c.factor == 2   ? 1
+                                                      : c.factor == 4 ? 2
+                                                                      : 3,
+                                                      false))
                 << p.name << " x" << c.factor << " threads " << threads;
             SDL_FreeSurface(out);
             SDL_FreeSurface(in);
@@ -200,12 +200,12 @@ TEST_F(MmpxWorkers, PaletteInputsMatchSdlsConversion) {
                                                       : 255)};
         SDL_SetPaletteColors(in->format->palette, colours, 0, 7);
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_ABGR8888, 0);
-        const std::vector<uint32_t> read = pixelsOf(converted);
+        const std::vector<uint32_t> read = mmpxPixelsOf(converted);
         const Picture p{"palette", in->w, in->h, [&read, w = in->w](int x, int y) { return read[y * w + x]; }};
         for (int threads : {1, 8}) {
             ArtScaler::setHardwareThreads(threads);
             SDL_Surface* out = upscaleSurface(in, 2, false);
-            EXPECT_TRUE(pixelsOf(out) == expected(p, 1, false)) << "round " << round << " threads " << threads;
+            EXPECT_TRUE(mmpxPixelsOf(out) == expected(p, 1, false)) << "round " << round << " threads " << threads;
             SDL_FreeSurface(out);
         }
         SDL_FreeSurface(converted);
@@ -231,7 +231,7 @@ TEST_F(MmpxWorkers, FsrBytesAsBefore) {
         ArtScaler::setHardwareThreads(p.picture == 2 ? 3 : 8);
         SDL_Surface* in = surfaceOf(pictures[p.picture]);
         SDL_Surface* out = upscaleSurface(in, p.factor, p.wrap);
-        const std::vector<uint32_t> pixels = pixelsOf(out);
+        const std::vector<uint32_t> pixels = mmpxPixelsOf(out);
         const uint64_t hash =
             Fnv1aHash()(std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4));
         EXPECT_EQ(hash, p.hash) << pictures[p.picture].name << " x" << p.factor << " wrap " << p.wrap;
@@ -270,7 +270,7 @@ TEST_F(MmpxWorkers, FsrBytesOfSoftPicturesAsBefore) {
         ArtScaler::setHardwareThreads(p.factor == 3 ? 3 : 8);
         SDL_Surface* in = surfaceOf(soft[p.picture]);
         SDL_Surface* out = upscaleSurface(in, p.factor, p.wrap);
-        const std::vector<uint32_t> pixels = pixelsOf(out);
+        const std::vector<uint32_t> pixels = mmpxPixelsOf(out);
         const uint64_t hash =
             Fnv1aHash()(std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4));
         EXPECT_EQ(hash, p.hash) << soft[p.picture].name << " x" << p.factor << " wrap " << p.wrap;

@@ -24,16 +24,16 @@ protected:
     testkit::ScopedEnv presetEnv{"KX_GRAPHICS_PRESET", std::nullopt};
 };
 
-struct LoadCase {
+struct QualityLoadCase {
     const char* what;
     std::string user;
     Settings expected;
 };
 
-class GraphicsPresetLoad : public GraphicsPresets, public ::testing::WithParamInterface<LoadCase> {};
+class GraphicsPresetLoad : public GraphicsPresets, public ::testing::WithParamInterface<QualityLoadCase> {};
 
 TEST_P(GraphicsPresetLoad, MatchesThePresetOfTheStoredValues) {
-    const LoadCase& c = GetParam();
+    const QualityLoadCase& c = GetParam();
     testkit::writeFile(dir / "zoo.ini", "[user]\n" + c.user);
     const Settings& s = GraphicsQuality::settings();
     const Settings& e = c.expected;
@@ -48,20 +48,21 @@ TEST_P(GraphicsPresetLoad, MatchesThePresetOfTheStoredValues) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GraphicsPresetLoad,
     ::testing::Values(
-        LoadCase{"stored number is not trusted",
-                 "graphicspreset=1\nshadowquality=3\nshadowrange=2\ncreatureshadows=2\nlampquality=2\n",
-                 {3, 3, 2, 2, 2, 0}},
-        LoadCase{"no row matches",
-                 "graphicspreset=1\nshadowquality=3\nshadowrange=3\ncreatureshadows=2\nlampquality=2\n",
-                 {4, 3, 3, 2, 2, 0}},
-        LoadCase{"missing values take their defaults", "graphicspreset=0\nlightingdevice=1\n", {2, 2, 2, 2, 2, 1}},
-        LoadCase{"out of range values are clamped",
-                 "graphicspreset=9\nshadowquality=-4\nshadowrange=-1\ncreatureshadows=7\nlampquality=-2\n"
-                 "lightingdevice=5\n",
-                 {4, 0, 0, 2, 0, 1}},
-        LoadCase{"low",
-                 "graphicspreset=4\nshadowquality=0\nshadowrange=0\ncreatureshadows=1\nlampquality=0\n",
-                 {0, 0, 0, 1, 0, 0}}),
+        QualityLoadCase{"stored number is not trusted",
+                        "graphicspreset=1\nshadowquality=3\nshadowrange=2\ncreatureshadows=2\nlampquality=2\n",
+                        {3, 3, 2, 2, 2, 0}},
+        QualityLoadCase{"no row matches",
+                        "graphicspreset=1\nshadowquality=3\nshadowrange=3\ncreatureshadows=2\nlampquality=2\n",
+                        {4, 3, 3, 2, 2, 0}},
+        QualityLoadCase{
+            "missing values take their defaults", "graphicspreset=0\nlightingdevice=1\n", {2, 2, 2, 2, 2, 1}},
+        QualityLoadCase{"out of range values are clamped",
+                        "graphicspreset=9\nshadowquality=-4\nshadowrange=-1\ncreatureshadows=7\nlampquality=-2\n"
+                        "lightingdevice=5\n",
+                        {4, 0, 0, 2, 0, 1}},
+        QualityLoadCase{"low",
+                        "graphicspreset=4\nshadowquality=0\nshadowrange=0\ncreatureshadows=1\nlampquality=0\n",
+                        {0, 0, 0, 1, 0, 0}}),
     testkit::CaseName());
 
 TEST_F(GraphicsPresets, FirstStartWithoutAnAdapterIsHighAndWritesAllKeys) {

@@ -61,7 +61,7 @@ struct ClimbingZoo {
     }
 };
 
-// The stream of the version before the end points: the current one without their six floats.
+// The units of version 30, before the end points: the current ones without their six floats.
 std::vector<uint8_t> withoutEndPoints(std::vector<uint8_t> bytes) {
     const float ends[6] = {kFrom[0], kFrom[1], kFrom[2], kTo[0], kTo[1], kTo[2]};
     uint8_t pattern[sizeof ends];
@@ -118,7 +118,7 @@ TEST(SaveClimb, AMemberSavedMidClimbKeepsItsLadderAndAnOlderStreamFinishesWhereI
     }
     {
         SCOPED_TRACE("stream without the end points");
-        auto back = readBack(zoo, withoutEndPoints(bytes), SaveGame::streamVersion - 1);
+        auto back = readBack(zoo, withoutEndPoints(bytes), 30);
         Staff::Member* m = back->staff.member(zoo.id);
         ASSERT_NE(m, nullptr);
         EXPECT_TRUE(m->climbing);

@@ -3,6 +3,7 @@
 // built on the sample game's small zoo.
 
 #include "../animals/AnimalFixtures.h"
+#include "../zoo/ResearchPicks.h"
 #include "TestFiles.h"
 #include "ZooWriter.h"
 #include "foundation/Extras.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 namespace kx1 {
@@ -232,6 +234,36 @@ TEST_F(Diagnostics, TheDungAndGroundChecksPassThroughBothFormats) {
     EXPECT_EQ(run("groundcheck:" + empty).rfind("PASS .kx1save", 0), 0u);
     EXPECT_EQ(run("wetdungcheck:" + out("missing.kx1save")), "Wet dung fixture load failed.");
     EXPECT_EQ(run("groundcheck:" + out("missing.kx1save")), "Ground fixture load failed.");
+}
+
+// Research picks among programs of equal order at random, from one sequence. Each diagnostic loads, saves or
+// imports zoos of its own; afterwards the running zoo picks on exactly as it would have without it.
+TEST_F(Diagnostics, ResearchPicksOnAsBeforeAfterEveryDiagnostic) {
+    ASSERT_TRUE(loaded) << game.error;
+    Research& research = Research::instance();
+    const std::vector<Research::Branch> kept = research.branches;
+    research.load(&game.resources, false);
+    testkit::addEqualOrderBranch(research);
+    const std::string filled = tankFixture("research.kx1save", 0.5f);
+
+    // From a reset and a few picks, the programs the lab picks next.
+    testkit::restartPicks(research);
+    const std::vector<int> undisturbed = testkit::nextPicks(research);
+    ASSERT_GT(std::set<int>(undisturbed.begin(), undisturbed.end()).size(), 1u);
+
+    struct Case {
+        std::string argument;
+        bool exportCurrent;
+    };
+    for (const Case& c :
+         {Case{"wetdungcheck:" + filled, false}, Case{"groundcheck:" + filled, false}, Case{"verify:" + filled, false},
+          Case{"subset:none:" + out("picks-subset.zoo"), false}, Case{out("picks-export.zoo"), true}}) {
+        testkit::restartPicks(research);
+        const std::string reply = run(c.argument, c.exportCurrent);
+        EXPECT_EQ(reply.find("FAIL"), std::string::npos) << reply;
+        EXPECT_EQ(testkit::nextPicks(research), undisturbed) << c.argument;
+    }
+    research.branches = kept;
 }
 
 } // namespace

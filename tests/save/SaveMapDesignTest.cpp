@@ -98,7 +98,7 @@ TEST(SaveMapDesign, SavedDesignsReloadAndCutOnesFail) {
     EXPECT_FALSE(std::filesystem::exists(folder + ".writing"));
     EXPECT_EQ(testkit::readBytes(path), bytes);
     ASSERT_GT(bytes.size(), 16u);
-    EXPECT_EQ(std::memcmp(bytes.data(), "S1MP\x1f\0\0\0", 8), 0); // version 31
+    EXPECT_EQ(std::memcmp(bytes.data(), "S1MP\x20\0\0\0", 8), 0); // version 32
 
     World world(nullptr);
     ASSERT_TRUE(world.loadBlank(16, 16));

@@ -86,7 +86,7 @@ void loadScenarioMap(World& world, const std::string& scenario) {
 }
 
 // Hires a member of the type on the first free spot along a row.
-int hireAlong(World& world, const std::string& type, int y) {
+int zooHireAlong(World& world, const std::string& type, int y) {
     const int index = world.staff.typeIndex(type);
     int id = -1;
     for (int x = 12; x < world.map.width && id < 0; ++x)
@@ -102,8 +102,8 @@ struct RichZoo {
     explicit RichZoo(SampleSave& s) : world(&s.game.resources), screen(&s.game.resources) {
         penId = sampletest::startSmallZoo(world).id;
         world.fences.maxDecayTime = 0;
-        keeper = hireAlong(world, "staff/keeper/keeper.ai", 20);
-        guide = hireAlong(world, "staff/guide/guide.ai", 21);
+        keeper = zooHireAlong(world, "staff/keeper/keeper.ai", 20);
+        guide = zooHireAlong(world, "staff/guide/guide.ai", 21);
         // The keeper looks after the pen, whose animals are hungry: it is at work when the zoo is saved.
         if (Staff::Member* k = world.staff.member(keeper))
             k->exhibits = {penId};
@@ -254,6 +254,7 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
     const Fences::Exhibit tank = *source.fences.exhibit(zoo.tankId);
 
     const std::string path = (s.files / "park.kx1save").string();
+    source.paused = true;
     ASSERT_TRUE(SaveGame::save(path, source, zoo.sim, zoo.screen, "freeform/samplesmall.scn")) << SaveGame::lastError();
     EXPECT_FALSE(fs::exists(path + ".writing"));
     EXPECT_EQ(SaveGame::readScenarioOf(path), "freeform/samplesmall.scn");
@@ -334,15 +335,44 @@ TEST(SaveZoo, TheSampleZooComesBackAndSavesAgainByteForByte) {
     catalog.setUnlocked(flipped, !catalog.unlockState(flipped));
     EXPECT_EQ(SaveGame::applyPendingUnlocks(catalog), 1);
 
+    // The pause is handed to the caller; the world loads running.
+    EXPECT_TRUE(SaveGame::savedPaused());
+    EXPECT_FALSE(target.paused);
+    // The loaded zoo's fingerprint is the saved one's, whatever the view and the pause; a change to the zoo
+    // changes it.
+    const std::vector<uint8_t> saved = SaveGame::fingerprint(source, zoo.sim, zoo.screen, "freeform/samplesmall.scn");
+    ASSERT_EQ(saved.size(), 32u);
+    target.renderer.camX += 40;
+    EXPECT_EQ(SaveGame::fingerprint(target, books, loadedScreen, "freeform/samplesmall.scn"), saved);
+    target.renderer.camX -= 40;
+    target.paused = SaveGame::savedPaused();
+
     const std::string again = (s.files / "again.kx1save").string();
     ASSERT_TRUE(SaveGame::save(again, target, books, loadedScreen, "freeform/samplesmall.scn"));
     EXPECT_EQ(readBytes(again), readBytes(path));
+    books.cash += 1;
+    EXPECT_NE(SaveGame::fingerprint(target, books, loadedScreen, "freeform/samplesmall.scn"), saved);
+
+    // A zoo saved running loads with the flag off.
+    target.paused = false;
+    ASSERT_TRUE(SaveGame::save(again, target, books, loadedScreen, "freeform/samplesmall.scn"));
+    World running(&s.game.resources);
+    loadScenarioMap(running, "freeform/samplesmall.scn");
+    ASSERT_TRUE(SaveGame::load(again, &running, &books, &loadedScreen)) << SaveGame::lastError();
+    EXPECT_FALSE(SaveGame::savedPaused());
 }
 
 // Every cut of the file is refused, and what a load writes beyond the world and books (the game screen, research,
 // goals, the zoom and the unlocks table) stays as it was. A cut past the map decodes the whole zoo again, so the
-// cuts are checked in sixteen parts that run side by side, each short enough to finish beside other work.
+// cuts are checked in sixteen parts that run side by side, each short enough to finish beside other work. Under
+// the sanitizers, where a decode costs many times as much, every seventh cut of a part and its last 64 are
+// checked (the optimised build checks every cut).
 constexpr int kCutParts = 16;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCutStride = 7;
+#else
+constexpr size_t kCutStride = 1;
+#endif
 
 struct EveryCut : ::testing::TestWithParam<int> {};
 
@@ -373,6 +403,8 @@ TEST_P(EveryCut, OfASavedZooIsRefused) {
     const size_t to = bytes.size() * size_t(GetParam() + 1) / kCutParts;
     std::vector<uint8_t> part(bytes.begin(), bytes.begin() + long(to));
     for (size_t n = to; n-- > from;) {
+        if (n + 64 < to && (to - n) % kCutStride != 0)
+            continue;
         part.resize(n);
         SaveGame::pendingUnlocks().present = true;
         ASSERT_FALSE(SaveGame::decodeZoo(part, target, &books, &screen)) << n;
@@ -461,6 +493,7 @@ struct OldStream {
     std::string shows;
     std::vector<uint8_t> archive;
     std::vector<std::pair<int32_t, int32_t>> extras; // object id and value
+    bool paused = false;
 
     std::vector<uint8_t> bytes() const {
         SaveGame::Writer w;
@@ -566,6 +599,8 @@ struct OldStream {
             w.u32(0);
         if (version >= 27)
             w.u32(0);
+        if (version >= 32)
+            w.flag(paused);
         return std::move(w.bytes);
     }
 };
@@ -599,7 +634,9 @@ TEST_F(OldStreams, AVersionOneStreamLoadsWithItsResearchFlagsOn) {
     research.branches[0].enabled = {false, false};
     World world(&s.game.resources);
     ZooSim books;
+    SaveGame::savedPaused() = true; // an earlier load's
     ASSERT_TRUE(load(o, world, books)) << SaveGame::lastError();
+    EXPECT_FALSE(SaveGame::savedPaused()) << "a stream older than the pause loads running";
     EXPECT_EQ(books.cash, 1000);
     EXPECT_EQ(research.branches[0].fundingLevel, 1);
     EXPECT_EQ(research.branches[0].enabled, (std::vector<bool>{true, true}));

@@ -2,6 +2,7 @@
 // back: the zoo's calendar moves on by no more than the game clock's caps allow.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "shell/ShellState.h"
 #include "ui/GameClock.h"
@@ -13,7 +14,7 @@ namespace kx1 {
 
 namespace {
 
-constexpr int kNewZoo = 7110, kPlay = 11513;
+using namespace testkit::buttons;
 
 // The frame loop's clock, moved on by hand.
 class HandClock {

@@ -94,6 +94,41 @@ TEST(CommandLineOptions, MapTools) {
     EXPECT_EQ(decimal("px"), 0);
 }
 
+// The tools' path values go through the start-up's rule; the other values (prefixes, map, numbers) do not.
+TEST(CommandLineOptions, AToolsPathValuesGoThroughThePathRule) {
+    auto resolved = [](Args args) {
+        CommandLine cl(std::move(args));
+        cl.toolPath = [](const std::string& v) { return "/start/" + v; };
+        return cl;
+    };
+    auto shots = resolved({"--panel-shots", "out", "map"}).mapTool();
+    ASSERT_TRUE(shots);
+    EXPECT_EQ(shots->folder, "/start/out");
+    EXPECT_EQ(shots->values, Args{"map"});
+    auto maps = resolved({"--render-maps", "out", "16"}).mapTool();
+    ASSERT_TRUE(maps);
+    EXPECT_EQ(maps->folder, "/start/out");
+    EXPECT_EQ(maps->values, Args{"16"});
+    EXPECT_EQ(resolved({"--update-ui-checks", "ui"}).updateUiChecks(), "/start/ui");
+    EXPECT_FALSE(resolved({"--update-ui-checks"}).updateUiChecks());
+    EXPECT_EQ(CommandLine(Args{"--update-ui-checks", "ui"}).updateUiChecks(), "ui"); // no rule set: as given
+
+    struct Case {
+        Args args;
+        Args values;
+    };
+    for (const Case& c : {
+             Case{{"--hd-index", "names.txt"}, {"/start/names.txt"}},
+             Case{{"--hd-export", "export", "animals/", "ui/"}, {"/start/export", "animals/", "ui/"}},
+             Case{{"--hd-finish", "export", "up", "hd"}, {"/start/export", "/start/up", "/start/hd"}},
+             Case{{"--hd-survey", "animals/"}, {"animals/"}},
+         }) {
+        auto tool = resolved(c.args).hdTool();
+        ASSERT_TRUE(tool) << c.args[0];
+        EXPECT_EQ(tool->values, c.values) << c.args[0];
+    }
+}
+
 TEST(CommandLineOptions, AToolOptionWithoutItsValuesIsNamed) {
     struct Case {
         Args args;

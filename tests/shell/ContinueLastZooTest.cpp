@@ -2,6 +2,7 @@
 // it opens that zoo, with the camera where it was, also after an unsaved scenario was played and left.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "foundation/Settings.h"
 #include "platform/FileDialogs.h"
@@ -16,9 +17,7 @@ namespace kx1 {
 
 namespace {
 
-constexpr int kNewZoo = 7110, kScenarios = 7111, kContinue = 7113, kPlay = 11513, kStartScenario = 50008;
-constexpr int kGameMenu = 1004, kQuestionNo = 45011, kPanelOk = 45212;
-constexpr int kOptionsSave = 9202, kOptionsMainMenu = 9203;
+using namespace testkit::buttons;
 
 bool continueEnabled() {
     UiElement* button = currentLayout ? currentLayout->findElement(kContinue) : nullptr;

@@ -23,17 +23,21 @@ namespace kx1 {
 
 namespace testkit {
 
-// How long a child program may run before it is killed: long enough only to stop a hung one. A start-up under
-// the sanitizers takes seconds alone but a minute or more beside other builds; the limit stays under the test's
-// own, so that a hung child fails its test with what it printed.
+// How long a child program may run before it is killed: long enough only to stop a hung one, and under the
+// test's own limit (tests/CMakeLists.txt), so that a hung child fails its test with what it printed.
+#if defined(__SANITIZE_ADDRESS__)
 constexpr int kChildLimitMs = 240000;
+#else
+constexpr int kChildLimitMs = 300000;
+#endif
 
 // Runs the program with the environment changes in `cwd`; when `closeAfter` appears on standard error the
-// window is closed. The program is killed after `timeoutMs`.
+// window is closed (or the program is sent `stopSignal` in place of the termination signal). The program is
+// killed after `timeoutMs`.
 inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& args,
                                               const std::map<std::string, std::optional<std::string>>& env,
                                               const std::string& cwd, const std::string& closeAfter,
-                                              int timeoutMs = kChildLimitMs) {
+                                              int timeoutMs = kChildLimitMs, int stopSignal = SIGTERM) {
     platform::ProcessResult result;
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -106,7 +110,7 @@ inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& ar
         }
         if (!closed && result.err.find(closeAfter) != std::string::npos) {
             closed = true;
-            kill(pid, SIGTERM);
+            kill(pid, stopSignal);
         }
     }
     for (pollfd& f : fds)

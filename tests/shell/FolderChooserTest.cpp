@@ -14,7 +14,7 @@ namespace kx1 {
 
 namespace {
 
-SDL_Event key(SDL_Keycode sym) {
+SDL_Event keyEvent(SDL_Keycode sym) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
@@ -43,7 +43,7 @@ struct OwnChooser : ::testing::Test {
     // Types the name and presses Enter: true once the chooser is done.
     static bool enter(FolderChooser& chooser, const char* name) {
         chooser.handle(typed(name));
-        return chooser.handle(key(SDLK_RETURN));
+        return chooser.handle(keyEvent(SDLK_RETURN));
     }
     testkit::TempDir dir;
     platform::FileDialog save;
@@ -57,7 +57,7 @@ TEST_F(OwnChooser, TheSelectedTypeListsItsFilesAndGivesATypedNameItsExtension) {
     EXPECT_EQ(first.choice.filter, 1);
 
     FolderChooser second(nullptr, nullptr, save);
-    second.handle(key(SDLK_TAB));
+    second.handle(keyEvent(SDLK_TAB));
     EXPECT_EQ(second.type, 2);
     EXPECT_EQ(second.files, std::vector<std::string>{"mine.kx1save"});
     ASSERT_TRUE(enter(second, "meadow"));
@@ -65,8 +65,8 @@ TEST_F(OwnChooser, TheSelectedTypeListsItsFilesAndGivesATypedNameItsExtension) {
     EXPECT_EQ(second.choice.filter, 2);
     // After the last type, the first again.
     FolderChooser around(nullptr, nullptr, save);
-    around.handle(key(SDLK_TAB));
-    around.handle(key(SDLK_TAB));
+    around.handle(keyEvent(SDLK_TAB));
+    around.handle(keyEvent(SDLK_TAB));
     EXPECT_EQ(around.type, 1);
 }
 
@@ -74,7 +74,7 @@ TEST_F(OwnChooser, ASaveAsksBeforeReplacingOnlyWithThePromptAndALoadTakesOnlyAFi
     FolderChooser replace(nullptr, nullptr, save);
     EXPECT_FALSE(enter(replace, "old"));
     EXPECT_EQ(replace.message, "old.zoo is there already: choose Save again to replace it.");
-    ASSERT_TRUE(replace.handle(key(SDLK_RETURN)));
+    ASSERT_TRUE(replace.handle(keyEvent(SDLK_RETURN)));
     EXPECT_EQ(replace.choice.path, (dir / "old.zoo").string());
     save.overwritePrompt = false;
     FolderChooser quiet(nullptr, nullptr, save);

@@ -3,6 +3,7 @@
 // for the pen, and over three months the hen eats the food he puts down and stays in her pen.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "shell/ShellState.h"
 #include "shell/SimulationStep.h"
@@ -19,10 +20,9 @@ namespace kx1 {
 
 namespace {
 
-constexpr int kNewZoo = 7110, kPlay = 11513;
-constexpr int kAdopt = 1003, kHire = 1010, kConstruct = 1002;
-constexpr int kAnimalsButton = 2075, kFenceButton = 3251;
-constexpr int kStaffWindow = 17, kExhibitsTab = 3564, kDutiesTab = 3565, kAssign = 3578, kDutyList = 3587;
+using namespace testkit::buttons;
+
+constexpr int kDutiesTab = 3565, kDutyList = 3587;
 constexpr int kNowText = 3505, kWorkPage = 17101;
 
 bool shown(int id) {

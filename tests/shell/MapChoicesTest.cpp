@@ -4,6 +4,7 @@
 // its window while its ground and plain fence pieces do not.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "shell/InGame.h"
 #include "shell/Pickers.h"
@@ -16,8 +17,9 @@ namespace kx1 {
 
 namespace {
 
-constexpr int kAdopt = 1003, kBuildings = 1005, kHire = 1010, kConstruct = 1002;
-constexpr int kAnimalsButton = 2075, kSceneryButton = 3002, kFenceButton = 3251, kRocksButton = 3256;
+using namespace testkit::buttons;
+
+constexpr int kSceneryButton = 3002, kRocksButton = 3256;
 constexpr int kExhibitWindow = 30;
 
 struct MapChoices : ::testing::Test {

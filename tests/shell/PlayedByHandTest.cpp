@@ -1,25 +1,37 @@
 // What a player met on the sample game, played again with synthetic events in the running program: the
-// founding date of an exhibit and Back from the Mods screen.
+// founding date of an exhibit, the pause around the new exhibit's name, a keeper assigned while paused, a zoo saved
+// while paused, the reason of an adoption refused on a hill and Back from the Mods screen.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "gamescreen/UiOptions.h"
+#include "platform/FileDialogs.h"
 #include "shell/InGame.h"
 #include "shell/Pickers.h"
 #include "shell/ShellState.h"
 #include "ui/Input.h"
+#include "ui/UiButton.h"
+#include "zoo/ZooSim.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace kx1 {
 
 namespace {
 
-constexpr int kNewZoo = 7110, kModsScreen = 7118, kPlay = 11513;
-constexpr int kConstruct = 1002;
-constexpr int kFenceButton = 3251;
+using namespace testkit::buttons;
+
+constexpr int kModsScreen = 7118;
+constexpr int kAdoptClose = 32, kHireClose = 102;
+
+bool selected(int id) {
+    auto* button = currentHud ? dynamic_cast<UiButton*>(currentHud->find(id)) : nullptr;
+    return button && button->isSelected();
+}
 
 struct PlayedByHand : ::testing::Test {
     void SetUp() override {
@@ -36,6 +48,26 @@ struct PlayedByHand : ::testing::Test {
         player.clickMenu(kPlay);
         ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
         player.frames(2);
+    }
+    // A pen of the sample fence round the 3 x 3 tiles from (x, y), drawn as a rectangle; the name dialog it opens
+    // is left open.
+    void drawPen(float x, float y) {
+        player.choose(kConstruct, kFenceButton, "fence", "fences/samplefence/samplefence.ai");
+        if (gameWorld->fenceShape != 3) {
+            player.key(SDLK_TAB, KMOD_LSHIFT); // the rectangle
+            player.frames(1);
+            SDL_SetModState(KMOD_NONE);
+        }
+        ASSERT_EQ(gameWorld->fenceShape, 3);
+        player.drag(player.ground(x, y), player.ground(x + 3.0f, y + 3.0f));
+    }
+    // The pen drawn and its name taken as offered: its exhibit, -1 when none was made.
+    int namedPen(float x, float y) {
+        drawPen(x, y);
+        EXPECT_TRUE(currentHud->dialogOpen()) << "no name asked";
+        player.key(SDLK_RETURN);
+        player.frames(2);
+        return gameWorld->fences.exhibitAt(int(x) + 1, int(y) + 1);
     }
 
     testkit::GameStartGuard guard;
@@ -62,6 +94,160 @@ TEST_F(PlayedByHand, AnExhibitIsFoundedOnTheZoosDate) {
     EXPECT_EQ(e->builtMonth, 0) << "built in January";
     EXPECT_EQ(e->builtDay, static_cast<int>(zooSim.dayOfMonth) + 1);
     EXPECT_EQ(e->builtYear, 1);
+}
+
+// Closing a dialog leaves the pause as it was: a paused game stays paused after its new exhibit is named, and a
+// running one, paused while the dialog is open, runs again.
+TEST_F(PlayedByHand, NamingANewExhibitLeavesThePauseAsItWas) {
+    testkit::SteadyFrames steady(50);
+    newMeadow();
+    World& world = *gameWorld;
+    player.clickHud(UiAction::Pause);
+    ASSERT_TRUE(world.paused);
+    const double day = zooSim.dayOfMonth;
+    drawPen(19.0f, 10.0f);
+    ASSERT_TRUE(currentHud->dialogOpen());
+    player.key(SDLK_RETURN);
+    player.frames(10);
+    ASSERT_FALSE(currentHud->dialogOpen());
+    ASSERT_GE(world.fences.exhibitAt(20, 11), 0);
+    EXPECT_TRUE(world.paused);
+    EXPECT_TRUE(currentHud->find(UiAction::Pause)->hidden) << "the pause button stays turned";
+    EXPECT_EQ(zooSim.dayOfMonth, day) << "the clock stands";
+
+    player.clickHud(UiAction::Resume);
+    ASSERT_FALSE(world.paused);
+    drawPen(24.0f, 11.0f);
+    ASSERT_TRUE(currentHud->dialogOpen());
+    player.frames(1);
+    EXPECT_TRUE(world.paused) << "an open dialog holds the game";
+    player.key(SDLK_RETURN);
+    player.frames(2);
+    ASSERT_FALSE(currentHud->dialogOpen());
+    EXPECT_FALSE(world.paused);
+    EXPECT_FALSE(currentHud->find(UiAction::Pause)->hidden);
+}
+
+// While paused, a pen built, two hens adopted into it and a keeper hired: Staff, Exhibits, Assign and a click in
+// the pen assign him there. Each click on the map ends the assigning, and the Assign toggle goes off with it.
+TEST_F(PlayedByHand, AKeeperIsAssignedToFreshlyAdoptedAnimalsWhilePaused) {
+    testkit::SteadyFrames steady(50);
+    newMeadow();
+    World& world = *gameWorld;
+    player.clickHud(UiAction::Pause);
+    const int pen = namedPen(19.0f, 10.0f);
+    ASSERT_GE(pen, 0);
+
+    player.choose(kHire, 0, "staff", "staff/keeper.ai");
+    player.clickAt(player.ground(20.5f, 14.5f));
+    ASSERT_EQ(world.staff.members.size(), 1u);
+    const int keeper = world.staff.members[0].id;
+    player.clickHud(kHireClose);
+    currentHud->showStaffHook(keeper);
+    player.frames(2);
+    ASSERT_TRUE(currentHud->isPanelOpen(kStaffWindow));
+    player.clickHud(kExhibitsTab);
+
+    // The pen is empty yet: refused with the reason, and the toggle is off again.
+    player.clickHud(kAssign);
+    ASSERT_TRUE(world.assigningStaff());
+    player.clickAt(player.ground(21.5f, 12.5f));
+    player.frames(1);
+    EXPECT_EQ(currentHud->statusText, "This exhibit is empty: there are no animals in it.");
+    EXPECT_FALSE(world.assigningStaff());
+    EXPECT_FALSE(selected(kAssign)) << "the toggle follows the world";
+
+    player.choose(kAdopt, kAnimalsButton, "animals", "animals/dunehen/dunehen.ai");
+    player.clickAt(player.ground(20.5f, 11.5f));
+    player.clickAt(player.ground(21.5f, 11.5f));
+    ASSERT_EQ(world.animals.members.size(), 2u);
+    player.clickHud(kAdoptClose);
+    ASSERT_TRUE(world.paused);
+
+    // One press of Assign and one click in the pen.
+    currentHud->showStaffHook(keeper);
+    player.frames(2);
+    player.clickHud(kExhibitsTab);
+    player.clickHud(kAssign);
+    ASSERT_TRUE(world.assigningStaff());
+    player.clickAt(player.ground(21.5f, 12.5f));
+    player.frames(1);
+    const Staff::Member* k = world.staff.member(keeper);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->exhibits, std::vector<int32_t>{pen});
+    EXPECT_FALSE(selected(kAssign));
+    // The assignment holds once the game runs.
+    player.clickHud(UiAction::Resume);
+    player.frames(20);
+    EXPECT_EQ(k->exhibits, std::vector<int32_t>{pen});
+}
+
+// A zoo saved while paused: with nothing changed since, Main Menu asks nothing, and Continue brings it back
+// paused. Once it has run, leaving asks again.
+TEST_F(PlayedByHand, AZooSavedWhilePausedIsLeftUnaskedAndContinuesPaused) {
+    testkit::SteadyFrames steady(50);
+    testkit::TempDir saves;
+    platform::setFileChooserStandIn([&](const platform::FileDialog&) {
+        return platform::FileChoice{(saves / "meadow").string(), 2};
+    });
+    newMeadow();
+    player.clickHud(UiAction::Pause);
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsSave);
+    ASSERT_TRUE(std::filesystem::is_regular_file(saves / "meadow.kx1save"));
+    player.frames(5);
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsMainMenu);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }))
+        << "asked to save a zoo that was just saved";
+
+    player.clickMenu(kContinue);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    const double day = zooSim.dayOfMonth;
+    player.frames(10);
+    EXPECT_TRUE(gameWorld->paused);
+    EXPECT_TRUE(currentHud->find(UiAction::Pause)->hidden) << "the pause button shows the pause";
+    EXPECT_EQ(zooSim.dayOfMonth, day);
+
+    player.clickHud(UiAction::Resume);
+    player.frames(10);
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsMainMenu);
+    EXPECT_TRUE(currentHud && currentHud->dialogOpen()) << "the zoo ran since it was saved";
+    platform::clearFileChooserStandIn();
+}
+
+// A Striped Ambler is too big for the hill's sloping tiles, and its refused adoption says so; a Dune Hen goes in.
+TEST_F(PlayedByHand, AnAdoptionRefusedOnSteepGroundSaysWhy) {
+    newMeadow();
+    World& world = *gameWorld;
+    player.clickHud(UiAction::Pause); // the animals stand where they are put
+    const int pen = namedPen(6.0f, 6.0f);
+    ASSERT_GE(pen, 0);
+    int steepX = -1, steepY = -1;
+    for (int y = 6; y < 9 && steepX < 0; ++y)
+        for (int x = 6; x < 9 && steepX < 0; ++x)
+            if (!world.map.isPlainTile(x, y)) {
+                steepX = x;
+                steepY = y;
+            }
+    ASSERT_GE(steepX, 0) << "the pen stands on the hill";
+
+    player.choose(kAdopt, kAnimalsButton, "animals", "animals/ambler/ambler.ai");
+    const double cash = zooSim.cash;
+    player.clickAt(player.ground(float(steepX) + 0.5f, float(steepY) + 0.5f));
+    EXPECT_TRUE(world.animals.members.empty());
+    EXPECT_EQ(zooSim.cash, cash);
+    EXPECT_EQ(currentHud->statusText, "The ground is too steep here for an animal this big: choose a flatter spot.");
+
+    player.choose(kAdopt, kAnimalsButton, "animals", "animals/dunehen/dunehen.ai");
+    player.clickAt(player.ground(float(steepX) + 0.5f, float(steepY) + 0.5f));
+    ASSERT_EQ(world.animals.members.size(), 1u);
+    EXPECT_EQ(world.animals.members[0].exhibit, pen);
+    // Another on top of her: no room, something in the way.
+    player.clickAt(player.ground(float(steepX) + 0.5f, float(steepY) + 0.5f));
+    EXPECT_EQ(world.animals.members.size(), 1u);
+    EXPECT_EQ(currentHud->statusText, "Something is in the way there.");
 }
 
 TEST_F(PlayedByHand, BackFromTheModsScreenIsTheStartScreen) {

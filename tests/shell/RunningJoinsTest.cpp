@@ -31,7 +31,7 @@ namespace {
 using testkit::LytWriter;
 
 // The sample freeform zoo running in the whole program.
-class RunningZoo {
+class JoinsZoo {
 public:
     // Starts the program, lets `patch` change the game's data, then starts the first freeform map by clicks.
     bool start(const std::function<void(ResourceManager&)>& patch = {}) {
@@ -71,7 +71,7 @@ public:
         }
         return !hud().dialogOpen();
     }
-    ~RunningZoo() {
+    ~JoinsZoo() {
         destroyHud();
         run.engine->shutDown();
     }
@@ -155,7 +155,7 @@ void addToSection(std::string& text, const std::string& section, const std::stri
 }
 
 TEST(RunningJoins, AnAnimalJumpsALowFenceAndTheEscapeIsReported) {
-    RunningZoo zoo;
+    JoinsZoo zoo;
     ASSERT_TRUE(zoo.start([](ResourceManager& rm) {
         patchText(rm, "animals/ambler/ambler.ai",
                   [](std::string& t) { addToSection(t, "m/Characteristics/Integers", "cIsJumper = 1\r\n"); });
@@ -183,7 +183,7 @@ TEST(RunningJoins, AnAnimalJumpsALowFenceAndTheEscapeIsReported) {
 }
 
 TEST(RunningJoins, AnElectricFenceZapsAnAnimalThatTestsIt) {
-    RunningZoo zoo;
+    JoinsZoo zoo;
     ASSERT_TRUE(zoo.start([](ResourceManager& rm) {
         patchText(rm, "animals/ambler/ambler.ai", [](std::string& t) {
             addToSection(t, "m/Characteristics/Integers",
@@ -212,7 +212,7 @@ TEST(RunningJoins, AnElectricFenceZapsAnAnimalThatTestsIt) {
 }
 
 TEST(RunningJoins, AFilledTankRatesItsRealDepth) {
-    RunningZoo zoo;
+    JoinsZoo zoo;
     ASSERT_TRUE(zoo.start([](ResourceManager& rm) {
         patchText(rm, "animals/glider/glider.ai", [](std::string& t) {
             addToSection(t, "m/Characteristics/Integers", "cDepthMin = 1\r\ncDepthMax = 8\r\n");
@@ -254,7 +254,7 @@ TEST(RunningJoins, AFilledTankRatesItsRealDepth) {
 }
 
 TEST(RunningJoins, AGuestInATankKeepsItFromFilling) {
-    RunningZoo zoo;
+    JoinsZoo zoo;
     ASSERT_TRUE(zoo.start());
     World& world = zoo.world();
     zoo.stockThePen();
@@ -279,7 +279,7 @@ TEST(RunningJoins, AGuestInATankKeepsItFromFilling) {
 }
 
 TEST(RunningJoins, AGrandstandsPriceIsItsShowsAdmission) {
-    RunningZoo zoo;
+    JoinsZoo zoo;
     ASSERT_TRUE(zoo.start());
     World& world = zoo.world();
     // The guests take the restaurant for a grandstand (they read its file whole, past the text hooks).
@@ -338,7 +338,7 @@ void colouredRestaurant(ResourceManager& rm) {
 }
 
 TEST(RunningJoins, APaletteClickRecoloursABuilding) {
-    RunningZoo zoo;
+    JoinsZoo zoo;
     ASSERT_TRUE(zoo.start(colouredRestaurant));
     World& world = zoo.world();
     ASSERT_TRUE(world.objects.add("scenery/building/restrant.ai", 8.5f, 11.5f, 0));
@@ -381,7 +381,7 @@ TEST(RunningJoins, APaletteClickRecoloursABuilding) {
 }
 
 TEST(RunningJoins, ABuildingThatTurnsDeadPutsItsGuestsOut) {
-    RunningZoo zoo;
+    JoinsZoo zoo;
     ASSERT_TRUE(zoo.start([](ResourceManager& rm) {
         patchText(rm, "scenery/building/restrant.ai",
                   [](std::string& t) { addToSection(t, "Characteristics/Integers", "cDeadOnFlatWater = 1\r\n"); });
@@ -412,7 +412,7 @@ TEST(RunningJoins, ABuildingThatTurnsDeadPutsItsGuestsOut) {
 }
 
 TEST(RunningJoins, APlacedObjectMeetsItsGoal) {
-    RunningZoo zoo;
+    JoinsZoo zoo;
     ASSERT_TRUE(zoo.startScenario());
     ASSERT_EQ(goals.scenarioFile(), "scenario/sample/lakeside.scn");
     World& world = zoo.world();

@@ -1,9 +1,10 @@
 // Diagnostic saves and the running zoo written and read back on the sample game's small zoo: the Test Zoo's
-// crowd saved and loaded, a crowd added beside a grandstand of a saved zoo, and a saved game loaded in place of
-// the running one through the staged load.
+// crowd saved and loaded, a crowd added beside a grandstand of a saved zoo, a saved game loaded in place of the
+// running one through the staged load, and a damaged one refused with the research left as it was.
 
 #include "../animals/AnimalFixtures.h"
 #include "../world/SampleZooFixture.h"
+#include "../zoo/ResearchPicks.h"
 #include "GameStartGuard.h"
 #include "TestFiles.h"
 #include "gamescreen/UiGameScreen.h"
@@ -14,6 +15,7 @@
 #include "shell/ShellState.h"
 #include "ui/GameClock.h"
 #include "world/World.h"
+#include "zoo/Research.h"
 #include "zoo/ZooSim.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +178,28 @@ TEST_F(SampleTestZoo, ASaveWhoseMapIsMissingNamesIt) {
     // The map did not load, so nothing was decoded: the goals that saving reads are still the running ones.
     EXPECT_EQ(activeGoals, &goals);
     EXPECT_TRUE(SaveGame::save(out("after.kx1save"), *gameWorld, zooSim, *currentHud, kMap));
+}
+
+// A damaged save whose map loads is refused after the staged load has started its research afresh: the running
+// zoo's research goes on exactly as before, its random picks included.
+TEST_F(SampleTestZoo, ADamagedSaveLeavesTheResearchPickingAsBefore) {
+    createHud(&game.resources, gameWorld, 50000);
+    Research& research = Research::instance();
+    const std::vector<Research::Branch> kept = research.branches;
+    research.load(&game.resources, false);
+    testkit::addEqualOrderBranch(research);
+    const std::string path = out("damaged.kx1save");
+    ASSERT_TRUE(SaveGame::save(path, *gameWorld, zooSim, *currentHud, kMap));
+    const std::string bytes = testkit::readFile(path);
+    testkit::writeFile(path, bytes.substr(0, bytes.size() / 2));
+    ASSERT_EQ(SaveGame::readScenarioOf(path), kMap);
+
+    testkit::restartPicks(research);
+    const std::vector<int> undisturbed = testkit::nextPicks(research);
+    testkit::restartPicks(research);
+    EXPECT_FALSE(loadSavedZoo(&game.resources, path));
+    EXPECT_EQ(testkit::nextPicks(research), undisturbed);
+    research.branches = kept;
 }
 
 // A zoo started on a scenario whose map carries a saved zoo, fed by its keeper and saved, loads back from that

@@ -6,7 +6,10 @@
 #include "HudFixture.h"
 #include "TestFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
+#include "save/SaveGame.h"
 #include "save/SaveImport.h"
+#include "shell/FolderChooser.h"
 #include "shell/InGame.h"
 #include "ui/GameClock.h"
 #include "world/World.h"
@@ -20,7 +23,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -84,6 +89,49 @@ TEST_F(RunningZoo, SavingNeedsAGameAndAPath) {
     std::filesystem::permissions(shelf, std::filesystem::perms::owner_all);
     EXPECT_EQ(game.hud().statusText, "The zoo could not be written.");
     EXPECT_EQ(testkit::readFile(kept), before);
+}
+
+// The save dialog's answer is always a file of its types, so the load dialog of the same folder lists it: a name
+// without an ending, or with one no type has (the remembered "year1.zoo" typed onto), gets the chosen type's.
+TEST_F(RunningZoo, ASaveNamedWithoutItsEndingIsListedByTheLoadDialog) {
+    testkit::writeFile(dir / "zoo.ini", "[user]\r\n");
+    testkit::ScopedEnv config{"KX1_CONFIG_PATH", (dir / "zoo.ini").string()};
+    testkit::ScopedEnv home{"HOME", (dir / "home").string()};
+    testkit::ScopedEnv userDirs{"XDG_CONFIG_HOME", (dir / "config").string()};
+    const std::filesystem::path folder = dir / "saves";
+    std::filesystem::create_directory(folder);
+    hudtest::RunningGame game;
+    struct Case {
+        std::string typed;
+        int type;
+        std::string written;
+    };
+    // The engine-only type: the fixture's zoo has no base-game archive to share.
+    for (const Case& c : {Case{"year1.zooyear1", 2, "year1.zooyear1.kx1save"}, Case{"spring", 2, "spring.kx1save"},
+                          Case{"autumn.KX1SAVE", 2, "autumn.KX1SAVE"}}) {
+        SCOPED_TRACE(c.typed);
+        platform::setFileChooserStandIn([&](const platform::FileDialog&) {
+            return platform::FileChoice{(folder / c.typed).string(), c.type};
+        });
+        LogCapture log;
+        saveFromMenu();
+        const std::string path = (folder / c.written).string();
+        EXPECT_TRUE(log.contains("[Save] saved " + path));
+        EXPECT_EQ(game.hud().statusText, "Zoo saved.");
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+
+        std::optional<platform::FileDialog> load;
+        platform::setFileChooserStandIn([&](const platform::FileDialog& dialog) {
+            load = dialog;
+            return platform::FileChoice{};
+        });
+        SaveGame::askLoadPath();
+        ASSERT_TRUE(load);
+        FolderChooser chooser(nullptr, nullptr, *load);
+        EXPECT_EQ(chooser.folder, folder.string());
+        EXPECT_NE(std::find(chooser.files.begin(), chooser.files.end(), c.written), chooser.files.end());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "year1.zooyear1"));
 }
 
 // A save killed at any moment leaves the zoo saved before or the new one, whole: never a torn file. A child

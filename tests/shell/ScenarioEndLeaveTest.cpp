@@ -3,6 +3,7 @@
 
 #include "EngineRun.h"
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "gamescreen/UiGameScreen.h"
 #include "shell/InGame.h"
@@ -16,8 +17,9 @@ namespace kx1 {
 
 namespace {
 
-constexpr int kScenarios = 7111, kStartScenario = 50008, kPanelOk = 45212;
-constexpr int kQuestionNo = 45011, kQuestionCancel = 45013;
+using namespace testkit::buttons;
+
+constexpr int kQuestionCancel = 45013;
 
 // The sample's first scenario started from the start screen, its welcome answered, then won; the end question
 // is answered No.

@@ -3,6 +3,7 @@
 // sale beside it.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "shell/ShellState.h"
 #include "shell/SimulationStep.h"
@@ -14,9 +15,7 @@ namespace kx1 {
 
 namespace {
 
-constexpr int kNewZoo = 7110, kPlay = 11513;
-constexpr int kAdopt = 1003, kBuildings = 1005, kConstruct = 1002;
-constexpr int kAnimalsButton = 2075, kStructuresButton = 3001, kFenceButton = 3251, kPathsButton = 3252;
+using namespace testkit::buttons;
 
 // The hot dog stand, the one stand whose colours a player may change, is for sale in a new freeform zoo.
 TEST(SnackStand, TheHotDogStandIsForSaleInAFreeformZoo) {

@@ -108,11 +108,13 @@ INSTANTIATE_TEST_SUITE_P(, ToolModes, ::testing::Values(
     testkit::CaseName());
 // clang-format on
 
-// --hd-export writes each native frame once; --hd-finish takes enlarged copies back into an HD folder.
+// --hd-export writes each native frame once; --hd-finish takes enlarged copies back into an HD folder. Folders
+// named relative are the start folder's (the program runs in the game folder).
 TEST_F(ToolModes, HdExportThenFinish) {
     namespace fs = std::filesystem;
-    platform::ProcessResult r = run({"--hd-export", "DIR/export", "animals/ambler/"}, {});
+    platform::ProcessResult r = run({"--hd-export", "export", "animals/ambler/"}, {});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(*dir / "game/export"));
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(*dir / "export"))
         if (e.is_regular_file() && e.path().extension() == ".png")
@@ -147,8 +149,9 @@ TEST_F(ToolModes, HdExportThenFinish) {
     SDL_FreeSurface(big);
     SDL_FreeSurface(native);
     fs::copy_file(*dir / "export" / bad, *dir / "up" / bad);
-    r = run({"--hd-finish", "DIR/export", "DIR/up", "DIR/hd"}, {});
+    r = run({"--hd-finish", "export", "DIR/up", "hd"}, {});
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(*dir / "game/hd"));
     EXPECT_TRUE(fs::is_regular_file(*dir / "hd/animals/ambler/m/walk/N_0.png"));
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(*dir / "hd"), fs::recursive_directory_iterator()),
               5); // animals, ambler, m, walk and N_0.png

@@ -3,6 +3,7 @@
 // is quit. A picture of each stage goes into the test's artifacts.
 
 #include "GameStartGuard.h"
+#include "PlayerButtons.h"
 #include "PlayerSession.h"
 #include "foundation/Settings.h"
 #include "platform/FileDialogs.h"
@@ -19,14 +20,12 @@ namespace kx1 {
 
 namespace {
 
+using namespace testkit::buttons;
+
 constexpr int kAdmissions = 1;
 
 // Ids of the sample game's elements.
-constexpr int kNewZoo = 7110, kScenarios = 7111, kContinue = 7113, kPlay = 11513, kStartScenario = 50008;
-constexpr int kAdopt = 1003, kBuildings = 1005, kHire = 1010, kConstruct = 1002, kGameMenu = 1004;
-constexpr int kAnimalsButton = 2075, kStructuresButton = 3001, kFenceButton = 3251, kPathsButton = 3252;
-constexpr int kQuestionNo = 45011, kPanelOk = 45212;
-constexpr int kOptionsSave = 9202, kOptionsMainMenu = 9203, kOptionsQuit = 9204;
+constexpr int kOptionsQuit = 9204;
 constexpr int kScenarioButton = 45406, kScenarioInfo = 4107;
 
 // What the player sees of a zoo, to compare a continued zoo with the saved one.

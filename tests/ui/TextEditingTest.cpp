@@ -9,8 +9,6 @@ namespace {
 
 using namespace uitest;
 
-const SDL_Rect screen{0, 0, 400, 300};
-
 // Two editable fields, drawn once so that they have their place: "name" at (10, 10, 200, 20) and "cash" at
 // (10, 50, 200, 20).
 struct Fields {

@@ -11,8 +11,6 @@ namespace {
 
 using namespace uitest;
 
-const SDL_Rect screen{0, 0, 400, 300};
-
 struct Hooks {
     int clicks = 0;
     std::vector<int> pressed;

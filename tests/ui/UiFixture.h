@@ -22,6 +22,9 @@ namespace kx1 {
 namespace uitest {
 
 // String ids of the test fonts: a face name at the id and its point size at the id + 1.
+// The screen the widget tests draw in.
+inline constexpr SDL_Rect screen{0, 0, 400, 300};
+
 inline constexpr int Sans = 100;     // "Tahoma": DejaVu Sans, 12 points
 inline constexpr int SansBold = 110; // "Arial Bold": Liberation Sans Bold, 12 points
 inline constexpr int NoFace = 120;   // no string: DejaVu Sans, 10 points

@@ -13,8 +13,6 @@ namespace {
 using namespace uitest;
 using testkit::LytWriter;
 
-const SDL_Rect screen{0, 0, 400, 300};
-
 struct Graph {
     std::unique_ptr<IniReader> ini;
     std::unique_ptr<UiGraph> graph;

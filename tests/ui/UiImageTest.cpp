@@ -17,8 +17,6 @@ namespace {
 using namespace uitest;
 using testkit::LytWriter;
 
-const SDL_Rect screen{0, 0, 400, 300};
-
 // One image section read from its own text.
 struct OneImage {
     std::unique_ptr<IniReader> ini;

@@ -23,7 +23,7 @@ namespace {
 using namespace uitest;
 using testkit::LytWriter;
 
-const SDL_Rect screen{0, 0, 800, 600};
+const SDL_Rect layoutScreen{0, 0, 800, 600};
 
 std::unique_ptr<UiLayout> build(Ui& ui, const LytWriter& lyt) {
     std::string text = lyt.text();
@@ -55,7 +55,7 @@ TEST(UiLayoutBuild, SectionsGoInSortedNameOrderForDrawingAndInput) {
     EXPECT_EQ(layout->children[2]->name(), "zebra");
     EXPECT_EQ(layout->children[3]->name(), "zed");
 
-    layout->draw(ui.renderer(), &screen);
+    layout->draw(ui.renderer(), &layoutScreen);
     EXPECT_EQ(art.drawnNames(), (std::vector<std::string>{"a", "z"}));
     // Both buttons answer; the one asked last wins.
     EXPECT_EQ(layout->input({press(10, 110)}), 22);
@@ -116,7 +116,7 @@ TEST(UiLayoutBuild, BrokenSectionsAreLoggedAndSkipped) {
     EXPECT_NE(dynamic_cast<UiImage*>(layout->findElement(11501)), nullptr);
     EXPECT_NE(dynamic_cast<UiText*>(layout->findElement(5)), nullptr);
     EXPECT_EQ(layout->children.size(), 6u);
-    layout->draw(ui.renderer(), &screen);
+    layout->draw(ui.renderer(), &layoutScreen);
     // Numbers far beyond any screen are held at 2^24, where sums of rectangles cannot overflow.
     EXPECT_EQ(layout->findElement(7)->bounds().x, 1 << 24);
     EXPECT_EQ(layout->findElement(7)->bounds().w, 1 << 24);
@@ -171,11 +171,11 @@ TEST(UiLayoutPanels, AToggleShowsAndHidesItsPanel) {
     ASSERT_EQ(layout->toggles.size(), 1u);
     EXPECT_TRUE(panel->hidden);
 
-    layout->draw(ui.renderer(), &screen);
+    layout->draw(ui.renderer(), &layoutScreen);
     EXPECT_TRUE(art.draws.empty());
     EXPECT_EQ(layout->input({press(10, 10)}), 0); // 1000010 is the panel's own: swallowed
     EXPECT_FALSE(panel->hidden);
-    layout->draw(ui.renderer(), &screen);
+    layout->draw(ui.renderer(), &layoutScreen);
     ASSERT_EQ(art.draws.size(), 1u);
     // Placed from the right edge: x -100 in an 800 wide parent.
     EXPECT_EQ(art.draws[0].rect.x, 700);
@@ -190,7 +190,7 @@ TEST(UiLayoutPanels, AToggleShowsAndHidesItsPanel) {
     panel->placedRect = {100, 100, 300, 300};
     panel->placed = true;
     art.draws.clear();
-    layout->draw(ui.renderer(), &screen);
+    layout->draw(ui.renderer(), &layoutScreen);
     ASSERT_EQ(art.draws.size(), 1u);
     EXPECT_EQ(art.draws[0].rect.x, 300);
     EXPECT_EQ(art.draws[0].rect.y, 140);
@@ -203,7 +203,7 @@ TEST(UiLayoutPanels, PanelIdsWithoutAToggleAndAnswersOfOtherPanelsPassThrough) {
     lyt.element("panel", "UILayout", {{"layout", "ui/panel.lyt"}})
         .element("other", "UIButton", LytWriter::box(0, 0, 50, 30), {{"action", "3"}, {"target", "11"}});
     auto layout = build(ui, lyt);
-    layout->draw(ui.renderer(), &screen);
+    layout->draw(ui.renderer(), &layoutScreen);
     EXPECT_TRUE(layout->toggles.empty());
     EXPECT_EQ(layout->input({press(10, 10)}), 1000011);
 }
@@ -232,7 +232,7 @@ TEST(UiLayoutPanels, MissingAndSelfContainingFilesGiveEmptyLayouts) {
     ASSERT_TRUE(second && second->children.size() == 1);
     EXPECT_TRUE(second->children[0]->children.empty());
     EXPECT_EQ(layout->children[1]->layer, 3);
-    layout->draw(ui.renderer(), &screen);
+    layout->draw(ui.renderer(), &layoutScreen);
 }
 
 TEST(UiLayoutDrawing, LayersTextsAndDepths) {
@@ -321,7 +321,7 @@ TEST(UiLayoutArt, ReleasedArtIsLetGoAndComesBackAtTheNextDraw) {
     auto* back = dynamic_cast<UiImage*>(layout->findElement(1));
     ASSERT_NE(back, nullptr);
     layout->input({});
-    layout->draw(ui.renderer(), &screen);
+    layout->draw(ui.renderer(), &layoutScreen);
     ASSERT_NE(back->texture, nullptr);
     const auto loads = [&](const std::string& name) { return std::count(art.loaded.begin(), art.loaded.end(), name); };
     EXPECT_EQ(loads("ui/back.png"), 1);
@@ -334,7 +334,7 @@ TEST(UiLayoutArt, ReleasedArtIsLetGoAndComesBackAtTheNextDraw) {
 
     art.draws.clear();
     layout->input({});
-    layout->draw(ui.renderer(), &screen);
+    layout->draw(ui.renderer(), &layoutScreen);
     EXPECT_NE(back->texture, nullptr);
     EXPECT_EQ(loads("ui/back.png"), 2);
     std::vector<std::string> drawn = art.drawnNames();

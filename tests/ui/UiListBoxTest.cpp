@@ -15,8 +15,6 @@ namespace {
 using namespace uitest;
 using testkit::LytWriter;
 
-const SDL_Rect screen{0, 0, 400, 300};
-
 // A list at (10, 20) of the section's size, drawn once so that it knows where it is.
 struct List {
     std::unique_ptr<IniReader> ini;

@@ -13,8 +13,6 @@ namespace {
 using namespace uitest;
 using testkit::LytWriter;
 
-const SDL_Rect screen{0, 0, 400, 300};
-
 // A minimap at (100, 50), 200 by 100, with a button on it, in a layout of its own.
 struct Map {
     std::unique_ptr<UiLayout> layout;

@@ -14,8 +14,6 @@ namespace {
 using namespace uitest;
 using testkit::LytWriter;
 
-const SDL_Rect screen{0, 0, 400, 300};
-
 // Rows to scroll, at a rectangle of its own.
 struct Rows : UiScrollable {
     int position = 0, most = 8, shown = 12;

@@ -17,8 +17,6 @@ namespace {
 using namespace uitest;
 using testkit::LytWriter;
 
-const SDL_Rect screen{0, 0, 400, 300};
-
 struct Region {
     std::unique_ptr<IniReader> ini;
     std::unique_ptr<UiScrollingRegion> region;

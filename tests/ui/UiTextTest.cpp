@@ -17,8 +17,6 @@ namespace {
 
 using namespace uitest;
 
-const SDL_Rect screen{0, 0, 400, 300};
-
 std::string textSection(const std::string& name, const std::string& keys) {
     return "[" + name + "]\ntype = UIText\nfont = 100\n" + keys + "\n";
 }

@@ -166,11 +166,13 @@ int directionIndex(const std::string& name) {
     return 0;
 }
 
-void addAnimation(SampleGameBuilder& b, const std::string& folder, const std::string& name,
+// The animation of that resource name; its pictures lie in the folder that `parts` name.
+void addAnimation(SampleGameBuilder& b, const std::string& animation, const std::vector<std::string>& parts,
                   const std::vector<std::string>& directions, int w, int h, int frames, const Painter& paint) {
-    std::vector<std::string> parts = {"ambient", folder, name};
-    b.addToArchive(kArchive, "ambient/" + folder + "/" + name + ".ani",
-                   testkit::aniFile({parts, directions, -w / 2, w / 2, -h, 0}));
+    b.addToArchive(kArchive, animation + ".ani", testkit::aniFile({parts, directions, -w / 2, w / 2, -h, 0}));
+    std::string folder;
+    for (const std::string& part : parts)
+        folder += part + "/";
     for (const std::string& d : directions) {
         ArtFile f;
         f.form = ArtFile::Form::B;
@@ -181,8 +183,14 @@ void addAnimation(SampleGameBuilder& b, const std::string& folder, const std::st
             f.frames.push_back(testkit::frameFromPicture(
                 w, h, [&](int x, int y) { return paint(x, y, di, i); }, static_cast<int16_t>(-w / 2),
                 static_cast<int16_t>(-h)));
-        b.addToArchive(kArchive, "ambient/" + folder + "/" + name + "/" + d, testkit::graphicFile(f));
+        b.addToArchive(kArchive, folder + d, testkit::graphicFile(f));
     }
+}
+
+// A flyer type's own animation beside its configuration, "ambient/<type>/<name>".
+void addFlyerAnimation(SampleGameBuilder& b, const std::string& type, const std::string& name,
+                       const std::vector<std::string>& directions, int w, int h, int frames, const Painter& paint) {
+    addAnimation(b, "ambient/" + type + "/" + name, {"ambient", type, name}, directions, w, h, frames, paint);
 }
 
 // A wide "V" whose wings rise and fall with the frame, the head a dot toward the flight.
@@ -317,16 +325,21 @@ void addFlyers(SampleGameBuilder& b) {
             views.assign(kEight, kEight + 8);
         else
             views.assign(kFour, kFour + 4);
-        addAnimation(b, f.name, "idle", views, f.w, f.h, 2, f.paint);
+        // The seagull's idle art lies under the animals, where the panel shots' seagull sheet reads it.
+        const bool gull = std::string(f.name) == "seagull";
+        const std::string idle = gull ? "animals/seagull/m/idle/idle" : folder + "/idle";
+        if (gull)
+            addAnimation(b, idle, {"animals", "seagull", "m", "idle"}, views, f.w, f.h, 2, f.paint);
+        else
+            addFlyerAnimation(b, f.name, "idle", views, f.w, f.h, 2, f.paint);
         const Painter paint = f.paint;
-        addAnimation(b, f.name, "shadow", views, f.w, f.h, 2,
-                     [paint](int x, int y, int d, int frame) { return shadowOf(paint, x, y, d, frame); });
+        addFlyerAnimation(b, f.name, "shadow", views, f.w, f.h, 2,
+                          [paint](int x, int y, int d, int frame) { return shadowOf(paint, x, y, d, frame); });
         std::string cfg = "[characteristics/integers]\r\ncspeed = " + std::to_string(f.speed) +
                           "\r\ncfrequency = " + std::to_string(f.frequency) + "\r\ncnameid = " + std::to_string(f.id) +
                           "\r\ncforceshadowblack = 1\r\nchasshadowimages = 1\r\ncsoundloop = " + (f.loop ? "1" : "0") +
                           "\r\n\r\n[characteristics/strings]\r\ncsoundname = " + f.soundConfig +
-                          "\r\n\r\n[animations]\r\nidle = " + folder + "/idle\r\nshadowidle = " + folder +
-                          "/shadow\r\n";
+                          "\r\n\r\n[animations]\r\nidle = " + idle + "\r\nshadowidle = " + folder + "/shadow\r\n";
         b.addToArchive(kArchive, folder + "/" + f.name + ".cfg", cfg);
     }
     b.addToArchive(kArchive, "ambient.cfg", list);

@@ -621,9 +621,24 @@ void paintRegions(Picture& p, const std::vector<LightingAssets::Feature>& view, 
         if (f.kind == 6)
             continue;
         const int colour = regionColour(f.colourClass);
+        if (f.outline.empty())
+            continue;
+        // Only the pixels of the region's box (its outline widened by half its line) can be inside it.
+        float x0 = f.outline[0].first, x1 = x0, y0 = f.outline[0].second, y1 = y0;
+        for (const auto& [fx, fy] : f.outline) {
+            x0 = std::min(x0, fx);
+            x1 = std::max(x1, fx);
+            y0 = std::min(y0, fy);
+            y1 = std::max(y1, fy);
+        }
+        const float reach = std::max(f.width, 0.0f) * 0.5f + 1;
+        const int fromX = std::max(0, int(std::floor(x0 - reach)) + ax),
+                  toX = std::min(p.w, int(std::ceil(x1 + reach)) + ax + 1);
+        const int fromY = std::max(0, int(std::floor(y0 - reach)) + ay),
+                  toY = std::min(p.h, int(std::ceil(y1 + reach)) + ay + 1);
         std::vector<std::pair<int, int>> inside;
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x)
+        for (int y = fromY; y < toY; ++y)
+            for (int x = fromX; x < toX; ++x)
                 if (f.contains(float(x) + 0.5f - float(ax), float(y) + 0.5f - float(ay)))
                     inside.emplace_back(x, y);
         // A large region (a tree's string of bulbs, a wall of lit signs) shows as a pattern of small lights over
