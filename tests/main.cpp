@@ -1,16 +1,19 @@
 // The test program: headless by default (SDL's dummy video and audio drivers); tests that need a real
 // window or OpenGL set their own driver.
 
+#include "ProgramGuards.h"
+#include "StateGuard.h"
 #include "assets/ResourceAssets.h"
 #include "foundation/KxdFile.h"
 #include "foundation/ModLink.h"
-#include "ProgramGuards.h"
-#include "StateGuard.h"
+#include "foundation/Paths.h"
 #include "mods/Mods.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "shell/GameStartGuard.h"
 #include "ui/FontManager.h"
+#include "ui/GameClock.h"
+#include "zoo/Economy.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -59,8 +62,13 @@ class SuiteLeavesNoState : public ::testing::EmptyTestEventListener {
         testkit::GameStartGuard gameStart;
         fs::path cwd = fs::current_path();
         ModLink::Hooks links = ModLink::hooks();
+        // A game's economy values and the game clock's backlog and dropped time.
+        Economy economyValues = economy;
+        GameClock clock = gameClock;
         ~Saved() {
             ModLink::hooks() = links;
+            economy = economyValues;
+            gameClock = clock;
             std::error_code ec;
             fs::current_path(cwd, ec);
             // The archives are indexed by the names the game folder gives them (relative ones included): the
@@ -68,6 +76,9 @@ class SuiteLeavesNoState : public ::testing::EmptyTestEventListener {
             KxdFile::forgetIndexes();
             // The mod switches' last error, veto and applied state.
             Mods::resetState();
+            // The folders a program run in process found: a later suite's user folder is not the last game's
+            // (a portable run's is the binaries' folder).
+            Paths::forget();
         }
     };
     void OnTestSuiteStart(const ::testing::TestSuite&) override { saved_ = std::make_unique<Saved>(); }
@@ -77,10 +88,11 @@ class SuiteLeavesNoState : public ::testing::EmptyTestEventListener {
 };
 
 // The user's folders of this run: the home is a private folder, removed at exit, and the data and settings
-// folders follow it, so that no test reaches the user's own files. The settings file and mods config are left
-// to each test: unset, they lie in the test's own game folder, beside the binaries or in the home, and the last
-// two are watched below (one shared file would carry one test's settings into the next). A program that the
-// tests start again (a death test's child) finds the folder in KX1_TESTS_SCRATCH and keeps it.
+// folders follow it, so that no test reaches the user's own files. A settings file and mods config that the
+// caller did not name lie there too, so that code that reads and writes them in process (the graphics settings
+// on their first read) never writes beside the binaries or in the working folder; a test that works on them
+// names its own. A program that the tests start again (a death test's child) finds the folder in
+// KX1_TESTS_SCRATCH and keeps it.
 class PrivateUserFolders {
 public:
     PrivateUserFolders() {
@@ -101,6 +113,10 @@ public:
         setenv("HOME", home().c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
+        for (const auto& [name, file] :
+             {std::pair{"KX1_CONFIG_PATH", "zoo.ini"}, std::pair{"KX1_MODS_CONFIG", "mods.cfg"}})
+            if (const char* value = std::getenv(name); !value || !*value)
+                setenv(name, (root_ / file).c_str(), 1);
     }
     ~PrivateUserFolders() {
         std::error_code ec;
@@ -112,6 +128,8 @@ public:
 
     const fs::path& root() const { return root_; }
     fs::path home() const { return root_ / "home"; }
+    // The settings file and mods config of the tests that name none: shared, as the user's would be.
+    bool sharedFile(const fs::path& path) const { return path == root_ / "zoo.ini" || path == root_ / "mods.cfg"; }
     bool owner() const { return owner_; }
 
 private:
@@ -122,7 +140,8 @@ private:
 // Fails a test that leaves a file where no test may write: beside the binaries (the engine's own folder when it
 // takes a folder for the game's), in the working folder, at the top of the source tree, or in the private user
 // folders (a test that runs the program gives it folders of its own; the system libraries' caches in the home are
-// theirs). Files a test writes in its own scratch folder or in the test artifacts are not looked at.
+// theirs, and the shared settings file and mods config are the net for code that names none). Files a test writes in
+// its own scratch folder or in the test artifacts are not looked at.
 class NoStrayFiles : public ::testing::EmptyTestEventListener {
 public:
     explicit NoStrayFiles(const PrivateUserFolders& user) : user_(user) {
@@ -149,7 +168,7 @@ private:
                 it.disable_recursion_pending();
                 continue;
             }
-            if (it->path() != user_.home())
+            if (it->path() != user_.home() && !user_.sharedFile(it->path()))
                 names.insert(it->path().string());
         }
         return names;
