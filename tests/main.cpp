@@ -13,6 +13,7 @@
 #include "shell/GameStartGuard.h"
 #include "ui/FontManager.h"
 #include "ui/GameClock.h"
+#include "worldcore/SpriteDatabase.h"
 #include "zoo/Economy.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,13 @@ class SuiteLeavesNoState : public ::testing::EmptyTestEventListener {
             // The folders a program run in process found: a later suite's user folder is not the last game's
             // (a portable run's is the binaries' folder).
             Paths::forget();
+            // The terrain names, textures and icons the last world read (the icons are copies of its game's art):
+            // the next suite's world reads its own game's.
+            SpriteDatabase& sprites = SpriteDatabase::instance();
+            sprites.icons.clear();
+            sprites.textures.clear();
+            sprites.blends.clear();
+            sprites.names.clear();
         }
     };
     void OnTestSuiteStart(const ::testing::TestSuite&) override { saved_ = std::make_unique<Saved>(); }
