@@ -21,7 +21,11 @@ struct OptionsMods : OptionsTest {
         std::filesystem::remove_all(mods);
         std::filesystem::create_directories(mods);
     }
-    ~OptionsMods() override { Shaders::replaceAll({}); }
+    // The mods a test applied (the folders then active) are not the next test's.
+    ~OptionsMods() override {
+        Shaders::replaceAll({});
+        Mods::resetState();
+    }
     std::filesystem::path mods = sample.dir / "game" / "mods";
     void addMod(const std::string& folder, const std::string& json) {
         std::filesystem::create_directories(mods / folder);
