@@ -6,11 +6,11 @@
 #include "foundation/Extras.h"
 #include "objects/Fences.h"
 #include "render/OffscreenLayers.h"
+#include "render/PngWriter.h"
 #include "render/RenderScale.h"
 #include "world/World.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +80,7 @@ struct Comparison {
             const_cast<uint8_t*>(pixels.data()), kFrameWidth, kFrameHeight, 32, kFramePitch, SDL_PIXELFORMAT_ABGR8888);
         if (!surface)
             return;
-        IMG_SavePNG(surface, (run.outDir + "/" + name + ".png").c_str());
+        writePng(surface, run.outDir + "/" + name + ".png");
         SDL_FreeSurface(surface);
     }
 };

@@ -107,7 +107,7 @@ int exportNativeFrames(World& world, ResourceManager* resources, SDL_Renderer*, 
         throw fs::filesystem_error("create_directories", fs::path(outDir) / "native", ec);
     CheckFile frames(kLogPrefix, outDir + "/frames.csv");
     frames << "resource,state,side,frame,total,anchor_x,anchor_y,mirrored,path\n";
-    Export e{outDir, frames};
+    Export e{outDir, frames, 0, {}};
 
     // The helicopter types by their name: its catalogue item's name, lower case, else the file's own stem. Two
     // types of one name would write into one folder, so there the name is followed by each type's own file.

@@ -181,7 +181,7 @@ void checkAnimalsAndStaff(World& world, CheckTally& tally) {
         tally.report(prefix + " age category", a && a->baby == (e.itemName == "y"));
         tally.report(prefix + " original identity/status", a && uint32_t(a->id) == e.id && a->sick == b[0] &&
                                                                a->dirty == float(v[0]) && a->growth == v[2] &&
-                                                               a->breedCounter == v[10]);
+                                                               a->breedCounter == v[9]);
         if (e.animalLate) {
             const float life = std::bit_cast<float>(v[13]);
             tally.report(prefix + " remaining lifetime", a && std::isfinite(life) && a->life == int(life));

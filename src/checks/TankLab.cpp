@@ -343,7 +343,9 @@ private:
         bool ok = false;
         if (hud && sim) {
             w.centerOn(spot.x + 4.0f, spot.y + 2.0f);
-            ok = SaveGame::save(path, w, *sim, *hud, "") && fileWritten(path);
+            // The save names the map the run was started on: loading it loads that map first.
+            const std::string map = ps.shell.currentMap ? ps.shell.currentMap() : std::string();
+            ok = SaveGame::save(path, w, *sim, *hud, map) && fileWritten(path);
         }
         SDL_Log("[TankLab] %s %s: %d", what, path.c_str(), ok ? 1 : 0);
         return ok;

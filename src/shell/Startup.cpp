@@ -146,6 +146,10 @@ std::optional<int> Engine::startUp() {
             labHost = true;
         }
     }
+    // A tool's run ends on the end signals as any program does (its blocks hold them back while the settings
+    // file carries a value they put back); SDL's own handlers would turn them into a quit event that no tool reads.
+    if (cl.mapTool())
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // (The Windows build picks its audio driver here; SDL's own choice is right on this platform.)
     platform::mapLargeBlocks();
 

@@ -2,6 +2,7 @@
 // game: exit codes, verdict lines, the pictures, and the settings the opening changes and puts back.
 
 #include "PanelShotsRun.h"
+#include "SavedZooLoad.h"
 #include "checks/TankLab.h"
 #include "foundation/IniReader.h"
 
@@ -42,6 +43,8 @@ protected:
         SDL_FreeSurface(s);
         return r;
     }
+    // Runs into the opening, each ended by the signal at one of three points, and compares the settings file.
+    void killMidway(int signal);
     std::string configPath;
 };
 
@@ -109,35 +112,49 @@ TEST_F(DefaultSequenceRun, TheOpeningAndTankBlocksRecordTheirVerdictsAndPutTheSe
 
 // A run ended in the middle, by the termination signal or killed outright, while the opening has the starting
 // cash or an Extras switch changed, leaves zoo.ini byte for byte as it was.
+void DefaultSequenceRun::killMidway(int signal) {
+    for (const char* when : {"[PanelShots] zoom buttons:", "[PanelShots] gameopts_extras_test at",
+                             "[PanelShots] gameopts_extras_page2 at"}) {
+        configPath = (*dir / "killed.ini").string();
+        testkit::writeFile(configPath, kConfig);
+        out = (*dir / "killed").string();
+        // A run killed outright leaves its private folder behind: in the test's own.
+        const fs::path temp = *dir / "killed-temp";
+        fs::create_directories(temp);
+        const platform::ProcessResult r =
+            testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, "samplewalled"},
+                                    {{"HOME", (*dir / "home").string()},
+                                     {"KX1_GAME_DIR", (*dir / "game").string()},
+                                     {"KX1_CONFIG_PATH", configPath},
+                                     {"KX1_MODS_CONFIG", (*dir / "mods.cfg").string()},
+                                     {"SDL_VIDEODRIVER", "dummy"},
+                                     {"SDL_AUDIODRIVER", "dummy"},
+                                     {"SDL_RENDER_DRIVER", "software"},
+                                     {"KX1_UPDATE_FEED", "http://127.0.0.1:9/"},
+                                     {"TMPDIR", temp.string()},
+                                     {"DISPLAY", std::nullopt}},
+                                    dir->path().string(), when, testkit::kChildLimitMs, signal);
+        EXPECT_NE(r.err.find(when), std::string::npos) << r.err;
+        // The run ends there, not at the sequence's end.
+        EXPECT_EQ(r.exitCode, 128 + signal) << when << "\n" << r.err;
+        EXPECT_EQ(r.err.find(" ok, 0 FAILED"), std::string::npos) << when << " signal " << signal;
+        EXPECT_EQ(testkit::readFile(configPath), kConfig) << when << " signal " << signal;
+    }
+}
+
+// Three runs each, so that each test ends within two minutes.
+TEST_F(DefaultSequenceRun, ARunEndedByTheTerminationSignalLeavesTheSettingsAsTheyWere) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "three runs into the opening take minutes here: the release build runs them";
+#endif
+    killMidway(SIGTERM);
+}
+
 TEST_F(DefaultSequenceRun, AKilledRunLeavesTheSettingsAsTheyWere) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "six runs into the opening take minutes here: the release build runs them";
+    GTEST_SKIP() << "three runs into the opening take minutes here: the release build runs them";
 #endif
-    for (const int signal : {SIGTERM, SIGKILL})
-        for (const char* when : {"[PanelShots] zoom buttons:", "[PanelShots] gameopts_extras_test at",
-                                 "[PanelShots] gameopts_extras_page2 at"}) {
-            configPath = (*dir / "killed.ini").string();
-            testkit::writeFile(configPath, kConfig);
-            out = (*dir / "killed").string();
-            // A run killed outright leaves its private folder behind: in the test's own.
-            const fs::path temp = *dir / "killed-temp";
-            fs::create_directories(temp);
-            const platform::ProcessResult r =
-                testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, "samplewalled"},
-                                        {{"HOME", (*dir / "home").string()},
-                                         {"KX1_GAME_DIR", (*dir / "game").string()},
-                                         {"KX1_CONFIG_PATH", configPath},
-                                         {"KX1_MODS_CONFIG", (*dir / "mods.cfg").string()},
-                                         {"SDL_VIDEODRIVER", "dummy"},
-                                         {"SDL_AUDIODRIVER", "dummy"},
-                                         {"SDL_RENDER_DRIVER", "software"},
-                                         {"KX1_UPDATE_FEED", "http://127.0.0.1:9/"},
-                                         {"TMPDIR", temp.string()},
-                                         {"DISPLAY", std::nullopt}},
-                                        dir->path().string(), when, testkit::kChildLimitMs, signal);
-            EXPECT_NE(r.err.find(when), std::string::npos) << r.err;
-            EXPECT_EQ(testkit::readFile(configPath), kConfig) << when << " signal " << signal;
-        }
+    killMidway(SIGKILL);
 }
 
 // The twin of the small map has no zoo wall: nothing can be walked to, so neither the exhibit nor the tank has
@@ -232,6 +249,27 @@ TEST_F(DefaultSequenceRun, TheTankLabFailsWhenTheBareGroundIsNotSaved) {
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("[TankLab] bare ground saved " + bare + ": 0"), std::string::npos) << r.err;
     EXPECT_TRUE(files().count("tanklab_step3.bmp"));
+}
+
+// Both of the laboratory's saves name the map the run was started on, so each loads as the program loads a
+// saved zoo: the bare ground as a combined zoo, the tanks with their path ring as an own saved zoo.
+TEST_F(DefaultSequenceRun, TheTankLabsSavesLoad) {
+    const fs::path bare = *dir / "bare.zoo", tanks = *dir / "tanks.kx1save";
+    const platform::ProcessResult r = run("samplewalled", {{"KX_TANK_LAB", "atltank"},
+                                                           {"KX_TANK_LAB_PATH", "1"},
+                                                           {"KX_TANK_LAB_BARE", bare.string()},
+                                                           {"KX_TANK_LAB_SAVE", tanks.string()}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("[TankLab] bare ground saved " + bare.string() + ": 1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[TankLab] saved " + tanks.string() + ": 1"), std::string::npos) << r.err;
+    for (const fs::path& file : {bare, tanks})
+        EXPECT_EQ(SaveGame::readScenarioOf(file.string()), "freeform/samplewalled.scn") << file;
+    testkit::LoadedZoo before, after;
+    ASSERT_TRUE(testkit::loadSavedZoo(bare.string(), before)) << before.error;
+    ASSERT_TRUE(testkit::loadSavedZoo(tanks.string(), after)) << after.error;
+    // The opening's tank stands on the bare ground; the laboratory's two are saved beside it.
+    EXPECT_EQ(before.tanks, 1u);
+    EXPECT_EQ(after.tanks, 3u);
 }
 
 TEST(TankLabSwitches, TypesAndColumnNumbers) {

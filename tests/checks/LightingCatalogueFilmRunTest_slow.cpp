@@ -41,7 +41,7 @@ TEST_F(LightingCatalogueFilmRun, TheFilmFollowsThePassingLightingChecks) {
         env.emplace(name, std::nullopt);
     const platform::ProcessResult r = testkit::runEngineUntil(
         {"/bin/sh", "-c", "exec \"$0\" \"$@\" > film.raw", KX1_ENGINE_PATH, "--panel-shots", out, "samplesmall"}, env,
-        scratch.string(), "[Menu] ", childLimitMs);
+        scratch.string(), "", childLimitMs);
     fs::remove(scratch / "zoo.ini");
     std::error_code ec;
     const uintmax_t bytes = fs::file_size(film, ec);

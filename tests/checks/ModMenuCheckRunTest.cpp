@@ -90,7 +90,7 @@ TEST_F(ModMenuCheckRun, AnEmptyFolderAndNoRepositoryClient) {
     for (const char* name : {"KX_START_ONLY", "KX_CATALOG_PAGES", "KX_SOAK", "KX_SCENARIO_CHECKS", "KX_FLAT_LAB"})
         env.emplace(name, std::nullopt);
     const platform::ProcessResult r = testkit::runEngineUntil(
-        {(alone / "kx1-engine").string(), "--panel-shots", out, "samplewalled"}, env, dir->path().string(), "[Menu] ");
+        {(alone / "kx1-engine").string(), "--panel-shots", out, "samplewalled"}, env, dir->path().string(), "");
     const std::string text = report();
     EXPECT_EQ(r.exitCode, 0) << text << r.err;
     EXPECT_EQ(text, "mods in the folder: 0\nrows in the list: 1\n     (no repository client in this copy)\n");

@@ -56,7 +56,8 @@ inline size_t countOf(const std::string& text, const std::string& what) {
 
 // The program with `--panel-shots OUT MAP` on the game folder, headless (dummy video and sound, the software
 // renderer, no update feed), its settings, mods list and home in the scratch folder, run from there. The
-// switches named in `unset` (and DISPLAY, XDG_DATA_HOME) are left out unless the test gives them.
+// switches named in `unset` (and DISPLAY, XDG_DATA_HOME) are left out unless the test gives them. The run ends
+// by itself; the time limit stops one that hangs.
 inline platform::ProcessResult runPanelShotsProgram(const fs::path& scratch, const fs::path& game,
                                                     const std::string& out, const std::string& map,
                                                     std::map<std::string, std::optional<std::string>> env,
@@ -74,7 +75,7 @@ inline platform::ProcessResult runPanelShotsProgram(const fs::path& scratch, con
     env.emplace("SDL_AUDIODRIVER", "dummy");
     env.emplace("SDL_RENDER_DRIVER", "software");
     env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/");
-    return runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, map}, env, scratch.string(), "[Menu] ", timeoutMs);
+    return runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, map}, env, scratch.string(), "", timeoutMs);
 }
 
 class PanelShotsRun : public ::testing::Test {

@@ -1,6 +1,6 @@
 #pragma once
 // A saved zoo read back in the test process on the sample game, as the program loads one: the names of its
-// enclosed exhibits and its animal count, or false with the loader's reason.
+// enclosed exhibits, its tank and animal counts, or false with the loader's reason.
 
 #include "../animals/AnimalFixtures.h"
 #include "save/SaveGame.h"
@@ -14,6 +14,7 @@ namespace kx1::testkit {
 
 struct LoadedZoo {
     std::vector<std::string> exhibits;
+    size_t tanks = 0;
     size_t animals = 0;
     std::string error;
 };
@@ -35,9 +36,11 @@ inline bool loadSavedZoo(const std::string& path, LoadedZoo& out) {
         out.error = SaveGame::lastError();
         return false;
     }
-    for (const Fences::Exhibit& e : world.fences.exhibits)
+    for (const Fences::Exhibit& e : world.fences.exhibits) {
         if (e.enclosed)
             out.exhibits.push_back(e.name);
+        out.tanks += e.isTank ? 1 : 0;
+    }
     out.animals = world.animals.members.size();
     return true;
 }

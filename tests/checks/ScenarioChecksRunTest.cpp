@@ -77,7 +77,7 @@ protected:
                                                                  {"XDG_DATA_HOME", std::nullopt}};
         env.merge(more);
         return testkit::runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, "samplesmall"}, env,
-                                       dir->path().string(), closeAfter.empty() ? "[Menu] " : closeAfter);
+                                       dir->path().string(), closeAfter);
     }
     std::string report() const { return testkit::readFile(fs::path(out) / "scenario-checks.txt"); }
     bool settingsKept(const std::string& name) const { return testkit::readFile(*dir / (name + ".ini")) == kSettings; }

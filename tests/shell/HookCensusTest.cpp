@@ -125,6 +125,7 @@ const Reason kNotJoins[] = {
     {"Updater::Environment.clockMs", "a test's stand-in for the hand-off's clock"},
     {"Updater::Environment.onWake", "a test's watch on the update worker's wakes"},
     {"LabApp.console", "the console of one Lab run, given by the shell when it starts the Lab"},
+    {"CommandLine.toolPath", "one command line's rule for tool paths, set by start-up before a tool reads it"},
     {"ProjectionChecks::Harness.frame", "the frame drawer of one run of the projection checks, given when it starts"},
     {"activity::ActivityRun.drawTank", "the tank drawing one activity check run compares, set when the run starts"},
     {"activity::ActivityRun.drawObjects", "the object drawing one activity check run compares, set when it starts"},

@@ -7,6 +7,7 @@
 #include "../zoo/ResearchPicks.h"
 #include "GameStartGuard.h"
 #include "TestFiles.h"
+#include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
 #include "save/SaveGame.h"
 #include "save/SaveImport.h"
@@ -226,6 +227,45 @@ TEST_F(SampleTestZoo, AScenarioZooLoadsBackFromItsOwnSaveWithItsFood) {
     EXPECT_EQ(food->name, "graschow");
     EXPECT_FLOAT_EQ(food->x, x);
     EXPECT_FLOAT_EQ(food->y, y);
+}
+
+// A freeform game on a custom map that is only a blank carrying its design, as the Lab saves one: the zoo built on
+// it saves in either kind of file and loads back on a blank of the design's size with what was built.
+TEST_F(SampleTestZoo, AZooOnABlankMapLoadsBackFromEitherKindOfSave) {
+    const fs::path folder = game.dir / "game";
+    fs::create_directories(folder / "maps");
+    fs::create_directories(folder / "freeform");
+    {
+        World design(&game.resources);
+        ASSERT_TRUE(design.loadBlank(24, 20));
+        ASSERT_TRUE(SaveGame::saveMapDesign((folder / "maps" / "blankzoo.kx1map").string(), design, "blank"));
+    }
+    testkit::writeFile(folder / "freeform" / "blankzoo.scn",
+                       "[freeform]\r\ntitle=Blank Zoo\r\n[start]\r\ndesign=maps/blankzoo.kx1map\r\nblank=24 20\r\n");
+    forgetLooseFiles();
+    ScenarioManager::FreeformMap map;
+    map.file = "freeform/blankzoo.scn";
+    map.title = "Blank Zoo";
+    ASSERT_TRUE(startFreeform(&game.resources, map));
+    ASSERT_EQ(gameWorld->map.width, 24);
+    gameWorld->map.tile(5, 7)->terrain = 3;
+    gameWorld->map.setPath(6, 7, "sampledirt");
+    zooSim.cash = 4321;
+
+    for (const char* name : {"blank.kx1save", "blank.zoo"}) {
+        SCOPED_TRACE(name);
+        const std::string path = out(name);
+        ASSERT_TRUE(saveRunningZoo(path)) << SaveGame::lastError();
+        EXPECT_EQ(SaveGame::readScenarioOf(path), map.file);
+        zooSim.cash = 1;
+        ASSERT_TRUE(loadSavedZoo(&game.resources, path)) << SaveGame::lastError();
+        EXPECT_EQ(currentGameName, map.file);
+        EXPECT_EQ(gameWorld->map.width, 24);
+        EXPECT_EQ(gameWorld->map.height, 20);
+        EXPECT_EQ(gameWorld->map.tile(5, 7)->terrain, 3);
+        EXPECT_GE(gameWorld->map.pathAt(6, 7), 0);
+        EXPECT_EQ(zooSim.cash, 4321);
+    }
 }
 
 } // namespace

@@ -55,8 +55,12 @@ protected:
         env.emplace("SDL_AUDIODRIVER", "dummy");
         env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/"); // no update check leaves this machine
         args.insert(args.begin(), KX1_ENGINE_PATH);
-        // A tool that does not end the program reaches the frame loop, where closing the window ends it with 0.
-        return testkit::runEngineUntil(args, env, dir->path().string(), "[Menu] ");
+        // The map tools end the program themselves (their runs build a start screen of their own); another tool
+        // that does not end it reaches the frame loop, where closing the window ends it with 0.
+        const bool mapTool = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+            return a == "--panel-shots" || a == "--render-maps";
+        });
+        return testkit::runEngineUntil(args, env, dir->path().string(), mapTool ? "" : "[Menu] ");
     }
     static testkit::TempDir* dir;
 };
