@@ -10,6 +10,7 @@
 #include "mods/Mods.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
+#include "render/GraphicsQuality.h"
 #include "shell/GameStartGuard.h"
 #include "ui/FontManager.h"
 #include "ui/GameClock.h"
@@ -80,6 +81,8 @@ class SuiteLeavesNoState : public ::testing::EmptyTestEventListener {
             // The folders a program run in process found: a later suite's user folder is not the last game's
             // (a portable run's is the binaries' folder).
             Paths::forget();
+            // The graphics settings an earlier test read (a first read takes the run's preset): read afresh.
+            GraphicsQuality::forget();
             // The terrain names, textures and icons the last world read (the icons are copies of its game's art):
             // the next suite's world reads its own game's.
             SpriteDatabase& sprites = SpriteDatabase::instance();

@@ -4,6 +4,7 @@
 
 #include "ProgramGuards.h"
 #include "ShellFixture.h"
+#include "render/GraphicsQuality.h"
 #include "render/RenderScale.h"
 #include "render/Window.h"
 #include "shell/FrameLoop.h"
@@ -33,8 +34,9 @@ class EngineRun {
 
 public:
     explicit EngineRun(std::vector<std::string> args = {}) : args_(std::move(args)) {
-        // A new program has built no catalogue yet: it builds its own from the game it finds.
+        // A new program has built no catalogue yet and read no graphics settings: it builds and reads its own.
         CatalogueGuard::empty();
+        GraphicsQuality::forget();
         args_.insert(args_.begin(), "kx1-engine");
         for (std::string& a : args_)
             argv_.push_back(a.data());
