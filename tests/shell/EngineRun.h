@@ -2,7 +2,9 @@
 // The whole program run inside the test: start-up on the sample game, frames driven one at a time with
 // synthetic input, pictures of the frames read back from the renderer, and shutdown.
 
+#include "ProgramGuards.h"
 #include "ShellFixture.h"
+#include "render/GraphicsQuality.h"
 #include "render/RenderScale.h"
 #include "render/Window.h"
 #include "shell/FrameLoop.h"
@@ -24,8 +26,17 @@ namespace kx1 {
 namespace testkit {
 
 class EngineRun {
+    // What the program's start-up sets for the whole process is put back when the run goes: the catalogue it
+    // builds from its game folder, the art scaler's settings, SDL's hints and subsystems.
+    SdlGuard sdl_;
+    ArtScalerGuard artScaler_;
+    CatalogueGuard catalogue_;
+
 public:
     explicit EngineRun(std::vector<std::string> args = {}) : args_(std::move(args)) {
+        // A new program has built no catalogue yet and read no graphics settings: it builds and reads its own.
+        CatalogueGuard::empty();
+        GraphicsQuality::forget();
         args_.insert(args_.begin(), "kx1-engine");
         for (std::string& a : args_)
             argv_.push_back(a.data());
