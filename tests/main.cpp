@@ -169,9 +169,11 @@ private:
     std::set<std::string> listing() const {
         std::set<std::string> names;
         std::error_code ec;
+        // CTest keeps its logs in a "Testing" folder of the working folder, made while the tests run.
         for (const fs::path& folder : flat_)
             for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-                names.insert(it->path().string());
+                if (it->path().filename() != "Testing")
+                    names.insert(it->path().string());
         const fs::path cache = user_.home() / ".cache";
         for (fs::recursive_directory_iterator it(user_.root(), fs::directory_options::skip_permission_denied, ec), end;
              !ec && it != end; it.increment(ec)) {
