@@ -4,15 +4,20 @@
 
 #include "ProgramGuards.h"
 #include "ShellFixture.h"
+#include "gamescreen/UiGameScreen.h"
 #include "render/GraphicsQuality.h"
 #include "render/RenderScale.h"
 #include "render/Window.h"
 #include "shell/FrameLoop.h"
+#include "shell/HudWiring.h"
+#include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
 #include "ui/UiScale.h"
+#include "world/World.h"
+#include "zoo/ScenarioManager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -46,6 +51,16 @@ public:
     }
     ~EngineRun() {
         Window::overlay = nullptr;
+        // What the run made that the process keeps (its game screen, zoo, scenarios and layout) goes before the
+        // engine, as in the program's shutdown, so that nothing of it outlives the run.
+        destroyHud();
+        delete prebuiltHud;
+        prebuiltHud = nullptr;
+        delete scenarioManager;
+        scenarioManager = nullptr;
+        delete gameWorld;
+        gameWorld = nullptr;
+        deleteCurrentLayout();
         engine.reset();
     }
 
