@@ -2,7 +2,7 @@
 // that fits on a map used up to its far corner, a whole fixture's worth of exhibits and tanks, and the path
 // spots laid for the staff and the guests.
 
-#include "checks/EverythingZoo.h"
+#include "checks/simulation/EverythingZoo.h"
 
 #include <benchmark/benchmark.h>
 

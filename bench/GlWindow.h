@@ -1,5 +1,5 @@
-// A hidden 1280 x 720 window with SDL's OpenGL renderer (Mesa's llvmpipe under Xvfb) for the frame benchmarks,
-// made and put away the same way for each of them.
+// A hidden window (1280 x 720 unless asked otherwise) with SDL's OpenGL renderer (Mesa's llvmpipe under Xvfb)
+// for the frame benchmarks, made and put away the same way for each of them.
 #pragma once
 
 #include "LargeZoo.h"
@@ -13,7 +13,7 @@ namespace kx1::benchzoo {
 
 class GlWindow {
 public:
-    GlWindow() {
+    explicit GlWindow(int width = 1280, int height = 720) {
         SDL_LogSetOutputFunction(quiet, nullptr);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -21,7 +21,7 @@ public:
             return;
         }
         video = true;
-        window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         SDL_RendererInfo info{};
         if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengl")

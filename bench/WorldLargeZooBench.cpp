@@ -84,7 +84,10 @@ void BM_LargeZooDraw(benchmark::State& state) {
         state.range(3) != 0 ? SDL_CreateSoftwareRenderer(target) : RenderScale::createSoftwareRenderer(target);
     w.draw(renderer);
     w.centerOn(40.0f, 40.0f);
-    w.draw(renderer); // the ground picture of the new view is made here, not in the first measured frame
+    // The new view's ground is recorded by the first of these frames and its picture made by the second, so that
+    // no measured frame makes either.
+    w.draw(renderer);
+    w.draw(renderer);
     // The frame profile's scopes, averaged over the measured frames.
     FrameProfileState& profile = frameProfileState();
     profile.reset();
@@ -92,9 +95,11 @@ void BM_LargeZooDraw(benchmark::State& state) {
     for (auto _ : state)
         w.draw(renderer);
     profile.recording = false;
-    if (ExtraFlags::daynight)
+    if (ExtraFlags::daynight) {
         for (const char* scope : {"lighting composite", "lighting target resolve"})
             state.counters[scope] = profile.runTotals[scope] / double(std::max<int64_t>(1, state.iterations()));
+        state.counters["lighting_MB"] = double(w.lighting.heldBytes()) / 1048576.0;
+    }
     if (std::getenv("KX1_BENCH_SCOPES"))
         std::fprintf(stderr, "%dx%d lighting %d, %lld frames:\n", width, height, int(ExtraFlags::daynight),
                      static_cast<long long>(state.iterations()));

@@ -5,7 +5,7 @@
 // Seeds (corpus/fuzz_live_scene): a script that uses every command of the runner once.
 
 #include "FuzzSampleGame.h"
-#include "checks/LiveScene.h"
+#include "checks/timing/LiveScene.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
 

@@ -166,6 +166,14 @@ public:
     // The frame as a black silhouette on the quad the projection makes of its corners.
     bool drawLit(SDL_Renderer* renderer, CompassDirection direction, int frame, const Projection& projection,
                  uint8_t bottomAlpha, uint8_t topAlpha);
+    // The quad drawLit draws (corners top-left, top-right, bottom-right, bottom-left) and its texture; false when
+    // it draws nothing.
+    bool litQuad(SDL_Renderer* renderer, CompassDirection direction, int frame, const Projection& projection,
+                 uint8_t bottomAlpha, uint8_t topAlpha, SDL_Vertex (&quad)[4], SDL_Texture*& texture);
+    // Right after litQuad: the pixels its texture was made from, the source frame with the baked-shadow runs
+    // the texture leaves out; no surface when the texture is not made from them alone (zoomed-in or
+    // high-definition art) or its source cannot be told.
+    LightingFrame litQuadPixels(CompassDirection direction, int frame);
     bool hitTest(float qx, float qy, float x, float y, CompassDirection direction, int frame = -1);
 
     // Memory budgets, once per drawn frame.

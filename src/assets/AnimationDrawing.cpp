@@ -169,8 +169,8 @@ bool Animation::drawQuad(SDL_Renderer* renderer, CompassDirection direction, int
     return true;
 }
 
-bool Animation::drawLit(SDL_Renderer* renderer, CompassDirection direction, int frame, const Projection& projection,
-                        uint8_t bottomAlpha, uint8_t topAlpha) {
+bool Animation::litQuad(SDL_Renderer* renderer, CompassDirection direction, int frame, const Projection& projection,
+                        uint8_t bottomAlpha, uint8_t topAlpha, SDL_Vertex (&v)[4], SDL_Texture*& texture) {
     if (!renderer || !projection)
         return false;
     const DirectionInfo* info = directionInfo(direction);
@@ -191,7 +191,6 @@ bool Animation::drawLit(SDL_Renderer* renderer, CompassDirection direction, int 
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const SDL_FPoint corners[4] = {{-ox, oy}, {fw - ox, oy}, {fw - ox, oy - fh}, {-ox, oy - fh}};
     const SDL_FPoint uv[4] = {{uLeft, 0}, {uRight, 0}, {uRight, vMax}, {uLeft, vMax}};
-    SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         SDL_FPoint p{0, 0};
         projection(corners[i].x, corners[i].y, &p);
@@ -199,6 +198,37 @@ bool Animation::drawLit(SDL_Renderer* renderer, CompassDirection direction, int 
         v[i].color = SDL_Color{0, 0, 0, i < 2 ? topAlpha : bottomAlpha};
         v[i].tex_coord = uv[i];
     }
+    texture = t;
+    return true;
+}
+
+Animation::LightingFrame Animation::litQuadPixels(CompassDirection direction, int frame) {
+    const int d = static_cast<int>(direction);
+    if (usesHdArt() || d < 0 || d >= 10)
+        return {};
+    // The slot that the texture litQuad took came from, when it still names the list it was made into.
+    const bool lit = litSetsApply();
+    const TextureSlot& slot = textureSlots[static_cast<size_t>((lit ? 2 : 0) * 10 + d)];
+    if (slot.generation != textureGeneration || !slot.textures || slot.textures->empty() || slot.key.empty())
+        return {};
+    const uint32_t index = static_cast<uint32_t>(static_cast<size_t>(std::max(frame, 0)) % slot.textures->size());
+    LightingFrame out;
+    out.surface = sourceFrame(slot.key, index);
+    if (lit) {
+        auto spans = shadowSpans.find(slot.key);
+        if (spans != shadowSpans.end() && index < spans->second.size())
+            out.shadowSpans = &spans->second[index];
+    }
+    out.mirrored = lastMirrored == 1;
+    return out;
+}
+
+bool Animation::drawLit(SDL_Renderer* renderer, CompassDirection direction, int frame, const Projection& projection,
+                        uint8_t bottomAlpha, uint8_t topAlpha) {
+    SDL_Vertex v[4];
+    SDL_Texture* t = nullptr;
+    if (!litQuad(renderer, direction, frame, projection, bottomAlpha, topAlpha, v, t))
+        return false;
     applyTextureScaleMode(t);
     RenderScale::renderGeometry(renderer, t, v, 4, kQuadIndices, 6);
     return true;

@@ -215,4 +215,9 @@ StepRun stepZoo(World& world, ZooSim* sim, double seconds, const std::function<b
     return run;
 }
 
+double msSince(uint64_t stamp) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - stamp) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 } // namespace kx1

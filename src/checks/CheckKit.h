@@ -2,6 +2,7 @@
 // The kit every check mode and suite shares: the report with its tally, a private scratch folder, guards that
 // put changed state back, and a driver that steps the zoo for a while or until something holds.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -177,5 +178,8 @@ struct StepRun {
 // steps. Without a condition the run ends after the time; `met` then tells whether it was all stepped.
 StepRun stepZoo(World& world, ZooSim* sim, double seconds, const std::function<bool()>& until = {}, int limit = 100000,
                 float dt = 0.1f);
+
+// Milliseconds since a performance-counter value (SDL_GetPerformanceCounter), for the timings a check reports.
+double msSince(uint64_t stamp);
 
 } // namespace kx1

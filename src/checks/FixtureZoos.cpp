@@ -3,9 +3,9 @@
 
 #include "checks/FixtureZoos.h"
 
-#include "checks/JoinedFixtures.h"
 #include "checks/PanelShots.h"
 #include "checks/ShowFixtures.h"
+#include "checks/shows/JoinedFixtures.h"
 #include "save/SaveGame.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"

@@ -1,11 +1,11 @@
 // The harness's hand-off modes: the loaded zoo and the game screen passed to a check suite of another area,
 // which writes its own reports; the text suites' reports are written here. Every mode closes the timing file.
 
-#include "checks/BuildingPolish.h"
 #include "checks/Checks.h"
 #include "checks/HandOffSuites.h"
-#include "checks/MarineShowChecks.h"
 #include "checks/PanelShots.h"
+#include "checks/shows/MarineShowChecks.h"
+#include "checks/simulation/BuildingPolish.h"
 #include "gamescreen/UiGameScreen.h"
 #include "zoo/ZooSim.h"
 

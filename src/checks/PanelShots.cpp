@@ -3,9 +3,9 @@
 
 #include "checks/PanelShots.h"
 
-#include "checks/DefaultSequence.h"
-#include "checks/FinanceChecks.h"
-#include "checks/TankLab.h"
+#include "checks/panelshots/DefaultSequence.h"
+#include "checks/panelshots/TankLab.h"
+#include "checks/simulation/FinanceChecks.h"
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
 #include "gamescreen/UiGameScreen.h"

@@ -162,6 +162,14 @@ fs::path findGameFolder(const fs::path& rememberedFile) {
     return {};
 }
 
+void forget() {
+    portableFlag = false;
+    engineDir.clear();
+    gameDir.clear();
+    startDir.clear();
+    userDir.clear();
+}
+
 bool init() {
     char* base = SDL_GetBasePath();
     engineDir = folderString(base ? fs::path(base) : fs::path("./"));

@@ -12,6 +12,8 @@ namespace Paths {
 // Finds the folders and sets the state; false when no game folder could be found or picked. Makes the game
 // folder the process's working folder.
 bool init();
+// Forgets what init found: the folders are empty and the working folder is taken afresh, as before init.
+void forget();
 
 std::string engineFolder();
 // The working folder the program was started in, before init moved into the game folder; empty before init.

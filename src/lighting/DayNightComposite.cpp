@@ -56,6 +56,58 @@ float DayNightLighting::waterSurfaceAt(double x, double y) const {
     return tank->floorHeight + tank->wallHeight * tank->fillLevel;
 }
 
+bool DayNightLighting::paintAmbientField(SDL_Renderer* target, int tw, int th) {
+    auto begin = [&](SDL_Texture* texture) {
+        if (!RenderScale::setRenderTarget(target, texture))
+            return false;
+        RenderScale::setViewport(target, nullptr);
+        RenderScale::setScale(target, 1, 1);
+        RenderScale::setClipRect(target, nullptr);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, sky.ambient[0], sky.ambient[1], sky.ambient[2], 255);
+        SDL_RenderClear(target);
+        return true;
+    };
+    auto paint = [&] {
+        RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
+                                    fieldIndices.data(), static_cast<int>(fieldIndices.size()));
+    };
+    // One colour over the whole field: the clear paints exactly what the triangles would.
+    const SDL_Color first = fieldVertices.front().color;
+    const bool uniform = std::all_of(fieldVertices.begin(), fieldVertices.end(), [&](const SDL_Vertex& v) {
+        return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b;
+    });
+    if (uniform)
+        return begin(lightTarget);
+    // The grid's places follow the target's size alone, so its colours decide the picture.
+    uint64_t key = 1469598103934665603ull;
+    for (const SDL_Vertex& v : fieldVertices)
+        for (const uint8_t byte : {v.color.r, v.color.g, v.color.b})
+            key = (key ^ byte) * 1099511628211ull;
+    if (!ambientPicture) {
+        ambientPicture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (ambientPicture) {
+            SDL_SetTextureBlendMode(ambientPicture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(ambientPicture, SDL_ScaleModeNearest);
+            ambientPictureKey = ~key;
+        }
+    }
+    if (ambientPicture && ambientPictureKey != key) {
+        ambientPictureKey = ~key;
+        if (begin(ambientPicture)) {
+            paint();
+            ambientPictureKey = key;
+        }
+    }
+    if (!begin(lightTarget))
+        return false;
+    if (ambientPicture && ambientPictureKey == key)
+        RenderScale::renderTexture(target, ambientPicture, nullptr, nullptr);
+    else
+        paint();
+    return true;
+}
+
 void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,
                                  const SDL_Rect& frame) {
     if (!target)
@@ -71,6 +123,9 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     if (!lightTarget || lightTargetWidth != tw || lightTargetHeight != th || lightTargetRenderer != target) {
         if (lightTarget)
             SDL_DestroyTexture(lightTarget);
+        if (ambientPicture)
+            SDL_DestroyTexture(ambientPicture);
+        ambientPicture = nullptr;
         lightTarget = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
         lightTargetRenderer = lightTarget ? target : nullptr;
         lightTargetWidth = lightTarget ? tw : 0;
@@ -120,16 +175,8 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
         statistics.targetHeight = static_cast<uint32_t>(th);
         return;
     }
-    if (!RenderScale::setRenderTarget(target, lightTarget))
+    if (!paintAmbientField(target, tw, th))
         return;
-    RenderScale::setViewport(target, nullptr);
-    RenderScale::setScale(target, 1, 1);
-    RenderScale::setClipRect(target, nullptr);
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target, sky.ambient[0], sky.ambient[1], sky.ambient[2], 255);
-    SDL_RenderClear(target);
-    RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
-                                fieldIndices.data(), static_cast<int>(fieldIndices.size()));
     profileAdd("ambient field", msSince(started));
 
     started = std::chrono::steady_clock::now();
@@ -274,7 +321,6 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     started = std::chrono::steady_clock::now();
     // A software renderer's light target is read back while it is current, for the multiply on the cores.
     SDL_RendererInfo info;
-    static std::vector<uint32_t> lightPixels;
     const bool readable = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && !previous;
     if (readable) {
         lightPixels.resize(static_cast<size_t>(tw) * th);
@@ -290,11 +336,10 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     const SDL_FRect to{frame.x * k, frame.y * k, frame.w * k, frame.h * k};
     SDL_Surface* output = readable && !lightPixels.empty() ? RenderScale::outputSurface(target) : nullptr;
     if (output && output->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        static std::vector<uint32_t> converted;
-        converted.resize(lightPixels.size());
+        convertedPixels.resize(lightPixels.size());
         if (SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_ARGB8888, lightPixels.data(), tw * 4, output->format->format,
-                              converted.data(), tw * 4) == 0)
-            lightPixels.swap(converted);
+                              convertedPixels.data(), tw * 4) == 0)
+            lightPixels.swap(convertedPixels);
         else
             output = nullptr;
     }

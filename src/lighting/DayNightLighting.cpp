@@ -34,6 +34,7 @@ DayNightLighting::DayNightLighting() {
             return;
         // The renderer takes its textures with it.
         lightTarget = nullptr;
+        ambientPicture = nullptr;
         lightTargetWidth = lightTargetHeight = 0;
         lightTargetRenderer = nullptr;
     });
@@ -70,7 +71,9 @@ void DayNightLighting::releaseTextures() {
     maskRenderer = nullptr;
     if (lightTarget)
         SDL_DestroyTexture(lightTarget);
-    lightTarget = nullptr;
+    if (ambientPicture)
+        SDL_DestroyTexture(ambientPicture);
+    lightTarget = ambientPicture = nullptr;
     lightTargetWidth = lightTargetHeight = 0;
     lightTargetRenderer = nullptr;
 }

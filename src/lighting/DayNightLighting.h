@@ -7,6 +7,7 @@
 #include "lighting/GpuLighting.h"
 #include "lighting/GpuSurfaces.h"
 #include "lighting/LightingModel.h"
+#include "lighting/ShadowRaster.h"
 #include "lighting/SunDepth.h"
 #include "lighting/TimeOfDay.h"
 #include "objects/PlacedObjects.h"
@@ -196,7 +197,11 @@ public:
     void chooseHour(double worldClock);
 
     // Erases everything kept for a surface that is being released.
-    void forgetSurface(SDL_Surface* surface) { surfaceCache.erase(surface); }
+    void forgetSurface(SDL_Surface* surface) {
+        surfaceCache.erase(surface);
+        shadowTexels.erase({surface, false});
+        shadowTexels.erase({surface, true});
+    }
 
     // Light arrival: one light's intensity at a surface point with the given normal; receiverOwner all ones
     // for a point on no model.
@@ -254,6 +259,9 @@ public:
                      const std::function<bool(float x, float y)>& outside);
     // Multiplies the frame by the light target: the hour's ambient, lamp pools, beams and lit surfaces.
     void composite(SDL_Renderer* renderer, WorldRenderer& view, const WorldMap& map, const SDL_Rect& frame);
+    // Makes the light target current with the frame's ambient field (`fieldVertices`) painted over it; false
+    // when the target cannot be made current.
+    bool paintAmbientField(SDL_Renderer* renderer, int targetWidth, int targetHeight);
     // Destroys the light target and the actor-mask atlas (the next frame makes them again): for when the zoo
     // is left and nothing draws it.
     void releaseTextures();
@@ -389,6 +397,12 @@ public:
     MaskRef actorMask(const Instance& instance, const WorldRenderer& frameView);
     // Bytes held by the capacities of the lighting's working buffers.
     uint64_t bufferBytes() const;
+    // Everything the lighting keeps between frames, in bytes: the working buffers and models above, the sun maps,
+    // the shadow receivers, the projected surfaces and their caches, the silhouettes and the textures it made.
+    uint64_t heldBytes() const;
+    // Gives back all of that: for when the zoo is left and nothing draws it. Waits for the background builds
+    // and sun jobs still running; the next lit frame makes everything again.
+    void releaseFrameCaches();
 
     std::map<ActorKey, ActorModel> actorModels;
     std::map<ActorKey, PendingModel> pendingActorModels;
@@ -445,6 +459,12 @@ public:
     SDL_Texture* lightTarget = nullptr;
     int lightTargetWidth = 0, lightTargetHeight = 0;
     SDL_Renderer* lightTargetRenderer = nullptr; // the renderer that owns the light target
+    // The ambient field as last painted, of the light target's size, and the hash of its vertex colours: a field
+    // whose colours stay is copied from here instead of painted again. Owned by the light target's renderer.
+    SDL_Texture* ambientPicture = nullptr;
+    uint64_t ambientPictureKey = 0;
+    // The light target read back for the multiply on the processor, and its copy in the frame's pixel format.
+    std::vector<uint32_t> lightPixels, convertedPixels;
     int rendererWatch = 0;
     double hour = 12;
     SkyState sky = [] {
@@ -718,11 +738,28 @@ public:
                            const std::function<bool(float x, float y)>& filter);
     std::vector<uint8_t> liveFlags, shadeBytes;
     std::vector<uint32_t> visibleReceivers;
+    // The receivers on screen and the points they use, kept while the receiver set and the view's place and size
+    // stay (the key hashes them); only these are shaded and drawn on the processor.
+    void keepOnScreenReceivers(float originX, float originY);
+    std::vector<uint32_t> onScreenReceivers, onScreenPoints;
+    std::vector<uint32_t> onScreenPointStart, onScreenPointReceivers; // per point, the receivers on screen using it
+    uint64_t onScreenKey = 0;
+    // The shades of the frame at slot blend b: `shadeBytes` of every point a receiver on screen may show, and
+    // `visibleReceivers`. Only points the sun maps shade (`shadedPoints`, with their receivers) and points actors may
+    // shade are worked out; every other point's shade is 0.
+    void shadeOnScreen(float b);
+    std::vector<uint32_t> shadedPoints, shadedReceivers, liveNow, wasLive;
+    uint64_t shadedKey = 0;
     uint64_t shadeFrame = ~uint64_t{0};
     std::vector<SDL_Vertex> shadowVertices;
     std::vector<int> shadowIndices;
     std::unordered_map<const LightingAssets::Model*, float> modelHeights;
     uint32_t drawnShadowQuads = 0, drawnSpriteShadows = 0;
+    // The alpha of the sprite frames whose shadows the processor lays itself, by source picture and whether
+    // the baked shadows are left out; forgotten with the picture.
+    std::map<std::pair<const SDL_Surface*, bool>, ShadowTexels> shadowTexels;
+    // The texels of the texture litQuad answered for a frame; null when the processor cannot see them.
+    const ShadowTexels* silhouetteOf(Animation& art, CompassDirection facing, int frame, SDL_Texture* texture);
     // The card's ground pass: one vertex per receiver point (made again after a receiver rebuild), six indices
     // per receiver drawn.
     std::vector<GpuLighting::GroundVertex> groundVertices;
@@ -765,7 +802,6 @@ public:
     std::vector<int> surfaceIndices;
     SDL_Texture* surfaceBatchTexture = nullptr;
     std::vector<uint8_t> nearCorners;
-    std::array<SunCellIndex, 2> nearCells;
     std::vector<std::array<uint8_t, 4>> instanceSky;
     std::vector<MaskPlacementLit> instanceMasks;
     uint32_t surfaceDraws = 0, surfacesDrawn = 0; // draw calls and surfaces of the last call

@@ -149,6 +149,7 @@ void DayNightLighting::forgetGameData() {
     sprites.clear();
     patches.clear();
     surfaceCache.clear();
+    shadowTexels.clear();
     forgetModelCaches();
 }
 

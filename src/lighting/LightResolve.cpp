@@ -30,12 +30,11 @@ Tap tapFor(int64_t at, int64_t outSize, int64_t inSize) {
     return {static_cast<int>(first), static_cast<int>(first + 1), static_cast<uint32_t>(fixed & 0xFF)};
 }
 
-// One output row: the two stretched light rows blended by weight and multiplied into the frame's bytes.
+// Part of an output row: the two stretched light rows blended by weight and multiplied into the frame's bytes.
 // (d x l + 255) / 256 is d x l / 255 within one, and exactly d where the light is 255. Byte pointers that
 // cannot overlap, so that the loop runs on vectors.
-void multiplyRow(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, size_t bytes,
-                 uint32_t weight) {
-    const uint16_t wb = static_cast<uint16_t>(weight), wa = static_cast<uint16_t>(256 - weight);
+inline void blendMultiply(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                          size_t bytes, uint16_t wa, uint16_t wb) {
     // Every sum fits 16 bits (at most 255 x 256 + 128), so the vectors hold 16-bit lanes.
     for (size_t i = 0; i < bytes; ++i) {
         const uint16_t mix =
@@ -45,20 +44,73 @@ void multiplyRow(uint8_t* __restrict out, const uint8_t* __restrict a, const uin
     }
 }
 
-// One light row stretched to the output's width. Two channels at a time in the 16-bit halves of a word: each
-// half holds at most 255 x 256 + 128, so nothing carries into the other.
-void stretchRow(uint32_t* __restrict out, const uint32_t* __restrict in, const Tap* __restrict taps, size_t columns) {
+// Whether both light rows are white over a block: the blend is then 255 and the frame's bytes stay.
+inline bool whiteBlock(const uint8_t* __restrict a, const uint8_t* __restrict b, size_t bytes) {
+    uint8_t all = 0xFF;
+    for (size_t i = 0; i < bytes; ++i)
+        all &= static_cast<uint8_t>(a[i] & b[i]);
+    return all == 0xFF;
+}
+
+// One output row, in blocks of 16 pixels of which the white ones are left alone (by day most of the light is
+// white). Built for AVX2 as well, chosen when the processor has it.
+__attribute__((target_clones("avx2", "default"))) void multiplyRow(uint8_t* __restrict out, const uint8_t* __restrict a,
+                                                                   const uint8_t* __restrict b, size_t bytes,
+                                                                   uint32_t weight) {
+    const uint16_t wb = static_cast<uint16_t>(weight), wa = static_cast<uint16_t>(256 - weight);
+    constexpr size_t kBlock = 64;
+    size_t i = 0;
+    for (; i + kBlock <= bytes; i += kBlock)
+        if (!whiteBlock(a + i, b + i, kBlock))
+            blendMultiply(out + i, a + i, b + i, kBlock, wa, wb);
+    blendMultiply(out + i, a + i, b + i, bytes - i, wa, wb);
+}
+
+// One light row stretched to the output's width: the two source pixels of every column gathered into `first`
+// and `second`, then blended by the columns' weights (one a byte, in 1/256) over bytes, which runs on vectors.
+// Each sum is at most 255 x 256 + 128, so it fits 16 bits.
+__attribute__((target_clones("avx2", "default"))) void
+stretchRow(uint32_t* __restrict out, const uint32_t* __restrict in, const Tap* __restrict taps,
+           const uint16_t* __restrict weights, uint32_t* __restrict first, uint32_t* __restrict second,
+           size_t columns) {
     for (size_t i = 0; i < columns; ++i) {
-        const Tap h = taps[i];
-        const uint32_t p = in[h.first], q = in[h.second];
-        const uint32_t wq = h.weight, wp = 256 - h.weight;
-        const uint32_t even = ((p & 0x00FF00FFu) * wp + (q & 0x00FF00FFu) * wq + 0x00800080u) >> 8 & 0x00FF00FFu;
-        const uint32_t odd = ((p >> 8 & 0x00FF00FFu) * wp + (q >> 8 & 0x00FF00FFu) * wq + 0x00800080u) & 0xFF00FF00u;
-        out[i] = even | odd;
+        first[i] = in[taps[i].first];
+        second[i] = in[taps[i].second];
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(first);
+    const auto* q = reinterpret_cast<const uint8_t*>(second);
+    auto* o = reinterpret_cast<uint8_t*>(out);
+    for (size_t i = 0; i < columns * 4; ++i) {
+        const uint16_t w = weights[i];
+        o[i] = static_cast<uint8_t>(
+            static_cast<uint16_t>(static_cast<uint16_t>(p[i] * (256 - w)) + static_cast<uint16_t>(q[i] * w) + 128) >>
+            8);
     }
 }
 
+// The multiply's buffers, kept between calls: the columns' taps and weights and the stretched light rows.
+struct ResolveBuffers {
+    std::vector<Tap> taps;
+    std::vector<uint16_t> weights;
+    std::vector<uint32_t> stretched;
+};
+
+ResolveBuffers& resolveBuffers() {
+    static ResolveBuffers buffers;
+    return buffers;
+}
+
 } // namespace
+
+uint64_t lightResolveBytes() {
+    const ResolveBuffers& b = resolveBuffers();
+    return b.taps.capacity() * sizeof(Tap) + b.weights.capacity() * sizeof(uint16_t) +
+           b.stretched.capacity() * sizeof(uint32_t);
+}
+
+void releaseLightResolveBuffers() {
+    resolveBuffers() = ResolveBuffers{};
+}
 
 void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* light, int width, int height) {
     if (!frame || !light || width <= 0 || height <= 0 || to.w <= 0 || to.h <= 0 || frame->format->BytesPerPixel != 4)
@@ -71,21 +123,26 @@ void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* lig
     const size_t rowBytes = columns * 4;
     // The light's rows stretched to the frame's width first: a third of the work of stretching every output
     // row at 1920 x 1080, and it leaves the per-row blend and multiply a straight run over bytes.
-    static std::vector<Tap> taps;
-    static std::vector<uint32_t> stretched;
+    std::vector<Tap>& taps = resolveBuffers().taps;
+    std::vector<uint16_t>& weights = resolveBuffers().weights;
+    std::vector<uint32_t>& stretched = resolveBuffers().stretched;
     taps.resize(columns);
-    for (int x = x0; x < x1; ++x)
-        taps[static_cast<size_t>(x - x0)] = tapFor(int64_t{x} - to.x, to.w, width);
+    weights.resize(rowBytes);
+    for (int x = x0; x < x1; ++x) {
+        const size_t i = static_cast<size_t>(x - x0);
+        taps[i] = tapFor(int64_t{x} - to.x, to.w, width);
+        std::fill_n(weights.begin() + static_cast<std::ptrdiff_t>(4 * i), 4, static_cast<uint16_t>(taps[i].weight));
+    }
     const int firstRow = tapFor(int64_t{y0} - to.y, to.h, height).first;
     const int lastRow = tapFor(int64_t{y1} - 1 - to.y, to.h, height).second;
     stretched.resize(static_cast<size_t>(lastRow - firstRow + 1) * columns);
     parallelFor(
         static_cast<size_t>(lastRow - firstRow + 1),
         [&](size_t begin, size_t end) {
-            for (size_t r = begin; r < end; ++r) {
+            std::vector<uint32_t> gathered(2 * columns);
+            for (size_t r = begin; r < end; ++r)
                 stretchRow(stretched.data() + r * columns, light + (firstRow + r) * static_cast<size_t>(width),
-                           taps.data(), columns);
-            }
+                           taps.data(), weights.data(), gathered.data(), gathered.data() + columns, columns);
         },
         8);
 

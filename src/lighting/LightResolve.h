@@ -12,5 +12,8 @@ namespace kx1 {
 // pixels stretched over `to`; `light` holds its rows one after another in the frame's pixel format. The
 // frame's alpha stays. Parts of `to` outside the frame are skipped; the stretch is still over all of `to`.
 void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* light, int width, int height);
+// The bytes the multiply keeps between calls (its stretched light rows), and giving them back.
+uint64_t lightResolveBytes();
+void releaseLightResolveBuffers();
 
 } // namespace kx1

@@ -5,6 +5,7 @@
 
 #include "assets/Animation.h"
 #include "lighting/DayNightLighting.h"
+#include "lighting/ShadowRaster.h"
 #include "lighting/WorkerPool.h"
 #include "render/RenderScale.h"
 #include "worldcore/WorldMap.h"
@@ -13,6 +14,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -21,8 +23,51 @@ namespace kx1 {
 namespace {
 
 constexpr uint64_t kGroundActor = uint64_t{1} << 54, kOtherActor = uint64_t{1} << 55;
+constexpr int kQuadOrder[6] = {0, 1, 2, 0, 2, 3};
 
 } // namespace
+
+const ShadowTexels* DayNightLighting::silhouetteOf(Animation& art, CompassDirection facing, int frame,
+                                                   SDL_Texture* texture) {
+    const Animation::LightingFrame pixels = art.litQuadPixels(facing, frame);
+    int tw = 0, th = 0;
+    if (!pixels.surface || !texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0)
+        return nullptr;
+    const SDL_Surface* source = pixels.surface;
+    if (source->w > tw || source->h > th)
+        return nullptr;
+    auto [it, made] = shadowTexels.try_emplace({source, pixels.shadowSpans != nullptr});
+    ShadowTexels& t = it->second;
+    if (made || t.width != tw || t.height != th) {
+        t.width = tw;
+        t.height = th;
+        t.alpha.assign(static_cast<size_t>(tw) * static_cast<size_t>(th), 0);
+        // A padded texture is transparent beyond the picture.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(source), SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) {
+            shadowTexels.erase(it);
+            return nullptr;
+        }
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                static_cast<ptrdiff_t>(y) * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                t.alpha[static_cast<size_t>(y) * static_cast<size_t>(tw) + static_cast<size_t>(x)] =
+                    static_cast<uint8_t>(row[x] >> 24);
+        }
+        if (pixels.shadowSpans)
+            for (const uint64_t run : *pixels.shadowSpans) {
+                const uint64_t first = run >> 32, length = run & 0xFFFFFFFFu;
+                for (uint64_t i = first; i < first + length; ++i) {
+                    const uint64_t y = i / static_cast<uint64_t>(argb->w), x = i % static_cast<uint64_t>(argb->w);
+                    if (y < static_cast<uint64_t>(argb->h))
+                        t.alpha[y * static_cast<uint64_t>(tw) + x] = 0;
+                }
+            }
+        SDL_FreeSurface(argb);
+    }
+    return &t;
+}
 
 void DayNightLighting::refreshPointSun() {
     const size_t count = receiverPoints.size();
@@ -49,6 +94,128 @@ void DayNightLighting::refreshPointSun() {
         groundCells[static_cast<size_t>(k)].rebuild(sunSlots[static_cast<size_t>(k)], receiverGeneration, count,
                                                     pointOf);
         groundCells[static_cast<size_t>(k)].collect(sunSlots[static_cast<size_t>(k)], pointOf, liveFlags);
+    }
+}
+
+void DayNightLighting::keepOnScreenReceivers(float originX, float originY) {
+    uint64_t key = 1469598103934665603ull;
+    for (const uint64_t word :
+         {receiverGeneration, uint64_t{receivers.size()}, uint64_t{receiverPoints.size()},
+          uint64_t{std::bit_cast<uint32_t>(originX)}, uint64_t{std::bit_cast<uint32_t>(originY)},
+          uint64_t{std::bit_cast<uint32_t>(viewWidth)}, uint64_t{std::bit_cast<uint32_t>(viewHeight)}})
+        key = (key ^ word) * 1099511628211ull;
+    if (key == onScreenKey)
+        return;
+    onScreenKey = key;
+    onScreenReceivers.clear();
+    onScreenPoints.clear();
+    std::vector<uint8_t> used(receiverPoints.size(), 0);
+    for (size_t r = 0; r < receivers.size(); ++r) {
+        const Receiver& q = receivers[r];
+        if (!receiverOnScreen(q, originX, originY))
+            continue;
+        onScreenReceivers.push_back(static_cast<uint32_t>(r));
+        for (const uint32_t k : q.point)
+            used[k] = 1;
+    }
+    for (size_t i = 0; i < used.size(); ++i)
+        if (used[i])
+            onScreenPoints.push_back(static_cast<uint32_t>(i));
+    // For each point, the receivers on screen that use it.
+    onScreenPointStart.assign(receiverPoints.size() + 1, 0);
+    for (const uint32_t r : onScreenReceivers)
+        for (const uint32_t k : receivers[r].point)
+            ++onScreenPointStart[k + 1];
+    for (size_t i = 1; i < onScreenPointStart.size(); ++i)
+        onScreenPointStart[i] += onScreenPointStart[i - 1];
+    onScreenPointReceivers.resize(onScreenPointStart.back());
+    std::vector<uint32_t> fill(onScreenPointStart.begin(), onScreenPointStart.end() - 1);
+    for (const uint32_t r : onScreenReceivers)
+        for (const uint32_t k : receivers[r].point)
+            onScreenPointReceivers[fill[k]++] = r;
+}
+
+void DayNightLighting::shadeOnScreen(float b) {
+    shadeBytes.resize(receiverPoints.size());
+    // The points with a sun value above 0 in either map, and the receivers touching one: without an actor no other
+    // point of the screen can be in shadow. Made again when the maps' values or the points on screen change; all
+    // shades start at 0 then.
+    const uint64_t key = (onScreenKey ^ receiverSunGeneration[0]) * 1099511628211ull ^ receiverSunGeneration[1];
+    if (key != shadedKey || shadeBytes.size() != receiverPoints.size()) {
+        shadedKey = key;
+        std::fill(shadeBytes.begin(), shadeBytes.end(), 0);
+        shadedPoints.clear();
+        shadedReceivers.clear();
+        wasLive.clear();
+        for (const uint32_t i : onScreenPoints)
+            if (receiverPoints[i].sun0 > 0 || receiverPoints[i].sun1 > 0)
+                shadedPoints.push_back(i);
+        for (const uint32_t r : onScreenReceivers) {
+            const Receiver& q = receivers[r];
+            for (const uint32_t k : q.point)
+                if (receiverPoints[k].sun0 > 0 || receiverPoints[k].sun1 > 0) {
+                    shadedReceivers.push_back(r);
+                    break;
+                }
+        }
+    }
+    const LightingAssets::SunDepth &slot0 = sunSlots[0], &slot1 = sunSlots[1];
+    const float strength = sky.sunStrength * 100;
+    auto still = [&](uint32_t i) {
+        ReceiverPoint& p = receiverPoints[i];
+        p.shade = (1 - b) * p.sun0 + b * p.sun1;
+        shadeBytes[i] = static_cast<uint8_t>(std::clamp(strength * p.shade, 0.0f, 255.0f));
+    };
+    // The points that actors shaded last frame go back to the maps' own values first.
+    for (const uint32_t i : wasLive)
+        still(i);
+    parallelFor(
+        shadedPoints.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n)
+                still(shadedPoints[n]);
+        },
+        4096);
+    // The points actors may shade this frame, sampled with the actors drawn in.
+    liveNow.clear();
+    for (const uint32_t i : onScreenPoints)
+        if (liveFlags[i])
+            liveNow.push_back(i);
+    parallelFor(
+        liveNow.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n) {
+                ReceiverPoint& p = receiverPoints[liveNow[n]];
+                const std::array<float, 2> spread{p.normal.x, p.normal.y};
+                p.shade = (1 - b) * slot0.shadowAt(p.position, spread, ~0u, false) +
+                          b * slot1.shadowAt(p.position, spread, ~0u, false);
+                shadeBytes[liveNow[n]] = static_cast<uint8_t>(std::clamp(strength * p.shade, 0.0f, 255.0f));
+            }
+        },
+        4096);
+    wasLive.swap(liveNow);
+
+    // The receivers drawn, in their own order: those touching a shaded or a live point whose corners are not
+    // all 0.
+    visibleReceivers.clear();
+    auto shows = [&](uint32_t r) {
+        const Receiver& q = receivers[r];
+        return (shadeBytes[q.point[0]] | shadeBytes[q.point[1]] | shadeBytes[q.point[2]] | shadeBytes[q.point[3]]) != 0;
+    };
+    for (const uint32_t r : shadedReceivers)
+        if (shows(r))
+            visibleReceivers.push_back(r);
+    if (!wasLive.empty()) {
+        const size_t before = visibleReceivers.size();
+        for (const uint32_t i : wasLive)
+            for (uint32_t k = onScreenPointStart[i]; k < onScreenPointStart[i + 1]; ++k)
+                if (shows(onScreenPointReceivers[k]))
+                    visibleReceivers.push_back(onScreenPointReceivers[k]);
+        if (visibleReceivers.size() > before) {
+            std::sort(visibleReceivers.begin(), visibleReceivers.end());
+            visibleReceivers.erase(std::unique(visibleReceivers.begin(), visibleReceivers.end()),
+                                   visibleReceivers.end());
+        }
     }
 }
 
@@ -111,37 +278,8 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
     if (shadeFrame != sunVersion) {
         shadeFrame = sunVersion;
         refreshPointSun();
-        const LightingAssets::SunDepth &slot0 = sunSlots[0], &slot1 = sunSlots[1];
-        parallelFor(
-            receiverPoints.size(),
-            [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i) {
-                    ReceiverPoint& p = receiverPoints[i];
-                    if (liveFlags[i]) {
-                        const std::array<float, 2> spread{p.normal.x, p.normal.y};
-                        p.shade = (1 - b) * slot0.shadowAt(p.position, spread, ~0u, false) +
-                                  b * slot1.shadowAt(p.position, spread, ~0u, false);
-                    } else {
-                        p.shade = (1 - b) * p.sun0 + b * p.sun1;
-                    }
-                }
-            },
-            4096);
-        shadeBytes.resize(receiverPoints.size());
-        for (size_t i = 0; i < receiverPoints.size(); ++i)
-            shadeBytes[i] =
-                static_cast<uint8_t>(std::clamp(sky.sunStrength * 100 * receiverPoints[i].shade, 0.0f, 255.0f));
-        visibleReceivers.clear();
-        for (size_t r = 0; r < receivers.size(); ++r) {
-            const Receiver& q = receivers[r];
-            if (!receiverOnScreen(q, origin.x, origin.y))
-                continue;
-            int sum = 0;
-            for (uint32_t k : q.point)
-                sum += shadeBytes[k];
-            if (sum != 0)
-                visibleReceivers.push_back(static_cast<uint32_t>(r));
-        }
+        keepOnScreenReceivers(origin.x, origin.y);
+        shadeOnScreen(b);
     }
 
     if (shadowVertices.capacity() < 8192)
@@ -164,7 +302,11 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
         for (int i : {n, n + 1, n + 2, n, n + 2, n + 3})
             shadowIndices.push_back(i);
     }
-    if (target && !shadowVertices.empty()) {
+    ShadowRaster raster;
+    if (target && !shadowVertices.empty() && raster.begin(target)) {
+        raster.shade(shadowVertices.data(), shadowIndices.data(), shadowIndices.size());
+        raster.end();
+    } else if (target && !shadowVertices.empty()) {
         SDL_BlendMode saved = SDL_BLENDMODE_NONE;
         SDL_GetRenderDrawBlendMode(target, &saved);
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
@@ -214,6 +356,9 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
     const float squeeze = std::min(std::fabs(along) + 0.4f, 1.0f);
     const float spread = (1 - sky.sunStrength) * 0.1f + 0.035f;
 
+    // On a frame the processor can reach, the silhouettes are laid down here rather than by the renderer.
+    ShadowRaster raster;
+    raster.begin(target);
     auto cast = [&](const Instance& instance) {
         if (!instance.model || !instance.art)
             return;
@@ -253,9 +398,25 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
                 const auto p = frameView.worldToScreen(wx, wy, instance.z);
                 *out = std::isfinite(p.x) && std::isfinite(p.y) ? SDL_FPoint{p.x, p.y} : SDL_FPoint{at.x, at.y};
             };
-            if (instance.art->drawLit(target, facing, frame, projection, static_cast<uint8_t>(base),
-                                      static_cast<uint8_t>(tip)))
+            if (raster.active()) {
+                SDL_Vertex quad[4];
+                SDL_Texture* texture = nullptr;
+                if (!instance.art->litQuad(target, facing, frame, projection, static_cast<uint8_t>(base),
+                                           static_cast<uint8_t>(tip), quad, texture))
+                    continue;
+                if (const ShadowTexels* texels = silhouetteOf(*instance.art, facing, frame, texture)) {
+                    raster.shadeSprite(quad, *texels);
+                } else {
+                    // Art whose pixels the processor cannot see goes through the renderer after what was laid.
+                    raster.end();
+                    RenderScale::renderGeometry(target, texture, quad, 4, kQuadOrder, 6);
+                    raster.begin(target);
+                }
                 ++drawnSpriteShadows;
+            } else if (instance.art->drawLit(target, facing, frame, projection, static_cast<uint8_t>(base),
+                                             static_cast<uint8_t>(tip))) {
+                ++drawnSpriteShadows;
+            }
         }
     };
     for (const Instance& instance : instances)

@@ -187,8 +187,9 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         for (size_t s = 0; s < 2; ++s) {
             if (sunSlots[s].resolution == 0)
                 continue;
-            nearCells[s].rebuild(sunSlots[s], projectionGeneration, 4 * staticCount, pointOf);
-            nearCells[s].collect(sunSlots[s], pointOf, nearCorners);
+            // The index a sun job made beside its map serves while the projection is the one it sampled.
+            surfaceCells[s].rebuild(sunSlots[s], projectionGeneration, 4 * staticCount, pointOf);
+            surfaceCells[s].collect(sunSlots[s], pointOf, nearCorners);
         }
     }
     label("surface near");

@@ -4,11 +4,11 @@
 
 #include "shell/ConsoleFixtures.h"
 
-#include "checks/BuildingPolish.h"
 #include "checks/HandOffSuites.h"
-#include "checks/SaveImportCheck.h"
 #include "checks/ShowChecks.h"
 #include "checks/ShowFixtures.h"
+#include "checks/simulation/BuildingPolish.h"
+#include "checks/simulation/SaveImportCheck.h"
 #include "gamescreen/UiGameScreen.h"
 #include "platform/FileReplace.h"
 #include "save/SaveGame.h"

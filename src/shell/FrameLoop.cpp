@@ -1,6 +1,6 @@
 #include "shell/FrameLoop.h"
 
-#include "checks/GameBench.h"
+#include "checks/timing/GameBench.h"
 #include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"

@@ -1,7 +1,7 @@
 // The game's share of a frame: the keys of the game, the simulation through the game clock and the drawing
 // of the world, the game screen and the console.
 
-#include "checks/GameBench.h"
+#include "checks/timing/GameBench.h"
 #include "foundation/Extras.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"

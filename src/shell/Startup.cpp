@@ -3,7 +3,7 @@
 #include "assets/HdArtTools.h"
 #include "assets/ResourceAssets.h"
 #include "checks/Checks.h"
-#include "checks/GameBench.h"
+#include "checks/timing/GameBench.h"
 #include "foundation/Config.h"
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
@@ -102,6 +102,9 @@ Engine::Engine(int argc, char** argv) : argc_(argc), argv_(argv), commandLine_(a
 
 Engine::~Engine() {
     loop_.reset();
+    // The start screen's options window is made by each start-up and is the engine's to free.
+    delete optionsWindow;
+    optionsWindow = nullptr;
     // Nothing may reach the resources or the renderer once they are gone.
     SoundManager::instance().clear();
     SoundManager::instance().setResources(nullptr);

@@ -54,9 +54,9 @@ public:
     // One step of every system: the key state (512 entries by SDL scancode), game time and real time.
     void update(const Uint8* keys, float dt, float realDt);
     void draw(SDL_Renderer* renderer);
-    // Gives back the large textures that only drawing the zoo needs: its layers, the ground's picture and the
-    // lighting's target and actor-mask atlas (all made again by the next frame that draws the zoo). For when
-    // the zoo is left for the start screen; the zoo stays as it is.
+    // Gives back what only drawing the zoo needs: its layers, the ground's picture and everything the lighting
+    // keeps between frames (all made again by the next frame that draws the zoo). For when the zoo is left for
+    // the start screen; the zoo stays as it is.
     void releaseDrawTextures();
     // Loads a scenario, a map or a blank map; false on failure.
     bool loadFreeform(const std::string& mapKey);

@@ -78,7 +78,7 @@ void World::releaseLayerTargets(size_t from) {
 
 void World::releaseDrawTextures() {
     releaseLayerTargets();
-    lighting.releaseTextures();
+    lighting.releaseFrameCaches();
     WorldRenderer::releaseGroundPicture();
 }
 

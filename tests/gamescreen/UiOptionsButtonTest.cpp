@@ -3,6 +3,7 @@
 
 #include "../ui/UiFixture.h"
 #include "LytWriter.h"
+#include "TestFiles.h"
 #include "foundation/Extras.h"
 #include "foundation/ScopedHook.h"
 #include "gamescreen/UiGameScreen.h"
@@ -33,6 +34,9 @@ TEST(OptionsButton, EveryPressReachesTheGoalsWhileTheWindowOpensAndCloses) {
         {"a radio button", "4096", false, {true, false, true}, {1004, 1004, 1004}},
         {"a toggle greyed once the window shows", "2048", true, {true, false, false}, {1004}},
     };
+    // The options window stores the settings it opens with: in a settings file of the test's own.
+    testkit::TempDir dir;
+    testkit::ScopedEnv config("KX1_CONFIG_PATH", (dir / "zoo.ini").string());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedHook optionsWindow(ExtraFlags::optionswindow, true);

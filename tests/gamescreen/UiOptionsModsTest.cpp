@@ -4,6 +4,7 @@
 
 #include "OptionsFixture.h"
 #include "mods/Mods.h"
+#include "render/HdArt.h"
 #include "render/Shaders.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,11 @@ struct OptionsMods : OptionsTest {
         std::filesystem::remove_all(mods);
         std::filesystem::create_directories(mods);
     }
-    ~OptionsMods() override { Shaders::replaceAll({}); }
+    // The mods a test applied (the folders then active) are not the next test's.
+    ~OptionsMods() override {
+        Shaders::replaceAll({});
+        Mods::resetState();
+    }
     std::filesystem::path mods = sample.dir / "game" / "mods";
     void addMod(const std::string& folder, const std::string& json) {
         std::filesystem::create_directories(mods / folder);
@@ -153,6 +158,14 @@ TEST_F(OptionsMods, EachKindOfSettingIsShownAndStoredAsItIsMoved) {
 }
 
 TEST_F(OptionsMods, TheHdChoiceOfOneModIsStoredForEveryHdModAndOnlyWhenItChanges) {
+    // The page finds the two mods' HD art folders; they are forgotten with the mods, also when the test ends early.
+    struct ForgetHdFolders {
+        testkit::SwitchedOnMods& mods;
+        ~ForgetHdFolders() {
+            mods.set({});
+            HdArt::rescan();
+        }
+    } forget{sample.mods};
     for (const char* folder : {"hd-one", "hd-two"}) {
         addMod(folder, "{}");
         std::filesystem::create_directories(mods / folder / "hd");

@@ -18,7 +18,8 @@ using testkit::ZooKit;
 
 // Puts the program-wide economy back when the test ends.
 struct GuestsSavedEconomy {
-    GuestsSavedEconomy() : saved(economy) {}
+    // The tests start from the default economy (its admission bands), whatever a game loaded before.
+    GuestsSavedEconomy() : saved(economy) { economy = Economy(); }
     ~GuestsSavedEconomy() { economy = saved; }
     Economy saved;
 };

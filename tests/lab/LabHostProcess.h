@@ -81,10 +81,13 @@ public:
             std::string entry = *e;
             std::string name = entry.substr(0, entry.find('='));
             if (name != "DISPLAY" && name != "HOME" && name != "XDG_DATA_HOME" && name != "KX1_CONFIG_PATH" &&
-                name.rfind("KX_", 0) != 0 && name.rfind("SDL_", 0) != 0 && name != "KX1_GAME_DIR")
+                name != "KX1_MODS_CONFIG" && name.rfind("KX_", 0) != 0 && name.rfind("SDL_", 0) != 0 &&
+                name != "KX1_GAME_DIR")
                 env.push_back(entry);
         }
         env.push_back("HOME=" + (cwd / "home").string());
+        // The mods config of a program started in its game folder would lie beside the program otherwise.
+        env.push_back("KX1_MODS_CONFIG=" + (cwd / "mods.cfg").string());
         env.push_back("KX1_GAME_DIR=" + game.string());
         env.push_back("SDL_VIDEODRIVER=dummy");
         env.push_back("SDL_AUDIODRIVER=dummy");

@@ -4,7 +4,7 @@
 #include "../render/GlWindow.h"
 #include "../shell/ShellFixture.h"
 #include "TestFiles.h"
-#include "checks/GpuLightingChecks.h"
+#include "checks/lighting/GpuLightingChecks.h"
 #include "foundation/Extras.h"
 #include "lighting/GpuLighting.h"
 #include "render/RenderScale.h"

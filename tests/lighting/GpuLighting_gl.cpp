@@ -4,7 +4,7 @@
 
 #include "../render/GlWindow.h"
 #include "TestFiles.h"
-#include "checks/GpuLightingChecks.h"
+#include "checks/lighting/GpuLightingChecks.h"
 #include "lighting/DayNightLighting.h"
 #include "lighting/GpuLighting.h"
 #include "render/GraphicsQuality.h"

@@ -2,6 +2,7 @@
 // A hidden window with SDL's OpenGL renderer (Mesa under Xvfb) for tests labelled gl.
 
 #include "DisplayLibraries.h"
+#include "ProgramGuards.h"
 #include "TestFiles.h"
 #include "render/RenderScale.h"
 
@@ -12,6 +13,7 @@ namespace kx1 {
 namespace rendertest {
 
 struct GlWindow {
+    testkit::SdlGuard sdl; // the renderer driver hint goes back to what it was
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
 

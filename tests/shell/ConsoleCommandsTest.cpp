@@ -17,6 +17,7 @@ struct ConsoleOnABlankZoo : ::testing::Test {
         ASSERT_TRUE(world.loadBlank(16, 16));
         gameWorld = &world;
         zooSim.start(1000, 50);
+        gameClock = GameClock(); // a clock that has dropped no time yet
     }
     void TearDown() override {
         gameWorld = nullptr;

@@ -2,15 +2,22 @@
 // The whole program run inside the test: start-up on the sample game, frames driven one at a time with
 // synthetic input, pictures of the frames read back from the renderer, and shutdown.
 
+#include "ProgramGuards.h"
 #include "ShellFixture.h"
+#include "gamescreen/UiGameScreen.h"
+#include "render/GraphicsQuality.h"
 #include "render/RenderScale.h"
 #include "render/Window.h"
 #include "shell/FrameLoop.h"
+#include "shell/HudWiring.h"
+#include "shell/InGame.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
 #include "ui/UiButton.h"
 #include "ui/UiLayout.h"
 #include "ui/UiScale.h"
+#include "world/World.h"
+#include "zoo/ScenarioManager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,8 +31,17 @@ namespace kx1 {
 namespace testkit {
 
 class EngineRun {
+    // What the program's start-up sets for the whole process is put back when the run goes: the catalogue it
+    // builds from its game folder, the art scaler's settings, SDL's hints and subsystems.
+    SdlGuard sdl_;
+    ArtScalerGuard artScaler_;
+    CatalogueGuard catalogue_;
+
 public:
     explicit EngineRun(std::vector<std::string> args = {}) : args_(std::move(args)) {
+        // A new program has built no catalogue yet and read no graphics settings: it builds and reads its own.
+        CatalogueGuard::empty();
+        GraphicsQuality::forget();
         args_.insert(args_.begin(), "kx1-engine");
         for (std::string& a : args_)
             argv_.push_back(a.data());
@@ -35,6 +51,16 @@ public:
     }
     ~EngineRun() {
         Window::overlay = nullptr;
+        // What the run made that the process keeps (its game screen, zoo, scenarios and layout) goes before the
+        // engine, as in the program's shutdown, so that nothing of it outlives the run.
+        destroyHud();
+        delete prebuiltHud;
+        prebuiltHud = nullptr;
+        delete scenarioManager;
+        scenarioManager = nullptr;
+        delete gameWorld;
+        gameWorld = nullptr;
+        deleteCurrentLayout();
         engine.reset();
     }
 

@@ -37,6 +37,8 @@ public:
         RenameCheats::resetRun();
         ItemCatalog::instance()->overrides.clear();
         ItemCatalog::instance()->scenario = false;
+        ItemCatalog::instance()->unlockLevel = 0;
+        ItemCatalog::instance()->untimed = false;
         Research::instance().resetProgress();
         rememberedScenario = -1;
         forgetPickerElements();

@@ -9,7 +9,7 @@
 #include "HookScan.h"
 #include "assets/Animation.h"
 #include "assets/HdArtTools.h"
-#include "checks/LiveScene.h"
+#include "checks/timing/LiveScene.h"
 #include "foundation/HookList.h"
 #include "foundation/LabTrace.h"
 #include "foundation/ModLink.h"

@@ -59,6 +59,9 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     testkit::GameStartGuard guard;
     testkit::EngineRun run;
     testkit::PlayerSession player(run);
+    // Each frame moves the game on by the same time however busy the machine is: the zoo the two halves play
+    // in (its guests, its day) grows with frames and events, not with how long a frame took.
+    testkit::SteadyFrames steady(50);
     const bool savedDayNight = ExtraFlags::daynight;
     struct PutBack {
         bool dayNight;
@@ -185,9 +188,9 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
             fonts ? fonts->cachedPixels() * 4 / 1024 : 0, fonts ? fonts->cachedTexts() : 0);
     SDL_Log("[Memory] zoomed-in textures %zu KB, unpacked frames %zu KB",
             size_t(Animation::totalZoomedInBytes() / 1024), size_t(Animation::totalUnpackedBytes() / 1024));
-    // The second half of the input grows the heap no more than the first did: what it keeps levels off. (The
-    // sample game's art is loaded as the panels first show it, so the second half still meets some.)
-    EXPECT_LE(double(after), double(warm) + 1.0 * (double(warm) - double(loaded)));
+    // The second half of the input grows the heap by at most half of what the first half did: what it keeps
+    // levels off.
+    EXPECT_LE(double(after), double(warm) + 0.5 * (double(warm) - double(loaded)));
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LE(double(resident), 1.5 * double(loadedResident));
 #endif

@@ -48,6 +48,9 @@ struct RunningZoo : ::testing::Test {
     testkit::GameStartGuard guard;
     animaltest::SavedCatalog catalog;
     testkit::TempDir dir;
+    // The save dialog's folder (made when it opens) lies in the player's documents: here in a home of the test's.
+    testkit::ScopedEnv home{"HOME", (dir / "home").string()};
+    testkit::ScopedEnv config{"XDG_CONFIG_HOME", std::nullopt};
 };
 
 TEST_F(RunningZoo, SavingNeedsAGameAndAPath) {

@@ -101,9 +101,10 @@ TEST(ScriptedSession, RealToolsFromTheBuyListsAreBookedAndDrawn) {
     ASSERT_TRUE(run.frame());
 
     // The window pixel whose ground pick is nearest the ground point; the camera centres near it first, clear
-    // of the buy windows on the left.
+    // of the buy windows on the left, and a frame draws it there, as near as the view's limits over the map let it.
     auto ground = [&](float cx, float cy, float x, float y) {
         world.centerOn(cx - 3.0f, cy + 3.0f);
+        EXPECT_TRUE(run.frame());
         World::ScreenPoint guess = world.worldToScreen(x, y, 0.0f);
         EXPECT_TRUE(guess.ok);
         SDL_Point best{guess.x, guess.y};

@@ -30,6 +30,8 @@ protected:
         env.emplace("KX1_GAME_DIR", std::nullopt);
         env.emplace("KX1_SOURCE_DIR", std::nullopt);
         env.emplace("KX1_CONFIG_PATH", std::nullopt);
+        // A portable program keeps its mods config beside itself: here in the test's folder.
+        env.emplace("KX1_MODS_CONFIG", (dir / "mods.cfg").string());
         env.emplace("WINEPREFIX", std::nullopt);
         env.emplace("SDL_VIDEODRIVER", "dummy");
         env.emplace("SDL_AUDIODRIVER", "dummy");

@@ -1,5 +1,5 @@
-// The layer checker on small source trees: includes down or across pass, an include up the layers fails with
-// its file and line.
+// The layer checker on small source trees: includes down or across pass, an include up the layers or from one
+// family of a folder into another fails with its file and line.
 
 #include "TestFiles.h"
 
@@ -101,6 +101,29 @@ TEST(CheckLayers, AFolderOutsideTheTableFails) {
     CheckRun run = checkLayers(dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("misc/Helper.cpp: the folder is in no layer"), std::string::npos) << run.output;
+}
+
+TEST(CheckLayers, AFamilyReachesAnotherOnlyThroughTheTop) {
+    testkit::TempDir dir;
+    writeGoodTree(dir.path());
+    // The top's shared header, a family using it and its own header, and the top's table naming a family's entry.
+    write(dir.path() / "checks/CheckKit.h", "#pragma once\n");
+    write(dir.path() / "checks/lights/Bench.h", "#pragma once\n#include \"checks/CheckKit.h\"\n");
+    write(dir.path() / "checks/lights/Bench.cpp", "#include \"checks/lights/Bench.h\"\n#include \"world/World.h\"\n");
+    write(dir.path() / "checks/speed/Speed.h", "#pragma once\n");
+    write(dir.path() / "checks/Table.cpp", "#include \"checks/lights/Bench.h\"\n#include \"checks/speed/Speed.h\"\n");
+    CheckRun run = checkLayers(dir.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+
+    write(dir.path() / "checks/lights/Frames.cpp",
+          "#include \"checks/CheckKit.h\"\n#include \"checks/speed/Speed.h\"\n");
+    run = checkLayers(dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("checks/lights/Frames.cpp:2: the family checks/lights/ includes checks/speed/Speed.h "
+                              "of the family checks/speed/"),
+              std::string::npos)
+        << run.output;
 }
 
 } // namespace

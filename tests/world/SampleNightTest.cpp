@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace kx1 {
 
@@ -60,6 +62,107 @@ TEST(SampleNight, SnackStandsLightTheirSignsAtMidnight) {
     RenderScale::destroyRenderer(renderer);
     SDL_FreeSurface(target);
     EXPECT_GT(atNight, 400) << "by day " << byDay;
+}
+
+// Leaving the zoo for the start screen gives back what the lighting keeps between frames (sun maps, receivers,
+// projected surfaces, models, silhouettes and textures); the next lit frames make it again and look as before.
+TEST(SampleNight, LeavingTheZooGivesTheLightingsMemoryBack) {
+    testkit::ShellGame shell;
+    ASSERT_TRUE(shell.init());
+    testkit::LoadedResources loaded(Paths::configFile());
+    ResourceManager& r = loaded.resources;
+    loaded.usePalettes(true);
+    World world(&r);
+    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
+    ASSERT_TRUE(world.objects.add("scenery/building/snack.ai", 15.0f, 17.0f, 1));
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(target);
+    SDL_Renderer* renderer = RenderScale::createSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    const bool saved = ExtraFlags::daynight;
+    ExtraFlags::daynight = true;
+    world.lightingHour() = 16; // the sun is up: sun maps, receivers and shadows
+    world.centerOn(16.5f, 17.0f);
+    // Frames until the background model builds are in and the picture stands still.
+    auto settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            world.draw(renderer);
+            for (auto& [key, pending] : world.lighting.pendingModels)
+                pending.model.wait();
+            for (auto& [key, pending] : world.lighting.pendingActorModels)
+                pending.model.wait();
+        }
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const uint8_t*>(target->pixels);
+        return std::vector<uint8_t>(p, p + size_t(target->pitch) * size_t(target->h));
+    };
+    const std::vector<uint8_t> before = settle();
+    const uint64_t held = world.lighting.heldBytes();
+    EXPECT_GT(held, uint64_t{4} << 20);
+    EXPECT_GT(world.lighting.sunSlots[0].resolution, 0);
+
+    world.releaseDrawTextures();
+    EXPECT_LT(world.lighting.heldBytes(), uint64_t{64} << 10) << "of " << held;
+    EXPECT_EQ(world.lighting.sunSlots[0].resolution, 0);
+    EXPECT_TRUE(world.lighting.receivers.empty());
+    EXPECT_TRUE(world.lighting.models.empty());
+
+    EXPECT_EQ(settle(), before);
+    EXPECT_GT(world.lighting.heldBytes(), held / 2);
+    ExtraFlags::daynight = saved;
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// On a frame whose pixels the processor can reach the lighting lays the sun's shadows itself; the frame is the
+// renderer's own but for the multiply by the light, which rounds within 2 of SDL's.
+TEST(SampleNight, ShadowsLaidByTheProcessorLookAsTheRenderersOwn) {
+    testkit::ShellGame shell;
+    ASSERT_TRUE(shell.init());
+    testkit::LoadedResources loaded(Paths::configFile());
+    ResourceManager& r = loaded.resources;
+    loaded.usePalettes(true);
+    World world(&r);
+    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
+    ASSERT_TRUE(world.objects.add("scenery/building/snack.ai", 15.0f, 17.0f, 1));
+    ASSERT_TRUE(world.objects.add("scenery/building/snack.ai", 18.0f, 17.0f, 0));
+    const bool saved = ExtraFlags::daynight;
+    ExtraFlags::daynight = true;
+    world.lightingHour() = 16;
+    world.centerOn(16.5f, 18.0f);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(target);
+    SDL_Renderer* renderer = RenderScale::createSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    // The same renderer (and so the same textures) with its pixels hidden from the lighting, then shown.
+    auto frame = [&](bool reachable, uint32_t& spriteShadows) {
+        RenderScale::state(renderer).surface = reachable ? target : nullptr;
+        for (int i = 0; i < 30; ++i) {
+            world.draw(renderer);
+            for (auto& [key, pending] : world.lighting.pendingModels)
+                pending.model.wait();
+            for (auto& [key, pending] : world.lighting.pendingActorModels)
+                pending.model.wait();
+        }
+        SDL_RenderFlush(renderer);
+        spriteShadows = world.lighting.drawnSpriteShadows;
+        const auto* p = static_cast<const uint8_t*>(target->pixels);
+        return std::vector<uint8_t>(p, p + size_t(target->pitch) * size_t(target->h));
+    };
+    uint32_t byRenderer = 0, byProcessor = 0;
+    const std::vector<uint8_t> sdl = frame(false, byRenderer), ours = frame(true, byProcessor);
+    ExtraFlags::daynight = saved;
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    EXPECT_GT(byProcessor, 0u);
+    EXPECT_EQ(byProcessor, byRenderer);
+    ASSERT_EQ(sdl.size(), ours.size());
+    int worst = 0;
+    for (size_t i = 0; i < sdl.size(); ++i)
+        if (i % 4 != 3) // the alpha byte
+            worst = std::max(worst, std::abs(int(sdl[i]) - int(ours[i])));
+    EXPECT_LE(worst, 2);
 }
 
 } // namespace

@@ -1,0 +1,243 @@
+// The processor's shadow triangles. Vertices become whole output pixels in halves, as SDL's software renderer
+// takes them; pixels are sampled at their centres with the top-left rule; a pixel's alpha and texel are the
+// barycentric blends of the corners', floored, stepped along each row without a division per pixel.
+
+#include "lighting/ShadowRaster.h"
+
+#include "render/RenderScale.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kx1 {
+
+namespace {
+
+int64_t cross(int ax, int ay, int bx, int by, int cx, int cy) {
+    return int64_t{bx - ax} * (cy - ay) - int64_t{by - ay} * (cx - ax);
+}
+
+// The top-left rule of an edge from a to b.
+bool topLeft(int ax, int ay, int bx, int by, bool clockwise) {
+    if (clockwise)
+        return (ay == by && ax < bx) || by < ay;
+    return (ay == by && bx < ax) || ay < by;
+}
+
+// floor(n / d) for d > 0, with its remainder, and its steps by a fixed increment.
+struct Stepper {
+    int64_t quotient = 0, remainder = 0, stepQuotient = 0, stepRemainder = 0, divisor = 1;
+    static void split(int64_t n, int64_t d, int64_t& q, int64_t& r) {
+        q = n / d;
+        r = n % d;
+        if (r < 0) {
+            r += d;
+            --q;
+        }
+    }
+    Stepper(int64_t start, int64_t step, int64_t d) : divisor(d) {
+        split(start, d, quotient, remainder);
+        split(step, d, stepQuotient, stepRemainder);
+    }
+    void advance() { step(*this); }
+    // One step by another stepper's increment over the same divisor.
+    void step(const Stepper& by) {
+        quotient += by.stepQuotient;
+        remainder += by.stepRemainder;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+};
+
+} // namespace
+
+bool ShadowRaster::begin(SDL_Renderer* renderer) {
+    end();
+    SDL_Surface* surface = renderer ? RenderScale::outputSurface(renderer) : nullptr;
+    if (!surface || surface->format->BytesPerPixel != 4 || !surface->pixels)
+        return false;
+    const SDL_PixelFormat* f = surface->format;
+    if (f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
+        return false;
+    if (SDL_MUSTLOCK(surface)) {
+        if (SDL_LockSurface(surface) != 0)
+            return false;
+        locked_ = true;
+    }
+    surface_ = surface;
+    pixels_ = static_cast<uint32_t*>(surface->pixels);
+    pitch_ = surface->pitch / 4;
+    keepMask_ = ~(f->Rmask | f->Gmask | f->Bmask);
+    shifts_[0] = f->Rshift;
+    shifts_[1] = f->Gshift;
+    shifts_[2] = f->Bshift;
+    // What SDL's software renderer clips to: the viewport, within it the clip rectangle, within the surface.
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer, &viewport);
+    originX_ = viewport.x;
+    originY_ = viewport.y;
+    SDL_Rect clip = viewport;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect inner{0, 0, 0, 0};
+        SDL_RenderGetClipRect(renderer, &inner);
+        inner.x += viewport.x;
+        inner.y += viewport.y;
+        if (!SDL_IntersectRect(&viewport, &inner, &clip))
+            clip = {0, 0, 0, 0};
+    }
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip_))
+        clip_ = {0, 0, 0, 0};
+    const RenderScale::View& view = RenderScale::state(renderer).current;
+    scaleX_ = view.scaleX;
+    scaleY_ = view.scaleY;
+    return true;
+}
+
+void ShadowRaster::end() {
+    if (locked_ && surface_)
+        SDL_UnlockSurface(surface_);
+    locked_ = false;
+    surface_ = nullptr;
+    pixels_ = nullptr;
+}
+
+ShadowRaster::Corner ShadowRaster::corner(const SDL_Vertex& v, const ShadowTexels* texels) const {
+    Corner c;
+    c.x = 2 * (static_cast<int>(v.position.x * scaleX_) + originX_);
+    c.y = 2 * (static_cast<int>(v.position.y * scaleY_) + originY_);
+    if (texels) {
+        c.u = static_cast<int>(v.tex_coord.x * static_cast<float>(texels->width));
+        c.v = static_cast<int>(v.tex_coord.y * static_cast<float>(texels->height));
+    }
+    c.alpha = v.color.a;
+    return c;
+}
+
+void ShadowRaster::shade(const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
+    if (!pixels_ || !vertices)
+        return;
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        const int a = indices ? indices[i] : static_cast<int>(i),
+                  b = indices ? indices[i + 1] : static_cast<int>(i + 1);
+        const int c = indices ? indices[i + 2] : static_cast<int>(i + 2);
+        triangle(corner(vertices[a], nullptr), corner(vertices[b], nullptr), corner(vertices[c], nullptr), nullptr);
+    }
+}
+
+void ShadowRaster::shadeSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels) {
+    if (!pixels_ || texels.width <= 0 || texels.height <= 0 ||
+        texels.alpha.size() != static_cast<size_t>(texels.width) * static_cast<size_t>(texels.height))
+        return;
+    const Corner c[4] = {corner(quad[0], &texels), corner(quad[1], &texels), corner(quad[2], &texels),
+                         corner(quad[3], &texels)};
+    triangle(c[0], c[1], c[2], &texels);
+    triangle(c[0], c[2], c[3], &texels);
+}
+
+void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels* texels) {
+    int64_t area = cross(d0.x, d0.y, d1.x, d1.y, d2.x, d2.y);
+    if (area == 0)
+        return;
+    // The texel coordinates reach their largest value only on the far edge: that value is the last texel.
+    if (texels) {
+        for (int Corner::*axis : {&Corner::u, &Corner::v}) {
+            const int lo = std::min({d0.*axis, d1.*axis, d2.*axis}), hi = std::max({d0.*axis, d1.*axis, d2.*axis});
+            if (hi > lo)
+                for (Corner* k : {&d0, &d1, &d2})
+                    if (k->*axis == hi)
+                        --(k->*axis);
+        }
+    }
+    const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+    SDL_Rect rect;
+    if (!SDL_IntersectRect(&box, &clip_, &rect))
+        return;
+    const bool clockwise = area > 0;
+    const int sign = clockwise ? 1 : -1;
+    area = std::llabs(area);
+    // Steps of the three edge functions per pixel along x and per row.
+    const int64_t stepX[3] = {int64_t{sign} * 2 * (d1.y - d2.y), int64_t{sign} * 2 * (d2.y - d0.y),
+                              int64_t{sign} * 2 * (d0.y - d1.y)};
+    const int64_t stepY[3] = {int64_t{sign} * 2 * (d2.x - d1.x), int64_t{sign} * 2 * (d0.x - d2.x),
+                              int64_t{sign} * 2 * (d1.x - d0.x)};
+    const int px = rect.x * 2 + 1, py = rect.y * 2 + 1;
+    int64_t row[3] = {sign * cross(d1.x, d1.y, d2.x, d2.y, px, py), sign * cross(d2.x, d2.y, d0.x, d0.y, px, py),
+                      sign * cross(d0.x, d0.y, d1.x, d1.y, px, py)};
+    const int64_t bias[3] = {topLeft(d1.x, d1.y, d2.x, d2.y, clockwise) ? 0 : -1,
+                             topLeft(d2.x, d2.y, d0.x, d0.y, clockwise) ? 0 : -1,
+                             topLeft(d0.x, d0.y, d1.x, d1.y, clockwise) ? 0 : -1};
+    // Alpha = (w0 a0 + w1 a1 + w2 a2) / area; texel = (w0 (s0 - s2) + w1 (s1 - s2) + s2 area) / area.
+    auto weighted = [&](const int64_t(&w)[3], int64_t k0, int64_t k1, int64_t k2, int64_t constant) {
+        return w[0] * k0 + w[1] * k1 + w[2] * k2 + constant;
+    };
+    const uint32_t keep = keepMask_;
+    // The blends at the rectangle's first pixel, stepped down the rows and along each row without a division.
+    Stepper alphaRow(weighted(row, d0.alpha, d1.alpha, d2.alpha, 0), weighted(stepY, d0.alpha, d1.alpha, d2.alpha, 0),
+                     area);
+    const Stepper alphaAlong(0, weighted(stepX, d0.alpha, d1.alpha, d2.alpha, 0), area);
+    Stepper uRow(0, 0, area), vRow(0, 0, area), uAlong(0, 0, area), vAlong(0, 0, area);
+    if (texels) {
+        uRow = Stepper(weighted(row, d0.u - d2.u, d1.u - d2.u, 0, int64_t{d2.u} * area),
+                       weighted(stepY, d0.u - d2.u, d1.u - d2.u, 0, 0), area);
+        vRow = Stepper(weighted(row, d0.v - d2.v, d1.v - d2.v, 0, int64_t{d2.v} * area),
+                       weighted(stepY, d0.v - d2.v, d1.v - d2.v, 0, 0), area);
+        uAlong = Stepper(0, weighted(stepX, d0.u - d2.u, d1.u - d2.u, 0, 0), area);
+        vAlong = Stepper(0, weighted(stepX, d0.v - d2.v, d1.v - d2.v, 0, 0), area);
+    }
+    const int64_t tw = texels ? texels->width : 0, th = texels ? texels->height : 0;
+    const uint8_t* texel = texels ? texels->alpha.data() : nullptr;
+    for (int y = 0; y < rect.h; ++y) {
+        int64_t w0 = row[0] + bias[0], w1 = row[1] + bias[1], w2 = row[2] + bias[2];
+        Stepper alpha = alphaRow, u = uRow, v = vRow;
+        uint32_t* out = pixels_ + static_cast<ptrdiff_t>(rect.y + y) * pitch_ + rect.x;
+        for (int x = 0; x < rect.w; ++x) {
+            if (w0 >= 0 && w1 >= 0 && w2 >= 0) {
+                const uint32_t a = static_cast<uint32_t>(std::clamp<int64_t>(alpha.quotient, 0, 255));
+                uint32_t& p = out[x];
+                if (texels) {
+                    // A texel modulated by the corners' alpha, blended as SDL's general blit does.
+                    const int64_t tu = std::clamp<int64_t>(u.quotient, 0, tw - 1);
+                    const int64_t tv = std::clamp<int64_t>(v.quotient, 0, th - 1);
+                    const uint32_t s = texel[tv * tw + tu] * a / 255;
+                    if (s != 0) {
+                        uint32_t result = p & keep;
+                        for (const int shift : shifts_)
+                            result |= ((255 - s) * ((p >> shift) & 0xFF) / 255) << shift;
+                        p = result;
+                    }
+                } else if (a == 255) {
+                    p &= keep;
+                } else if (a != 0) {
+                    // The temporary picture's pixel blended in as SDL's alpha blitter does.
+                    uint32_t result = p & keep;
+                    for (const int shift : shifts_)
+                        result |= ((((p >> shift) & 0xFF) * (255 - a)) >> 8) << shift;
+                    p = result;
+                }
+            }
+            w0 += stepX[0];
+            w1 += stepX[1];
+            w2 += stepX[2];
+            alpha.step(alphaAlong);
+            if (texels) {
+                u.step(uAlong);
+                v.step(vAlong);
+            }
+        }
+        row[0] += stepY[0];
+        row[1] += stepY[1];
+        row[2] += stepY[2];
+        alphaRow.advance();
+        if (texels) {
+            uRow.advance();
+            vRow.advance();
+        }
+    }
+}
+
+} // namespace kx1

@@ -1,0 +1,57 @@
+#pragma once
+// Black, alpha-blended shadow geometry drawn by the processor straight into the frame's pixels, for a software
+// renderer whose output surface the lighting can reach. SDL's software renderer runs each such triangle through
+// its general path (a temporary picture per triangle, every pixel converted and blended one by one); these loops
+// cover the same pixels with the same edge rule, interpolate alpha and texture coordinates the same way and
+// blend black in place.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kx1 {
+
+// The texels of a sprite as its texture holds them: one alpha byte each, `width` x `height`, rows packed.
+struct ShadowTexels {
+    std::vector<uint8_t> alpha;
+    int width = 0, height = 0;
+};
+
+class ShadowRaster {
+public:
+    // Takes the renderer's output surface with the render-scale layer's viewport, clip and scale; false (and
+    // nothing drawn later) when a texture is the target or the output cannot be reached.
+    bool begin(SDL_Renderer* renderer);
+    // Gives the surface back; the renderer's own later draws land over what was drawn here.
+    void end();
+    bool active() const { return pixels_ != nullptr; }
+
+    // Triangles (indices in threes) of untextured vertices in the renderer's logical units: black with the
+    // vertices' alpha.
+    void shade(const SDL_Vertex* vertices, const int* indices, size_t indexCount);
+    // The quad of four textured vertices (triangles 0-1-2 and 0-2-3): black with the texel's alpha times the
+    // vertices' alpha.
+    void shadeSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels);
+
+private:
+    struct Corner {
+        int x = 0, y = 0; // output pixels, in halves
+        int u = 0, v = 0; // texels
+        int alpha = 0;
+    };
+    Corner corner(const SDL_Vertex& v, const ShadowTexels* texels) const;
+    void triangle(Corner a, Corner b, Corner c, const ShadowTexels* texels);
+
+    SDL_Surface* surface_ = nullptr;
+    uint32_t* pixels_ = nullptr;
+    int pitch_ = 0; // in pixels
+    bool locked_ = false;
+    SDL_Rect clip_{};
+    float scaleX_ = 1, scaleY_ = 1;
+    int originX_ = 0, originY_ = 0;
+    uint32_t keepMask_ = 0;      // the bits of a pixel that blending black leaves (alpha or unused)
+    int shifts_[3] = {16, 8, 0}; // of red, green and blue
+};
+
+} // namespace kx1

@@ -1,0 +1,185 @@
+// The processor's shadow triangles against SDL's software renderer drawing the same geometry: the same pixels,
+// byte for byte, under the render-scale layer's viewport, scale and clip.
+
+#include "lighting/ShadowRaster.h"
+
+#include "render/RenderScale.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace kx1 {
+
+namespace {
+
+struct Frame {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    // `reachable`: made through the render-scale layer, so that the lighting can reach its pixels.
+    Frame(int w, int h, bool reachable) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = reachable ? RenderScale::createSoftwareRenderer(surface) : SDL_CreateSoftwareRenderer(surface);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < w; ++x)
+                row[x] = 0xFF000000u | uint32_t(40 + (x * 7 + y) % 216) << 16 | uint32_t(255 - (x ^ y) % 200) << 8 |
+                         uint32_t((x * y) % 256);
+        }
+    }
+    ~Frame() {
+        RenderScale::destroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    uint32_t at(int x, int y) const {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+    }
+};
+
+struct View {
+    SDL_Rect viewport; // w 0: the whole output
+    float scale;
+    SDL_Rect clip; // w 0: none
+};
+
+void apply(SDL_Renderer* r, const View& v) {
+    RenderScale::setViewport(r, v.viewport.w ? &v.viewport : nullptr);
+    RenderScale::setScale(r, v.scale, v.scale);
+    RenderScale::setClipRect(r, v.clip.w ? &v.clip : nullptr);
+}
+
+// The largest difference of a colour channel, and how many pixels differ at all.
+void compare(const Frame& a, const Frame& b, int& worst, int& differing) {
+    worst = differing = 0;
+    for (int y = 0; y < a.surface->h; ++y)
+        for (int x = 0; x < a.surface->w; ++x) {
+            const uint32_t p = a.at(x, y), q = b.at(x, y);
+            int d = 0;
+            for (int shift : {0, 8, 16})
+                d = std::max(d, std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)));
+            worst = std::max(worst, d);
+            differing += d != 0;
+        }
+}
+
+struct Random {
+    uint32_t state;
+    float next(float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(state >> 8) / float(1 << 24);
+    }
+};
+
+const View kViews[] = {
+    {{0, 0, 0, 0}, 1.0f, {0, 0, 0, 0}},
+    {{13, 7, 250, 200}, 1.7f, {0, 0, 0, 0}},
+    {{0, 0, 0, 0}, 0.6f, {20, 30, 200, 120}},
+};
+
+} // namespace
+
+TEST(ShadowRaster, ShadesTrianglesAsTheSoftwareRenderer) {
+    for (const View& view : kViews) {
+        Frame ours(320, 240, true), sdl(320, 240, false);
+        Random rng{7};
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        // Small quads as the ground's receivers are, and large triangles of either winding reaching past the edges.
+        for (int q = 0; q < 300; ++q) {
+            const float x = rng.next(-20, 330), y = rng.next(-20, 250);
+            const int n = int(vertices.size());
+            for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {16.0f, 8.0f}, {0.0f, 16.0f}, {-16.0f, 8.0f}})
+                vertices.push_back({{x + dx, y + dy}, {0, 0, 0, Uint8(rng.next(0, 255.9f))}, {0, 0}});
+            for (int i : {n, n + 1, n + 2, n, n + 2, n + 3})
+                indices.push_back(i);
+        }
+        for (int t = 0; t < 40; ++t)
+            for (int k = 0; k < 3; ++k) {
+                indices.push_back(int(vertices.size()));
+                vertices.push_back(
+                    {{rng.next(-80, 400), rng.next(-80, 320)}, {0, 0, 0, Uint8(rng.next(0, 255.9f))}, {0, 0}});
+            }
+        apply(sdl.renderer, view);
+        SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+        RenderScale::renderGeometry(sdl.renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                                    int(indices.size()));
+        SDL_RenderFlush(sdl.renderer);
+        apply(ours.renderer, view);
+        ShadowRaster raster;
+        ASSERT_TRUE(raster.begin(ours.renderer));
+        raster.shade(vertices.data(), indices.data(), indices.size());
+        raster.end();
+        int worst = 0, differing = 0;
+        compare(ours, sdl, worst, differing);
+        EXPECT_EQ(differing, 0) << "scale " << view.scale << ", largest difference " << worst;
+    }
+}
+
+TEST(ShadowRaster, ShadesSpritesAsTheSoftwareRenderer) {
+    // A sprite whose alpha changes from texel to texel, with a transparent border.
+    ShadowTexels texels;
+    texels.width = 37;
+    texels.height = 29;
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, texels.width, texels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < texels.height; ++y)
+        for (int x = 0; x < texels.width; ++x) {
+            const bool border = x < 2 || y < 2 || x >= texels.width - 2 || y >= texels.height - 2;
+            const uint8_t a = border ? 0 : uint8_t((x * 13 + y * 29) % 256);
+            texels.alpha.push_back(a);
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(art->pixels) + y * art->pitch)[x] =
+                uint32_t(a) << 24 | 0x00C08040u;
+        }
+    for (const View& view : kViews) {
+        Frame ours(320, 240, true), sdl(320, 240, false);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, art);
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        apply(sdl.renderer, view);
+        apply(ours.renderer, view);
+        ShadowRaster raster;
+        Random rng{11};
+        for (int s = 0; s < 60; ++s) {
+            // A sheared, flattened copy of the sprite, as a shadow along the sun, mirrored in half of them.
+            const float x = rng.next(-30, 330), y = rng.next(-30, 250);
+            const float ax = rng.next(10, 60), ay = rng.next(-15, 15), bx = rng.next(-25, 25), by = rng.next(5, 40);
+            const bool mirrored = s % 2 == 1;
+            const Uint8 top = Uint8(rng.next(0, 120)), bottom = Uint8(rng.next(60, 255.9f));
+            const float u0 = mirrored ? 1.0f : 0.0f, u1 = 1.0f - u0;
+            SDL_Vertex quad[4] = {{{x, y}, {0, 0, 0, top}, {u0, 0}},
+                                  {{x + ax, y + ay}, {0, 0, 0, top}, {u1, 0}},
+                                  {{x + ax + bx, y + ay + by}, {0, 0, 0, bottom}, {u1, 1}},
+                                  {{x + bx, y + by}, {0, 0, 0, bottom}, {u0, 1}}};
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            RenderScale::renderGeometry(sdl.renderer, texture, quad, 4, order, 6);
+            ASSERT_TRUE(raster.begin(ours.renderer));
+            raster.shadeSprite(quad, texels);
+            raster.end();
+        }
+        SDL_RenderFlush(sdl.renderer);
+        int worst = 0, differing = 0;
+        compare(ours, sdl, worst, differing);
+        EXPECT_EQ(differing, 0) << "scale " << view.scale << ", largest difference " << worst;
+        SDL_DestroyTexture(texture);
+    }
+    SDL_FreeSurface(art);
+}
+
+// A texture as the target leaves nothing for the processor to reach: the caller draws through the renderer.
+TEST(ShadowRaster, RefusesATextureTargetAndARendererOfUnknownPixels) {
+    Frame reachable(64, 64, true), unknown(64, 64, false);
+    ShadowRaster raster;
+    EXPECT_FALSE(raster.begin(unknown.renderer));
+    SDL_Texture* layer =
+        SDL_CreateTexture(reachable.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 32, 32);
+    ASSERT_TRUE(RenderScale::setRenderTarget(reachable.renderer, layer));
+    EXPECT_FALSE(raster.begin(reachable.renderer));
+    RenderScale::setRenderTarget(reachable.renderer, nullptr);
+    EXPECT_TRUE(raster.begin(reachable.renderer));
+    raster.end();
+    SDL_DestroyTexture(layer);
+}
+
+} // namespace kx1
