@@ -1,8 +1,7 @@
 // What the money checks of goals and of days read: three freeform goal files whose rules the simulation
-// measures, an unlock file with the shark award (four sharks, then the award and a gift), a small scenario with
-// a six-month limit. The burger stand they open on a given day is the scenery audit's. The goal files lie in an
-// archive of their own whose name sorts before the scenario checks' set, so that set keeps its own Small Zoo
-// where it is laid in.
+// measures and an unlock file with the shark award (four sharks, then the award and a gift). The small scenario
+// with a six-month limit that they also read is the scenario set's Small Zoo, which the game ships. The burger
+// stand they open on a given day is the scenery audit's.
 
 #include "SampleGameParts.h"
 
@@ -46,20 +45,12 @@ const char kSharkAward[] = "[freeform]\r\nname = 0\r\n"
                            "\r\n[sharkgift]\r\nrulea = 99\r\narga = 1\r\nvalue = 1\r\ntrulea = 3\r\ntarga = 10000\r\n"
                            "\r\n[sharknews]\r\nrulea = 99\r\narga = 1\r\nvalue = 1\r\ntrulea = 1\r\ntarga = 16133\r\n";
 
-// A small zoo to grow in six months: forty guests and $100,000.
-const char kSmallZoo[] = "[duration]\r\nnummonths = 6\r\n"
-                         "[desc]\r\nname = 16121\r\n"
-                         "[goals]\r\ngoal = guests\r\ngoal = cash\r\n"
-                         "\r\n[guests]\r\nrulea = 1\r\nruleb = 3\r\nvalue = 40\r\ntext = 16131\r\n"
-                         "\r\n[cash]\r\nrulea = 1\r\nruleb = 7\r\nvalue = 100000\r\ntext = 16133\r\n";
-
 } // namespace
 
 void addFinanceDays(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "freeform/awards.scn", kAwards);
     b.addToArchive(kArchive, "freeform/donation.scn", kDonation);
     b.addToArchive(kArchive, "freeform/unlock02.scn", kSharkAward);
-    b.addToArchive(kArchive, "scenario/scn03/scn03.scn", kSmallZoo);
 }
 
 } // namespace kx1::sample

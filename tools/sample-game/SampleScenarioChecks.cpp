@@ -124,11 +124,11 @@ std::string tutorial3() {
            "[disableUI]\r\ntrulea=2\r\ntruleb=3\r\ntarga=1002\r\n[lion]\r\ntrulea=4\r\ntruleb=0\r\ntarga=5006\r\n";
 }
 
-// Two years to bring in 40 guests and to show animals in an exhibit: a new zoo meets neither at once, so the goals
-// stay pending while the checks look at the page. The zoo starts with no animals on offer; the exhibit goal met
+// Six months to bring in 40 guests and to show animals in an exhibit: a new zoo meets neither at once, so the goals
+// stay pending while the checks look at the page; the money checks read its six-month limit. The zoo starts with no animals on offer; the exhibit goal met
 // brings the giraffe, the moose and the camel.
 const char kSmallZoo[] = "[duration]\r\n"
-                         "nummonths=24\r\n"
+                         "nummonths=6\r\n"
                          "text=16132\r\n"
                          "icon=ui/scenario/clock/clock\r\n"
                          "[desc]\r\n"

@@ -151,9 +151,9 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
     for (const char* line :
          {"PASS scenario/scn01a/scn01a.scn [page: 1 lines]: 8 goals, 0 composites, limit 0 months (state 1), 1 "
           "popups, outcome 0, cash 75000",
-          "PASS scenario/scn03/scn03.scn [page: 3 lines]: 2 goals, 0 composites, limit 24 months (state 0), 0 popups, "
+          "PASS scenario/scn03/scn03.scn [page: 3 lines]: 2 goals, 0 composites, limit 6 months (state 0), 0 popups, "
           "outcome 0, cash 30000",
-          "    | Finish within 24 months",
+          "    | Finish within 6 months",
           "PASS scenario/scn04/scn04.scn [page: 1 lines]: 3 goals, 0 composites, limit 0 months (state 1), 0 popups, "
           "outcome 0, cash 75000",
           "PASS Forest Zoo: the gate's side piece holds tiles 14,41 and 15,41 (quarters 15, 15)",
