@@ -357,10 +357,9 @@ void addFlyers(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "sounds/sleigh.wav", toneWav(1800, 300));
 }
 
-// Two scenario files that only carry an economy of their own (no scenario list names them): generous
-// foundation gifts, and an admission range of nothing at all.
+// Two scenario economies: generous foundation gifts, which the shipped Tutorial 3 (scn02) starts with, and an
+// admission range of nothing at all, carried by a scenario file that no list names.
 void addScenarioEconomies(SampleGameBuilder& b) {
-    b.addToArchive(kArchive, "scenario/scn02/scn02.scn", "[start]\r\neconomy = scenario/scn02/scn02econ.cfg\r\n");
     b.addToArchive(kArchive, "scenario/scn02/scn02econ.cfg",
                    "[characteristics]\r\ncDonationsAvail = 3\r\ncDonationLow = 15000\r\ncDonationHigh = 20000\r\n"
                    "cDonationChance = 100\r\n");

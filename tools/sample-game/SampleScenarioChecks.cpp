@@ -116,17 +116,18 @@ std::string tutorial1() {
 }
 
 // Tutorial 3: bring in guests, with ten steps of panels. Its start, and again its resume, keep the construction
-// button locked and the lion on offer.
+// button locked and the lion on offer. Its economy is the generous foundations' that the money checks read.
 std::string tutorial3() {
     return tutorial(16122, "SAMPLE_TUTORIAL3", "guests", "[guests]\r\nrulea=1\r\nruleb=3\r\nvalue=40\r\ntext=16131\r\n",
                     10, 1) +
-           "[start]\r\ntriggers=disableUI;lion\r\n[resume]\r\ntriggers=disableUI;lion\r\n"
+           "[start]\r\neconomy=scenario/scn02/scn02econ.cfg\r\ntriggers=disableUI;lion\r\n"
+           "[resume]\r\ntriggers=disableUI;lion\r\n"
            "[disableUI]\r\ntrulea=2\r\ntruleb=3\r\ntarga=1002\r\n[lion]\r\ntrulea=4\r\ntruleb=0\r\ntarga=5006\r\n";
 }
 
 // Six months to bring in 40 guests and to show animals in an exhibit: a new zoo meets neither at once, so the goals
-// stay pending while the checks look at the page; the money checks read its six-month limit. The zoo starts with no animals on offer; the exhibit goal met
-// brings the giraffe, the moose and the camel.
+// stay pending while the checks look at the page; the money checks read its six-month limit. The zoo starts with no
+// animals on offer; the exhibit goal met brings the giraffe, the moose and the camel.
 const char kSmallZoo[] = "[duration]\r\n"
                          "nummonths=6\r\n"
                          "text=16132\r\n"
