@@ -62,13 +62,32 @@ SDL_Point toWindow(EngineRun& run, int x, int y) {
     return {static_cast<int>(t.offsetX + x * t.scale), static_cast<int>(t.offsetY + y * t.scale)};
 }
 
-// A click on the entry of the shown list of `category` whose file is `file`; false when it is not listed.
+// A click on the entry of the shown list of `category` whose file is `file`, the list first scrolled with the
+// mouse wheel over it until the entry's cell shows, as a player would; false when it is not listed.
 bool clickEntry(EngineRun& run, const std::string& category, const std::string& file) {
     for (const UiGameScreen::ItemList& list : currentHud->itemLists) {
         if (list.category != category || !list.region)
             continue;
         for (size_t i = 0; i < list.entries.size(); ++i)
             if (list.entries[i].file == file) {
+                const SDL_Rect box = list.region->bounds();
+                const SDL_Point over = toWindow(run, box.x + box.w / 2, box.y + box.h / 2);
+                for (int turns = 0; turns < 64; ++turns) {
+                    const SDL_Rect shown = list.region->cellRect(static_cast<int>(i));
+                    if (shown.y >= box.y && shown.y + shown.h <= box.y + box.h)
+                        break;
+                    pushMouse(run, SDL_MOUSEMOTION, over);
+                    SDL_Event e{};
+                    e.type = SDL_MOUSEWHEEL;
+                    e.wheel.windowID = SDL_GetWindowID(run.engine->window().window);
+                    e.wheel.y = shown.y < box.y ? 1 : -1;
+                    e.wheel.preciseY = float(e.wheel.y);
+                    e.wheel.mouseX = over.x;
+                    e.wheel.mouseY = over.y;
+                    SDL_PushEvent(&e);
+                    if (!run.frame())
+                        return false;
+                }
                 SDL_Rect cell = list.region->cellRect(static_cast<int>(i));
                 testkit::pushClick(run, toWindow(run, cell.x + cell.w / 2, cell.y + cell.h / 2).x,
                                    toWindow(run, cell.x + cell.w / 2, cell.y + cell.h / 2).y);

@@ -47,7 +47,7 @@ TEST_F(PathsAndAnimalsRun, ThePathWalkwayAndAnimalBlocksRecordTheirVerdicts) {
              "bulldozer over a walkway: Concrete $40 ok",
              "a worker at the foot of the walkway ok",
              "sounds play (uiclick.wav) ok",
-             "animal types loaded (64) ok",
+             "animal types loaded (110) ok", // the sample's own species and the scenario set's
              "an exhibit to put animals in ok",
              "the male button takes the zebra ok",
              "over the exhibit: green, -$800 ok",

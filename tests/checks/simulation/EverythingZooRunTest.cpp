@@ -125,7 +125,7 @@ TEST_F(EverythingZooRun, TheUnitsPartPutsEverySpeciesStaffTypeGuestAndFlyerInThe
     const platform::ProcessResult r = everything({{"KX_EVERYTHING_PART", "units"}});
     const std::string report = "everything-sampleflat-units.txt";
     for (const char* line :
-         {"flyers in flight: 9", "staff hired: 16, guests: 30, holding food: 10", "animals adopted: 200"})
+         {"flyers in flight: 9", "staff hired: 16, guests: 30, holding food: 10", "animals adopted: 338"})
         EXPECT_TRUE(has(report, line)) << line;
     size_t orcas = 0, trainers = 0;
     for (const std::string& line : lines(report)) {
