@@ -23,7 +23,7 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
          {"Loading scenarios from scenar01.cfg", "Loading scenarios from scenar02.cfg",
           "Loading scenarios from scenar03.cfg", "Loaded 9 scenarios total",
           "Loading freeform maps from freeform1.cfg...", "Loading freeform maps from freeform2.cfg...",
-          "Loading freeform maps from freeform.cfg...", "Loaded 8 freeform maps"})
+          "Loading freeform maps from freeform.cfg...", "Loaded 9 freeform maps"})
         EXPECT_TRUE(log.contains(line)) << line;
     m.syncWithDatabase();
     m.sortScenarios();
@@ -60,7 +60,8 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     EXPECT_EQ(m.loadGoals(m.scenarios[1].file), (std::vector<std::string>{" - Hold 60000 dollars"}));
     EXPECT_EQ(m.loadGoals(m.scenarios[2].file), (std::vector<std::string>{" - Bring in 60 guests"}));
 
-    ASSERT_EQ(m.freeformMaps.size(), 8u); // the last one, the flat park of the show checks
+    // The last two: the flat park of the show checks and its copy with dirt under the land-join fixture.
+    ASSERT_EQ(m.freeformMaps.size(), 9u);
     EXPECT_EQ(m.freeformMaps[0].title, "Meadow");
     EXPECT_EQ(m.freeformMaps[0].size, "Small");
     EXPECT_EQ(m.freeformMaps[0].description, "A small meadow crossed by one path.");
@@ -79,6 +80,7 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     // The fixture zoos' two small walled maps.
     EXPECT_EQ(m.freeformMaps[5].title, "Bare Yard");
     EXPECT_EQ(m.freeformMaps[6].title, "Cramped Yard");
+    EXPECT_EQ(m.freeformMaps[8].title, "Dirt Flats");
 }
 
 } // namespace

@@ -206,6 +206,9 @@ void addImportZooTexts(std::map<uint32_t, std::u16string>& strings);
 // and, when `gate` names one, the zoo gate in the west wall's gap at row `road`. Entity ids run from 1 in the
 // order the entities stand, so the next one is the list's size + 1.
 testkit::ZooArchiveSpec walledMap(uint32_t size, uint32_t low, uint32_t high, uint32_t road, const std::string& gate);
+// The show fixtures' flat 96 x 96 park of grass inside its zoo wall, its gate on the west side well south of the
+// show tanks.
+testkit::ZooArchiveSpec flatPark();
 
 // The money checks' walled map and the bench and food stand they buy.
 void addFinanceZoo(SampleGameBuilder& builder);

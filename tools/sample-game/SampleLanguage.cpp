@@ -104,6 +104,7 @@ const std::map<uint32_t, std::u16string> kBaseStrings = {
     {18013, u"Bare Yard"},
     {18014, u"Cramped Yard"},
     {18015, u"Show Flats"},
+    {18016, u"Dirt Flats"},
     {18010, u"Hold %d dollars"},
     {18012, u"Win the lakeside zoo to open the ridge."},
     // The in-game menu's buttons.

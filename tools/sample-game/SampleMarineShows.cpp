@@ -138,6 +138,14 @@ std::string marineShowTricks(const std::string& species) {
     return "";
 }
 
+testkit::ZooArchiveSpec flatPark() {
+    testkit::ZooArchiveSpec flat = walledMap(96, 2, 93, 80, "Flat Gate");
+    uint32_t id = uint32_t(flat.entities.size()) + 1;
+    for (uint32_t x = 1; x <= 6; ++x) // the road in from the gate
+        flat.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, 80.5, id++, 0));
+    return flat;
+}
+
 void addMarineShows(SampleGameBuilder& b) {
     const std::string a = "scenery.kxd";
     const std::string art = "objects/snack/idle/idle";
@@ -171,12 +179,7 @@ void addMarineShows(SampleGameBuilder& b) {
                                 grandstandSeats(),
                             "objects/gstand/idle/idle"));
 
-    // A flat 96 x 96 park inside its zoo wall, its gate on the west side well south of the show tanks.
-    testkit::ZooArchiveSpec flat = walledMap(96, 2, 93, 80, "Flat Gate");
-    uint32_t id = uint32_t(flat.entities.size()) + 1;
-    for (uint32_t x = 1; x <= 6; ++x) // the road in from the gate
-        flat.entities.push_back(testkit::entityAt("paths", "paths", "sampleasphalt", x + 0.5, 80.5, id++, 0));
-    b.addToArchive("maps.kxd", "maps/sampleflat.zoo", testkit::zooFile(flat));
+    b.addToArchive("maps.kxd", "maps/sampleflat.zoo", testkit::zooFile(flatPark()));
     b.addToArchive("scenarios.kxd", "freeform/sampleflat.scn", "[freeform]\r\nname=18015\r\n");
     b.addToArchive("scenarios.kxd", "freeform/sampleflat.txt", "A flat open park for the show fixtures.\r\n");
 }

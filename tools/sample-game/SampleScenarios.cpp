@@ -95,7 +95,8 @@ const char kFreeformList[] = "; Small maps\r\n"
                              "freeform=freeform/samplebooks.scn\r\n"
                              "freeform=freeform/samplebare.scn\r\n"
                              "freeform=freeform/samplecramped.scn\r\n"
-                             "freeform=freeform/sampleflat.scn\r\n";
+                             "freeform=freeform/sampleflat.scn\r\n"
+                             "freeform=freeform/samplelandjoin.scn\r\n";
 
 // One map of the list: its title string and its preview.
 std::string freeformFile(int nameId, const std::string& stem) {

@@ -1,7 +1,7 @@
-// The joined-tank and land-join fixture zoos run as the program on the sample game's flat park: their result
+// The joined-tank and land-join fixture zoos run as the program on the sample game's flat parks: their result
 // lines, the combined files they save (which load with their exhibits and animals), the specialist's hop from
-// the show tank to the home tank, the pool that joins its lands once its walls are level with them, and the
-// rating check that only the fourth layout passes.
+// the show tank to the home tank, the pool that joins its lands once its walls are level with them, the rating
+// check that only the fourth layout passes, and the joined rating, judged only on the dirt flats.
 
 #include "../SavedZooLoad.h"
 #include "../UnattendedRun.h"
@@ -115,21 +115,61 @@ TEST_F(JoinedFixtureRun, TheJoinedObjectsCheckCountsThePoolsObjectsOnlyWhenThePo
     }
 }
 
-// The joined rating's figures belong to a zebra that likes nothing of the land's ground; the sample's zebra likes
-// grass, so the check names what it found and why it cannot judge, and saves nothing.
-TEST_F(JoinedFixtureRun, TheJoinedRatingIsSkippedWithItsReasonForAZebraThatLikesTheLandsGround) {
-    const fs::path file = *dir / "rating.zoo";
-    const platform::ProcessResult r = run("sampleflat", {{"KX_LANDJOIN_ZOO", file.string()},
-                                                         {"KX_LANDJOIN_LOWER", "1"},
-                                                         {"KX_LANDJOIN_ZEBRA", ""},
-                                                         {"KX_LANDJOIN_CHECK", "2"}});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(std::regex_search(r.err, std::regex(R"(\[LandJoinZoo\] SKIP the land's records: zebra terrain 10\.0 )"
-                                                    R"(objects 0\.0 trees [\d.]+, walrus trees [\d.]+ \(this )"
-                                                    R"(game's zebra likes the land's terrain 0\)\n)")))
-        << r.err;
-    EXPECT_EQ(r.err.find("[LandJoinZoo] PASS "), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(file));
+// The joined rating's figures belong to a zebra that likes nothing of the land's ground: on the dirt flats, in the
+// second layout with a hedge on Land A and three sea grass beds in the pool, the zebra finds 3 leafy tiles of 296
+// and the walrus, rating Land A over the joined tiles, 27. On the grass of the show flats, or with a zebra that
+// likes dirt, the check names what it found and why it cannot judge; with sea grass that is no plant the walrus's
+// trees score fails. No run saves.
+TEST_F(JoinedFixtureRun, TheJoinedRatingPassesOnlyForAZebraThatLikesNothingOfTheLandsGround) {
+    struct Case {
+        const char* name;
+        const char* map;
+        const char* looseFile; // written into a copy of the game, when given
+        const char* looseText;
+        int exitCode;
+        const char* line;
+    };
+    const char* const zebraLikingDirt =
+        "[Global]\r\nType = animal\r\nDefaultSubtype = m\r\n[Member]\r\nanimals\r\n"
+        "[m/Characteristics/Integers]\r\ncFootprintX = 2\r\ncFootprintY = 2\r\ncTreePref = 3\r\n"
+        "[m]\r\nanimPath = animals/zebra/m\r\n[cCompatibleTerrain]\r\nv = 3\r\nv = 10\r\n";
+    const char* const leaflessSeaGrass = "[Global]\r\nType = scenery\r\n[Member]\r\nfoliage\r\n"
+                                         "[Characteristics/Integers]\r\ncFootprintX = 6\r\ncFootprintY = 5\r\n"
+                                         "cUnderwater = 1\r\n[Animations]\r\nidle = objects/kelp/idle/idle\r\n";
+    for (const Case& c :
+         {Case{"dirt", "samplelandjoin", nullptr, nullptr, 0,
+               "[LandJoinZoo] PASS the land's records: zebra terrain 0.0 objects 0.0 trees 84.1, walrus trees 13.0\n"},
+          Case{"grass", "sampleflat", nullptr, nullptr, 0,
+               "[LandJoinZoo] SKIP the land's records: zebra terrain 10.0 objects 0.0 trees 84.1, walrus trees 13.0 "
+               "(this game's zebra likes the land's terrain 0)\n"},
+          Case{"zebra", "samplelandjoin", "animals/zebra.ai", zebraLikingDirt, 0,
+               "[LandJoinZoo] SKIP the land's records: zebra terrain 10.0 objects 0.0 trees 84.1, walrus trees 13.0 "
+               "(this game's zebra likes the land's terrain 3)\n"},
+          Case{"leafless", "samplelandjoin", "scenery/foliage/seagrass.ai", leaflessSeaGrass, 1,
+               "[LandJoinZoo] FAIL the land's records: zebra terrain 0.0 objects 0.0 trees 84.1, walrus trees "
+               "-51.9\n"}}) {
+        SCOPED_TRACE(c.name);
+        fs::path game;
+        if (c.looseFile) {
+            game = *dir / (std::string("rating-") + c.name);
+            std::string error;
+            ASSERT_TRUE(testkit::copySampleGame(game, &error)) << error;
+            testkit::writeFile(game / c.looseFile, c.looseText);
+        }
+        const fs::path file = *dir / (std::string("rating-") + c.name + ".zoo");
+        const platform::ProcessResult r = run(c.map,
+                                              {{"KX_LANDJOIN_ZOO", file.string()},
+                                               {"KX_LANDJOIN_LAYOUT", "2"},
+                                               {"KX_LANDJOIN_LOWER", "1"},
+                                               {"KX_LANDJOIN_LANDOBJ", "scenery/foliage/hedge.ai"},
+                                               {"KX_LANDJOIN_POOLOBJ", "scenery/foliage/seagrass.ai"},
+                                               {"KX_LANDJOIN_ZEBRA", ""},
+                                               {"KX_LANDJOIN_CHECK", "2"}},
+                                              c.name, game);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(file));
+    }
 }
 
 TEST_F(JoinedFixtureRun, TheLandJoinZooLoadsWithItsPoolItsLandsAndTheWalrus) {
