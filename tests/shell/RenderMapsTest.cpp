@@ -62,8 +62,9 @@ TEST(RenderMaps, EverySampleMapGetsItsPictures) {
     testkit::EngineRun run({"--render-maps", out.path().string()});
     EXPECT_EQ(renderTool(run), 0);
     EXPECT_TRUE(log.contains("[RenderCheck] Meadow (freeform/samplesmall.scn)"));
-    EXPECT_TRUE(log.contains("[RenderCheck] Rendered 8 maps to " + out.path().string()));
-    // The fixture zoos' two small maps and the show fixtures' flat park have no preview picture of their own.
+    EXPECT_TRUE(log.contains("[RenderCheck] Rendered 9 maps to " + out.path().string()));
+    // The fixture zoos' two small maps and the show fixtures' flat park with its dirt copy have no preview
+    // picture of their own.
     for (const char* map : {"samplesmall", "samplelarge", "samplewalled", "samplelab", "samplebooks"})
         for (const char* kind : {"_preview", "_flat", "_debug", "_textured"}) {
             const fs::path file = out / (std::string(map) + kind + ".bmp");
