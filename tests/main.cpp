@@ -124,6 +124,9 @@ public:
         setenv("HOME", home().c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
+        // Mesa keeps its shader cache under XDG_CACHE_HOME, or else in the account's home from the password
+        // database, whatever HOME says: the OpenGL tests and the programs they start cache theirs here.
+        setenv("XDG_CACHE_HOME", (home() / ".cache").c_str(), 1);
         for (const auto& [name, file] :
              {std::pair{"KX1_CONFIG_PATH", "zoo.ini"}, std::pair{"KX1_MODS_CONFIG", "mods.cfg"}})
             if (const char* value = std::getenv(name); !value || !*value)
