@@ -266,6 +266,10 @@ struct StreetLamp {
 void streetLight(Picture& p, int view);
 StreetLamp streetLightLamp(int view);
 
+// The zebra's picture in the buy lists (48 x 40, interface palette): white with grey stripes, standing sideways.
+// Other grazers' pictures recolour it.
+Picture zebraIcon();
+
 } // namespace sample
 
 } // namespace kx1

@@ -35,7 +35,7 @@ const char kAnkylo[] = "; Sample species written for the KX1-Engine test game\r\
                        "\r\n[m\\BehaviorSet\\bRoam]\r\nf = fWalk(0, 4)\r\nf = fPlay(stand, 2)\r\n"
                        "\r\n[AmbientAnims]\r\na = -100;100\r\nb = bRoam\r\n"
                        "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Ankylosaurus\r\n"
-                       "\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
+                       "\r\n[Icon]\r\nIcon = ui/sample/items/ankylo\r\n";
 
 const char kScientist[] = "; Sample staff written for the KX1-Engine test game\r\n[Global]\r\nType = scient\r\n"
                           "\r\n[Member]\r\nstaff\r\n\r\n[DefaultLCID]\r\nLCID = 1033\r\n\r\n[1033]\r\n"

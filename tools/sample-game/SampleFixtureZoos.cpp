@@ -113,8 +113,8 @@ void addMap(SampleGameBuilder& b, const std::string& stem, int nameId, const Zoo
 
 } // namespace
 
-std::string walkingSpecies(const std::string& name, int nameId, int cost, const std::string& integers,
-                           const std::string& sections, int footprintY) {
+std::string walkingSpecies(const std::string& name, const std::string& icon, int nameId, int cost,
+                           const std::string& integers, const std::string& sections, int footprintY) {
     return "; Sample species written for the KX1-Engine test game\r\n"
            "[Global]\r\nType = animal\r\nDefaultSubtype = m\r\n"
            "\r\n[Member]\r\nanimals\r\n"
@@ -133,15 +133,15 @@ std::string walkingSpecies(const std::string& name, int nameId, int cost, const 
            "\r\n[m\\BehaviorSet\\bRoam]\r\nf = fWalk(0, 4)\r\nf = fPlay(stand, 2)\r\n"
            "\r\n[AmbientAnims]\r\na = -100;100\r\nb = bRoam\r\n" +
            sections + "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " + name +
-           "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
+           "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/" + icon + "\r\n";
 }
 
 void addFixtureZooContent(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "fixturezoo.cfg", kRegistry);
     b.addToArchive("animals.kxd", "animals/hippo.ai",
-                   walkingSpecies("Hippopotamus", 5711, 2500, kHippoIntegers, kHippoTerrain));
+                   walkingSpecies("Hippopotamus", "hippo", 5711, 2500, kHippoIntegers, kHippoTerrain));
     // The lion is the lighting checks' (it carries the fixtures' characteristics too).
-    b.addToArchive("animals.kxd", "animals/blackbr.ai", walkingSpecies("Black Bear", 5713, 2000, kBear, ""));
+    b.addToArchive("animals.kxd", "animals/blackbr.ai", walkingSpecies("Black Bear", "blackbr", 5713, 2000, kBear, ""));
     b.addToArchive("items.kxd", "staff/keeper.ai", staffType("keeper", 5101, 500));
     b.addToArchive("items.kxd", "staff/tour.ai", staffType("Tour", 5103, 400));
     addPlainPath(b);

@@ -269,10 +269,10 @@ void addAnimalWindows(SampleGameBuilder& builder);
 // The default sequence's closing blocks: the weak fence, the lean-to, the elephant house, kelp and the gazelle,
 // komodo dragon and hammerhead.
 void addSequenceClose(SampleGameBuilder& builder);
-// A species walking with the zebra's art; `integers` are its further adult characteristics and `sections` its
-// further sections.
-std::string walkingSpecies(const std::string& name, int nameId, int cost, const std::string& integers,
-                           const std::string& sections, int footprintY = 3);
+// A species walking with the zebra's art, its buy lists' picture "ui/sample/items/<icon>"; `integers` are its
+// further adult characteristics and `sections` its further sections.
+std::string walkingSpecies(const std::string& name, const std::string& icon, int nameId, int cost,
+                           const std::string& integers, const std::string& sections, int footprintY = 3);
 
 } // namespace sample
 

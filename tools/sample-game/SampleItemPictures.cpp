@@ -76,6 +76,17 @@ void seal(Picture& p, int body, int dark) {
     p.set(36, 21, kInk);
 }
 
+// A hammerhead seen from above: the body, its fins and tail, the broad head across with an eye at each end.
+void hammerhead(Picture& p) {
+    p.polygon({{2, 12}, {10, 20}, {2, 28}}, kDarkStone); // the tail
+    p.polygon({{16, 20}, {22, 8}, {26, 20}}, kDarkStone);
+    p.polygon({{16, 20}, {22, 32}, {26, 20}}, kDarkStone);
+    p.ellipse(20, 20, 13, 5, kStone);
+    p.rect(32, 11, 37, 30, kStone);
+    p.set(35, 12, kInk);
+    p.set(35, 28, kInk);
+}
+
 void glider(Picture& p) {
     p.polygon({{2, 20}, {20, 8}, {38, 20}, {20, 28}}, kBlue);
     p.polygon({{20, 8}, {26, 14}, {20, 28}, {14, 14}}, kLightBlue);
@@ -176,6 +187,35 @@ const std::vector<std::pair<std::string, std::function<void(Picture&)>>>& pictur
              beast(p, {kLightBrown, kDarkBrown, 9, 4, 6, false, true});
          }},
         {"ui/sample/items/glider", glider},
+        {"ui/sample/items/hippo",
+         [](Picture& p) {
+             beast(p, {kPurple, kDarkStone, 3, 0, 4, false, false});
+             p.ellipse(36, 20, 3, 2, kPink); // the broad muzzle
+         }},
+        {"ui/sample/items/blackbr",
+         [](Picture& p) {
+             beast(p, {kNearBlack, kDarkStone, 5, 0, 0, false, false});
+             p.ellipse(29, 12, 2, 2, kNearBlack); // a round ear
+             p.rect(35, 18, 38, 21, kLightBrown);
+         }},
+        {"ui/sample/items/walrus",
+         [](Picture& p) {
+             seal(p, kLightBrown, kBrown);
+             p.line(34, 24, 34, 34, kWhiteTone, 2); // the tusks
+             p.line(37, 23, 38, 33, kWhiteTone, 2);
+         }},
+        {"ui/sample/items/gazelle",
+         [](Picture& p) {
+             beast(p, {kSand, kBrown, 10, 8, 4, false, false});
+             p.line(30, 13, 27, 4, kDarkBrown, 2); // the horns
+             p.line(33, 13, 31, 3, kDarkBrown, 2);
+         }},
+        {"ui/sample/items/komodo",
+         [](Picture& p) {
+             beast(p, {kDarkStone, kBrown, 2, 0, 18, false, false});
+             p.rect(38, 20, 40, 21, kRed); // the tongue
+         }},
+        {"ui/sample/items/hhshark", hammerhead},
         {"ui/sample/items/dunehen", [](Picture& p) { bird(p, kSand, kLightBrown, kOrange, false); }},
         {"ui/sample/items/snack", [](Picture& p) { stand(p, kRed); }},
         {"ui/sample/items/restrant",

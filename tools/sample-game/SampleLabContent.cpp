@@ -356,6 +356,12 @@ std::string preview() {
 
 } // namespace
 
+Picture zebraIcon() {
+    Picture p(48, 40);
+    zebra(p, 2, 0, false, 10);
+    return p;
+}
+
 void addLabContent(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "labitems.cfg", kRegistry);
 
@@ -391,9 +397,7 @@ void addLabContent(SampleGameBuilder& b) {
     addStillAnimation(b, "scenery.kxd", "scenery/other/filter1/decayed", filterPicture(true), kInterfacePalette);
 
     // The pictures of the three items in the buy lists.
-    Picture zebraIcon(48, 40);
-    zebra(zebraIcon, 2, 0, false, 10);
-    addStillAnimation(b, "items.kxd", "ui/sample/items/zebra", zebraIcon, kInterfacePalette);
+    addStillAnimation(b, "items.kxd", "ui/sample/items/zebra", zebraIcon(), kInterfacePalette);
     Picture meshIcon(48, 40);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)

@@ -72,7 +72,7 @@ testkit::ZooArchiveSpec dirtFlats() {
 void addLandJoinContent(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "landjoin.cfg", kRegistry);
     b.addToArchive("animals.kxd", "animals/walrus.ai",
-                   walkingSpecies("Walrus", 6820, 1800, kWalrusIntegers, kWalrusTerrain));
+                   walkingSpecies("Walrus", "walrus", 6820, 1800, kWalrusIntegers, kWalrusTerrain));
     b.addToArchive("scenery.kxd", "scenery/foliage/asitree.ai", kAsianTree);
     b.addToArchive("scenery.kxd", "scenery/other/wreck.ai", kWreck);
     b.addToArchive("scenery.kxd", "scenery/foliage/hedge.ai", kHedge);

@@ -199,7 +199,8 @@ struct Prehistoric {
     int colour;
 };
 
-// The ankylosaur of the stock benchmark zoo walks with the zebra's art; it gets only its fence test here.
+// The ankylosaur of the stock benchmark zoo walks with the zebra's art; it gets only its fence test and its buy
+// lists' picture here.
 const Prehistoric kAnkylo = {"ankylo", "Ankylosaurus", 5721, 64, 40, 22, 4, cube(2, 3, 1)};
 
 const Prehistoric kPrehistoric[] = {
@@ -229,7 +230,7 @@ std::string prehistoricDefinition(const Prehistoric& s) {
            folder +
            "\r\n\r\n[m/Animations]\r\nstand = stand\r\nidle = stand\r\nwalk = stand\r\ntest_fence = test_fence\r\n"
            "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " +
-           s.title + "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
+           s.title + "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/" + s.key + "\r\n";
 }
 
 // A body on two legs (or four, for the short-necked), longer across the view for the sideways directions, with
@@ -247,6 +248,30 @@ void paintPrehistoric(Picture& p, const Prehistoric& s, int direction) {
     p.set(cx + ahead + (ahead >= 0 ? 2 : -2), back - s.tall - 1, grey(2));
     // The tail behind.
     p.line(cx - ahead, back, cx - ahead * 3 / 2, back + 4, s.colour, 3);
+}
+
+// The species' picture in the buy lists: its side view cropped to the drawn pixels, shrunk (nearest pixel) to fit
+// 46 x 38 if it is larger, outlined and centred in 48 x 40.
+Picture prehistoricIcon(const Prehistoric& s) {
+    Picture side(s.width, s.height);
+    paintPrehistoric(side, s, 2);
+    int x0 = side.w, y0 = side.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < side.h; ++y)
+        for (int x = 0; x < side.w; ++x)
+            if (side.at(x, y) >= 0)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+    const int w = x1 - x0, h = y1 - y0;
+    constexpr int kFitW = 46, kFitH = 38;
+    // The larger of the two shrinks as a fraction num / den.
+    const bool byWidth = w * kFitH >= h * kFitW;
+    const int num = std::min(byWidth ? kFitW : kFitH, byWidth ? w : h), den = byWidth ? w : h;
+    const int iw = w * num / den, ih = h * num / den;
+    Picture icon(48, 40);
+    for (int y = 0; y < ih; ++y)
+        for (int x = 0; x < iw; ++x)
+            icon.set((48 - iw) / 2 + x, (40 - ih) / 2 + y, side.at(x0 + x * den / num, y0 + y * den / num));
+    icon.outline(grey(2));
+    return icon;
 }
 
 // Sparks of the fence test: from frame 7 on, zigzags of hot yellow and white crackle over the body, moving from
@@ -306,6 +331,10 @@ void addPrehistoricSpecies(SampleGameBuilder& b, std::string& registry) {
         addPrehistoricArt(b, s, "test_fence", kFenceTestFrames);
     }
     addPrehistoricArt(b, kAnkylo, "test_fence", kFenceTestFrames);
+    for (const Prehistoric& s : kPrehistoric)
+        addStillAnimation(b, "items.kxd", std::string("ui/sample/items/") + s.key, prehistoricIcon(s),
+                          kInterfacePalette);
+    addStillAnimation(b, "items.kxd", "ui/sample/items/ankylo", prehistoricIcon(kAnkylo), kInterfacePalette);
 }
 
 // ---- the adult guests' camera pose

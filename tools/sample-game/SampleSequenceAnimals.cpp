@@ -1,10 +1,12 @@
 // What the default sequence's path, walkway and animal blocks buy in the sample game: the raised-path type
 // "path" (Concrete, $25 a tile), an acacia among the foliage, the zebra released from the start, and enough
-// further species (kept locked) that more than forty animal types load. The maintenance worker it hires is the
-// staff blocks' one.
+// further species (kept locked) that more than forty animal types load, each with its own picture in the buy
+// lists. The maintenance worker it hires is the staff blocks' one.
 
+#include "SampleArtParts.h"
 #include "SampleGameParts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +25,31 @@ std::string speciesKey(int i) {
     char name[24];
     std::snprintf(name, sizeof name, "seqsp%02d", i + 1);
     return name;
+}
+
+// The further species' coats, as colour cube levels (0 to 5 a channel), in the order the adopt list shows them
+// (by price): each differs in hue or shade from the ones beside it.
+constexpr int kCoats[kExtraSpecies][3] = {
+    {5, 1, 1}, {1, 3, 5}, {5, 5, 1}, {3, 1, 4}, {1, 4, 1}, {5, 3, 1}, {1, 4, 4}, {5, 2, 4}, {3, 2, 1}, {4, 4, 4},
+    {2, 5, 1}, {1, 1, 3}, {5, 4, 3}, {0, 3, 2}, {4, 1, 2}, {2, 4, 5}, {4, 3, 0}, {4, 2, 5}, {2, 3, 1}, {5, 4, 5},
+    {1, 2, 2}, {5, 2, 0}, {3, 5, 3}, {2, 1, 1}, {4, 5, 2}, {3, 3, 5}, {5, 5, 3}, {2, 2, 2},
+};
+
+std::string iconName(int i) {
+    return "ui/sample/items/" + speciesKey(i);
+}
+
+// The zebra's picture in the species' coat: stripes at half its levels on a light coat, three levels lighter on a
+// dark one.
+Picture grazerIcon(int i) {
+    const auto [r, g, b] = kCoats[i];
+    const bool light = std::max({r, g, b}) >= 4;
+    auto stripe = [light](int level) { return light ? level / 2 : std::min(level + 3, 5); };
+    Picture p = zebraIcon();
+    p.recolour(kWhite, cube(r, g, b));
+    p.recolour(grey(2), cube(stripe(r), stripe(g), stripe(b)));
+    p.recolour(grey(4), cube(stripe(r), stripe(g), stripe(b)));
+    return p;
 }
 
 std::string registry() {
@@ -50,7 +77,7 @@ std::string species(int i) {
            "\r\n[m]\r\nanimPath = animals/zebra/m\r\n"
            "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
            "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Sample Grazer " +
-           number + "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/zebra\r\n";
+           number + "\r\n\r\n[Icon]\r\nIcon = " + iconName(i) + "\r\n";
 }
 
 } // namespace
@@ -75,8 +102,10 @@ void addSequenceAnimals(SampleGameBuilder& b) {
                        "\r\ncPurchaseCost = 120\r\ncHabitat = 9412\r\ncFoliage = 1\r\n"
                        "\r\n[Animations]\r\nidle = objects/oak/idle/idle\r\n"
                        "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Acacia\r\n");
-    for (int i = 0; i < kExtraSpecies; ++i)
+    for (int i = 0; i < kExtraSpecies; ++i) {
         b.addToArchive("animals.kxd", "animals/" + speciesKey(i) + ".ai", species(i));
+        addStillAnimation(b, "items.kxd", iconName(i), grazerIcon(i), kInterfacePalette);
+    }
 }
 
 } // namespace sample

@@ -120,11 +120,12 @@ void addSequenceClose(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/foliage/kelp.ai", kKelp);
     addIdleViews(b, "kelp", 32, 56, 52, kelp);
     b.addToArchive("animals.kxd", "animals/gazelle.ai",
-                   walkingSpecies("Gazelle", 5894, 700, "cIsJumper = 1\r\n", "", 2));
-    b.addToArchive("animals.kxd", "animals/komodo.ai", walkingSpecies("Komodo Dragon", 5895, 1500, "", "", 2));
+                   walkingSpecies("Gazelle", "gazelle", 5894, 700, "cIsJumper = 1\r\n", "", 2));
+    b.addToArchive("animals.kxd", "animals/komodo.ai",
+                   walkingSpecies("Komodo Dragon", "komodo", 5895, 1500, "", "", 2));
     b.addToArchive(
         "animals.kxd", "animals/hhshark.ai",
-        walkingSpecies("Hammerhead Shark", 5896, 3000,
+        walkingSpecies("Hammerhead Shark", "hhshark", 5896, 3000,
                        "cUnderwater = 1\r\ncSwims = 1\r\ncDepth = 1\r\ncKeeperFoodType = 11\r\ncKeeper = 9552\r\n",
                        kSharkMeals, 2));
 }
