@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace kx1 {
 
@@ -89,6 +92,25 @@ TEST(SampleBuyPanels, ListTheSampleItemsWithPricesAndIcons) {
     std::filesystem::create_directories(folder);
     EXPECT_EQ(IMG_SavePNG(canvas.surface, (folder / "sample-construction-list.png").string().c_str()), 0)
         << SDL_GetError();
+}
+
+// The adopt lists tell the sample's species apart: every species they may offer with a picture, locked or not, has
+// a picture of its own, and the picture is in the game data. (The sea performers and the show checks' species
+// have no picture.)
+TEST(SampleBuyPanels, EachSpeciesHasAPictureOfItsOwn) {
+    animaltest::LoadedSampleGame sample;
+    ASSERT_TRUE(sample.ok) << sample.error;
+    const std::vector<const ItemCatalog::Item*> species = ItemCatalog::instance()->sorted("animals", false);
+    ASSERT_GT(species.size(), 100u);
+    std::map<std::string, std::string> speciesOf;
+    for (const ItemCatalog::Item* item : species) {
+        const std::string& icon = item->icons.empty() ? item->icon : item->icons.front();
+        if (icon.empty())
+            continue;
+        EXPECT_TRUE(sample.resources.exists(icon + ".ani")) << item->file << ": " << icon;
+        auto [first, fresh] = speciesOf.emplace(icon, item->file);
+        EXPECT_TRUE(fresh) << item->file << " and " << first->second << " share " << icon;
+    }
 }
 
 // The construction window's Terrain and Height tabs share the category tabs' group: either shows the terrain

@@ -266,6 +266,18 @@ struct StreetLamp {
 void streetLight(Picture& p, int view);
 StreetLamp streetLightLamp(int view);
 
+// A four-legged animal seen from the side in a buy list's 40 x 40 picture (theme colours): body, head, legs and
+// tail in its colours.
+struct Beast {
+    int body, dark;
+    int legLength; // in pixels
+    int neck;      // how far the head stands above the body
+    int tail;      // tail length
+    bool ears;     // pointed ears
+    bool stripes;
+};
+void beast(Picture& p, const Beast& b);
+
 // The zebra's picture in the buy lists (48 x 40, interface palette): white with grey stripes, standing sideways.
 // Other grazers' pictures recolour it.
 Picture zebraIcon();

@@ -19,15 +19,7 @@ namespace {
 
 constexpr int kSize = 40;
 
-// A four-legged animal seen from the side: body, head, legs and tail in its colours.
-struct Beast {
-    int body, dark;
-    int legLength; // in pixels
-    int neck;      // how far the head stands above the body
-    int tail;      // tail length
-    bool ears;     // pointed ears
-    bool stripes;
-};
+} // namespace
 
 void beast(Picture& p, const Beast& b) {
     const int top = 16 - b.neck / 3, bodyY = 22 - b.legLength / 3;
@@ -48,6 +40,8 @@ void beast(Picture& p, const Beast& b) {
         p.polygon({{32.5, top - 1.0}, {34.5, top - 7.0}, {36.5, top - 1.0}}, b.body);
     }
 }
+
+namespace {
 
 void bird(Picture& p, int body, int wing, int legs, bool tall) {
     const int legTop = tall ? 24 : 28;

@@ -4,11 +4,13 @@
 // with timed unlocks, so that freeform play offers the base game's number of animals. Part of the scenario-check
 // set's archives: the one the game ships and the one a check run lays into a copy of the game.
 
+#include "SampleArtParts.h"
 #include "SampleGameParts.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kx1 {
@@ -96,13 +98,65 @@ const char kManatee[] = "; Sample species written for the KX1-Engine test game\r
                         "\r\n[m]\r\nanimPath = animals/glider/m\r\n"
                         "\r\n[m/Animations]\r\nswim = swim\r\nsubswim = swim\r\nstand = swim\r\n"
                         "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Manatee\r\n"
-                        "\r\n[Icon]\r\nIcon = ui/sample/items/glider\r\n";
+                        "\r\n[Icon]\r\nIcon = ui/sample/items/scmanatee\r\n";
+
+// The manatee seen from the side: a round grey body with a paddle tail and a flipper.
+Picture manateePicture() {
+    Picture p(40, 40);
+    p.polygon({{8, 24}, {1, 16}, {1, 32}}, kStone);
+    p.ellipse(19, 24, 13, 8, kLightStone);
+    p.ellipse(32, 22, 6, 5, kLightStone);
+    p.polygon({{20, 28}, {16, 37}, {25, 31}}, kStone);
+    p.set(34, 20, kInk);
+    p.outline(kInk);
+    return p;
+}
+
+// What a species' buy-list picture adds to its animal's shape.
+enum class Marks { None, Spots, Patches, Mane, Hump, Antlers };
 
 struct Species {
     std::string stem;
     int nameId;
     std::string name;
+    Beast look;
+    Marks marks = Marks::None;
 };
+
+std::string iconName(const Species& s) {
+    return "ui/sample/items/" + s.stem;
+}
+
+Picture speciesPicture(const Species& s) {
+    Picture p(40, 40);
+    beast(p, s.look);
+    const int top = 16 - s.look.neck / 3, bodyY = 22 - s.look.legLength / 3;
+    switch (s.marks) {
+    case Marks::None:
+        break;
+    case Marks::Spots:
+        for (auto [x, y] : {std::pair{13, -3}, {19, 1}, {25, -2}, {16, 3}, {23, 3}})
+            p.ellipse(x, bodyY + y, 1, 1, s.look.dark);
+        break;
+    case Marks::Patches:
+        for (auto [x, y] : {std::pair{12, -2}, {17, -5}, {19, 1}, {24, -3}, {27, 1}})
+            p.rect(x, bodyY + y, x + 3, bodyY + y + 3, s.look.dark);
+        break;
+    case Marks::Mane:
+        p.ellipse(29, top + 3, 5, 7, s.look.dark);
+        p.ellipse(32, top + 2, 4, 3, s.look.body);
+        p.set(32, top + 1, kInk);
+        break;
+    case Marks::Hump:
+        p.ellipse(19, bodyY - 6, 6, 4, s.look.body);
+        break;
+    case Marks::Antlers:
+        p.polygon({{27, top - 1.0}, {22, top - 8.0}, {26, top - 6.0}, {29, top - 10.0}, {31, top - 1.0}}, kLightBrown);
+        break;
+    }
+    p.outline(kInk);
+    return p;
+}
 
 // A plain land animal drawn with the ambler's art.
 std::string speciesFile(const Species& s) {
@@ -114,19 +168,43 @@ std::string speciesFile(const Species& s) {
            "\r\n[m]\r\nanimPath = animals/ambler/m\r\n"
            "\r\n[m/Animations]\r\nwalk = walk\r\nstand = stand\r\nidle = stand\r\n"
            "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = " +
-           s.name + "\r\n\r\n[Icon]\r\nIcon = ui/sample/items/ambler\r\n";
+           s.name + "\r\n\r\n[Icon]\r\nIcon = " + iconName(s) + "\r\n";
 }
 
-// The scenarios' own animals, then the herd: 41 species, six months apart in groups of eight.
+// The scenarios' own animals, then the herd: 41 species, six months apart in groups of eight. Each herd species
+// is pictured in its shade's colours and its kind's build.
 std::vector<Species> species() {
-    std::vector<Species> out = {{"sclion", 5006, "Lion"},
-                                {"scgiraffe", 5033, "Giraffe"},
-                                {"scmoose", 5029, "Moose"},
-                                {"sccamel", 5034, "Camel"}};
-    const char* shades[] = {"Grey", "Brown", "Spotted", "Red", "Black", "White", "Golden"};
-    const char* kinds[] = {"Strider", "Grazer", "Trotter", "Roamer", "Wanderer", "Browser"};
-    for (int i = 0; i < 41; ++i)
-        out.push_back({"scherd" + std::to_string(i + 1), 5901 + i, std::string(shades[i % 7]) + " " + kinds[i / 7]});
+    std::vector<Species> out = {
+        {"sclion", 5006, "Lion", {kGold, kBrown, 7, 4, 12, false, false}, Marks::Mane},
+        {"scgiraffe", 5033, "Giraffe", {kYellow, kBrown, 12, 12, 6, true, false}, Marks::Patches},
+        {"scmoose", 5029, "Moose", {kDarkBrown, kNearBlack, 10, 4, 2, false, false}, Marks::Antlers},
+        {"sccamel", 5034, "Camel", {kSand, kLightBrown, 10, 6, 6, false, false}, Marks::Hump},
+    };
+    struct Shade {
+        const char* name;
+        int body, dark;
+    };
+    const Shade shades[] = {{"Grey", kStone, kDarkStone},      {"Brown", kBrown, kDarkBrown},
+                            {"Spotted", kSand, kDarkBrown},    {"Red", kRed, kDarkRed},
+                            {"Black", kNearBlack, kDarkStone}, {"White", kWhiteTone, kLightStone},
+                            {"Golden", kGold, kBrown}};
+    struct Kind {
+        const char* name;
+        int legLength, neck, tail;
+        bool ears, stripes;
+    };
+    const Kind kinds[] = {{"Strider", 11, 4, 6, false, false}, {"Grazer", 6, 0, 8, true, false},
+                          {"Trotter", 8, 6, 12, true, false},  {"Roamer", 5, 2, 4, false, true},
+                          {"Wanderer", 7, 10, 6, true, true},  {"Browser", 9, 14, 4, false, false}};
+    for (int i = 0; i < 41; ++i) {
+        const Shade& shade = shades[i % 7];
+        const Kind& kind = kinds[i / 7];
+        out.push_back({"scherd" + std::to_string(i + 1),
+                       5901 + i,
+                       std::string(shade.name) + " " + kind.name,
+                       {shade.body, shade.dark, kind.legLength, kind.neck, kind.tail, kind.ears, kind.stripes},
+                       i % 7 == 2 ? Marks::Spots : Marks::None});
+    }
     return out;
 }
 
@@ -157,9 +235,11 @@ void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive) 
         const std::string file = "animals/" + s.stem + "/" + s.stem + ".ai";
         registry += s.stem + " = " + file + "\r\n";
         b.addToArchive(archive, file, speciesFile(s));
+        addStillAnimation(b, archive, iconName(s), speciesPicture(s), kThemePalette);
     }
     registry += "scmanatee = animals/scmanatee/scmanatee.ai\r\n";
     b.addToArchive(archive, "animals/scmanatee/scmanatee.ai", kManatee);
+    addStillAnimation(b, archive, "ui/sample/items/scmanatee", manateePicture(), kThemePalette);
     b.addToArchive(archive, "scenchecks.cfg", registry);
     b.addToArchive(archive, "scenario/scn32/scn32.scn", kSeaRescue);
 }
