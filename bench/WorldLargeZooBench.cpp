@@ -79,7 +79,8 @@ void BM_LargeZooDraw(benchmark::State& state) {
     ExtraFlags::daynight = state.range(2) != 0;
     w.lightingHour() = ExtraFlags::daynight ? 0 : -1;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    // The fourth argument hides the frame's pixels from the lighting, which then multiplies through SDL.
+    // The fourth argument draws on SDL's own software renderer, whose output surface the lighting does not know:
+    // it reads the frame back for its multiply.
     SDL_Renderer* renderer =
         state.range(3) != 0 ? SDL_CreateSoftwareRenderer(target) : RenderScale::createSoftwareRenderer(target);
     w.draw(renderer);

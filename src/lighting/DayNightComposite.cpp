@@ -108,6 +108,49 @@ bool DayNightLighting::paintAmbientField(SDL_Renderer* target, int tw, int th) {
     return true;
 }
 
+bool DayNightLighting::multiplyReadBack(SDL_Renderer* target, const SDL_Rect& to, int tw, int th) {
+    // A software renderer whose output surface is not known still holds its frame in memory: the part of the
+    // frame under the light is read back into a picture of its own, multiplied on the cores and copied back
+    // over it, which costs a fraction of SDL's stretched multiply blend.
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(target, &outputWidth, &outputHeight) != 0)
+        return false;
+    SDL_Rect shown;
+    const SDL_Rect output{0, 0, outputWidth, outputHeight};
+    if (!SDL_IntersectRect(&to, &output, &shown))
+        return true;
+    if (!framePicture || framePictureWidth != shown.w || framePictureHeight != shown.h) {
+        if (framePicture)
+            SDL_DestroyTexture(framePicture);
+        framePicture =
+            SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, shown.w, shown.h);
+        framePictureWidth = framePicture ? shown.w : 0;
+        framePictureHeight = framePicture ? shown.h : 0;
+        if (!framePicture)
+            return false;
+        SDL_SetTextureBlendMode(framePicture, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(framePicture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    bool read = RenderScale::readPixels(target, &shown, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (read) {
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, shown.w, shown.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        read = picture != nullptr;
+        if (picture) {
+            // The light target is opaque; its alpha byte multiplies by one.
+            for (uint32_t& p : lightPixels)
+                p |= 0xff000000u;
+            multiplyByLight(picture, {to.x - shown.x, to.y - shown.y, to.w, to.h}, lightPixels.data(), tw, th);
+            SDL_FreeSurface(picture);
+        }
+    }
+    SDL_UnlockTexture(framePicture);
+    return read && RenderScale::renderTexture(target, framePicture, nullptr, &shown) == 0;
+}
+
 void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,
                                  const SDL_Rect& frame) {
     if (!target)
@@ -125,7 +168,10 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
             SDL_DestroyTexture(lightTarget);
         if (ambientPicture)
             SDL_DestroyTexture(ambientPicture);
-        ambientPicture = nullptr;
+        if (framePicture)
+            SDL_DestroyTexture(framePicture);
+        ambientPicture = framePicture = nullptr;
+        framePictureWidth = framePictureHeight = 0;
         lightTarget = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
         lightTargetRenderer = lightTarget ? target : nullptr;
         lightTargetWidth = lightTarget ? tw : 0;
@@ -343,15 +389,14 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
         else
             output = nullptr;
     }
+    const SDL_Rect rect{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w), static_cast<int>(to.h)};
     if (output) {
         // The light target is opaque; its alpha (or unused) byte multiplies by one.
         const uint32_t keep = ~(output->format->Rmask | output->format->Gmask | output->format->Bmask);
         for (uint32_t& p : lightPixels)
             p |= keep;
-        const SDL_Rect rect{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
-                            static_cast<int>(to.h)};
         multiplyByLight(output, rect, lightPixels.data(), tw, th);
-    } else {
+    } else if (!(readable && !lightPixels.empty() && multiplyReadBack(target, rect, tw, th))) {
         RenderScale::renderTextureF(target, lightTarget, nullptr, &to);
     }
     profileAdd("lighting target resolve", msSince(started));

@@ -35,6 +35,8 @@ DayNightLighting::DayNightLighting() {
         // The renderer takes its textures with it.
         lightTarget = nullptr;
         ambientPicture = nullptr;
+        framePicture = nullptr;
+        framePictureWidth = framePictureHeight = 0;
         lightTargetWidth = lightTargetHeight = 0;
         lightTargetRenderer = nullptr;
     });
@@ -73,7 +75,10 @@ void DayNightLighting::releaseTextures() {
         SDL_DestroyTexture(lightTarget);
     if (ambientPicture)
         SDL_DestroyTexture(ambientPicture);
-    lightTarget = ambientPicture = nullptr;
+    if (framePicture)
+        SDL_DestroyTexture(framePicture);
+    lightTarget = ambientPicture = framePicture = nullptr;
+    framePictureWidth = framePictureHeight = 0;
     lightTargetWidth = lightTargetHeight = 0;
     lightTargetRenderer = nullptr;
 }

@@ -262,6 +262,9 @@ public:
     // Makes the light target current with the frame's ambient field (`fieldVertices`) painted over it; false
     // when the target cannot be made current.
     bool paintAmbientField(SDL_Renderer* renderer, int targetWidth, int targetHeight);
+    // The multiply of the frame under `to` by the read-back light on a software renderer without a known output
+    // surface; false when it could not be done (the light target is then drawn with SDL's multiply blend).
+    bool multiplyReadBack(SDL_Renderer* renderer, const SDL_Rect& to, int targetWidth, int targetHeight);
     // Destroys the light target and the actor-mask atlas (the next frame makes them again): for when the zoo
     // is left and nothing draws it.
     void releaseTextures();
@@ -465,6 +468,10 @@ public:
     uint64_t ambientPictureKey = 0;
     // The light target read back for the multiply on the processor, and its copy in the frame's pixel format.
     std::vector<uint32_t> lightPixels, convertedPixels;
+    // The frame read back from a software renderer whose output surface is not known, multiplied and copied
+    // back. Owned by the light target's renderer.
+    SDL_Texture* framePicture = nullptr;
+    int framePictureWidth = 0, framePictureHeight = 0;
     int rendererWatch = 0;
     double hour = 12;
     SkyState sky = [] {

@@ -93,7 +93,7 @@ uint64_t DayNightLighting::heldBytes() const {
     for (const auto& [key, texels] : shadowTexels)
         bytes += bytesOf(texels.alpha);
     bytes += bytesOf(lightPixels) + bytesOf(convertedPixels) + lightResolveBytes();
-    bytes += textureBytes(lightTarget) + textureBytes(ambientPicture);
+    bytes += textureBytes(lightTarget) + textureBytes(ambientPicture) + textureBytes(framePicture);
     std::set<SDL_Texture*> pages;
     for (const MaskPage& page : maskPages)
         if (page.texture && pages.insert(page.texture).second)

@@ -59,7 +59,9 @@ struct Lit {
 } // namespace
 
 // The processor's multiply gives SDL's picture within 2 a channel, with the frame's alpha kept, for frames
-// inside the output and reaching past its edges, in either byte order.
+// inside the output and reaching past its edges, in either byte order. SDL's picture is the frame drawn into a
+// render target, which the lighting multiplies with SDL's modulate copy; on SDL's own software renderer, whose
+// output surface the lighting does not know, it reads the frame back and multiplies it as on the program's own.
 TEST(LightResolve, MatchesSdlsScaledModulateCopy) {
     struct Case {
         uint32_t format;
@@ -78,29 +80,44 @@ TEST(LightResolve, MatchesSdlsScaledModulateCopy) {
     view.camY = -20 * 16;
     for (const Case& c : cases) {
         SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, c.format);
+        SDL_Surface* hidden = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, c.format);
         SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, c.format);
-        ASSERT_TRUE(ours && sdls);
+        ASSERT_TRUE(ours && hidden && sdls);
         paint(ours);
+        paint(hidden);
         paint(sdls);
         SDL_Renderer* reachable = RenderScale::createSoftwareRenderer(ours);
-        SDL_Renderer* unreachable = SDL_CreateSoftwareRenderer(sdls);
+        SDL_Renderer* unreachable = SDL_CreateSoftwareRenderer(hidden);
+        SDL_Surface* under = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, c.format);
+        SDL_Renderer* intoTarget = SDL_CreateSoftwareRenderer(under);
+        SDL_Texture* frame = SDL_CreateTexture(intoTarget, c.format, SDL_TEXTUREACCESS_TARGET, 1280, 720);
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(SDL_UpdateTexture(frame, nullptr, sdls->pixels, sdls->pitch), 0);
+        ASSERT_EQ(SDL_SetRenderTarget(intoTarget, frame), 0);
         ASSERT_EQ(RenderScale::outputSurface(reachable), ours);
         ASSERT_EQ(RenderScale::outputSurface(unreachable), nullptr);
         {
-            Lit a(map, view), b(map, view);
+            Lit a(map, view), b(map, view), d(map, view);
             a.lighting.composite(reachable, view, map, c.frame);
             b.lighting.composite(unreachable, view, map, c.frame);
+            d.lighting.composite(intoTarget, view, map, c.frame);
+            ASSERT_EQ(SDL_RenderReadPixels(intoTarget, nullptr, c.format, sdls->pixels, sdls->pitch), 0);
             EXPECT_LE(largestDifference(ours, sdls), 2) << c.frame.x << "," << c.frame.y << " " << c.frame.w;
+            EXPECT_EQ(largestDifference(ours, hidden), 0) << c.frame.x << "," << c.frame.y << " " << c.frame.w;
             // The night darkened the frame, and the lamp lit its pool.
             SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, c.format);
             paint(fresh);
             EXPECT_GT(largestDifference(ours, fresh), 40);
             SDL_FreeSurface(fresh);
         }
+        SDL_DestroyTexture(frame);
         RenderScale::destroyRenderer(reachable);
         RenderScale::destroyRenderer(unreachable);
+        RenderScale::destroyRenderer(intoTarget);
         SDL_FreeSurface(ours);
+        SDL_FreeSurface(hidden);
         SDL_FreeSurface(sdls);
+        SDL_FreeSurface(under);
     }
 }
 
