@@ -211,9 +211,8 @@ int runShadowChecks(World& world, ResourceManager* resources, SDL_Renderer* rend
     const LightingCheckLog log{&report, &failures};
     ShadowChecks::cacheChecks(log);
     ShadowChecks::sunDepthChecks(log);
-    ShadowChecks::fixtureZoo(log, report, world, renderer, shot);
-
-    const DayNightLighting::Statistics& s = world.lighting.statistics;
+    // The closing counters are the land scene's: the later scenes leave the world without its actors.
+    const DayNightLighting::Statistics s = ShadowChecks::fixtureZoo(log, world, renderer, shot);
     report << "Actors=" << s.actors << " actorFaces=" << s.actorFaceCount << " modelsBuilt=" << s.actorBuilds
            << " fallbackPoses=" << s.actorFallbacks << "\n";
     report << "Failures: " << failures << '\n';

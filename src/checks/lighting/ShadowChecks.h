@@ -6,6 +6,7 @@
 // and "Failures: N".
 
 #include "checks/lighting/LightingCheckLog.h"
+#include "lighting/DayNightLighting.h"
 #include "lighting/LightingModel.h"
 #include "lighting/LightingModelCache.h"
 #include "lighting/SunDepth.h"
@@ -41,9 +42,10 @@ LightingAssets::Model testModel();
 void cacheChecks(const LightingCheckLog& log, const CacheCodec& codec = {});
 // The sun depth rows 7 to 22. `afterReset` sees every map right after its reset (a test's seeded fault).
 void sunDepthChecks(const LightingCheckLog& log, const std::function<void(LightingAssets::SunDepth&)>& afterReset = {});
-// The fixture zoo in the world, drawn with the renderer; its screenshots go through `shot`.
-void fixtureZoo(const LightingCheckLog& log, std::ostream& report, World& world, SDL_Renderer* renderer,
-                const std::function<void(const char*)>& shot);
+// The fixture zoo in the world, drawn with the renderer; its screenshots go through `shot`. Returns the
+// lighting's counters of the land scene as its checks saw them (the marine tank's scene follows it).
+DayNightLighting::Statistics fixtureZoo(const LightingCheckLog& log, World& world, SDL_Renderer* renderer,
+                                        const std::function<void(const char*)>& shot);
 // The fixture's marine tank, its animals and its shots; false, with nothing written or shot, when the world has
 // no tank wall type.
 bool marineTank(const LightingCheckLog& log, World& world, SDL_Renderer* renderer,

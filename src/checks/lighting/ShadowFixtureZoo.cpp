@@ -138,9 +138,8 @@ bool marineTank(const LightingCheckLog& log, World& world, SDL_Renderer* rendere
     return true;
 }
 
-void fixtureZoo(const LightingCheckLog& log, std::ostream& report, World& world, SDL_Renderer* renderer,
-                const std::function<void(const char*)>& shot) {
-    (void)report;
+DayNightLighting::Statistics fixtureZoo(const LightingCheckLog& log, World& world, SDL_Renderer* renderer,
+                                        const std::function<void(const char*)>& shot) {
     log.check("shadow fixture opens", world.loadBlank(80, 80));
     world.mapEdit = true;
     raiseHills(world.map);
@@ -191,7 +190,7 @@ void fixtureZoo(const LightingCheckLog& log, std::ostream& report, World& world,
     featureFlags().daynight = true;
     world.lighting.hourOverride = 16;
     drawFrames(world, renderer, 40);
-    const DayNightLighting::Statistics& s = world.lighting.statistics;
+    const DayNightLighting::Statistics s = world.lighting.statistics;
     line(log, "native land animal shadow geometry loaded", s.actors >= 4);
     line(log, "keepers, guides and specialists are present in the shadow fixture", hired >= 3);
     line(log, "animated shadow geometry stays in its face budget", s.actorFaceCount >= 1 && s.actorFaceCount <= 16000);
@@ -224,6 +223,7 @@ void fixtureZoo(const LightingCheckLog& log, std::ostream& report, World& world,
 
     marineTank(log, world, renderer, shot);
     shapeBudget(log, world, renderer);
+    return s;
 }
 
 } // namespace ShadowChecks

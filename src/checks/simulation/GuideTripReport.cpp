@@ -117,7 +117,7 @@ std::string guideTripReport(World& world, int seconds) {
         const double average = t.talks > 0 ? static_cast<double>(t.groupSum) / t.talks : 0;
         out << "SUMMARY guide " << id << ": trips " << t.trips << ", talks " << t.talks << ", ended with no group "
             << t.endedWithNoGroup << ", average group " << average << ", largest " << t.largest << ", to tanks "
-            << t.toTanks << ", exhibits " << t.exhibits.size() << " over " << seconds << " s\n";
+            << t.toTanks << ", exhibits " << t.exhibits.size() << ", over " << seconds << " s\n";
     }
     return out.str();
 }

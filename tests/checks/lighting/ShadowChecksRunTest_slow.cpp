@@ -5,6 +5,8 @@
 #include "../PanelShotsRun.h"
 #include "../ReportLines.h"
 
+#include <cstdio>
+
 namespace kx1 {
 
 namespace {
@@ -43,6 +45,11 @@ TEST_F(ShadowChecksRun, TheFixtureZooPassesWithItsPicturesAndLeavesTheSettingsFi
     const std::vector<std::string> lines = report();
     ASSERT_GE(lines.size(), 2u) << r.err;
     EXPECT_TRUE(lines[lines.size() - 2].starts_with("Actors=")) << lines[lines.size() - 2];
+    // The closing counters are those of the land scene, whose four animals and staff cast shadows.
+    int actors = 0, actorFaces = 0;
+    EXPECT_EQ(std::sscanf(lines[lines.size() - 2].c_str(), "Actors=%d actorFaces=%d", &actors, &actorFaces), 2);
+    EXPECT_GE(actors, 4) << lines[lines.size() - 2];
+    EXPECT_GT(actorFaces, 0) << lines[lines.size() - 2];
     EXPECT_NE(lines[lines.size() - 2].find(" fallbackPoses="), std::string::npos);
     EXPECT_EQ(lines.back(), "Failures: 0") << testkit::readFile(fs::path(out) / "shadow-checks.txt");
     EXPECT_EQ(r.exitCode, 0) << r.err;

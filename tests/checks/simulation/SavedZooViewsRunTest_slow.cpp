@@ -80,7 +80,7 @@ TEST_F(SavedZooViewsRun, ASaveIsPhotographedTurnedAndZoomedAndResavedAsABaseGame
     const std::string guides = testkit::readFile(*dir / "guides/guides.txt");
     EXPECT_TRUE(std::regex_search(guides, std::regex(R"(\nSUMMARY guide [0-9]+: trips [0-9]+, talks [0-9]+, ended )"
                                                      R"(with no group [0-9]+, average group [0-9.]+, largest [0-9]+, )"
-                                                     R"(to tanks 0, exhibits [0-9]+ over 1 s\n$)")))
+                                                     R"(to tanks 0, exhibits [0-9]+, over 1 s\n$)")))
         << guides;
     EXPECT_FALSE(files().count("save_view.bmp")); // the report ends the mode
 }
@@ -96,7 +96,7 @@ TEST_F(SavedZooViewsRun, TheGuidesOfTheTourZooTakeTripsAndTalkToTheirGroups) {
     const std::string guides = testkit::readFile(*dir / "tourguides/guides.txt");
     EXPECT_NE(guides.find("exhibit 1 Tour paddock animals 4 viewing tiles 32\n"), std::string::npos) << guides;
     const std::regex summary(R"(\nSUMMARY guide ([0-9]+): trips ([0-9]+), talks ([0-9]+), ended with no group [0-9]+, )"
-                             R"(average group ([0-9.]+), largest ([0-9]+), to tanks 0, exhibits 1 over 60 s)");
+                             R"(average group ([0-9.]+), largest ([0-9]+), to tanks 0, exhibits 1, over 60 s)");
     int summaries = 0;
     for (auto it = std::sregex_iterator(guides.begin(), guides.end(), summary); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
