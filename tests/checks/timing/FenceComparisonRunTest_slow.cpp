@@ -1,7 +1,9 @@
 // The speed checks' renderer comparison as the program runs it on OpenGL (Mesa under Xvfb): every one of the
 // 128 views is drawn by the plain path, the portal cache, the kept tank insides and the graphics-card tank layer,
 // and each pair of pictures is saved. It draws more than two thousand frames at 1280 x 720, which takes minutes
-// in the release build and far longer under the sanitizers, so it runs in the release build only.
+// in the release build and far longer under the sanitizers, so it runs in the release build only. Mesa's
+// processor OpenGL draws on the four processors the test's entry holds: the program would draw a window of this
+// size on its calling thread alone.
 
 #include "../UnattendedRun.h"
 #include "SpeedChecksEnv.h"
@@ -33,6 +35,7 @@ TEST_F(FenceComparisonRun, EveryViewMatchesThePlainDrawingAndTheTanksComposeOnTh
                                                                {"DISPLAY", display},
                                                                {"SDL_VIDEODRIVER", "x11"},
                                                                {"SDL_RENDER_DRIVER", "opengl"},
+                                                               {"LP_NUM_THREADS", "4"},
                                                                {"KX_SOAK", std::nullopt},
                                                                {"KX_SHOW_CHECKS", std::nullopt}}),
                                       {}, 30 * 60 * 1000);
