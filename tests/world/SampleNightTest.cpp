@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace kx1 {
@@ -29,15 +30,26 @@ int brightAroundMiddle(SDL_Surface* s, int half) {
     return n;
 }
 
-TEST(SampleNight, SnackStandsLightTheirSignsAtMidnight) {
+// The small sample zoo with the game's palettes and a snack stand set beside the road.
+class SampleNight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.init());
+        loaded = std::make_unique<testkit::LoadedResources>(Paths::configFile());
+        loaded->usePalettes(true);
+        zoo = std::make_unique<World>(&loaded->resources);
+        ASSERT_TRUE(zoo->loadFreeform("maps/samplesmall.zoo"));
+        ASSERT_TRUE(zoo->objects.add("scenery/building/snack.ai", 15.0f, 17.0f, 1));
+    }
+    World& sample() { return *zoo; }
+
     testkit::ShellGame shell;
-    ASSERT_TRUE(shell.init());
-    testkit::LoadedResources loaded(Paths::configFile());
-    ResourceManager& r = loaded.resources;
-    loaded.usePalettes(true);
-    World world(&r);
-    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
-    ASSERT_TRUE(world.objects.add("scenery/building/snack.ai", 15.0f, 17.0f, 1));
+    std::unique_ptr<testkit::LoadedResources> loaded;
+    std::unique_ptr<World> zoo;
+};
+
+TEST_F(SampleNight, SnackStandsLightTheirSignsAtMidnight) {
+    World& world = sample();
     ASSERT_TRUE(world.objects.add("scenery/building/snack.ai", 18.0f, 17.0f, 0));
 
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -66,15 +78,8 @@ TEST(SampleNight, SnackStandsLightTheirSignsAtMidnight) {
 
 // Leaving the zoo for the start screen gives back what the lighting keeps between frames (sun maps, receivers,
 // projected surfaces, models, silhouettes and textures); the next lit frames make it again and look as before.
-TEST(SampleNight, LeavingTheZooGivesTheLightingsMemoryBack) {
-    testkit::ShellGame shell;
-    ASSERT_TRUE(shell.init());
-    testkit::LoadedResources loaded(Paths::configFile());
-    ResourceManager& r = loaded.resources;
-    loaded.usePalettes(true);
-    World world(&r);
-    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
-    ASSERT_TRUE(world.objects.add("scenery/building/snack.ai", 15.0f, 17.0f, 1));
+TEST_F(SampleNight, LeavingTheZooGivesTheLightingsMemoryBack) {
+    World& world = sample();
 
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_TRUE(target);
@@ -117,15 +122,8 @@ TEST(SampleNight, LeavingTheZooGivesTheLightingsMemoryBack) {
 
 // On a frame whose pixels the processor can reach the lighting lays the sun's shadows itself; the frame is the
 // renderer's own but for the multiply by the light, which rounds within 2 of SDL's.
-TEST(SampleNight, ShadowsLaidByTheProcessorLookAsTheRenderersOwn) {
-    testkit::ShellGame shell;
-    ASSERT_TRUE(shell.init());
-    testkit::LoadedResources loaded(Paths::configFile());
-    ResourceManager& r = loaded.resources;
-    loaded.usePalettes(true);
-    World world(&r);
-    ASSERT_TRUE(world.loadFreeform("maps/samplesmall.zoo"));
-    ASSERT_TRUE(world.objects.add("scenery/building/snack.ai", 15.0f, 17.0f, 1));
+TEST_F(SampleNight, ShadowsLaidByTheProcessorLookAsTheRenderersOwn) {
+    World& world = sample();
     ASSERT_TRUE(world.objects.add("scenery/building/snack.ai", 18.0f, 17.0f, 0));
     const bool saved = ExtraFlags::daynight;
     ExtraFlags::daynight = true;
