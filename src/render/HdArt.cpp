@@ -110,11 +110,23 @@ std::map<std::string, std::string> indexArchives(const std::string& folder) {
     return index;
 }
 
+// HD art frames are PNG pictures: only the PNG decoder reads them, whatever else their bytes could pass for.
+SDL_Surface* decodePng(SDL_RWops* rw) {
+    if (!rw)
+        return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (IMG_isPNG(rw))
+        surface = IMG_LoadPNG_RW(rw);
+    else
+        SDL_SetError("not a PNG picture");
+    SDL_RWclose(rw);
+    return surface;
+}
+
 SDL_Surface* decodeBytes(const char* bytes, int size) {
     if (!bytes || size <= 0)
         return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, size);
-    return rw ? IMG_Load_RW(rw, 1) : nullptr;
+    return decodePng(SDL_RWFromConstMem(bytes, size));
 }
 
 SDL_Surface* readPacked(const std::string& archive, const std::string& entry) {
@@ -237,7 +249,7 @@ SDL_Surface* loadSurface(const std::string& frame) {
         const std::string loose = f.folders[i] + entry;
         if (existsOnDisk(loose)) {
             held = true;
-            surface = IMG_Load(loose.c_str());
+            surface = decodePng(SDL_RWFromFile(loose.c_str(), "rb"));
             if (!surface)
                 SDL_Log("[HdArt] could not load %s: %s", loose.c_str(), SDL_GetError());
             continue;
@@ -269,7 +281,7 @@ SDL_Surface* openVariant(const std::string& frame, const std::string& variant) {
         if (existsOnDisk(f.folders[i] + frameEntry)) {
             const std::string loose = f.folders[i] + variantEntry;
             if (existsOnDisk(loose))
-                return IMG_Load(loose.c_str());
+                return decodePng(SDL_RWFromFile(loose.c_str(), "rb"));
             const std::string archive = packedFolder(i, variantEntry);
             return archive.empty() ? nullptr : readPacked(archive, variantEntry);
         }
