@@ -215,6 +215,10 @@ void BM_PlayerView(benchmark::State& state) {
             const double tenthRatio = times[1].slowestTenth() / std::max(times[0].slowestTenth(), 1e-9);
             std::printf("%6.1f %10.2f %10.2f %10.2f %10.2f %7.2f %7.2f\n", double(zoom), times[0].mean(),
                         times[0].slowestTenth(), times[1].mean(), times[1].slowestTenth(), meanRatio, tenthRatio);
+            if (scopes)
+                std::printf("       surfaces %u projected, %u drawn; %u actors, %u actor faces\n",
+                            w.lighting.statistics.projectedSurfaces, w.lighting.surfacesDrawn,
+                            w.lighting.statistics.actors, w.lighting.statistics.actorFaceCount);
             for (int lit = 0; scopes && lit < 2; ++lit) {
                 std::printf("       %s:", lit ? "lit" : "unlit");
                 for (const auto& [name, total] : scopeTotals[lit])

@@ -9,6 +9,7 @@
 #include "objects/Fences.h"
 #include "render/GraphicsQuality.h"
 #include "staff/Staff.h"
+#include "worldcore/FrameProfile.h"
 #include "worldcore/Piles.h"
 #include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace kx1 {
 
@@ -268,6 +270,7 @@ void DayNightLighting::collectActors(const ActorScene& scene) {
     const WorldMap& worldMap = *scene.map;
     const WorldRenderer& frameView = *scene.view;
 
+    std::optional<ProfileScope> gathered(std::in_place, "actors gathered");
     std::vector<Candidate> candidates;
     auto consider = [&](Candidate c) {
         const auto s = frameView.worldToScreen(c.p.x, c.p.y, c.p.z);
@@ -495,6 +498,9 @@ void DayNightLighting::collectActors(const ActorScene& scene) {
         }
     }
 
+    gathered.reset();
+    std::optional<ProfileScope> step;
+    step.emplace("actors chosen");
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
     if (GraphicsQuality::creatureShadows() == 0)
@@ -516,6 +522,7 @@ void DayNightLighting::collectActors(const ActorScene& scene) {
         modelShadowCache.clear();
     }
 
+    step.emplace("actors projected");
     projectActorFaces(worldMap, frameView);
 }
 

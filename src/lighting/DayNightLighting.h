@@ -421,6 +421,8 @@ public:
     SDL_Renderer* maskRenderer = nullptr; // the renderer that owns the atlas pages
     int maskWatch = 0;
     std::vector<float> viewGround;
+    // Per tile, the highest terrain corner the line of sight towards the viewer can meet from it on.
+    std::vector<float> viewReach;
     uint32_t viewGroundCounter = 0;
     int32_t viewGroundRotation = -1;
     int32_t viewGroundWidth = 0, viewGroundHeight = 0;
@@ -808,6 +810,41 @@ public:
     std::vector<SDL_Vertex> surfaceVertices;
     std::vector<int> surfaceIndices;
     SDL_Texture* surfaceBatchTexture = nullptr;
+    // A polygon vertex of the clip path: the geometry vertex and its terrain distance.
+    struct ClipVertex {
+        SDL_Vertex v;
+        float terrain;
+    };
+    // The shaded polygons of a run of surfaces in drawing order, with the clip path's scratch.
+    struct ShadedSlice {
+        struct Polygon {
+            SDL_Texture* texture;
+            uint32_t first, count;
+        };
+        std::vector<SDL_Vertex> vertices;
+        std::vector<Polygon> polygons;
+        std::vector<ClipVertex> poly, scratch;
+        void clear() {
+            vertices.clear();
+            polygons.clear();
+        }
+        void add(SDL_Texture* texture, const ClipVertex* corners, size_t count) {
+            polygons.push_back({texture, static_cast<uint32_t>(vertices.size()), static_cast<uint32_t>(count)});
+            for (size_t i = 0; i < count; ++i)
+                vertices.push_back(corners[i].v);
+        }
+    };
+    std::vector<uint32_t> shadeOrder; // statics' and actor faces' indices in drawing order
+    // The static surfaces' depth, screen bounds and lit flag side by side, made once per projection: the
+    // drawing order and the view's cull read these rather than the whole surfaces.
+    struct SurfaceCull {
+        float depth;
+        float bounds[4];
+        uint8_t lit;
+    };
+    std::vector<SurfaceCull> staticCull;
+    uint64_t staticCullGeneration = ~uint64_t{0};
+    std::vector<ShadedSlice> shadedSlices;
     std::vector<uint8_t> nearCorners;
     std::vector<std::array<uint8_t, 4>> instanceSky;
     std::vector<MaskPlacementLit> instanceMasks;

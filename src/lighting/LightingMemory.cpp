@@ -73,10 +73,13 @@ uint64_t DayNightLighting::heldBytes() const {
     bytes += bytesOf(projectedSurfaces) + bytesOf(projectedInstanceIds) + bytesOf(surfaceEntries) +
              bytesOf(surfaceSelection) + bytesOf(selectionKeys) + bytesOf(selectionEntries) + bytesOf(surfaceOrder) +
              bytesOf(surfaceOrderScratch) + bytesOf(surfacePositions) + bytesOf(surfaceVertices) +
-             bytesOf(surfaceIndices) + bytesOf(nearCorners) + bytesOf(instanceSky) + bytesOf(instanceMasks) +
-             bytesOf(gpuFaces) + bytesOf(gpuBatches) + bytesOf(casterTriangles) + bytesOf(actorTriangles);
+             bytesOf(surfaceIndices) + bytesOf(shadeOrder) + bytesOf(staticCull) + bytesOf(nearCorners) +
+             bytesOf(instanceSky) + bytesOf(instanceMasks) + bytesOf(gpuFaces) + bytesOf(gpuBatches) +
+             bytesOf(casterTriangles) + bytesOf(actorTriangles);
     for (const auto& [key, entry] : projectionCache)
         bytes += bytesOf(entry.surfaces) + bytesOf(entry.sun[0]) + bytesOf(entry.sun[1]);
+    for (const ShadedSlice& slice : shadedSlices)
+        bytes += bytesOf(slice.vertices) + bytesOf(slice.polygons) + bytesOf(slice.poly) + bytesOf(slice.scratch);
     for (const auto& quads : surfaceLight)
         bytes += bytesOf(quads);
     for (const auto& [key, entry] : lightFieldCache)
@@ -173,6 +176,10 @@ void DayNightLighting::releaseFrameCaches() {
     drop(surfacePositions);
     drop(surfaceVertices);
     drop(surfaceIndices);
+    drop(shadeOrder);
+    drop(staticCull);
+    staticCullGeneration = ~uint64_t{0};
+    drop(shadedSlices);
     drop(surfaceEntries);
     drop(surfaceSelection);
     drop(selectionKeys);
@@ -203,6 +210,7 @@ void DayNightLighting::releaseFrameCaches() {
     drop(fieldVertices);
     drop(fieldIndices);
     drop(viewGround);
+    drop(viewReach);
     viewGroundMap = nullptr;
     drop(instances);
     drop(actorInstances);

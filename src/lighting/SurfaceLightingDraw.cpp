@@ -7,6 +7,7 @@
 // mask lies on one page (a failure falls back for that frame). The processor path is the reference of both.
 
 #include "lighting/DayNightLighting.h"
+#include "lighting/WorkerPool.h"
 #include "render/RenderScale.h"
 #include "worldcore/FrameProfile.h"
 #include "worldcore/WorldRenderer.h"
@@ -26,11 +27,8 @@ namespace {
 
 using Point = LightingAssets::Point;
 
-// A polygon vertex of the clip path: the geometry vertex and its terrain distance.
-struct ClipVertex {
-    SDL_Vertex v;
-    float terrain;
-};
+using ClipVertex = DayNightLighting::ClipVertex;
+using ShadedSlice = DayNightLighting::ShadedSlice;
 
 ClipVertex crossing(const ClipVertex& a, const ClipVertex& b, float da, float db) {
     const float t = da / (da - db);
@@ -216,9 +214,10 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
     const bool lampsOn = lampStrength > 0.001f && !projectors.empty();
     const float b = sunBlend;
     const bool staticSun = projectedSun[0].size() == staticCount && projectedSun[1].size() == staticCount;
-    std::vector<ClipVertex> poly, scratch;
 
-    auto shade = [&](const SurfaceView& p, bool moving, size_t index) {
+    // On the processor each surface's polygon goes to its slice's output; the batches are made from the
+    // slices in order afterwards, so that the surfaces can be shaded on the worker pool.
+    auto shade = [&](const SurfaceView& p, bool moving, size_t index, ShadedSlice* out) {
         if (!p.lit)
             return;
         if (viewMin[0] > p.bounds[0] + p.bounds[2] || p.bounds[0] > viewMax[0] ||
@@ -241,10 +240,6 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
                             p.bounds[0] + ox + p.bounds[2] > mask.bounds[0] + mask.bounds[2] ||
                             p.bounds[1] + oy + p.bounds[3] > mask.bounds[1] + mask.bounds[3]);
         const bool clipPath = terrainClip || boundsClip || forceSurfaceClip;
-        if (!onCard && !clipPath && mask.texture != surfaceBatchTexture) {
-            flushSurfaceBatch(target);
-            surfaceBatchTexture = mask.texture;
-        }
 
         std::array<float, 3> local{0, 0, 0};
         if (moving) {
@@ -344,14 +339,11 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         }
 
         if (!clipPath) {
-            const int first = static_cast<int>(surfaceVertices.size());
-            for (const ClipVertex& c : quad)
-                surfaceVertices.push_back(c.v);
-            for (int i : {first, first + 1, first + 2, first, first + 2, first + 3})
-                surfaceIndices.push_back(i);
-            ++surfacesDrawn;
+            out->add(mask.texture, quad, 4);
             return;
         }
+        std::vector<ClipVertex>& poly = out->poly;
+        std::vector<ClipVertex>& scratch = out->scratch;
         poly.assign(quad, quad + 4);
         if (terrainClip || forceSurfaceClip)
             clipAgainst(poly, scratch, [](const ClipVertex& c) { return c.terrain; });
@@ -363,34 +355,88 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
             clipAgainst(poly, scratch, [y0](const ClipVertex& c) { return c.v.position.y - y0; });
             clipAgainst(poly, scratch, [y1](const ClipVertex& c) { return y1 - c.v.position.y; });
         }
-        if (poly.size() < 3)
-            return;
-        if (mask.texture != surfaceBatchTexture) {
-            flushSurfaceBatch(target);
-            surfaceBatchTexture = mask.texture;
-        }
-        const int first = static_cast<int>(surfaceVertices.size());
-        for (const ClipVertex& c : poly)
-            surfaceVertices.push_back(c.v);
-        for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k)
-            for (int i : {first, first + k, first + k + 1})
-                surfaceIndices.push_back(i);
-        ++surfacesDrawn;
+        if (poly.size() >= 3)
+            out->add(mask.texture, poly.data(), poly.size());
     };
 
-    // Statics and actors in depth order; on equal depth the actor goes first.
+    // Statics and actors in depth order; on equal depth the actor goes first. An entry is a static surface's
+    // index, or an actor face's with the top bit set.
+    constexpr uint32_t kActor = 0x80000000u;
+    shadeOrder.clear();
+    shadeOrder.reserve(staticCount + actorFaces.size());
+    if (staticCullGeneration != projectionGeneration || staticCull.size() != staticCount) {
+        staticCull.resize(staticCount);
+        for (size_t n = 0; n < staticCount; ++n) {
+            const ProjectedSurface& surface = projectedSurfaces[n];
+            staticCull[n] = {surface.depth,
+                             {surface.bounds[0], surface.bounds[1], surface.bounds[2], surface.bounds[3]},
+                             surface.lit};
+        }
+        staticCullGeneration = projectionGeneration;
+    }
+    // A static surface that is unlit or out of view draws nothing and is left out of the order; the others
+    // keep their places among the actors' faces.
     size_t j = 0, k = 0;
     while (j < staticCount) {
-        if (k < actorFaces.size() && actorFaces[k].depth <= projectedSurfaces[j].depth) {
-            shade(viewOf(actorFaces[k]), true, k);
-            ++k;
-        } else {
-            shade(viewOf(projectedSurfaces[j]), false, j);
-            ++j;
+        const SurfaceCull& cull = staticCull[j];
+        if (k < actorFaces.size() && actorFaces[k].depth <= cull.depth) {
+            shadeOrder.push_back(static_cast<uint32_t>(k++) | kActor);
+            continue;
         }
+        if (cull.lit && !(viewMin[0] > cull.bounds[0] + cull.bounds[2] || cull.bounds[0] > viewMax[0] ||
+                          viewMin[1] > cull.bounds[1] + cull.bounds[3] || cull.bounds[1] > viewMax[1]))
+            shadeOrder.push_back(static_cast<uint32_t>(j));
+        ++j;
     }
     for (; k < actorFaces.size(); ++k)
-        shade(viewOf(actorFaces[k]), true, k);
+        shadeOrder.push_back(static_cast<uint32_t>(k) | kActor);
+    auto shadeEntry = [&](uint32_t entry, ShadedSlice* out) {
+        const size_t at = entry & ~kActor;
+        if (entry & kActor)
+            shade(viewOf(actorFaces[at]), true, at, out);
+        else
+            shade(viewOf(projectedSurfaces[at]), false, at, out);
+    };
+    if (onCard) {
+        for (const uint32_t entry : shadeOrder)
+            shadeEntry(entry, nullptr);
+    } else {
+        // Slices of the order, shaded on the pool, then batched one after another: a batch ends where the
+        // mask changes, as one surface after another would end it.
+        constexpr size_t kPerSlice = 256;
+        const size_t sliceCount = (shadeOrder.size() + kPerSlice - 1) / kPerSlice;
+        if (shadedSlices.size() < sliceCount)
+            shadedSlices.resize(sliceCount);
+        parallelFor(
+            sliceCount,
+            [&](size_t first, size_t last) {
+                for (size_t n = first; n < last; ++n) {
+                    ShadedSlice& slice = shadedSlices[n];
+                    slice.clear();
+                    const size_t end = std::min(shadeOrder.size(), (n + 1) * kPerSlice);
+                    for (size_t e = n * kPerSlice; e < end; ++e)
+                        shadeEntry(shadeOrder[e], &slice);
+                }
+            },
+            2);
+        label("surface shade");
+        for (size_t n = 0; n < sliceCount; ++n) {
+            const ShadedSlice& slice = shadedSlices[n];
+            for (const ShadedSlice::Polygon& polygon : slice.polygons) {
+                if (polygon.texture != surfaceBatchTexture) {
+                    flushSurfaceBatch(target);
+                    surfaceBatchTexture = polygon.texture;
+                }
+                const int first = static_cast<int>(surfaceVertices.size());
+                surfaceVertices.insert(surfaceVertices.end(), slice.vertices.begin() + polygon.first,
+                                       slice.vertices.begin() + polygon.first + polygon.count);
+                for (int c = 1; c + 1 < static_cast<int>(polygon.count); ++c)
+                    for (int i : {first, first + c, first + c + 1})
+                        surfaceIndices.push_back(i);
+                ++surfacesDrawn;
+            }
+        }
+    }
     label("surface project");
 
     if (onCard) {

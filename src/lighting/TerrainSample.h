@@ -26,23 +26,38 @@ template <class Terrain> float terrainHeightAt(const Terrain& map, float x, floa
     return (h0 * (1 - fx) + h1 * fx) * (1 - fy) + (h3 * (1 - fx) + h2 * fx) * fy;
 }
 
+// No bound on the terrain ahead: the march takes all of its samples.
+struct NoTerrainReach {
+    float operator()(int, int, float) const { return 1e30f; }
+};
+
 // The smallest margin of the line of sight from p towards the viewer above the terrain (negative when the
-// terrain hides p); `scale` is tile rows per height unit.
-template <class Terrain>
-float terrainClearance(const Terrain& map, int rotation, float scale, const LightingAssets::Point& p) {
+// terrain hides p); `scale` is tile rows per height unit. `reach(column, row, tiles)`, when given, is at least
+// every terrain height the line of sight meets from that tile over the next `tiles` tiles: the march ends once
+// no later sample can come closer than the margin found, which leaves the answer as it was.
+template <class Terrain, class Reach = NoTerrainReach>
+float terrainClearance(const Terrain& map, int rotation, float scale, const LightingAssets::Point& p,
+                       const Reach& reach = {}) {
     const float top = static_cast<float>(map.maxHeight);
     if (p.z >= top - 0.001f)
         return p.z - top + 0.02f;
     const int r = rotation & 3;
     const float dx = static_cast<float>(kTowardsViewer[r][0]), dy = static_cast<float>(kTowardsViewer[r][1]);
     const float rise = top - p.z + 0.15f;
+    const float last = rise + 0.01f;
     float smallest = 1e20f;
     for (int i = 0; i <= 24; ++i) {
         const float t = static_cast<float>(i) * rise / 24 + 0.01f;
         const float sx = p.x + dx * scale * t, sy = p.y + dy * scale * t;
-        if (!map.tile(static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy))))
+        const int column = static_cast<int>(std::floor(sx)), row = static_cast<int>(std::floor(sy));
+        if (!map.tile(column, row))
             continue;
         smallest = std::min(smallest, p.z + t - terrainHeightAt(map, sx, sy));
+        // Later samples lie further along (t only grows) over terrain no higher than the reach; the small
+        // allowance covers the rounding of the bilinear height.
+        const float ahead = reach(column, row, (last - t) * scale);
+        if (std::isfinite(ahead) && p.z + t - (ahead + std::fabs(ahead) * 1e-6f + 0.001f) >= smallest)
+            break;
     }
     return smallest + 0.01f;
 }

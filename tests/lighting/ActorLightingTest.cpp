@@ -134,6 +134,44 @@ TEST_F(GroundGrid, HillsTowardsTheViewerRaiseTheViewedGround) {
     EXPECT_GT(lighting.heightAboveGround({4.5f, 5.5f, 2}), 0);
 }
 
+TEST_F(GroundGrid, TheViewsReachEndsTheMarchWithTheSameAnswer) {
+    // Rolling hills up to 9 high and a spike: a point's clearance with the reach grid equals the full march
+    // from every rotation, on the ground, below it, above it and beside the map's edges.
+    uint32_t seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            WorldMap::Tile* t = map.tile(x, y);
+            for (int32_t& c : t->corner)
+                c = static_cast<int32_t>(next() % 10);
+            t->height = t->corner[0];
+        }
+    map.tile(9, 3)->corner = {40, 40, 40, 40};
+    map.maxHeight = 40;
+    map.touch();
+    lighting.map = &map;
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        view.rotation = rotation;
+        lighting.updateGroundHeights(map, view);
+        ASSERT_FALSE(lighting.viewReach.empty());
+        ASSERT_EQ(lighting.viewReach.size() % size_t{16 * 12}, 0u);
+        int compared = 0;
+        for (float y = -0.5f; y < 12.5f; y += 0.37f)
+            for (float x = -0.5f; x < 16.5f; x += 0.41f)
+                for (float z : {-1.0f, 0.0f, 2.5f, 4.0f, 8.0f}) {
+                    const Point p{x, y, z};
+                    ASSERT_EQ(actorViewClearance(lighting, p, view), viewClearance(map, rotation, 0.5f, p))
+                        << x << ", " << y << ", " << z << " from rotation " << rotation;
+                    ++compared;
+                }
+        EXPECT_GT(compared, 5000);
+    }
+    // A map that changed since the grid was made is marched in full.
+    map.tile(2, 2)->corner = {30, 30, 30, 30};
+    map.touch();
+    EXPECT_EQ(actorViewClearance(lighting, {3.5f, 1.5f, 0}, view), viewClearance(map, 3, 0.5f, {3.5f, 1.5f, 0}));
+}
+
 TEST_F(GroundGrid, RebuiltOnlyWhenTheMapOrTheViewChanges) {
     lighting.updateGroundHeights(map, view);
     lighting.viewGround[0] = 99;
