@@ -26,29 +26,27 @@ float viewClearance(const WorldMap& map, int rotation, float scale, const Lighti
     return terrainClearance(map, rotation, scale, p);
 }
 
+float boundedViewClearance(const DayNightLighting& lighting, const WorldMap& map, int rotation, float scale,
+                           const LightingAssets::Point& p) {
+    const int w = lighting.viewGroundWidth, h = lighting.viewGroundHeight;
+    // The view's reach grid bounds the march when it was made for this map, rotation and height scale.
+    if (lighting.viewGroundMap != &map || lighting.viewGroundCounter != map.revision ||
+        lighting.viewGroundRotation != rotation || lighting.viewGroundScale != scale || w != map.width ||
+        h != map.height ||
+        lighting.viewReach.size() != static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)))
+        return viewClearance(map, rotation, scale, p);
+    const float* reach = lighting.viewReach.data();
+    return terrainClearance(map, rotation, scale, p, [reach, w, h](int column, int row) {
+        if (column < 0 || row < 0 || column >= w || row >= h)
+            return 1e30f;
+        return reach[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(column)];
+    });
+}
+
 float actorViewClearance(const DayNightLighting& lighting, const LightingAssets::Point& p, const WorldRenderer& view) {
     if (!lighting.map)
         return 1;
-    const WorldMap& map = *lighting.map;
-    const int w = lighting.viewGroundWidth, h = lighting.viewGroundHeight;
-    const size_t area = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0));
-    const size_t levels = area ? lighting.viewReach.size() / area : 0;
-    // The view's reach grid bounds the march when it was made for this map and rotation.
-    if (lighting.viewGroundMap != &map || lighting.viewGroundCounter != map.revision ||
-        lighting.viewGroundRotation != view.rotation || w != map.width || h != map.height || levels == 0 ||
-        lighting.viewReach.size() != levels * area)
-        return viewClearance(map, view.rotation, viewScale(view), p);
-    const float* reach = lighting.viewReach.data();
-    return terrainClearance(map, view.rotation, viewScale(view), p, [=](int column, int row, float tiles) {
-        if (column < 0 || row < 0 || column >= w || row >= h || !(tiles < 1e6f))
-            return 1e30f;
-        // The level whose window of 2^k tiles takes every tile the rest of the line crosses.
-        const int steps = static_cast<int>(std::ceil(std::max(tiles, 0.0f) + 0.01f)) + 1;
-        size_t k = 0;
-        while (k + 1 < levels && (int64_t{1} << k) < steps)
-            ++k;
-        return reach[k * area + static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(column)];
-    });
+    return boundedViewClearance(lighting, *lighting.map, view.rotation, viewScale(view), p);
 }
 
 void DayNightLighting::updateGroundHeights(const WorldMap& worldMap, const WorldRenderer& frameView) {
@@ -86,45 +84,35 @@ void DayNightLighting::updateGroundHeights(const WorldMap& worldMap, const World
             return std::max(static_cast<float>(k) / scale, 0.01f);
         return k > 0 ? std::numeric_limits<float>::infinity() : 0.01f;
     };
-    // The reach, level k: the highest corner over 2^k tiles along the tile's diagonal towards the viewer and
-    // the two diagonals beside it, which a line of sight starting anywhere in the tile can cross into. The top
-    // level's window takes the whole map.
-    const size_t area = viewGround.size();
-    size_t levels = 1;
-    while ((int64_t{1} << (levels - 1)) < std::max(w, h) + 1)
-        ++levels;
-    std::vector<float> diagonal(area), wider(area);
+    // The reach. A line of sight from anywhere in a tile crosses tiles a steps along x and b along y towards
+    // the viewer, |a - b| <= 1, and has risen at least (max(a, b) - 1) / scale by then. `diagonal` holds the
+    // highest corner along a tile's diagonal less the rise of the line, one unit of 1 / scale a step; the
+    // reach takes the tile itself and the diagonals that start beside it and before it.
+    const float perStep = scale > 0 ? 1 / scale : std::numeric_limits<float>::infinity();
+    std::vector<float> diagonal(viewGround.size(), kNone);
     auto index = [w](int c, int row) {
         return static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(c);
     };
     auto inside = [w, h](int c, int row) { return c >= 0 && row >= 0 && c < w && row < h; };
-    for (int row = 0; row < h; ++row)
-        for (int c = 0; c < w; ++c)
-            diagonal[index(c, row)] = base(c, row);
-    viewReach.assign(levels * area, kNone);
-    for (size_t k = 0; k < levels; ++k) {
-        float* level = viewReach.data() + k * area;
-        for (int row = 0; row < h; ++row)
-            for (int c = 0; c < w; ++c) {
-                float reach = diagonal[index(c, row)];
-                if (inside(c + dx, row))
-                    reach = std::max(reach, diagonal[index(c + dx, row)]);
-                if (inside(c, row + dy))
-                    reach = std::max(reach, diagonal[index(c, row + dy)]);
-                level[index(c, row)] = reach;
-            }
-        // The next level's diagonal windows are two of this level's, end to end.
-        const int span = static_cast<int>(std::min<int64_t>(int64_t{1} << k, int64_t{1} << 30));
-        for (int row = 0; row < h; ++row)
-            for (int c = 0; c < w; ++c) {
-                const int64_t c2 = c + int64_t{span} * dx, r2 = row + int64_t{span} * dy;
-                float d = diagonal[index(c, row)];
-                if (c2 >= 0 && r2 >= 0 && c2 < w && r2 < h)
-                    d = std::max(d, diagonal[index(static_cast<int>(c2), static_cast<int>(r2))]);
-                wider[index(c, row)] = d;
-            }
-        diagonal.swap(wider);
+    for (int n = 0; n < h; ++n) {
+        const int row = dy > 0 ? h - 1 - n : n;
+        for (int m = 0; m < w; ++m) {
+            const int c = dx > 0 ? w - 1 - m : m;
+            float d = base(c, row);
+            if (inside(c + dx, row + dy))
+                d = std::max(d, diagonal[index(c + dx, row + dy)] - perStep);
+            diagonal[index(c, row)] = d;
+        }
     }
+    viewReach.assign(viewGround.size(), kNone);
+    for (int row = 0; row < h; ++row)
+        for (int c = 0; c < w; ++c) {
+            float reach = base(c, row);
+            for (const auto& [ac, ar] : {std::pair{c + dx, row + dy}, std::pair{c + dx, row}, std::pair{c, row + dy}})
+                if (inside(ac, ar))
+                    reach = std::max(reach, diagonal[index(ac, ar)]);
+            viewReach[index(c, row)] = reach;
+        }
     for (int i = 0; i < h; ++i) {
         for (int j = 0; j < w; ++j) {
             float g = kNone;

@@ -6,12 +6,14 @@
 #include "lighting/SlowPaths.h"
 #include "lighting/WorkerPool.h"
 #include "render/GraphicsQuality.h"
+#include "worldcore/FrameProfile.h"
 #include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace kx1 {
 
@@ -62,8 +64,10 @@ void DayNightLighting::projectActorFaces(const WorldMap& worldMap, const WorldRe
         total += n;
         remaining -= n;
     }
+    std::optional<ProfileScope> step(std::in_place, "faces ground");
     actorFaces.assign(total, Face{});
     updateGroundHeights(worldMap, frameView);
+    step.emplace("faces lamps");
     const bool slow = lightingSlowPaths();
 
     actorLight.assign(actorSelection.size() * 3, 0.0f);
@@ -82,6 +86,12 @@ void DayNightLighting::projectActorFaces(const WorldMap& worldMap, const WorldRe
             8);
     }
 
+    step.emplace("faces corners");
+    // Whether each selected instance is under water, looked up once rather than for each of its faces.
+    std::vector<uint8_t> submerged(actorSelection.size(), 0);
+    if (!submergedActors.empty())
+        for (size_t k = 0; k < actorSelection.size(); ++k)
+            submerged[k] = submergedActors.count(actorInstances[actorSelection[k].first].ownerId) ? 1 : 0;
     const int r = frameView.rotation & 3;
     const float vx = kViewer[r][0], vy = kViewer[r][1];
     const bool weakSun = sky.sunStrength < 0.02f;
@@ -95,7 +105,7 @@ void DayNightLighting::projectActorFaces(const WorldMap& worldMap, const WorldRe
         face.normal = {c * q.normal.x - s * q.normal.y, c * q.normal.y + s * q.normal.x, q.normal.z};
         face.faceNormal = {c * q.faceNormal.x - s * q.faceNormal.y, c * q.faceNormal.y + s * q.faceNormal.x,
                            q.faceNormal.z};
-        if (submergedActors.count(instance.ownerId))
+        if (submerged[selected])
             face.normal = {0, 0, 1};
         bool low = false;
         for (int k = 0; k < 4; ++k) {
@@ -160,6 +170,7 @@ void DayNightLighting::projectActorFaces(const WorldMap& worldMap, const WorldRe
             256);
     }
 
+    step.emplace("faces order");
     faceKeys.resize(actorFaces.size());
     for (size_t i = 0; i < actorFaces.size(); ++i)
         faceKeys[i] = faceDepthKey(actorFaces[i].depth, static_cast<uint32_t>(i));
@@ -169,7 +180,9 @@ void DayNightLighting::projectActorFaces(const WorldMap& worldMap, const WorldRe
         actorFaceScratch[i] = actorFaces[faceKeys[i] & 0xffffffffu];
     actorFaces.swap(actorFaceScratch);
 
+    step.emplace("faces patches");
     cullPatches();
+    step.reset();
 
     statistics.actors = static_cast<uint32_t>(actorInstances.size());
     statistics.actorFaceCount = static_cast<uint32_t>(actorFaces.size());

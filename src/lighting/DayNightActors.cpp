@@ -481,13 +481,18 @@ void DayNightLighting::collectActors(const ActorScene& scene) {
         for (Guests::Guest& g : guests->guests) {
             if (g.hidden)
                 continue;
+            const Point p{g.x, g.y, groundHeightAt(worldMap, g.x, g.y) + g.heightOffset};
+            // A guest outside both the glow's and the candidates' margins adds nothing: most of a large crowd
+            // is out of view and skips the art's lookup and the glow's name.
+            if (const auto s = frameView.worldToScreen(p.x, p.y, p.z);
+                s.x < -250 || s.x > viewWidth + 250 || s.y < -300 || s.y > viewHeight + 350)
+                continue;
             Animation* art = guests->animation(g, g.animation);
             if (!art)
                 continue;
             const int frames = std::max(art->maxFrames, 1);
             const int frame =
                 static_cast<int>(wrap(actorFrameFromTime(g.animTime, std::max<double>(art->frameTime, 1.0)), frames));
-            const Point p{g.x, g.y, groundHeightAt(worldMap, g.x, g.y) + g.heightOffset};
             const uint64_t owner = unitOwner(g.id, 2);
             const std::string typeName =
                 g.type >= 0 && static_cast<size_t>(g.type) < guests->types.size() ? guests->types[g.type].name : "";

@@ -892,6 +892,10 @@ extern bool forceSurfaceClip;
 // The smallest margin of the line of sight from p towards the viewer above the terrain (negative when the
 // terrain hides p); `scale` is tile rows per height unit.
 float viewClearance(const WorldMap& map, int rotation, float scale, const LightingAssets::Point& p);
+// viewClearance, the march cut short by the lighting's reach grid where it was made for this map, rotation and
+// scale (the same answer).
+float boundedViewClearance(const DayNightLighting& lighting, const WorldMap& map, int rotation, float scale,
+                           const LightingAssets::Point& p);
 // viewClearance on the lighting's stored map under the view's rotation and scale; 1 without a map.
 float actorViewClearance(const DayNightLighting& lighting, const LightingAssets::Point& p, const WorldRenderer& view);
 // The compass direction in which a heading at a map point points on the screen.

@@ -114,6 +114,8 @@ void DayNightLighting::projectModels(const WorldRenderer& renderer) {
 
     const float clearanceScale = renderer.heightScale() / static_cast<float>(std::max(renderer.tileHeight, 1));
     const WorldMap* worldMap = map;
+    if (worldMap && !queued.empty())
+        updateGroundHeights(*worldMap, renderer);
     parallelFor(
         queued.size(),
         [&](size_t begin, size_t end) {
@@ -142,7 +144,8 @@ void DayNightLighting::projectModels(const WorldRenderer& renderer) {
                         lo[1] = std::min(lo[1], out.screen[k][1]);
                         hi[0] = std::max(hi[0], out.screen[k][0]);
                         hi[1] = std::max(hi[1], out.screen[k][1]);
-                        out.clearance[k] = worldMap ? viewClearance(*worldMap, rotation, clearanceScale, w) : 1;
+                        out.clearance[k] =
+                            worldMap ? boundedViewClearance(*this, *worldMap, rotation, clearanceScale, w) : 1;
                     }
                     out.depth = depth / 4;
                     auto turn = [&](const Point& v) {

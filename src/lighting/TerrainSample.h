@@ -28,13 +28,14 @@ template <class Terrain> float terrainHeightAt(const Terrain& map, float x, floa
 
 // No bound on the terrain ahead: the march takes all of its samples.
 struct NoTerrainReach {
-    float operator()(int, int, float) const { return 1e30f; }
+    float operator()(int, int) const { return 1e30f; }
 };
 
 // The smallest margin of the line of sight from p towards the viewer above the terrain (negative when the
-// terrain hides p); `scale` is tile rows per height unit. `reach(column, row, tiles)`, when given, is at least
-// every terrain height the line of sight meets from that tile over the next `tiles` tiles: the march ends once
-// no later sample can come closer than the margin found, which leaves the answer as it was.
+// terrain hides p); `scale` is tile rows per height unit. `reach(column, row)`, when given, bounds what the
+// rest of the line can meet from that tile on: every terrain height ahead, less the rise of the line to get
+// there. The march ends once no later sample can come closer than the margin found, which leaves the answer
+// as it was.
 template <class Terrain, class Reach = NoTerrainReach>
 float terrainClearance(const Terrain& map, int rotation, float scale, const LightingAssets::Point& p,
                        const Reach& reach = {}) {
@@ -44,7 +45,6 @@ float terrainClearance(const Terrain& map, int rotation, float scale, const Ligh
     const int r = rotation & 3;
     const float dx = static_cast<float>(kTowardsViewer[r][0]), dy = static_cast<float>(kTowardsViewer[r][1]);
     const float rise = top - p.z + 0.15f;
-    const float last = rise + 0.01f;
     float smallest = 1e20f;
     for (int i = 0; i <= 24; ++i) {
         const float t = static_cast<float>(i) * rise / 24 + 0.01f;
@@ -53,9 +53,9 @@ float terrainClearance(const Terrain& map, int rotation, float scale, const Ligh
         if (!map.tile(column, row))
             continue;
         smallest = std::min(smallest, p.z + t - terrainHeightAt(map, sx, sy));
-        // Later samples lie further along (t only grows) over terrain no higher than the reach; the small
-        // allowance covers the rounding of the bilinear height.
-        const float ahead = reach(column, row, (last - t) * scale);
+        // Later samples lie further along (t only grows); the small allowance covers the rounding of the
+        // bilinear height and of the samples' places.
+        const float ahead = reach(column, row);
         if (std::isfinite(ahead) && p.z + t - (ahead + std::fabs(ahead) * 1e-6f + 0.001f) >= smallest)
             break;
     }
