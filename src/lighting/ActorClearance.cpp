@@ -29,8 +29,9 @@ float viewClearance(const WorldMap& map, int rotation, float scale, const Lighti
 float boundedViewClearance(const DayNightLighting& lighting, const WorldMap& map, int rotation, float scale,
                            const LightingAssets::Point& p) {
     const int w = lighting.viewGroundWidth, h = lighting.viewGroundHeight;
-    // The view's reach grid bounds the march when it was made for this map, rotation and height scale.
-    if (lighting.viewGroundMap != &map || lighting.viewGroundCounter != map.revision ||
+    // The view's reach grid bounds the march when it was made for this map, rotation and height scale (a line
+    // of sight that rises).
+    if (!(scale > 0) || lighting.viewGroundMap != &map || lighting.viewGroundCounter != map.revision ||
         lighting.viewGroundRotation != rotation || lighting.viewGroundScale != scale || w != map.width ||
         h != map.height ||
         lighting.viewReach.size() != static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)))
