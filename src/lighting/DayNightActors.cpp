@@ -24,6 +24,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <string_view>
 
 namespace kx1 {
 
@@ -416,6 +417,10 @@ void DayNightLighting::collectActors(const ActorScene& scene) {
     if (const PlacedObjects* objects = scene.objects) {
         for (size_t i = 0; i < objects->objects.size(); ++i) {
             const PlacedObjects::Object& o = objects->objects[i];
+            // Only a path as long as a fluorescent one can name it: the others are not spelled out every frame.
+            if (!fluorescentPathLength(std::string_view("scenery/").size() + o.subtype.size() + 1 + o.typeName.size() +
+                                       o.definitionExtension.size()))
+                continue;
             const int material = fluorescenceMaterial(o.definitionPath());
             if (!material)
                 continue;

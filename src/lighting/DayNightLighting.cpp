@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace kx1 {
 
@@ -442,14 +443,29 @@ int effectFor(const std::string& typePath, const std::string& action, int frame)
 
 } // namespace LightingAssets
 
+namespace {
+
+struct Fluorescent {
+    std::string_view typePath;
+    int material;
+};
+constexpr Fluorescent kFluorescent[] = {
+    {"animals/morayeel.ai", 5001}, {"scenery/foliage/anemone.ai", 5002}, {"scenery/foliage/dtcoral.ai", 5003}};
+
+} // namespace
+
 int fluorescenceMaterial(const std::string& typePath) {
-    if (typePath == "animals/morayeel.ai")
-        return 5001;
-    if (typePath == "scenery/foliage/anemone.ai")
-        return 5002;
-    if (typePath == "scenery/foliage/dtcoral.ai")
-        return 5003;
+    for (const Fluorescent& f : kFluorescent)
+        if (typePath == f.typePath)
+            return f.material;
     return 0;
+}
+
+bool fluorescentPathLength(size_t length) {
+    for (const Fluorescent& f : kFluorescent)
+        if (f.typePath.size() == length)
+            return true;
+    return false;
 }
 
 void DayNightLighting::clearEffects() {

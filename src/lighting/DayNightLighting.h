@@ -929,6 +929,8 @@ std::string structureFenceKey(const std::string& artName, int frame, int height,
 void fenceShape(LightingAssets::Model& model, Animation& art, int frame, int height, bool glass, bool post, float base);
 // The fluorescent material of a type, 0 for none.
 int fluorescenceMaterial(const std::string& typePath);
+// Whether a type path of this length could name a fluorescent type (a quick test before the path is made).
+bool fluorescentPathLength(size_t length);
 
 namespace LightingAssets {
 // The effect a frame of an action makes (camera flashes, shocks), 0 for none.
