@@ -96,11 +96,12 @@ private:
                 pending.erase(0, end + 1);
                 if (line.rfind("{\"t\":\"frame\"", 0) == 0)
                     skip = size_t(std::atoll(line.c_str() + line.find("\"n\":") + 4));
-                const std::string reply = answer ? answer(line) : "";
+                // Kept before it is answered: an answer may tell the test the line came, which then reads it.
                 {
                     std::lock_guard<std::mutex> lock(linesLock);
                     got.push_back(line);
                 }
+                const std::string reply = answer ? answer(line) : "";
                 if (!reply.empty())
                     send(reply);
             }
