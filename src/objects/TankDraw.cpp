@@ -311,13 +311,26 @@ void terrainInFront(const Fences& f, const Fences::Exhibit& t, const WorldRender
                     if (grid[size_t(y - gy0) * size_t(gw) + size_t(x - gx0)])
                         consider(x, y);
         }
-    } else {
-        std::set<std::pair<int, int>> seen;
+    } else if (!t.tiles.empty()) {
+        // Every tile within k + 1 of a tank tile, looked at once in the order the windows first reach it; the
+        // windows overlap, so a flag per tile of the box they cover tells which were looked at already.
+        int bx0 = t.tiles.begin()->first, bx1 = bx0, by0 = t.tiles.begin()->second, by1 = by0;
+        for (const auto& [x, y] : t.tiles) {
+            bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
+            by0 = std::min(by0, y), by1 = std::max(by1, y);
+        }
+        const int ox = bx0 - k - 1, oy = by0 - k - 1;
+        const size_t w = size_t(bx1 - bx0 + 2 * k + 3);
+        std::vector<uint8_t> seen(w * size_t(by1 - by0 + 2 * k + 3), 0);
         for (const auto& [tx, ty] : t.tiles)
             for (int y = ty - k - 1; y <= ty + k + 1; ++y)
-                for (int x = tx - k - 1; x <= tx + k + 1; ++x)
-                    if (seen.insert({x, y}).second)
+                for (int x = tx - k - 1; x <= tx + k + 1; ++x) {
+                    uint8_t& flag = seen[size_t(y - oy) * w + size_t(x - ox)];
+                    if (!flag) {
+                        flag = 1;
                         consider(x, y);
+                    }
+                }
     }
     addRaisedTerrain(t, view, m, tankTiles, found);
     redraw.assign(found.begin(), found.end());

@@ -58,6 +58,69 @@ SDL_Rect roundedSource(const SDL_FRect& r) {
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether SDL's clip rectangle is on and a drawing within [x0, x1] x [y0, y1], in the coordinates SDL is
+// given, lies wholly outside it with a margin of two pixels, so that sending it could not change a pixel.
+// Tank strips and other clipped columns draw every sprite that may reach them; those that cannot are left
+// out here rather than costing the driver a draw each.
+bool outsideClip(SDL_Renderer* renderer, float x0, float y0, float x1, float y1) {
+    if (!SDL_RenderIsClipEnabled(renderer))
+        return false;
+    SDL_Rect c{};
+    SDL_RenderGetClipRect(renderer, &c);
+    return x1 < float(c.x) - 2 || y1 < float(c.y) - 2 || x0 > float(c.x + c.w) + 2 || y0 > float(c.y + c.h) + 2;
+}
+
+// The same for a copy of a texture into `dst` turned by `angle` degrees about `centre` (relative to `dst`,
+// null: its middle): the circle through the rectangle's farthest corner from the centre bounds it.
+bool copyOutsideClip(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, double angle,
+                     const SDL_FPoint* centre) {
+    if (!texture)
+        return false;
+    if (angle == 0.0)
+        return outsideClip(renderer, std::min(dst.x, dst.x + dst.w), std::min(dst.y, dst.y + dst.h),
+                           std::max(dst.x, dst.x + dst.w), std::max(dst.y, dst.y + dst.h));
+    const float cx = dst.x + (centre ? centre->x : dst.w / 2), cy = dst.y + (centre ? centre->y : dst.h / 2);
+    const float dx = std::max(std::fabs(dst.x - cx), std::fabs(dst.x + dst.w - cx));
+    const float dy = std::max(std::fabs(dst.y - cy), std::fabs(dst.y + dst.h - cy));
+    const float r = std::sqrt(dx * dx + dy * dy) + 1;
+    return outsideClip(renderer, cx - r, cy - r, cx + r, cy + r);
+}
+
+// The same for the vertices of a geometry draw that SDL would accept (a call it refuses is left to it, so that
+// it still reports the error).
+bool verticesOutsideClip(SDL_Renderer* renderer, SDL_Texture* texture, const float* xy, int xyStride,
+                         const SDL_Color* color, const float* uv, int count, const void* indices, int indexCount,
+                         int indexSize) {
+    if (!SDL_RenderIsClipEnabled(renderer) || !xy || !color || (texture && !uv) || count <= 0)
+        return false;
+    if (indices) {
+        if ((indexSize != 1 && indexSize != 2 && indexSize != 4) || indexCount <= 0 || indexCount % 3 != 0)
+            return false;
+        for (int i = 0; i < indexCount; ++i) {
+            const int j = indexSize == 4   ? static_cast<const Sint32*>(indices)[i]
+                          : indexSize == 2 ? static_cast<const Uint16*>(indices)[i]
+                                           : static_cast<const Uint8*>(indices)[i];
+            if (j < 0 || j >= count)
+                return false;
+        }
+    } else if (count % 3 != 0) {
+        return false;
+    }
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(xy);
+    for (int i = 0; i < count; ++i, p += xyStride) {
+        float pos[2];
+        std::memcpy(pos, p, sizeof pos);
+        if (!(std::isfinite(pos[0]) && std::isfinite(pos[1])))
+            return false;
+        x0 = i == 0 ? pos[0] : std::min(x0, pos[0]);
+        x1 = i == 0 ? pos[0] : std::max(x1, pos[0]);
+        y0 = i == 0 ? pos[1] : std::min(y0, pos[1]);
+        y1 = i == 0 ? pos[1] : std::max(y1, pos[1]);
+    }
+    return outsideClip(renderer, x0, y0, x1, y1);
+}
+
 } // namespace
 
 namespace RenderScale {
@@ -125,17 +188,23 @@ int renderTextureRotated(SDL_Renderer* renderer, SDL_Texture* texture, const SDL
                          double angle, const SDL_FPoint* centre, SDL_RendererFlip flip) {
     filterForSprites(renderer, texture);
     const View& v = state(renderer).current;
-    if (unitScale(v) || !dst)
+    if (!dst)
         return result(SDL_RenderCopyExF(renderer, texture, src, dst, angle, centre, flip));
+    if (unitScale(v))
+        return copyOutsideClip(renderer, texture, *dst, angle, centre)
+                   ? 0
+                   : result(SDL_RenderCopyExF(renderer, texture, src, dst, angle, centre, flip));
     SDL_FRect d = scaled(v, *dst);
-    if (angle == 0.0 && drawClippedStretch(renderer, texture, src, d, flip))
-        return 0;
     SDL_FPoint c;
     const SDL_FPoint* cp = nullptr;
     if (centre) {
         c = SDL_FPoint{centre->x * v.scaleX, centre->y * v.scaleY};
         cp = &c;
     }
+    if (copyOutsideClip(renderer, texture, d, angle, cp))
+        return 0;
+    if (angle == 0.0 && drawClippedStretch(renderer, texture, src, d, flip))
+        return 0;
     return result(SDL_RenderCopyExF(renderer, texture, src, &d, angle, cp, flip));
 }
 
@@ -157,9 +226,12 @@ bool renderGeometryRaw(SDL_Renderer* renderer, SDL_Texture* texture, const float
                        const void* indices, int indexCount, int indexSize) {
     filterForSprites(renderer, texture);
     const View& v = state(renderer).current;
-    if (unitScale(v) || !xy || count <= 0)
+    if (unitScale(v) || !xy || count <= 0) {
+        if (verticesOutsideClip(renderer, texture, xy, xyStride, color, uv, count, indices, indexCount, indexSize))
+            return true;
         return SDL_RenderGeometryRaw(renderer, texture, xy, xyStride, color, colorStride, uv, uvStride, count, indices,
                                      indexCount, indexSize) == 0;
+    }
     thread_local std::vector<float> positions;
     positions.resize(static_cast<size_t>(count) * 2);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(xy);
@@ -169,6 +241,9 @@ bool renderGeometryRaw(SDL_Renderer* renderer, SDL_Texture* texture, const float
         positions[2 * i] = pos[0] * v.scaleX;
         positions[2 * i + 1] = pos[1] * v.scaleY;
     }
+    if (verticesOutsideClip(renderer, texture, positions.data(), 2 * static_cast<int>(sizeof(float)), color, uv, count,
+                            indices, indexCount, indexSize))
+        return true;
     return SDL_RenderGeometryRaw(renderer, texture, positions.data(), 2 * static_cast<int>(sizeof(float)), color,
                                  colorStride, uv, uvStride, count, indices, indexCount, indexSize) == 0;
 }

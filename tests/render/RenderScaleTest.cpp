@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kx1 {
 
@@ -349,6 +350,84 @@ TEST(RenderScaleTextures, DestinationScaledSourceNot) {
         span(2, 2, 7, 5));
     // A null destination is the whole target, unscaled.
     EXPECT_EQ(paintedAfter([&] { RenderScale::renderTexture(r, t, nullptr, nullptr); }).size(), 256u);
+
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(s);
+}
+
+// Draws that lie wholly outside the clip are not sent to SDL; one that reaches into it by a pixel, or only
+// with the corners of its turned rectangle, still shows exactly its part inside the clip.
+TEST(RenderScaleTextures, ClippedDrawsShowTheirPartInsideTheClip) {
+    Canvas canvas(48, 48);
+    SDL_Renderer* r = canvas.renderer;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Color white{255, 255, 255, 255};
+    RenderScale::setScale(r, 2, 2);
+    const SDL_Rect vp{2, 2, 20, 20};
+    // In output pixels: the viewport starts at 4, the clip covers x 36..43 of the output.
+    const SDL_Rect clip{16, 0, 4, 20};
+    const PixelSet inClip = span(36, 4, 43, 43);
+
+    auto painted = [&](bool clipped, const std::function<int()>& draw) {
+        canvas.clear();
+        RenderScale::setViewport(r, &vp);
+        RenderScale::setClipRect(r, clipped ? &clip : nullptr);
+        EXPECT_EQ(draw(), 0);
+        RenderScale::setClipRect(r, nullptr);
+        RenderScale::setViewport(r, nullptr);
+        PixelSet p;
+        for (auto& [xy, red] : canvas.lit())
+            p.insert(xy);
+        return p;
+    };
+    auto inside = [&](const PixelSet& all) {
+        PixelSet kept;
+        for (const auto& xy : all)
+            if (inClip.count(xy))
+                kept.insert(xy);
+        return kept;
+    };
+    // The turned square's own rectangle ends four pixels before the clip; its corner reaches nearly two in.
+    const SDL_FRect touching{0, 2, 16.5f, 4}, turned{0, 2, 14, 14}, beyond{0, 2, 8, 4};
+    struct Case {
+        const char* what;
+        std::function<int()> draw;
+        bool reaches;
+    };
+    const std::vector<Case> cases = {
+        {"copy reaching one pixel in",
+         [&] { return RenderScale::renderTextureRotated(r, t, nullptr, &touching, 0, nullptr, SDL_FLIP_NONE); }, true},
+        {"turned copy reaching in with its corner",
+         [&] { return RenderScale::renderTextureRotated(r, t, nullptr, &turned, 45, nullptr, SDL_FLIP_NONE); }, true},
+        {"copy left of the clip",
+         [&] { return RenderScale::renderTextureRotated(r, t, nullptr, &beyond, 0, nullptr, SDL_FLIP_NONE); }, false},
+        {"triangle reaching in",
+         [&] {
+             const SDL_Vertex v[3] = {{{2, 2}, white, {0, 0}}, {{17, 8}, white, {0, 0}}, {{2, 14}, white, {0, 0}}};
+             return RenderScale::renderGeometry(r, nullptr, v, 3, nullptr, 0);
+         },
+         true},
+        {"triangle left of the clip",
+         [&] {
+             const SDL_Vertex v[3] = {{{2, 2}, white, {0, 0}}, {{13, 8}, white, {0, 0}}, {{2, 14}, white, {0, 0}}};
+             return RenderScale::renderGeometry(r, nullptr, v, 3, nullptr, 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const PixelSet whole = painted(false, c.draw);
+        const PixelSet clipped = painted(true, c.draw);
+        EXPECT_EQ(clipped, inside(whole)) << c.what;
+        EXPECT_EQ(!clipped.empty(), c.reaches) << c.what;
+    }
+    // A call SDL refuses is still refused outside the clip.
+    RenderScale::setClipRect(r, &clip);
+    const SDL_Vertex v[3] = {{{2, 2}, white, {0, 0}}, {{4, 2}, white, {0, 0}}, {{2, 4}, white, {0, 0}}};
+    const int outOfRange[3] = {0, 1, 3};
+    EXPECT_EQ(RenderScale::renderGeometry(r, nullptr, v, 3, outOfRange, 3), -1);
+    RenderScale::setClipRect(r, nullptr);
 
     SDL_DestroyTexture(t);
     SDL_FreeSurface(s);
