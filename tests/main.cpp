@@ -90,6 +90,7 @@ class SuiteLeavesNoState : public ::testing::EmptyTestEventListener {
             sprites.textures.clear();
             sprites.blends.clear();
             sprites.names.clear();
+            sprites.release(sprites.resources);
         }
     };
     void OnTestSuiteStart(const ::testing::TestSuite&) override { saved_ = std::make_unique<Saved>(); }

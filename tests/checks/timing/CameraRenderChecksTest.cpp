@@ -33,6 +33,8 @@ struct CameraRender : testkit::SampleGameInPlace {
     }
     void TearDown() override {
         SpriteDatabase::instance().clearCache();
+        // The fixture's resources go with it: a later world must not reach them through the database.
+        SpriteDatabase::instance().release(&resources);
         if (renderer)
             RenderScale::destroyRenderer(renderer);
         SDL_FreeSurface(surface);
