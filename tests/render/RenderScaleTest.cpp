@@ -24,6 +24,15 @@ PixelSet span(int x0, int y0, int x1, int y1) {
     return s;
 }
 
+// A white 4 x 4 texture of the renderer.
+SDL_Texture* whiteSquare(SDL_Renderer* r) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
 PixelSet border(int x0, int y0, int x1, int y1) {
     PixelSet s = span(x0, y0, x1, y1);
     for (int y = y0 + 1; y < y1; ++y)
@@ -326,9 +335,7 @@ TEST(RenderScaleGeometry, CountsAndScale) {
 TEST(RenderScaleTextures, DestinationScaledSourceNot) {
     Canvas canvas(16, 16);
     SDL_Renderer* r = canvas.renderer;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = whiteSquare(r);
     RenderScale::setScale(r, 2, 2);
 
     auto paintedAfter = [&](const std::function<void()>& draw) {
@@ -352,7 +359,6 @@ TEST(RenderScaleTextures, DestinationScaledSourceNot) {
     EXPECT_EQ(paintedAfter([&] { RenderScale::renderTexture(r, t, nullptr, nullptr); }).size(), 256u);
 
     SDL_DestroyTexture(t);
-    SDL_FreeSurface(s);
 }
 
 // Draws that lie wholly outside the clip are not sent to SDL; one that reaches into it by a pixel, or only
@@ -360,9 +366,7 @@ TEST(RenderScaleTextures, DestinationScaledSourceNot) {
 TEST(RenderScaleTextures, ClippedDrawsShowTheirPartInsideTheClip) {
     Canvas canvas(48, 48);
     SDL_Renderer* r = canvas.renderer;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = whiteSquare(r);
     SDL_Color white{255, 255, 255, 255};
     RenderScale::setScale(r, 2, 2);
     const SDL_Rect vp{2, 2, 20, 20};
@@ -430,7 +434,6 @@ TEST(RenderScaleTextures, ClippedDrawsShowTheirPartInsideTheClip) {
     RenderScale::setClipRect(r, nullptr);
 
     SDL_DestroyTexture(t);
-    SDL_FreeSurface(s);
 }
 
 TEST(RenderScaleState, GpuClipKeepsTheRectangleInsideTheOutput) {
