@@ -509,8 +509,7 @@ void DayNightLighting::collectActors(const ActorScene& scene) {
     }
 
     gathered.reset();
-    std::optional<ProfileScope> step;
-    step.emplace("actors chosen");
+    std::optional<ProfileScope> step(std::in_place, "actors chosen");
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
     if (GraphicsQuality::creatureShadows() == 0)

@@ -217,11 +217,13 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
 
     // On the processor each surface's polygon goes to its slice's output; the batches are made from the
     // slices in order afterwards, so that the surfaces can be shaded on the worker pool.
+    // Whether screen bounds (min x, min y, width, height) lie wholly outside the view.
+    auto outOfView = [&](const float* bounds) {
+        return viewMin[0] > bounds[0] + bounds[2] || bounds[0] > viewMax[0] || viewMin[1] > bounds[1] + bounds[3] ||
+               bounds[1] > viewMax[1];
+    };
     auto shade = [&](const SurfaceView& p, bool moving, size_t index, ShadedSlice* out) {
-        if (!p.lit)
-            return;
-        if (viewMin[0] > p.bounds[0] + p.bounds[2] || p.bounds[0] > viewMax[0] ||
-            viewMin[1] > p.bounds[1] + p.bounds[3] || p.bounds[1] > viewMax[1])
+        if (!p.lit || outOfView(p.bounds))
             return;
         const size_t n = static_cast<size_t>(p.instance);
         if (n >= total)
@@ -383,8 +385,7 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
             shadeOrder.push_back(static_cast<uint32_t>(k++) | kActor);
             continue;
         }
-        if (cull.lit && !(viewMin[0] > cull.bounds[0] + cull.bounds[2] || cull.bounds[0] > viewMax[0] ||
-                          viewMin[1] > cull.bounds[1] + cull.bounds[3] || cull.bounds[1] > viewMax[1]))
+        if (cull.lit && !outOfView(cull.bounds))
             shadeOrder.push_back(static_cast<uint32_t>(j));
         ++j;
     }
