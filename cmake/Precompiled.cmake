@@ -1,0 +1,29 @@
+# Precompiled headers: most of a source's compile time goes to the standard library's and SDL's headers, which a
+# target then parses once instead of once a source. They are on by default where a build starts from nothing
+# (the sanitizer and fuzz builds of the test script); the optimised build leaves them off, because a
+# precompiled header lies in its build folder and its path would then differ in every compile command, so
+# that the compiler cache could no longer share the optimised objects with the engine built inside another
+# project (tests/programs/embed).
+if(KX1_SANITIZE OR KX1_FUZZ)
+  set(_kx1_pch_default ON)
+else()
+  set(_kx1_pch_default OFF)
+endif()
+option(KX1_PRECOMPILED_HEADERS "Precompile the common headers of each target" ${_kx1_pch_default})
+if(KX1_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # The compiler cache takes a precompiled header only when the preprocessor names it.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+endif()
+
+# kx1_precompile(target [header]): the target's C++ sources start with the header (cmake/pch/Standard.h by
+# default).
+function(kx1_precompile target)
+  if(NOT KX1_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(header ${PROJECT_SOURCE_DIR}/cmake/pch/Standard.h)
+  if(ARGC GREATER 1)
+    set(header ${ARGV1})
+  endif()
+  target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${header}>)
+endfunction()
