@@ -5,9 +5,9 @@
 # <group>/<Suite>.<Test>, as GoogleTest's own discovery names them.
 #
 # Inputs (-D): TEST_EXECUTABLE, CTEST_FILE, SUITE_MAP (a script setting kx1_group_<Suite>, kx1_labels_<Suite>,
-# kx1_env_<Suite>, kx1_procs_<Suite>, kx1_lock_<Suite> and, for a suite whose work sets a limit of its own,
-# kx1_timeout_<Suite>), ONE_PER_TEST (suites separated by commas), PER_TEST (ON or OFF), WORKING_DIR, TIMEOUT
-# (seconds).
+# kx1_env_<Suite>, kx1_procs_<Suite>, kx1_lock_<Suite>, for a suite whose work sets a limit of its own
+# kx1_timeout_<Suite> and for one that must start before the other long ones kx1_cost_<Suite>), ONE_PER_TEST
+# (suites separated by commas), PER_TEST (ON or OFF), WORKING_DIR, TIMEOUT (seconds).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -45,9 +45,13 @@ macro(kx1_entry name filter tests base cost)
   if(DEFINED kx1_timeout_${base})
     set(limit ${kx1_timeout_${base}})
   endif()
+  set(entry_cost ${cost})
+  if(DEFINED kx1_cost_${base})
+    set(entry_cost ${kx1_cost_${base}})
+  endif()
   string(APPEND script "add_test(${qname} ${qexe} ${qfilter} --gtest_also_run_disabled_tests)\n")
   string(APPEND script "set_tests_properties(${qname} PROPERTIES WORKING_DIRECTORY ${qdir}"
-    " LABELS \"${kx1_labels_${base}}\" ENVIRONMENT ${qenv} COST ${cost}"
+    " LABELS \"${kx1_labels_${base}}\" ENVIRONMENT ${qenv} COST ${entry_cost}"
     " PROCESSORS ${kx1_procs_${base}} TIMEOUT ${limit}")
   if(NOT kx1_lock_${base} STREQUAL "")
     string(APPEND script " RESOURCE_LOCK ${kx1_lock_${base}}")
