@@ -47,19 +47,22 @@ LayeredDrawStats& layeredDrawStats() {
 namespace {
 
 // The one layer of drawLayered. It belongs to the renderer that made it and is forgotten when that renderer
-// is destroyed (SDL frees its textures then).
+// is destroyed (SDL frees its textures then). Outside `dirty` it holds transparent black, so that a call
+// clears only what the last one drew and copies back only what it drew itself.
 struct Layer {
     SDL_Renderer* owner = nullptr;
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool usable = false; // the renderer accepted the layer's blend mode
     int watch = 0;
+    SDL_Rect dirty{};
 
     void forget() {
         owner = nullptr;
         texture = nullptr;
         w = h = 0;
         usable = false;
+        dirty = SDL_Rect{};
     }
 };
 
@@ -92,6 +95,7 @@ SDL_Texture* layerFor(SDL_Renderer* renderer, int w, int h) {
     l.texture = t;
     l.w = nw;
     l.h = nh;
+    l.dirty = SDL_Rect{0, 0, nw, nh}; // a new target's pixels are not known
     // Premultiplied "over": what the sprites drew onto transparent black is already multiplied by its alpha.
     SDL_BlendMode over =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
@@ -99,6 +103,19 @@ SDL_Texture* layerFor(SDL_Renderer* renderer, int w, int h) {
     l.usable = SDL_SetTextureBlendMode(t, over) == 0;
     SDL_ClearError();
     return l.usable ? t : nullptr;
+}
+
+// The whole layer pixels within `region` that the drawing calls of `drawn` may have changed.
+SDL_Rect drawnWithin(const RenderScale::DrawnBounds& drawn, const SDL_Rect& region) {
+    if (drawn.whole)
+        return region;
+    if (!drawn.any)
+        return SDL_Rect{};
+    const SDL_Rect box{int(std::floor(drawn.x0)) - 1, int(std::floor(drawn.y0)) - 1,
+                       int(std::ceil(drawn.x1)) - int(std::floor(drawn.x0)) + 2,
+                       int(std::ceil(drawn.y1)) - int(std::floor(drawn.y0)) + 2};
+    SDL_Rect within{};
+    return SDL_IntersectRect(&box, &region, &within) ? within : SDL_Rect{};
 }
 
 } // namespace
@@ -135,25 +152,35 @@ void drawLayered(SDL_Renderer* renderer, const std::function<void()>& draw) {
         draw();
         return;
     }
+    Layer& l = layer();
     RenderScale::setScale(renderer, 1, 1);
     RenderScale::setViewport(renderer, nullptr);
+    if (!SDL_RectEmpty(&l.dirty)) {
+        // Back to transparent black where the last call drew.
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(renderer, &mode);
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        RenderScale::setClipRect(renderer, &l.dirty);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        RenderScale::fillRect(renderer, &l.dirty);
+        SDL_SetRenderDrawBlendMode(renderer, mode);
+        SDL_SetRenderDrawColor(renderer, r, g, b, a);
+        l.dirty = SDL_Rect{};
+    }
     RenderScale::setClipRect(renderer, &region);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetRenderDrawBlendMode(renderer, &mode);
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    RenderScale::fillRect(renderer, &region);
-    SDL_SetRenderDrawBlendMode(renderer, mode);
-    SDL_SetRenderDrawColor(renderer, r, g, b, a);
 
     const bool zoomed = Animation::zoomedInAllowed, inLayer = Animation::layerDrawing;
     Animation::zoomedInAllowed = false;
     Animation::layerDrawing = true;
+    RenderScale::DrawnBounds drawn;
+    RenderScale::DrawnBounds* outer = RenderScale::collectDrawnBounds(&drawn);
     draw();
+    RenderScale::collectDrawnBounds(outer);
     Animation::zoomedInAllowed = zoomed;
     Animation::layerDrawing = inLayer;
+    l.dirty = drawnWithin(drawn, region);
 
     const SDL_ScaleMode filter = needsFilteredScaling(sx) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     SDL_ScaleMode current = SDL_ScaleModeNearest;
@@ -164,9 +191,30 @@ void drawLayered(SDL_Renderer* renderer, const std::function<void()>& draw) {
     RenderScale::setRenderTarget(renderer, previous);
     st.current = saved;
     RenderScale::reapply(renderer);
+    if (SDL_RectEmpty(&l.dirty))
+        return;
+    // The whole region is copied as before, but only the output pixels whose filtered read can reach a drawn
+    // layer pixel (one layer pixel around it) are let through the clip: elsewhere the layer is transparent and
+    // the copy would leave the target as it is.
+    const double x0 = std::max(0.0, std::floor((l.dirty.x - 1) * double(sx)) - 1);
+    const double y0 = std::max(0.0, std::floor((l.dirty.y - 1) * double(sy)) - 1);
+    const double x1 = std::ceil((l.dirty.x + l.dirty.w + 1) * sx) + 1;
+    const double y1 = std::ceil((l.dirty.y + l.dirty.h + 1) * sy) + 1;
+    RenderScale::View through = saved;
+    through.clipEnabled = true;
+    through.clipX = saved.clipEnabled ? std::max(x0, saved.clipX) : x0;
+    through.clipY = saved.clipEnabled ? std::max(y0, saved.clipY) : y0;
+    through.clipW = (saved.clipEnabled ? std::min(x1, saved.clipX + saved.clipW) : x1) - through.clipX;
+    through.clipH = (saved.clipEnabled ? std::min(y1, saved.clipY + saved.clipH) : y1) - through.clipY;
+    if (through.clipW < 1 || through.clipH < 1)
+        return;
+    st.current = through;
+    RenderScale::applyClipRect(renderer, st);
     const SDL_Rect from = region;
     const SDL_FRect to{float(region.x), float(region.y), float(region.w), float(region.h)};
     RenderScale::renderTextureRectF(renderer, t, &from, &to);
+    st.current = saved;
+    RenderScale::applyClipRect(renderer, st);
 }
 
 void paintClipped(SDL_Renderer* renderer, bool clip, float clipLeft, float clipRight, float clipBottom,

@@ -106,6 +106,19 @@ bool renderGeometryRaw(SDL_Renderer* renderer, SDL_Texture* texture, const float
                        const SDL_Color* color, int colorStride, const float* uv, int uvStride, int count,
                        const void* indices, int indexCount, int indexSize);
 
+// The part of the target a run of drawing calls may have changed, in the coordinates SDL was given (the
+// target's own while no viewport is set). While a collector is set, each drawing call above adds its
+// destination to it; one that cannot bound its pixels (a copy to the whole target, outlines, lines and
+// points) marks it whole.
+struct DrawnBounds {
+    bool whole = false;
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    void add(float ax0, float ay0, float ax1, float ay1);
+};
+// Makes `bounds` the collector (null: none) and answers the one it replaces.
+DrawnBounds* collectDrawnBounds(DrawnBounds* bounds);
+
 // Presents the frame: through `presentHook` for the frame renderer when one is set.
 bool renderPresent(SDL_Renderer* renderer);
 

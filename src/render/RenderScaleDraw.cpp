@@ -5,6 +5,7 @@
 #include "render/RenderScale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -70,20 +71,63 @@ bool outsideClip(SDL_Renderer* renderer, float x0, float y0, float x1, float y1)
     return x1 < float(c.x) - 2 || y1 < float(c.y) - 2 || x0 > float(c.x + c.w) + 2 || y0 > float(c.y + c.h) + 2;
 }
 
-// The same for a copy of a texture into `dst` turned by `angle` degrees about `centre` (relative to `dst`,
-// null: its middle): the circle through the rectangle's farthest corner from the centre bounds it.
-bool copyOutsideClip(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, double angle,
-                     const SDL_FPoint* centre) {
-    if (!texture)
-        return false;
+// The box a copy of a texture into `dst` turned by `angle` degrees about `centre` (relative to `dst`, null:
+// its middle) stays within: the rectangle itself unturned, else the circle through its farthest corner from
+// the centre.
+std::array<float, 4> copyBox(const SDL_FRect& dst, double angle, const SDL_FPoint* centre) {
     if (angle == 0.0)
-        return outsideClip(renderer, std::min(dst.x, dst.x + dst.w), std::min(dst.y, dst.y + dst.h),
-                           std::max(dst.x, dst.x + dst.w), std::max(dst.y, dst.y + dst.h));
+        return {std::min(dst.x, dst.x + dst.w), std::min(dst.y, dst.y + dst.h), std::max(dst.x, dst.x + dst.w),
+                std::max(dst.y, dst.y + dst.h)};
     const float cx = dst.x + (centre ? centre->x : dst.w / 2), cy = dst.y + (centre ? centre->y : dst.h / 2);
     const float dx = std::max(std::fabs(dst.x - cx), std::fabs(dst.x + dst.w - cx));
     const float dy = std::max(std::fabs(dst.y - cy), std::fabs(dst.y + dst.h - cy));
     const float r = std::sqrt(dx * dx + dy * dy) + 1;
-    return outsideClip(renderer, cx - r, cy - r, cx + r, cy + r);
+    return {cx - r, cy - r, cx + r, cy + r};
+}
+
+// The same test for such a copy.
+bool copyOutsideClip(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, double angle,
+                     const SDL_FPoint* centre) {
+    if (!texture)
+        return false;
+    const std::array<float, 4> box = copyBox(dst, angle, centre);
+    return outsideClip(renderer, box[0], box[1], box[2], box[3]);
+}
+
+RenderScale::DrawnBounds* collector = nullptr;
+
+void noteWhole() {
+    if (collector)
+        collector->whole = true;
+}
+
+void noteBox(const std::array<float, 4>& box) {
+    if (collector)
+        collector->add(box[0], box[1], box[2], box[3]);
+}
+
+void noteCopy(const SDL_FRect* dst, double angle = 0.0, const SDL_FPoint* centre = nullptr) {
+    if (!collector)
+        return;
+    if (!dst)
+        noteWhole();
+    else
+        noteBox(copyBox(*dst, angle, centre));
+}
+
+void noteVertices(const float* xy, int xyStride, int count) {
+    if (!collector || !xy || count <= 0)
+        return;
+    std::array<float, 4> box{};
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(xy);
+    for (int i = 0; i < count; ++i, p += xyStride) {
+        float pos[2];
+        std::memcpy(pos, p, sizeof pos);
+        box = i == 0 ? std::array<float, 4>{pos[0], pos[1], pos[0], pos[1]}
+                     : std::array<float, 4>{std::min(box[0], pos[0]), std::min(box[1], pos[1]),
+                                            std::max(box[2], pos[0]), std::max(box[3], pos[1])};
+    }
+    noteBox(box);
 }
 
 // The same for the vertices of a geometry draw that SDL would accept (a call it refuses is left to it, so that
@@ -125,15 +169,37 @@ bool verticesOutsideClip(SDL_Renderer* renderer, SDL_Texture* texture, const flo
 
 namespace RenderScale {
 
+void DrawnBounds::add(float ax0, float ay0, float ax1, float ay1) {
+    if (!(std::isfinite(ax0) && std::isfinite(ay0) && std::isfinite(ax1) && std::isfinite(ay1))) {
+        whole = true;
+        return;
+    }
+    x0 = any ? std::min(x0, ax0) : ax0;
+    y0 = any ? std::min(y0, ay0) : ay0;
+    x1 = any ? std::max(x1, ax1) : ax1;
+    y1 = any ? std::max(y1, ay1) : ay1;
+    any = true;
+}
+
+DrawnBounds* collectDrawnBounds(DrawnBounds* bounds) {
+    DrawnBounds* previous = collector;
+    collector = bounds;
+    return previous;
+}
+
 int fillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
     const View& v = state(renderer).current;
-    if (!rect)
+    if (!rect) {
+        noteWhole();
         return result(SDL_RenderFillRectF(renderer, nullptr));
+    }
     SDL_FRect r = scaled(v, *rect);
+    noteCopy(&r);
     return result(SDL_RenderFillRectF(renderer, &r));
 }
 
 bool renderPoint(SDL_Renderer* renderer, float x, float y) {
+    noteWhole();
     const State& st = state(renderer);
     SDL_FPoint p{x, y};
     if (unitScale(st.current))
@@ -142,6 +208,7 @@ bool renderPoint(SDL_Renderer* renderer, float x, float y) {
 }
 
 bool renderPoints(SDL_Renderer* renderer, const State& st, const SDL_FPoint* points, int count) {
+    noteWhole();
     if (count <= 0 || !points)
         return true;
     thread_local std::vector<SDL_FRect> rects;
@@ -154,17 +221,23 @@ bool renderPoints(SDL_Renderer* renderer, const State& st, const SDL_FPoint* poi
 
 int renderTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
     filterForSprites(renderer, texture);
-    if (!dst)
+    if (!dst) {
+        noteWhole();
         return result(SDL_RenderCopyF(renderer, texture, src, nullptr));
+    }
     SDL_FRect d = scaled(state(renderer).current, *dst);
+    noteCopy(&d);
     return result(SDL_RenderCopyF(renderer, texture, src, &d));
 }
 
 int renderTextureRectF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
     filterForSprites(renderer, texture);
-    if (!dst)
+    if (!dst) {
+        noteWhole();
         return result(SDL_RenderCopyF(renderer, texture, src, nullptr));
+    }
     SDL_FRect d = scaled(state(renderer).current, *dst);
+    noteCopy(&d);
     if (drawClippedStretch(renderer, texture, src, d, SDL_FLIP_NONE))
         return 0;
     return result(SDL_RenderCopyF(renderer, texture, src, &d));
@@ -178,9 +251,12 @@ bool renderTextureF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRec
         s = roundedSource(*src);
         sp = &s;
     }
-    if (!dst)
+    if (!dst) {
+        noteWhole();
         return SDL_RenderCopyF(renderer, texture, sp, nullptr) == 0;
+    }
     SDL_FRect d = scaled(state(renderer).current, *dst);
+    noteCopy(&d);
     return SDL_RenderCopyF(renderer, texture, sp, &d) == 0;
 }
 
@@ -188,12 +264,16 @@ int renderTextureRotated(SDL_Renderer* renderer, SDL_Texture* texture, const SDL
                          double angle, const SDL_FPoint* centre, SDL_RendererFlip flip) {
     filterForSprites(renderer, texture);
     const View& v = state(renderer).current;
-    if (!dst)
+    if (!dst) {
+        noteWhole();
         return result(SDL_RenderCopyExF(renderer, texture, src, dst, angle, centre, flip));
-    if (unitScale(v))
+    }
+    if (unitScale(v)) {
+        noteCopy(dst, angle, centre);
         return copyOutsideClip(renderer, texture, *dst, angle, centre)
                    ? 0
                    : result(SDL_RenderCopyExF(renderer, texture, src, dst, angle, centre, flip));
+    }
     SDL_FRect d = scaled(v, *dst);
     SDL_FPoint c;
     const SDL_FPoint* cp = nullptr;
@@ -201,6 +281,7 @@ int renderTextureRotated(SDL_Renderer* renderer, SDL_Texture* texture, const SDL
         c = SDL_FPoint{centre->x * v.scaleX, centre->y * v.scaleY};
         cp = &c;
     }
+    noteCopy(&d, angle, cp);
     if (copyOutsideClip(renderer, texture, d, angle, cp))
         return 0;
     if (angle == 0.0 && drawClippedStretch(renderer, texture, src, d, flip))
@@ -227,6 +308,7 @@ bool renderGeometryRaw(SDL_Renderer* renderer, SDL_Texture* texture, const float
     filterForSprites(renderer, texture);
     const View& v = state(renderer).current;
     if (unitScale(v) || !xy || count <= 0) {
+        noteVertices(xy, xyStride, count);
         if (verticesOutsideClip(renderer, texture, xy, xyStride, color, uv, count, indices, indexCount, indexSize))
             return true;
         return SDL_RenderGeometryRaw(renderer, texture, xy, xyStride, color, colorStride, uv, uvStride, count, indices,
@@ -241,6 +323,7 @@ bool renderGeometryRaw(SDL_Renderer* renderer, SDL_Texture* texture, const float
         positions[2 * i] = pos[0] * v.scaleX;
         positions[2 * i + 1] = pos[1] * v.scaleY;
     }
+    noteVertices(positions.data(), 2 * static_cast<int>(sizeof(float)), count);
     if (verticesOutsideClip(renderer, texture, positions.data(), 2 * static_cast<int>(sizeof(float)), color, uv, count,
                             indices, indexCount, indexSize))
         return true;
@@ -253,6 +336,7 @@ bool renderGeometryRaw(SDL_Renderer* renderer, SDL_Texture* texture, const float
 using RenderScale::State;
 
 int drawScaledRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
+    noteWhole();
     const State& st = RenderScale::state(renderer);
     SDL_FRect r;
     if (rect)
@@ -264,6 +348,7 @@ int drawScaledRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
 }
 
 bool drawScaledFRect(SDL_Renderer* renderer, const SDL_FRect* rect) {
+    noteWhole();
     const State& st = RenderScale::state(renderer);
     if (unitScale(st.current))
         return SDL_RenderDrawRectF(renderer, rect) == 0;
@@ -271,6 +356,7 @@ bool drawScaledFRect(SDL_Renderer* renderer, const SDL_FRect* rect) {
 }
 
 bool drawScaledLine(SDL_Renderer* renderer, float x1, float y1, float x2, float y2) {
+    noteWhole();
     const State& st = RenderScale::state(renderer);
     SDL_FPoint points[2] = {{x1, y1}, {x2, y2}};
     if (unitScale(st.current))
@@ -279,6 +365,7 @@ bool drawScaledLine(SDL_Renderer* renderer, float x1, float y1, float x2, float 
 }
 
 bool drawScaledLines(SDL_Renderer* renderer, const SDL_FPoint* points, int count) {
+    noteWhole();
     const State& st = RenderScale::state(renderer);
     if (unitScale(st.current))
         return SDL_RenderDrawLinesF(renderer, points, count) == 0;
@@ -286,6 +373,7 @@ bool drawScaledLines(SDL_Renderer* renderer, const SDL_FPoint* points, int count
 }
 
 bool drawScaledPolyline(SDL_Renderer* renderer, const State& st, const SDL_FPoint* points, int count) {
+    noteWhole();
     if (!points || count < 2)
         return true;
     const float sx = st.current.scaleX, sy = st.current.scaleY;
@@ -326,6 +414,7 @@ bool drawScaledPolyline(SDL_Renderer* renderer, const State& st, const SDL_FPoin
 }
 
 void rasterizeScaledLine(SDL_Renderer* renderer, const State& st, int x1, int y1, int x2, int y2, bool drawLast) {
+    noteWhole();
     SDL_Rect vp = scaledViewport(renderer);
     SDL_Rect bounds{0, 0, vp.w, vp.h};
     if (!SDL_IntersectRectAndLine(&bounds, &x1, &y1, &x2, &y2))

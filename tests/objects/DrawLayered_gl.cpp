@@ -77,6 +77,41 @@ TEST_F(DrawLayeredGl, ComposesAboveScaleOneWithTheAutomaticFiltering) {
     RenderScale::setScale(renderer, 1, 1);
 }
 
+// The layer keeps only what the last call drew: a later call elsewhere shows nothing of an earlier one, and
+// around what a call draws the target keeps its own pixels exactly, inside the call's clip or not.
+TEST_F(DrawLayeredGl, EachCallShowsOnlyWhatItDrewAndLeavesTheRestOfTheTarget) {
+    auto square = [&](int x, int y) {
+        return [this, x, y] {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, 200, 10, 10, 255);
+            SDL_Rect r{x, y, 4, 4};
+            RenderScale::fillRect(renderer, &r);
+        };
+    };
+    SDL_SetRenderDrawColor(renderer, 40, 50, 60, 255);
+    SDL_RenderClear(renderer);
+    RenderScale::setScale(renderer, 1.5f, 1.5f);
+    drawLayered(renderer, square(2, 2));
+    // Cleared again: a call that draws a square elsewhere, then one that draws nothing.
+    SDL_SetRenderDrawColor(renderer, 40, 50, 60, 255);
+    SDL_RenderClear(renderer);
+    drawLayered(renderer, square(30, 30));
+    drawLayered(renderer, [] {});
+    const SDL_Rect clip{0, 0, 20, 20};
+    RenderScale::setClipRect(renderer, &clip);
+    drawLayered(renderer, [] {});
+    RenderScale::setClipRect(renderer, nullptr);
+    RenderScale::setScale(renderer, 1, 1);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            // The second square covers output 45..51 with its filtered edge one pixel either side.
+            if (x >= 44 && x <= 51 && y >= 44 && y <= 51)
+                continue;
+            ASSERT_EQ(at(x, y) & 0xFFFFFFu, 0x3C3228u) << x << "," << y;
+        }
+    EXPECT_EQ(at(48, 48) & 0xFFFFFFu, 0x0A0AC8u);
+}
+
 } // namespace
 
 } // namespace kx1

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -330,6 +332,71 @@ TEST(RenderScaleGeometry, CountsAndScale) {
     for (auto& [xy, red] : canvas.lit())
         painted.insert(xy);
     EXPECT_EQ(painted, span(0, 0, 3, 3));
+}
+
+TEST(RenderScaleBounds, EachDrawAddsWhereItMayLandInOutputPixels) {
+    Canvas canvas(32, 32);
+    SDL_Renderer* r = canvas.renderer;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    ASSERT_TRUE(t);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex tri[3] = {{{1, 2}, white, {0, 0}}, {{5, 2}, white, {1, 0}}, {{3, 7}, white, {0, 1}}};
+    const SDL_Rect rect{2, 3, 4, 5};
+    const SDL_FRect frect{2, 3, 4, 5};
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        bool whole;
+        std::array<float, 4> box; // at scale 2
+    } cases[] = {
+        {"fill", [&] { RenderScale::fillRect(r, &rect); }, false, {4, 6, 12, 16}},
+        {"copy", [&] { RenderScale::renderTexture(r, t, nullptr, &rect); }, false, {4, 6, 12, 16}},
+        {"float copy", [&] { RenderScale::renderTextureF(r, t, nullptr, &frect); }, false, {4, 6, 12, 16}},
+        {"flipped width",
+         [&] {
+             const SDL_FRect back{6, 3, -4, 5};
+             RenderScale::renderTextureRectF(r, t, nullptr, &back);
+         },
+         false,
+         {4, 6, 12, 16}},
+        // Turned a quarter about its middle (8, 11): within the circle through its corners, plus a pixel.
+        {"turned",
+         [&] { RenderScale::renderTextureRotated(r, t, nullptr, &frect, 90, nullptr, SDL_FLIP_NONE); },
+         false,
+         {8 - std::sqrt(41.0f) - 1, 11 - std::sqrt(41.0f) - 1, 8 + std::sqrt(41.0f) + 1, 11 + std::sqrt(41.0f) + 1}},
+        {"geometry", [&] { RenderScale::renderGeometry(r, nullptr, tri, 3, nullptr, 0); }, false, {2, 4, 10, 14}},
+        {"whole target", [&] { RenderScale::renderTexture(r, t, nullptr, nullptr); }, true, {}},
+        {"line", [&] { drawScaledLine(r, 0, 0, 3, 3); }, true, {}},
+        {"point", [&] { RenderScale::renderPoint(r, 1, 1); }, true, {}},
+    };
+    RenderScale::setScale(r, 2, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderScale::DrawnBounds bounds;
+        EXPECT_EQ(RenderScale::collectDrawnBounds(&bounds), nullptr);
+        c.draw();
+        EXPECT_EQ(RenderScale::collectDrawnBounds(nullptr), &bounds);
+        EXPECT_EQ(bounds.whole, c.whole);
+        if (c.whole)
+            continue;
+        ASSERT_TRUE(bounds.any);
+        EXPECT_NEAR(bounds.x0, c.box[0], 1e-4);
+        EXPECT_NEAR(bounds.y0, c.box[1], 1e-4);
+        EXPECT_NEAR(bounds.x1, c.box[2], 1e-4);
+        EXPECT_NEAR(bounds.y1, c.box[3], 1e-4);
+    }
+    // Two draws give the box around both; without a collector nothing is kept.
+    RenderScale::DrawnBounds both;
+    RenderScale::collectDrawnBounds(&both);
+    RenderScale::fillRect(r, &rect);
+    const SDL_Rect far{10, 1, 2, 2};
+    RenderScale::fillRect(r, &far);
+    RenderScale::collectDrawnBounds(nullptr);
+    RenderScale::fillRect(r, nullptr);
+    EXPECT_FALSE(both.whole);
+    EXPECT_EQ((std::array<float, 4>{both.x0, both.y0, both.x1, both.y1}), (std::array<float, 4>{4, 2, 24, 16}));
+    RenderScale::setScale(r, 1, 1);
+    SDL_DestroyTexture(t);
 }
 
 TEST(RenderScaleTextures, DestinationScaledSourceNot) {
