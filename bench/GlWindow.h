@@ -16,6 +16,7 @@ public:
     explicit GlWindow(int width = 1280, int height = 720) {
         SDL_LogSetOutputFunction(quiet, nullptr);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1"); // as the program's window batches
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = "no video driver";
             return;
