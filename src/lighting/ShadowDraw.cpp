@@ -8,6 +8,7 @@
 #include "lighting/ShadowRaster.h"
 #include "lighting/WorkerPool.h"
 #include "render/RenderScale.h"
+#include "worldcore/FrameProfile.h"
 #include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
 
@@ -17,6 +18,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace kx1 {
 
@@ -223,7 +225,9 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
                                    const std::function<bool(float x, float y)>& filter) {
     if (sky.sunElevation <= 0.001f || (!gpuAtlasBuilt && sunSlots[0].resolution == 0))
         return;
+    std::optional<ProfileScope> step(std::in_place, "ground receivers");
     prepareReceivers(worldMap, frameView);
+    step.emplace("ground shade");
 
     const auto origin = frameView.worldToScreen(0, 0, 0);
     // The card draws the receivers from its own copy of the sun maps; the sprite shadows follow it as they
@@ -282,6 +286,7 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
         shadeOnScreen(b);
     }
 
+    step.emplace("ground raster");
     if (shadowVertices.capacity() < 8192)
         shadowVertices.reserve(8192);
     if (shadowIndices.capacity() < 12288)
@@ -304,7 +309,7 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
     }
     ShadowRaster raster;
     if (target && !shadowVertices.empty() && raster.begin(target)) {
-        raster.shade(shadowVertices.data(), shadowIndices.data(), shadowIndices.size());
+        raster.queue(shadowVertices.data(), shadowIndices.data(), shadowIndices.size());
         raster.end();
     } else if (target && !shadowVertices.empty()) {
         SDL_BlendMode saved = SDL_BLENDMODE_NONE;
@@ -316,6 +321,7 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
     }
     drawnShadowQuads = static_cast<uint32_t>(shadowIndices.size() / 6);
 
+    step.emplace("sprite shadows");
     drawSpriteShadows(target, frameView, worldMap, filter);
     statistics.bufferTotal +=
         receivers.capacity() * sizeof(Receiver) + receiverPoints.capacity() * sizeof(ReceiverPoint);
@@ -405,7 +411,7 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
                                            static_cast<uint8_t>(tip), quad, texture))
                     continue;
                 if (const ShadowTexels* texels = silhouetteOf(*instance.art, facing, frame, texture)) {
-                    raster.shadeSprite(quad, *texels);
+                    raster.queueSprite(quad, *texels);
                 } else {
                     // Art whose pixels the processor cannot see goes through the renderer after what was laid.
                     raster.end();
@@ -426,6 +432,7 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
         if ((actor.ownerId & kGroundActor) && !(actor.ownerId & kOtherActor) &&
             actor.z <= groundHeightAt(worldMap, actor.x, actor.y) + 0.5f)
             cast(actor);
+    raster.end();
 }
 
 } // namespace kx1

@@ -4,6 +4,7 @@
 
 #include "lighting/ShadowRaster.h"
 
+#include "lighting/WorkerPool.h"
 #include "render/RenderScale.h"
 
 #include <algorithm>
@@ -97,6 +98,7 @@ bool ShadowRaster::begin(SDL_Renderer* renderer) {
 }
 
 void ShadowRaster::end() {
+    flush();
     if (locked_ && surface_)
         SDL_UnlockSurface(surface_);
     locked_ = false;
@@ -137,7 +139,90 @@ void ShadowRaster::shadeSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& 
     triangle(c[0], c[2], c[3], &texels);
 }
 
-void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels* texels) {
+void ShadowRaster::queue(const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
+    if (!pixels_ || !vertices)
+        return;
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        const int a = indices ? indices[i] : static_cast<int>(i),
+                  b = indices ? indices[i + 1] : static_cast<int>(i + 1);
+        const int c = indices ? indices[i + 2] : static_cast<int>(i + 2);
+        queued_.push_back(
+            {{corner(vertices[a], nullptr), corner(vertices[b], nullptr), corner(vertices[c], nullptr)}, nullptr});
+    }
+}
+
+void ShadowRaster::queueSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels) {
+    if (!pixels_ || texels.width <= 0 || texels.height <= 0 ||
+        texels.alpha.size() != static_cast<size_t>(texels.width) * static_cast<size_t>(texels.height))
+        return;
+    const Corner c[4] = {corner(quad[0], &texels), corner(quad[1], &texels), corner(quad[2], &texels),
+                         corner(quad[3], &texels)};
+    queued_.push_back({{c[0], c[1], c[2]}, &texels});
+    queued_.push_back({{c[0], c[2], c[3]}, &texels});
+}
+
+void ShadowRaster::flush() {
+    if (queued_.empty())
+        return;
+    constexpr int kBandRows = 16;
+    const int bands = clip_.h > 0 ? (clip_.h + kBandRows - 1) / kBandRows : 0;
+    if (!pixels_ || bands == 0) {
+        queued_.clear();
+        return;
+    }
+    if (bands < 2 || queued_.size() < 64) {
+        for (const Queued& q : queued_)
+            triangle(q.corners[0], q.corners[1], q.corners[2], q.texels);
+        queued_.clear();
+        return;
+    }
+    // The bands of rows each triangle's box reaches, as lists of triangles in order.
+    auto reach = [&](const Queued& q, int& first, int& last) {
+        const int minY = std::min({q.corners[0].y, q.corners[1].y, q.corners[2].y});
+        const int maxY = std::max({q.corners[0].y, q.corners[1].y, q.corners[2].y});
+        const int top = std::max(minY >> 1, clip_.y);
+        const int bottom = std::min((minY >> 1) + ((maxY - minY) >> 1), clip_.y + clip_.h);
+        if (top >= bottom)
+            return false;
+        first = (top - clip_.y) / kBandRows;
+        last = (bottom - 1 - clip_.y) / kBandRows;
+        return true;
+    };
+    bandStart_.assign(static_cast<size_t>(bands) + 1, 0);
+    for (const Queued& q : queued_) {
+        int first = 0, last = 0;
+        if (reach(q, first, last))
+            for (int b = first; b <= last; ++b)
+                ++bandStart_[static_cast<size_t>(b) + 1];
+    }
+    for (size_t b = 1; b < bandStart_.size(); ++b)
+        bandStart_[b] += bandStart_[b - 1];
+    bandTriangles_.resize(bandStart_.back());
+    std::vector<uint32_t> fill(bandStart_.begin(), bandStart_.end() - 1);
+    for (size_t i = 0; i < queued_.size(); ++i) {
+        int first = 0, last = 0;
+        if (reach(queued_[i], first, last))
+            for (int b = first; b <= last; ++b)
+                bandTriangles_[fill[static_cast<size_t>(b)]++] = static_cast<uint32_t>(i);
+    }
+    parallelFor(
+        static_cast<size_t>(bands),
+        [&](size_t begin, size_t end) {
+            for (size_t b = begin; b < end; ++b) {
+                SDL_Rect band = clip_;
+                band.y = clip_.y + static_cast<int>(b) * kBandRows;
+                band.h = std::min(kBandRows, clip_.y + clip_.h - band.y);
+                for (uint32_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k) {
+                    const Queued& q = queued_[bandTriangles_[k]];
+                    triangle(q.corners[0], q.corners[1], q.corners[2], q.texels, band);
+                }
+            }
+        },
+        1);
+    queued_.clear();
+}
+
+void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels* texels, const SDL_Rect& clip) {
     int64_t area = cross(d0.x, d0.y, d1.x, d1.y, d2.x, d2.y);
     if (area == 0)
         return;
@@ -155,7 +240,7 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
     const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
     SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
     SDL_Rect rect;
-    if (!SDL_IntersectRect(&box, &clip_, &rect))
+    if (!SDL_IntersectRect(&box, &clip, &rect))
         return;
     const bool clockwise = area > 0;
     const int sign = clockwise ? 1 : -1;

@@ -20,6 +20,10 @@ struct ShadowTexels {
 
 class ShadowRaster {
 public:
+    ShadowRaster() = default;
+    ShadowRaster(const ShadowRaster&) = delete;
+    ShadowRaster& operator=(const ShadowRaster&) = delete;
+    ~ShadowRaster() { end(); }
     // Takes the renderer's output surface with the render-scale layer's viewport, clip and scale; false (and
     // nothing drawn later) when a texture is the target or the output cannot be reached.
     bool begin(SDL_Renderer* renderer);
@@ -33,6 +37,13 @@ public:
     // The quad of four textured vertices (triangles 0-1-2 and 0-2-3): black with the texel's alpha times the
     // vertices' alpha.
     void shadeSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels);
+    // The same two, kept until flush(), which draws what was kept over the worker pool in bands of rows: each
+    // band draws every kept triangle that reaches it, in order, within its rows, so that every pixel takes the
+    // same blends in the same order as from the calls above. The texels must live until the flush; end()
+    // flushes.
+    void queue(const SDL_Vertex* vertices, const int* indices, size_t indexCount);
+    void queueSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels);
+    void flush();
 
 private:
     struct Corner {
@@ -41,7 +52,16 @@ private:
         int alpha = 0;
     };
     Corner corner(const SDL_Vertex& v, const ShadowTexels* texels) const;
-    void triangle(Corner a, Corner b, Corner c, const ShadowTexels* texels);
+    void triangle(Corner a, Corner b, Corner c, const ShadowTexels* texels) { triangle(a, b, c, texels, clip_); }
+    // Draws only within `clip`; touches nothing but the pixels, so that bands of rows may run at once.
+    void triangle(Corner a, Corner b, Corner c, const ShadowTexels* texels, const SDL_Rect& clip);
+
+    struct Queued {
+        Corner corners[3];
+        const ShadowTexels* texels;
+    };
+    std::vector<Queued> queued_;
+    std::vector<uint32_t> bandStart_, bandTriangles_;
 
     SDL_Surface* surface_ = nullptr;
     uint32_t* pixels_ = nullptr;

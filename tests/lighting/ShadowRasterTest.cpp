@@ -83,7 +83,7 @@ const View kViews[] = {
 
 TEST(ShadowRaster, ShadesTrianglesAsTheSoftwareRenderer) {
     for (const View& view : kViews) {
-        Frame ours(320, 240, true), sdl(320, 240, false);
+        Frame sdl(320, 240, false);
         Random rng{7};
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
@@ -107,14 +107,22 @@ TEST(ShadowRaster, ShadesTrianglesAsTheSoftwareRenderer) {
         RenderScale::renderGeometry(sdl.renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(),
                                     int(indices.size()));
         SDL_RenderFlush(sdl.renderer);
-        apply(ours.renderer, view);
-        ShadowRaster raster;
-        ASSERT_TRUE(raster.begin(ours.renderer));
-        raster.shade(vertices.data(), indices.data(), indices.size());
-        raster.end();
-        int worst = 0, differing = 0;
-        compare(ours, sdl, worst, differing);
-        EXPECT_EQ(differing, 0) << "scale " << view.scale << ", largest difference " << worst;
+        // Drawn at once, and kept and drawn in bands of rows on the worker pool.
+        for (const bool queued : {false, true}) {
+            Frame ours(320, 240, true);
+            apply(ours.renderer, view);
+            ShadowRaster raster;
+            ASSERT_TRUE(raster.begin(ours.renderer));
+            if (queued)
+                raster.queue(vertices.data(), indices.data(), indices.size());
+            else
+                raster.shade(vertices.data(), indices.data(), indices.size());
+            raster.end();
+            int worst = 0, differing = 0;
+            compare(ours, sdl, worst, differing);
+            EXPECT_EQ(differing, 0) << "scale " << view.scale << (queued ? ", queued" : "") << ", largest difference "
+                                    << worst;
+        }
     }
 }
 
@@ -133,13 +141,16 @@ TEST(ShadowRaster, ShadesSpritesAsTheSoftwareRenderer) {
                 uint32_t(a) << 24 | 0x00C08040u;
         }
     for (const View& view : kViews) {
-        Frame ours(320, 240, true), sdl(320, 240, false);
+        // Each sprite drawn on its own, and all of them kept and drawn in bands of rows on the worker pool.
+        Frame ours(320, 240, true), queued(320, 240, true), sdl(320, 240, false);
         SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, art);
         ASSERT_NE(texture, nullptr);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         apply(sdl.renderer, view);
         apply(ours.renderer, view);
-        ShadowRaster raster;
+        apply(queued.renderer, view);
+        ShadowRaster raster, kept;
+        ASSERT_TRUE(kept.begin(queued.renderer));
         Random rng{11};
         for (int s = 0; s < 60; ++s) {
             // A sheared, flattened copy of the sprite, as a shadow along the sun, mirrored in half of them.
@@ -157,11 +168,15 @@ TEST(ShadowRaster, ShadesSpritesAsTheSoftwareRenderer) {
             ASSERT_TRUE(raster.begin(ours.renderer));
             raster.shadeSprite(quad, texels);
             raster.end();
+            kept.queueSprite(quad, texels);
         }
+        kept.end();
         SDL_RenderFlush(sdl.renderer);
         int worst = 0, differing = 0;
         compare(ours, sdl, worst, differing);
         EXPECT_EQ(differing, 0) << "scale " << view.scale << ", largest difference " << worst;
+        compare(queued, sdl, worst, differing);
+        EXPECT_EQ(differing, 0) << "scale " << view.scale << ", queued, largest difference " << worst;
         SDL_DestroyTexture(texture);
     }
     SDL_FreeSurface(art);
