@@ -119,24 +119,13 @@ ShadowRaster::Corner ShadowRaster::corner(const SDL_Vertex& v, const ShadowTexel
 }
 
 void ShadowRaster::shade(const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
-    if (!pixels_ || !vertices)
-        return;
-    for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        const int a = indices ? indices[i] : static_cast<int>(i),
-                  b = indices ? indices[i + 1] : static_cast<int>(i + 1);
-        const int c = indices ? indices[i + 2] : static_cast<int>(i + 2);
-        triangle(corner(vertices[a], nullptr), corner(vertices[b], nullptr), corner(vertices[c], nullptr), nullptr);
-    }
+    queue(vertices, indices, indexCount);
+    flush();
 }
 
 void ShadowRaster::shadeSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels) {
-    if (!pixels_ || texels.width <= 0 || texels.height <= 0 ||
-        texels.alpha.size() != static_cast<size_t>(texels.width) * static_cast<size_t>(texels.height))
-        return;
-    const Corner c[4] = {corner(quad[0], &texels), corner(quad[1], &texels), corner(quad[2], &texels),
-                         corner(quad[3], &texels)};
-    triangle(c[0], c[1], c[2], &texels);
-    triangle(c[0], c[2], c[3], &texels);
+    queueSprite(quad, texels);
+    flush();
 }
 
 void ShadowRaster::queue(const SDL_Vertex* vertices, const int* indices, size_t indexCount) {

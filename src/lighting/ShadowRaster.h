@@ -37,10 +37,10 @@ public:
     // The quad of four textured vertices (triangles 0-1-2 and 0-2-3): black with the texel's alpha times the
     // vertices' alpha.
     void shadeSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels);
-    // The same two, kept until flush(), which draws what was kept over the worker pool in bands of rows: each
-    // band draws every kept triangle that reaches it, in order, within its rows, so that every pixel takes the
-    // same blends in the same order as from the calls above. The texels must live until the flush; end()
-    // flushes.
+    // The same two, kept until flush() (shade and shadeSprite flush at once). flush() draws what was kept in
+    // order; when there is much of it, over the worker pool in bands of rows: each band draws every kept triangle
+    // that reaches it, in order, within its rows, so that every pixel takes the same blends in the same order.
+    // The texels must live until the flush; end() flushes.
     void queue(const SDL_Vertex* vertices, const int* indices, size_t indexCount);
     void queueSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels);
     void flush();
