@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kx1 {
 
@@ -297,16 +298,28 @@ TEST(KxdFile, UpperExtension) {
     EXPECT_EQ(upperExtension("trailing."), "");
 }
 
-// An archive that libzip cannot open when an entry is first read.
+// An archive that libzip cannot open when an entry is first read. A death test's child process runs this set-up
+// again and ends without unwinding, so it uses the parent's folder, which the parent removes.
 struct OpenFailure : ::testing::Test {
+    static constexpr const char* kParentFolder = "KX1_OPEN_FAILURE_FOLDER";
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        const char* parent = std::getenv(kParentFolder);
+        if (parent && !GTEST_FLAG_GET(internal_run_death_test).empty()) {
+            dir = parent;
+            return;
+        }
+        own.emplace();
+        dir = own->path();
+        shared.emplace(kParentFolder, dir.string());
         std::string bytes = storedArchive(dir / "plain.zip");
         testkit::setZipField(bytes, testkit::zipLayout(bytes).endRecord + 8, 2, 1);
         testkit::writeFile(dir / "refused.kxd", bytes);
         testkit::writeFile(dir / "text.kxd", "This is a text file, not an archive.\n");
     }
-    testkit::TempDir dir;
+    std::optional<testkit::TempDir> own;
+    std::optional<testkit::ScopedEnv> shared;
+    std::filesystem::path dir;
 };
 
 TEST_F(OpenFailure, AtStartUpTheGamesOwnArchiveEndsTheProgram) {
