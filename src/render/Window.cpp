@@ -191,8 +191,8 @@ Window::Window(const std::string& title, int width, int height, const std::funct
     SDL_Log("[HDR] switch %s, renderer driver hint '%s'", hdrSwitch ? "on" : "off", hint ? hint : "");
     statusWindow = window;
 
-    // SDL turns its command batching off when a driver is named, as the hint above does; the drawers flush
-    // before their own graphics calls, so the frame's draws are queued and sent together.
+    // SDL turns its command batching off when a driver is named by hint, as start-up names one; the drawers
+    // flush before their own graphics calls, so the frame's draws are queued and sent together.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer)
