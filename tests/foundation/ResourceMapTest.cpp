@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace kx1 {
@@ -298,6 +299,9 @@ TEST(ResourceDebug, DumpsTerrainEntriesAndMaps) {
             LoadedResources r(dir / "zoo.ini");
             r.resources.locate("terrain/grass");
             r.resources.locate("terrain/grass_n");
+            // The child ran this test from its start with a folder of its own, and exit skips its removal.
+            std::error_code ignored;
+            std::filesystem::remove_all(dir.path(), ignored);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0),

@@ -395,7 +395,9 @@ void addCell(SampleGameBuilder& b) {
             p.rect(3, 3, w - 3, h - 3, kPicked);
         else
             p.rect(2, 2, w - 2, h - 2, view == 'H' ? kCellHover : kCellBack);
-        b.addToArchive(kArchive, "ui/sample/cell/" + std::string(1, view), centredFrame(p, kThemePalette));
+        std::string name = "ui/sample/cell/";
+        name += view;
+        b.addToArchive(kArchive, name, centredFrame(p, kThemePalette));
     }
 }
 
