@@ -2,8 +2,8 @@
 // 128 views is drawn by the plain path, the portal cache, the kept tank insides and the graphics-card tank layer,
 // and each pair of pictures is saved. It draws more than two thousand frames at 1280 x 720, which takes minutes
 // in the release build and far longer under the sanitizers, so it runs in the release build only. Mesa's
-// processor OpenGL draws on the four processors the test's entry holds: the program would draw a window of this
-// size on its calling thread alone.
+// processor OpenGL draws with four threads of its own beside the program's, which the test's entry holds
+// processors for: the program would draw a window of this size on its calling thread alone.
 
 #include "../UnattendedRun.h"
 #include "SpeedChecksEnv.h"
