@@ -78,14 +78,21 @@ std::vector<SDL_FPoint> waterOutline(const Fences::Exhibit& tank, const WorldRen
     const float surface =
         tank.waterSurface > -1e8f ? tank.waterSurface : float(tank.floorHeight + Fences::waterDepth(tank) / 2);
     static constexpr int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    std::vector<SDL_FPoint> points;
-    points.reserve(tank.tiles.size() * 8);
+    // Neighbouring tiles share corners: each grid point is projected once (repeated points change no hull).
+    std::vector<std::pair<int, int>> corners;
+    corners.reserve(tank.tiles.size() * 4);
     for (const auto& [x, y] : tank.tiles)
         for (const auto& c : kCorners)
-            for (float h : {surface, float(tank.floorHeight)}) {
-                const WorldRenderer::Screen s = view.worldToScreen(float(x + c[0]), float(y + c[1]), h);
-                points.push_back({s.x, s.y});
-            }
+            corners.push_back({x + c[0], y + c[1]});
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    std::vector<SDL_FPoint> points;
+    points.reserve(corners.size() * 2);
+    for (const auto& [x, y] : corners)
+        for (float h : {surface, float(tank.floorHeight)}) {
+            const WorldRenderer::Screen s = view.worldToScreen(float(x), float(y), h);
+            points.push_back({s.x, s.y});
+        }
     return convexHull(std::move(points));
 }
 

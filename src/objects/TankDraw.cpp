@@ -275,20 +275,18 @@ void terrainInFront(const Fences& f, const Fences::Exhibit& t, const WorldRender
             tankTiles.insert(e.tiles.begin(), e.tiles.end());
     const int k = t.groundHeight - t.floorHeight >= 2 ? t.groundHeight - t.floorHeight : 1;
     const float reach = float(view.tileWidth) * 0.75f + 1;
-    std::vector<WorldRenderer::Screen> own;
-    own.reserve(t.tiles.size());
-    for (const auto& [x, y] : t.tiles)
-        own.push_back(view.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, 0));
+    TankCentreColumns own;
+    for (const auto& [x, y] : t.tiles) {
+        const WorldRenderer::Screen c = view.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, 0);
+        own.add(c.x, c.depth);
+    }
     std::set<std::pair<int, int>> found;
     auto consider = [&](int x, int y) {
         if (!m.tile(x, y) || tankTiles.count({x, y}))
             return;
         const WorldRenderer::Screen p = view.worldToScreen(float(x) + 0.5f, float(y) + 0.5f, 0);
-        for (const WorldRenderer::Screen& q : own)
-            if (std::fabs(p.x - q.x) <= reach && p.depth > q.depth) {
-                found.insert({x, y});
-                return;
-            }
+        if (own.anyBehind(p.x, p.depth, reach))
+            found.insert({x, y});
     };
     if (Fences::portalCacheOn() && !t.tiles.empty()) {
         // The candidates flagged on a grid over the tank's box grown by k + 1, each looked at once.

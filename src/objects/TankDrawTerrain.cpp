@@ -102,6 +102,22 @@ void spanOf(const std::array<SDL_FPoint, 4>& q, float& lo, float& hi) {
 
 } // namespace
 
+void TankCentreColumns::add(float x, float depth) {
+    // Tiles come in rows, so the column of the last point is the likeliest match.
+    for (size_t i = columns.size(); i-- > 0;)
+        if (columns[i].first == x) {
+            columns[i].second = std::min(columns[i].second, depth);
+            return;
+        }
+    columns.push_back({x, depth});
+}
+
+bool TankCentreColumns::anyBehind(float x, float depth, float reach) const {
+    return std::any_of(columns.begin(), columns.end(), [&](const std::pair<float, float>& c) {
+        return std::fabs(x - c.first) <= reach && c.second < depth;
+    });
+}
+
 void addRaisedTerrain(const Fences::Exhibit& t, const WorldRenderer& view, const WorldMap& m,
                       const std::set<std::pair<int, int>>& tankTiles, std::set<std::pair<int, int>>& redraw) {
     if (t.tiles.empty())
@@ -128,12 +144,12 @@ void addRaisedTerrain(const Fences::Exhibit& t, const WorldRenderer& view, const
         return;
     const float tw = float(view.tileWidth);
 
-    std::vector<WorldRenderer::Screen> own;
+    TankCentreColumns own;
     std::vector<SDL_FPoint> floorCorners;
-    own.reserve(t.tiles.size());
     floorCorners.reserve(t.tiles.size() * 4);
     for (const auto& [x, y] : t.tiles) {
-        own.push_back(centre(view, x, y));
+        const WorldRenderer::Screen c = centre(view, x, y);
+        own.add(c.x, c.depth);
         for (size_t i = 0; i < 4; ++i) {
             const WorldRenderer::Screen p =
                 view.worldToScreen(float(x + kCornerX[i]), float(y + kCornerY[i]), float(t.floorHeight));
@@ -153,10 +169,7 @@ void addRaisedTerrain(const Fences::Exhibit& t, const WorldRenderer& view, const
             if (c <= t.groundHeight || c - t.floorHeight + 1 < distance(x, y))
                 continue;
             const WorldRenderer::Screen p = centre(view, x, y);
-            const bool overTank = std::any_of(own.begin(), own.end(), [&](const WorldRenderer::Screen& q) {
-                return std::fabs(p.x - q.x) <= tw * 1.25f + 1 && q.depth < p.depth;
-            });
-            if (!overTank)
+            if (!own.anyBehind(p.x, p.depth, tw * 1.25f + 1))
                 continue;
             const std::array<SDL_FPoint, 4> face = topFace(view, x, y, *tile);
             float lo = 0, hi = 0;
