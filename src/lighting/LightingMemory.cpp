@@ -66,8 +66,8 @@ uint64_t DayNightLighting::heldBytes() const {
              bytesOf(shadeBytes) + bytesOf(visibleReceivers) + bytesOf(onScreenReceivers) + bytesOf(onScreenPoints) +
              bytesOf(onScreenPointStart) + bytesOf(onScreenPointReceivers) + bytesOf(shadedPoints) +
              bytesOf(shadedReceivers) + bytesOf(liveNow) + bytesOf(wasLive) + bytesOf(shadowVertices) +
-             bytesOf(shadowIndices) + bytesOf(groundVertices) + bytesOf(groundIndices) + bytesOf(gpuOrder) +
-             bytesOf(gpuDrawList) + bytesOf(liveBits) + bytesOf(litReceivers) + bytesOf(litFlags) +
+             bytesOf(shadowIndices) + bytesOf(shadowStore) + bytesOf(groundVertices) + bytesOf(groundIndices) +
+             bytesOf(gpuOrder) + bytesOf(gpuDrawList) + bytesOf(liveBits) + bytesOf(litReceivers) + bytesOf(litFlags) +
              bytesOf(pointReceiverStart) + bytesOf(pointReceivers) + bytesOf(receiverStamp);
     // The projected surfaces, their pose cache and the lit surfaces' buffers.
     bytes += bytesOf(projectedSurfaces) + bytesOf(projectedInstanceIds) + bytesOf(surfaceEntries) +
@@ -153,6 +153,7 @@ void DayNightLighting::releaseFrameCaches() {
     shadedKey = 0;
     drop(shadowVertices);
     drop(shadowIndices);
+    drop(shadowStore);
     drop(groundVertices);
     drop(groundIndices);
     groundVertexGeneration = ~uint64_t{0};

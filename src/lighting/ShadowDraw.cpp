@@ -308,7 +308,7 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
             shadowIndices.push_back(i);
     }
     ShadowRaster raster;
-    if (target && !shadowVertices.empty() && raster.begin(target)) {
+    if (target && !shadowVertices.empty() && raster.begin(target, &shadowStore)) {
         raster.queue(shadowVertices.data(), shadowIndices.data(), shadowIndices.size());
         raster.end();
     } else if (target && !shadowVertices.empty()) {
@@ -364,7 +364,7 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
 
     // On a frame the processor can reach, the silhouettes are laid down here rather than by the renderer.
     ShadowRaster raster;
-    raster.begin(target);
+    raster.begin(target, &shadowStore);
     auto cast = [&](const Instance& instance) {
         if (!instance.model || !instance.art)
             return;
@@ -416,7 +416,7 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
                     // Art whose pixels the processor cannot see goes through the renderer after what was laid.
                     raster.end();
                     RenderScale::renderGeometry(target, texture, quad, 4, kQuadOrder, 6);
-                    raster.begin(target);
+                    raster.begin(target, &shadowStore);
                 }
                 ++drawnSpriteShadows;
             } else if (instance.art->drawLit(target, facing, frame, projection, static_cast<uint8_t>(base),

@@ -54,10 +54,12 @@ struct Stepper {
 
 } // namespace
 
-bool ShadowRaster::begin(SDL_Renderer* renderer) {
+bool ShadowRaster::begin(SDL_Renderer* renderer, std::vector<uint32_t>* store) {
     end();
     SDL_Surface* surface = renderer ? RenderScale::outputSurface(renderer) : nullptr;
-    if (!surface || surface->format->BytesPerPixel != 4 || !surface->pixels)
+    if (!surface)
+        return store && renderer && beginTexture(renderer, store);
+    if (surface->format->BytesPerPixel != 4 || !surface->pixels)
         return false;
     const SDL_PixelFormat* f = surface->format;
     if (f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
@@ -70,11 +72,53 @@ bool ShadowRaster::begin(SDL_Renderer* renderer) {
     surface_ = surface;
     pixels_ = static_cast<uint32_t*>(surface->pixels);
     pitch_ = surface->pitch / 4;
-    keepMask_ = ~(f->Rmask | f->Gmask | f->Bmask);
-    shifts_[0] = f->Rshift;
-    shifts_[1] = f->Gshift;
-    shifts_[2] = f->Bshift;
-    // What SDL's software renderer clips to: the viewport, within it the clip rectangle, within the surface.
+    setFormat(*f);
+    setClip(renderer, surface->w, surface->h);
+    reachable_ = true;
+    return true;
+}
+
+bool ShadowRaster::beginTexture(SDL_Renderer* renderer, std::vector<uint32_t>* store) {
+    SDL_Texture* texture = SDL_GetRenderTarget(renderer);
+    SDL_RendererInfo info;
+    uint32_t format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!texture || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        SDL_QueryTexture(texture, &format, &access, &w, &h) != 0)
+        return false;
+    SDL_PixelFormat* f = SDL_AllocFormat(format);
+    if (!f)
+        return false;
+    const bool usable = f->BytesPerPixel == 4 && !f->Rloss && !f->Gloss && !f->Bloss && f->Rshift % 8 == 0 &&
+                        f->Gshift % 8 == 0 && f->Bshift % 8 == 0 && (!f->Amask || (!f->Aloss && f->Ashift % 8 == 0));
+    if (usable) {
+        setFormat(*f);
+        // SDL's blend writes the target's alpha; a frame's output surface keeps its own.
+        alphaMask_ = f->Amask;
+        alphaShift_ = f->Ashift;
+    }
+    SDL_FreeFormat(f);
+    if (!usable)
+        return false;
+    renderer_ = renderer;
+    texture_ = texture;
+    format_ = format;
+    store_ = store;
+    setClip(renderer, w, h);
+    reachable_ = true;
+    return true;
+}
+
+void ShadowRaster::setFormat(const SDL_PixelFormat& f) {
+    keepMask_ = ~(f.Rmask | f.Gmask | f.Bmask);
+    shifts_[0] = f.Rshift;
+    shifts_[1] = f.Gshift;
+    shifts_[2] = f.Bshift;
+    alphaMask_ = 0;
+}
+
+void ShadowRaster::setClip(SDL_Renderer* renderer, int outputW, int outputH) {
+    // What SDL's software renderer clips to: the viewport, within it the clip rectangle, within the output.
     SDL_Rect viewport{0, 0, 0, 0};
     SDL_RenderGetViewport(renderer, &viewport);
     originX_ = viewport.x;
@@ -88,13 +132,12 @@ bool ShadowRaster::begin(SDL_Renderer* renderer) {
         if (!SDL_IntersectRect(&viewport, &inner, &clip))
             clip = {0, 0, 0, 0};
     }
-    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    const SDL_Rect whole{0, 0, outputW, outputH};
     if (!SDL_IntersectRect(&clip, &whole, &clip_))
         clip_ = {0, 0, 0, 0};
     const RenderScale::View& view = RenderScale::state(renderer).current;
     scaleX_ = view.scaleX;
     scaleY_ = view.scaleY;
-    return true;
 }
 
 void ShadowRaster::end() {
@@ -102,7 +145,11 @@ void ShadowRaster::end() {
     if (locked_ && surface_)
         SDL_UnlockSurface(surface_);
     locked_ = false;
+    reachable_ = false;
     surface_ = nullptr;
+    renderer_ = nullptr;
+    texture_ = nullptr;
+    store_ = nullptr;
     pixels_ = nullptr;
 }
 
@@ -129,7 +176,7 @@ void ShadowRaster::shadeSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& 
 }
 
 void ShadowRaster::queue(const SDL_Vertex* vertices, const int* indices, size_t indexCount) {
-    if (!pixels_ || !vertices)
+    if (!reachable_ || !vertices)
         return;
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         const int a = indices ? indices[i] : static_cast<int>(i),
@@ -141,7 +188,7 @@ void ShadowRaster::queue(const SDL_Vertex* vertices, const int* indices, size_t 
 }
 
 void ShadowRaster::queueSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels) {
-    if (!pixels_ || texels.width <= 0 || texels.height <= 0 ||
+    if (!reachable_ || texels.width <= 0 || texels.height <= 0 ||
         texels.alpha.size() != static_cast<size_t>(texels.width) * static_cast<size_t>(texels.height))
         return;
     const Corner c[4] = {corner(quad[0], &texels), corner(quad[1], &texels), corner(quad[2], &texels),
@@ -153,12 +200,87 @@ void ShadowRaster::queueSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& 
 void ShadowRaster::flush() {
     if (queued_.empty())
         return;
-    constexpr int kBandRows = 16;
-    const int bands = clip_.h > 0 ? (clip_.h + kBandRows - 1) / kBandRows : 0;
-    if (!pixels_ || bands == 0) {
+    if (!reachable_ || clip_.w <= 0 || clip_.h <= 0) {
         queued_.clear();
         return;
     }
+    if (!texture_) {
+        drawKept();
+        return;
+    }
+    // A texture target: the store covers the clip; only the tiles the kept triangles' boxes reach are read into
+    // it, drawn and written back, as runs of tiles along each band of rows.
+    const int columns = (clip_.w + kTileW - 1) / kTileW, rows = (clip_.h + kTileH - 1) / kTileH;
+    tiles_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    for (const Queued& q : queued_) {
+        const int minX = std::min({q.corners[0].x, q.corners[1].x, q.corners[2].x});
+        const int maxX = std::max({q.corners[0].x, q.corners[1].x, q.corners[2].x});
+        const int minY = std::min({q.corners[0].y, q.corners[1].y, q.corners[2].y});
+        const int maxY = std::max({q.corners[0].y, q.corners[1].y, q.corners[2].y});
+        const SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&box, &clip_, &in))
+            continue;
+        const int c0 = (in.x - clip_.x) / kTileW, c1 = (in.x + in.w - 1 - clip_.x) / kTileW;
+        for (int r = (in.y - clip_.y) / kTileH; r <= (in.y + in.h - 1 - clip_.y) / kTileH; ++r)
+            std::fill_n(&tiles_[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c0)],
+                        c1 - c0 + 1, uint8_t{1});
+    }
+    spans_.clear();
+    bandSpans_.assign(static_cast<size_t>(rows) + 1, 0);
+    for (int r = 0; r < rows; ++r) {
+        bandSpans_[static_cast<size_t>(r)] = spans_.size();
+        for (int c = 0; c < columns;) {
+            if (!tiles_[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)]) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < columns &&
+                   tiles_[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)])
+                ++c;
+            const int x = clip_.x + first * kTileW, y = clip_.y + r * kTileH;
+            spans_.push_back(
+                {x, y, std::min(c * kTileW, clip_.w) - first * kTileW, std::min(kTileH, clip_.y + clip_.h - y)});
+        }
+    }
+    bandSpans_[static_cast<size_t>(rows)] = spans_.size();
+    // The spans one after another in the store, each band's spans from left to right.
+    size_t total = 0;
+    spanStart_.resize(spans_.size());
+    for (size_t i = 0; i < spans_.size(); ++i) {
+        spanStart_[i] = total;
+        total += static_cast<size_t>(spans_[i].w) * static_cast<size_t>(spans_[i].h);
+    }
+    store_->resize(total);
+    if (!RenderScale::readOutputPixels(renderer_, spans_.data(), spans_.size(), format_, store_->data())) {
+        queued_.clear();
+        return;
+    }
+    drawKept();
+    for (size_t i = 0; i < spans_.size(); ++i)
+        SDL_UpdateTexture(texture_, &spans_[i], store_->data() + spanStart_[i], spans_[i].w * 4);
+}
+
+uint32_t* ShadowRaster::pixelAt(int x, int y, int& stride) const {
+    if (!texture_) {
+        stride = pitch_;
+        return pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + x;
+    }
+    // The span of the store that holds the pixel: the last of its band that starts at or left of it.
+    const size_t band = static_cast<size_t>((y - clip_.y) / kTileH);
+    const auto first = spans_.begin() + static_cast<ptrdiff_t>(bandSpans_[band]);
+    const auto last = spans_.begin() + static_cast<ptrdiff_t>(bandSpans_[band + 1]);
+    const auto it = std::upper_bound(first, last, x, [](int at, const SDL_Rect& s) { return at < s.x; }) - 1;
+    const SDL_Rect& s = *it;
+    stride = s.w;
+    return store_->data() + spanStart_[static_cast<size_t>(it - spans_.begin())] +
+           static_cast<size_t>(y - s.y) * static_cast<size_t>(s.w) + static_cast<size_t>(x - s.x);
+}
+
+void ShadowRaster::drawKept() {
+    constexpr int kBandRows = 16;
+    const int bands = (clip_.h + kBandRows - 1) / kBandRows;
     if (bands < 2 || queued_.size() < 64) {
         for (const Queued& q : queued_)
             triangle(q.corners[0], q.corners[1], q.corners[2], q.texels);
@@ -249,7 +371,8 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
     auto weighted = [&](const int64_t(&w)[3], int64_t k0, int64_t k1, int64_t k2, int64_t constant) {
         return w[0] * k0 + w[1] * k1 + w[2] * k2 + constant;
     };
-    const uint32_t keep = keepMask_;
+    const uint32_t keep = keepMask_ & ~alphaMask_, alphaMask = alphaMask_;
+    const int alphaShift = alphaShift_;
     // The blends at the rectangle's first pixel, stepped down the rows and along each row without a division.
     Stepper alphaRow(weighted(row, d0.alpha, d1.alpha, d2.alpha, 0), weighted(stepY, d0.alpha, d1.alpha, d2.alpha, 0),
                      area);
@@ -265,10 +388,16 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
     }
     const int64_t tw = texels ? texels->width : 0, th = texels ? texels->height : 0;
     const uint8_t* texel = texels ? texels->alpha.data() : nullptr;
+    // The rectangle's first pixel of each row, looked up again where a store's band of spans begins.
+    int stride = 0;
+    uint32_t* out = nullptr;
     for (int y = 0; y < rect.h; ++y) {
+        if (y == 0 || (texture_ && (rect.y + y - clip_.y) % kTileH == 0))
+            out = pixelAt(rect.x, rect.y + y, stride);
+        else
+            out += stride;
         int64_t w0 = row[0] + bias[0], w1 = row[1] + bias[1], w2 = row[2] + bias[2];
         Stepper alpha = alphaRow, u = uRow, v = vRow;
-        uint32_t* out = pixels_ + static_cast<ptrdiff_t>(rect.y + y) * pitch_ + rect.x;
         for (int x = 0; x < rect.w; ++x) {
             if (w0 >= 0 && w1 >= 0 && w2 >= 0) {
                 const uint32_t a = static_cast<uint32_t>(std::clamp<int64_t>(alpha.quotient, 0, 255));
@@ -282,15 +411,23 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
                         uint32_t result = p & keep;
                         for (const int shift : shifts_)
                             result |= ((255 - s) * ((p >> shift) & 0xFF) / 255) << shift;
+                        if (alphaMask) {
+                            const uint32_t da = (p & alphaMask) >> alphaShift;
+                            result |= (s + da * (255 - s) / 255) << alphaShift;
+                        }
                         p = result;
                     }
                 } else if (a == 255) {
-                    p &= keep;
+                    p = (p & keep) | alphaMask;
                 } else if (a != 0) {
                     // The temporary picture's pixel blended in as SDL's alpha blitter does.
                     uint32_t result = p & keep;
                     for (const int shift : shifts_)
                         result |= ((((p >> shift) & 0xFF) * (255 - a)) >> 8) << shift;
+                    if (alphaMask) {
+                        const uint32_t da = (p & alphaMask) >> alphaShift;
+                        result |= (a - 1 + ((da * (255 - a)) >> 8)) << alphaShift;
+                    }
                     p = result;
                 }
             }

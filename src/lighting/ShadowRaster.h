@@ -3,7 +3,8 @@
 // renderer whose output surface the lighting can reach. SDL's software renderer runs each such triangle through
 // its general path (a temporary picture per triangle, every pixel converted and blended one by one); these loops
 // cover the same pixels with the same edge rule, interpolate alpha and texture coordinates the same way and
-// blend black in place.
+// blend black in place. A texture target of a software renderer is reached through a store of the caller's:
+// the rows the kept triangles reach are read into it, drawn there and written back.
 
 #include <SDL.h>
 
@@ -25,11 +26,13 @@ public:
     ShadowRaster& operator=(const ShadowRaster&) = delete;
     ~ShadowRaster() { end(); }
     // Takes the renderer's output surface with the render-scale layer's viewport, clip and scale; false (and
-    // nothing drawn later) when a texture is the target or the output cannot be reached.
-    bool begin(SDL_Renderer* renderer);
+    // nothing drawn later) when the output cannot be reached. A texture target is reached only with a store, and
+    // only on a software renderer: each flush then reads the pixels its triangles reach into the store and
+    // writes them back, with the target's alpha blended as SDL's software blend writes it.
+    bool begin(SDL_Renderer* renderer, std::vector<uint32_t>* store = nullptr);
     // Gives the surface back; the renderer's own later draws land over what was drawn here.
     void end();
-    bool active() const { return pixels_ != nullptr; }
+    bool active() const { return reachable_; }
 
     // Triangles (indices in threes) of untextured vertices in the renderer's logical units: black with the
     // vertices' alpha.
@@ -62,10 +65,32 @@ private:
     };
     std::vector<Queued> queued_;
     std::vector<uint32_t> bandStart_, bandTriangles_;
+    // A texture target's tiles that kept triangles reach, their runs along each band of rows (bandSpans_[b] is
+    // the first of band b) and where each run starts in the store.
+    static constexpr int kTileW = 32, kTileH = 16;
+    std::vector<uint8_t> tiles_;
+    std::vector<SDL_Rect> spans_;
+    std::vector<size_t> bandSpans_, spanStart_;
 
+    bool beginTexture(SDL_Renderer* renderer, std::vector<uint32_t>* store);
+    void setFormat(const SDL_PixelFormat& format);
+    void setClip(SDL_Renderer* renderer, int outputW, int outputH);
+    void drawKept();
+    // The pixel (x, y) of the output, in the surface or in the store, and the step to the pixel below it (which
+    // stays within the store's span down to the end of the band).
+    uint32_t* pixelAt(int x, int y, int& stride) const;
+
+    bool reachable_ = false;
     SDL_Surface* surface_ = nullptr;
-    uint32_t* pixels_ = nullptr;
-    int pitch_ = 0; // in pixels
+    // A texture target: its renderer and the store.
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    uint32_t format_ = 0;
+    std::vector<uint32_t>* store_ = nullptr;
+    uint32_t* pixels_ = nullptr; // an output surface's
+    int pitch_ = 0;              // in pixels
+    uint32_t alphaMask_ = 0;     // a texture target's alpha, blended as SDL blends it (0: kept as it is)
+    int alphaShift_ = 24;
     bool locked_ = false;
     SDL_Rect clip_{};
     float scaleX_ = 1, scaleY_ = 1;

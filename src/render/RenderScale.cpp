@@ -318,6 +318,29 @@ int readPixels(SDL_Renderer* renderer, const SDL_Rect* rect, uint32_t format, vo
     return SDL_RenderReadPixels(renderer, rect, format, pixels, pitch) == 0 ? 0 : -1;
 }
 
+bool readOutputPixels(SDL_Renderer* renderer, const SDL_Rect* rects, size_t count, uint32_t format, uint32_t* pixels) {
+    int w = 0, h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
+        return false;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    for (size_t i = 0; i < count; ++i) {
+        const SDL_Rect& r = rects[i];
+        if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > w || r.y + r.h > h)
+            return false;
+    }
+    // SDL reads within the viewport: the whole output for the reads, the layer's own view after them.
+    SDL_RenderSetViewport(renderer, nullptr);
+    bool read = true;
+    for (size_t i = 0; i < count && read; ++i) {
+        const SDL_Rect& r = rects[i];
+        read = SDL_RenderReadPixels(renderer, &r, format, pixels, r.w * 4) == 0;
+        pixels += static_cast<ptrdiff_t>(r.w) * r.h;
+    }
+    reapply(renderer);
+    return read;
+}
+
 bool renderPresent(SDL_Renderer* renderer) {
     if (presentHook && renderer == frameRenderer)
         return presentHook(renderer);

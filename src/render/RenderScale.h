@@ -88,6 +88,10 @@ void unwatchRenderers(int token);
 
 // Reads pixels of the current target (rectangle in target pixels, not scaled; format 0 = the target's).
 int readPixels(SDL_Renderer* renderer, const SDL_Rect* rect, uint32_t format, void* pixels, int pitch);
+// Reads rectangles of the current target's pixels in its own coordinates, whatever the viewport, into `pixels`
+// one after another, each with its rows packed (4 bytes a pixel); false when a rectangle leaves the target or a
+// read fails.
+bool readOutputPixels(SDL_Renderer* renderer, const SDL_Rect* rects, size_t count, uint32_t format, uint32_t* pixels);
 int fillRect(SDL_Renderer* renderer, const SDL_Rect* rect);
 bool renderPoint(SDL_Renderer* renderer, float x, float y);
 // Each point as a scale-sized rectangle, all in one fill call.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -182,7 +183,101 @@ TEST(ShadowRaster, ShadesSpritesAsTheSoftwareRenderer) {
     SDL_FreeSurface(art);
 }
 
-// A texture as the target leaves nothing for the processor to reach: the caller draws through the renderer.
+// A texture target of a software renderer is reached through a store: the ground's triangles and sprite shadows
+// leave the texture as SDL's own draws leave it, alpha included, under the same views.
+TEST(ShadowRaster, ShadesATextureTargetAsTheSoftwareRendererThroughAStore) {
+    ShadowTexels texels;
+    texels.width = 23;
+    texels.height = 17;
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, texels.width, texels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < texels.height; ++y)
+        for (int x = 0; x < texels.width; ++x) {
+            const uint8_t a = uint8_t((x * 31 + y * 17) % 256);
+            texels.alpha.push_back(a);
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(art->pixels) + y * art->pitch)[x] =
+                uint32_t(a) << 24 | 0x00408020u;
+        }
+    // What the layer holds before the shadows, with an alpha that changes from pixel to pixel.
+    constexpr int kW = 300, kH = 220;
+    std::vector<uint32_t> start(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            start[size_t(y) * kW + size_t(x)] = uint32_t((x * 3 + y * 5) % 256) << 24 |
+                                                uint32_t(40 + (x * 7 + y) % 216) << 16 |
+                                                uint32_t(255 - (x ^ y) % 200) << 8 | uint32_t((x * y) % 256);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    Random rng{5};
+    for (int q = 0; q < 200; ++q) {
+        const float x = rng.next(-20, 310), y = rng.next(-20, 230);
+        const int n = int(vertices.size());
+        for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {16.0f, 8.0f}, {0.0f, 16.0f}, {-16.0f, 8.0f}})
+            vertices.push_back({{x + dx, y + dy}, {0, 0, 0, Uint8(rng.next(0, 255.9f))}, {0, 0}});
+        for (int i : {n, n + 1, n + 2, n, n + 2, n + 3})
+            indices.push_back(i);
+    }
+    for (int k = 0; k < 3; ++k) {
+        indices.push_back(int(vertices.size()));
+        vertices.push_back({{rng.next(-80, 380), rng.next(-80, 300)}, {0, 0, 0, 255}, {0, 0}});
+    }
+    std::vector<std::array<SDL_Vertex, 4>> sprites;
+    for (int s = 0; s < 30; ++s) {
+        const float x = rng.next(-30, 310), y = rng.next(-30, 230), ax = rng.next(10, 60), by = rng.next(5, 40);
+        const Uint8 top = Uint8(rng.next(0, 120)), bottom = Uint8(rng.next(60, 255.9f));
+        sprites.push_back({SDL_Vertex{{x, y}, {0, 0, 0, top}, {0, 0}},
+                           SDL_Vertex{{x + ax, y + 3}, {0, 0, 0, top}, {1, 0}},
+                           SDL_Vertex{{x + ax + 9, y + by}, {0, 0, 0, bottom}, {1, 1}},
+                           SDL_Vertex{{x + 9, y + by}, {0, 0, 0, bottom}, {0, 1}}});
+    }
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (const View& view : kViews) {
+        // The same layer on SDL's renderer and on ours; the frames around them are never touched.
+        Frame sdlFrame(64, 64, false), ourFrame(64, 64, false);
+        std::vector<uint32_t> pictures[2];
+        for (const bool ours : {false, true}) {
+            SDL_Renderer* r = ours ? ourFrame.renderer : sdlFrame.renderer;
+            SDL_Texture* layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(r, art);
+            ASSERT_TRUE(layer && texture);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_UpdateTexture(layer, nullptr, start.data(), kW * 4);
+            ASSERT_TRUE(RenderScale::setRenderTarget(r, layer));
+            apply(r, view);
+            if (ours) {
+                std::vector<uint32_t> store;
+                ShadowRaster raster;
+                ASSERT_TRUE(raster.begin(r, &store));
+                raster.queue(vertices.data(), indices.data(), indices.size());
+                for (const auto& quad : sprites)
+                    raster.queueSprite(reinterpret_cast<const SDL_Vertex(&)[4]>(*quad.data()), texels);
+                raster.end();
+            } else {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                RenderScale::renderGeometry(r, nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                                            int(indices.size()));
+                for (const auto& quad : sprites)
+                    RenderScale::renderGeometry(r, texture, quad.data(), 4, order, 6);
+            }
+            pictures[ours].resize(start.size());
+            const SDL_Rect all{0, 0, kW, kH};
+            ASSERT_TRUE(RenderScale::readOutputPixels(r, &all, 1, SDL_PIXELFORMAT_ARGB8888, pictures[ours].data()));
+            RenderScale::setRenderTarget(r, nullptr);
+            SDL_DestroyTexture(texture);
+            SDL_DestroyTexture(layer);
+        }
+        int differing = 0, changed = 0;
+        for (size_t i = 0; i < start.size(); ++i) {
+            differing += pictures[0][i] != pictures[1][i];
+            changed += pictures[0][i] != start[i];
+        }
+        EXPECT_GT(changed, 1000);
+        EXPECT_EQ(differing, 0) << "scale " << view.scale;
+    }
+    SDL_FreeSurface(art);
+}
+
+// Without a store, a texture as the target leaves nothing for the processor to reach: the caller draws through
+// the renderer.
 TEST(ShadowRaster, RefusesATextureTargetAndARendererOfUnknownPixels) {
     Frame reachable(64, 64, true), unknown(64, 64, false);
     ShadowRaster raster;
@@ -191,6 +286,9 @@ TEST(ShadowRaster, RefusesATextureTargetAndARendererOfUnknownPixels) {
         SDL_CreateTexture(reachable.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 32, 32);
     ASSERT_TRUE(RenderScale::setRenderTarget(reachable.renderer, layer));
     EXPECT_FALSE(raster.begin(reachable.renderer));
+    std::vector<uint32_t> store;
+    EXPECT_TRUE(raster.begin(reachable.renderer, &store));
+    raster.end();
     RenderScale::setRenderTarget(reachable.renderer, nullptr);
     EXPECT_TRUE(raster.begin(reachable.renderer));
     raster.end();
