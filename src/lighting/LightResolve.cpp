@@ -66,6 +66,22 @@ __attribute__((target_clones("avx2", "default"))) void multiplyRow(uint8_t* __re
     blendMultiply(out + i, a + i, b + i, bytes - i, wa, wb);
 }
 
+// An output row on a light row of its own (weight 0, a third of the rows at three times the light's size): the
+// blend gives the light row's bytes exactly, so they multiply the frame's bytes straight.
+__attribute__((target_clones("avx2", "default"))) void multiplyRowOn(uint8_t* __restrict out,
+                                                                     const uint8_t* __restrict a, size_t bytes) {
+    constexpr size_t kBlock = 64;
+    auto multiply = [](uint8_t* __restrict o, const uint8_t* __restrict l, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            o[i] = static_cast<uint8_t>(static_cast<uint16_t>(o[i] * l[i] + 255) >> 8);
+    };
+    size_t i = 0;
+    for (; i + kBlock <= bytes; i += kBlock)
+        if (!whiteBlock(a + i, a + i, kBlock))
+            multiply(out + i, a + i, kBlock);
+    multiply(out + i, a + i, bytes - i);
+}
+
 // One light row stretched to the output's width: the two source pixels of every column gathered into `first`
 // and `second`, then blended by the columns' weights (one a byte, in 1/256) over bytes, which runs on vectors.
 // Each sum is at most 255 x 256 + 128, so it fits 16 bits.
@@ -88,11 +104,18 @@ stretchRow(uint32_t* __restrict out, const uint32_t* __restrict in, const Tap* _
     }
 }
 
-// The multiply's buffers, kept between calls: the columns' taps and weights and the stretched light rows.
+// The multiply's buffers, kept between calls: the columns' taps and weights, the stretched light rows and the
+// light rows they were stretched from, with the stretch they were made for. From frame to frame most of the
+// light picture stays as it was, and a row that did not change keeps its stretched row.
 struct ResolveBuffers {
     std::vector<Tap> taps;
     std::vector<uint16_t> weights;
     std::vector<uint32_t> stretched;
+    std::vector<uint32_t> source;
+    struct Stretch {
+        int x0 = 0, x1 = 0, toX = 0, toW = 0, width = 0, firstRow = 0, rows = 0;
+        bool operator==(const Stretch&) const = default;
+    } stretch;
 };
 
 ResolveBuffers& resolveBuffers() {
@@ -105,7 +128,7 @@ ResolveBuffers& resolveBuffers() {
 uint64_t lightResolveBytes() {
     const ResolveBuffers& b = resolveBuffers();
     return b.taps.capacity() * sizeof(Tap) + b.weights.capacity() * sizeof(uint16_t) +
-           b.stretched.capacity() * sizeof(uint32_t);
+           (b.stretched.capacity() + b.source.capacity()) * sizeof(uint32_t);
 }
 
 void releaseLightResolveBuffers() {
@@ -126,6 +149,7 @@ void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* lig
     std::vector<Tap>& taps = resolveBuffers().taps;
     std::vector<uint16_t>& weights = resolveBuffers().weights;
     std::vector<uint32_t>& stretched = resolveBuffers().stretched;
+    std::vector<uint32_t>& source = resolveBuffers().source;
     taps.resize(columns);
     weights.resize(rowBytes);
     for (int x = x0; x < x1; ++x) {
@@ -135,14 +159,27 @@ void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* lig
     }
     const int firstRow = tapFor(int64_t{y0} - to.y, to.h, height).first;
     const int lastRow = tapFor(int64_t{y1} - 1 - to.y, to.h, height).second;
-    stretched.resize(static_cast<size_t>(lastRow - firstRow + 1) * columns);
+    const int rows = lastRow - firstRow + 1;
+    const ResolveBuffers::Stretch stretch{x0, x1, to.x, to.w, width, firstRow, rows};
+    // A different stretch remakes every row; the same one remakes only the light rows that changed.
+    const bool kept = resolveBuffers().stretch == stretch;
+    resolveBuffers().stretch = stretch;
+    stretched.resize(static_cast<size_t>(rows) * columns);
+    source.resize(static_cast<size_t>(rows) * static_cast<size_t>(width));
     parallelFor(
-        static_cast<size_t>(lastRow - firstRow + 1),
+        static_cast<size_t>(rows),
         [&](size_t begin, size_t end) {
-            std::vector<uint32_t> gathered(2 * columns);
-            for (size_t r = begin; r < end; ++r)
-                stretchRow(stretched.data() + r * columns, light + (firstRow + r) * static_cast<size_t>(width),
-                           taps.data(), weights.data(), gathered.data(), gathered.data() + columns, columns);
+            std::vector<uint32_t> gathered;
+            for (size_t r = begin; r < end; ++r) {
+                const uint32_t* in = light + (firstRow + r) * static_cast<size_t>(width);
+                uint32_t* was = source.data() + r * static_cast<size_t>(width);
+                if (kept && std::equal(in, in + width, was))
+                    continue;
+                std::copy(in, in + width, was);
+                gathered.resize(2 * columns);
+                stretchRow(stretched.data() + r * columns, in, taps.data(), weights.data(), gathered.data(),
+                           gathered.data() + columns, columns);
+            }
         },
         8);
 
@@ -159,8 +196,11 @@ void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* lig
                 const Tap v = tapFor(int64_t{y} - to.y, to.h, height);
                 const auto* a = reinterpret_cast<const uint8_t*>(stretched.data() + (v.first - firstRow) * columns);
                 const auto* b = reinterpret_cast<const uint8_t*>(stretched.data() + (v.second - firstRow) * columns);
-                multiplyRow(pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x0) * 4, a, b, rowBytes,
-                            v.weight);
+                uint8_t* out = pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x0) * 4;
+                if (v.weight == 0)
+                    multiplyRowOn(out, a, rowBytes);
+                else
+                    multiplyRow(out, a, b, rowBytes, v.weight);
             }
         },
         16);

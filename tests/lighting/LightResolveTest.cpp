@@ -138,4 +138,39 @@ TEST(LightResolve, OnePixelLightAndTheRectangleEdges) {
     SDL_FreeSurface(frame);
 }
 
+// The stretched light rows are kept from call to call: through a run of calls that change one light row, move
+// the rectangle and change the light's size, each multiply gives what a first call on empty buffers gives.
+TEST(LightResolve, KeptRowsFollowTheLightAndTheStretch) {
+    auto light = [](int w, int h, int changedRow) {
+        std::vector<uint32_t> l(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                l[static_cast<size_t>(y) * w + x] = 0xFF000000u | uint32_t(40 + x * 3 % 200) << 16 |
+                                                    uint32_t(y == changedRow ? 250 : 60 + y % 150) << 8 | 90u;
+        return l;
+    };
+    struct Call {
+        SDL_Rect to;
+        int w, h, changedRow;
+    };
+    const Call calls[] = {{{0, 0, 120, 90}, 40, 30, -1}, {{0, 0, 120, 90}, 40, 30, 7},   {{0, 0, 120, 90}, 40, 30, 7},
+                          {{0, 0, 120, 90}, 40, 30, -1}, {{5, -4, 120, 90}, 40, 30, -1}, {{5, -4, 120, 90}, 30, 40, 2}};
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 120, 90, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, 120, 90, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(frame && fresh);
+    releaseLightResolveBuffers();
+    for (const Call& c : calls) {
+        const std::vector<uint32_t> l = light(c.w, c.h, c.changedRow);
+        paint(frame);
+        multiplyByLight(frame, c.to, l.data(), c.w, c.h);
+        // The fresh call leaves the buffers made for this light and stretch, as the kept call does.
+        paint(fresh);
+        releaseLightResolveBuffers();
+        multiplyByLight(fresh, c.to, l.data(), c.w, c.h);
+        EXPECT_EQ(largestDifference(frame, fresh), 0) << c.to.x << " " << c.w << " row " << c.changedRow;
+    }
+    SDL_FreeSurface(frame);
+    SDL_FreeSurface(fresh);
+}
+
 } // namespace kx1
