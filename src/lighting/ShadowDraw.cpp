@@ -214,7 +214,10 @@ void DayNightLighting::shadeOnScreen(float b) {
                 if (shows(onScreenPointReceivers[k]))
                     visibleReceivers.push_back(onScreenPointReceivers[k]);
         if (visibleReceivers.size() > before) {
-            std::sort(visibleReceivers.begin(), visibleReceivers.end());
+            // The shaded receivers came in order: only the live points' receivers are sorted, then merged in.
+            const auto middle = visibleReceivers.begin() + static_cast<std::ptrdiff_t>(before);
+            std::sort(middle, visibleReceivers.end());
+            std::inplace_merge(visibleReceivers.begin(), middle, visibleReceivers.end());
             visibleReceivers.erase(std::unique(visibleReceivers.begin(), visibleReceivers.end()),
                                    visibleReceivers.end());
         }
