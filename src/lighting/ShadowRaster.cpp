@@ -41,6 +41,13 @@ struct Stepper {
         split(step, d, stepQuotient, stepRemainder);
     }
     void advance() { step(*this); }
+    // `n` steps at once by another stepper's increment over the same divisor.
+    void jump(const Stepper& by, int64_t n) {
+        quotient += n * by.stepQuotient;
+        remainder += n * by.stepRemainder;
+        quotient += remainder / divisor;
+        remainder %= divisor;
+    }
     // One step by another stepper's increment over the same divisor.
     void step(const Stepper& by) {
         quotient += by.stepQuotient;
@@ -396,44 +403,56 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
             out = pixelAt(rect.x, rect.y + y, stride);
         else
             out += stride;
-        int64_t w0 = row[0] + bias[0], w1 = row[1] + bias[1], w2 = row[2] + bias[2];
+        // The run of the row inside all three edges, from the edge functions' values at its start and steps.
+        int64_t first = 0, last = rect.w - 1;
+        for (int e = 0; e < 3; ++e) {
+            const int64_t w = row[e] + bias[e], step = stepX[e];
+            if (step > 0)
+                first = std::max(first, w >= 0 ? 0 : (-w + step - 1) / step);
+            else if (step < 0)
+                last = std::min(last, w < 0 ? -1 : w / -step);
+            else if (w < 0)
+                last = -1;
+        }
         Stepper alpha = alphaRow, u = uRow, v = vRow;
-        for (int x = 0; x < rect.w; ++x) {
-            if (w0 >= 0 && w1 >= 0 && w2 >= 0) {
-                const uint32_t a = static_cast<uint32_t>(std::clamp<int64_t>(alpha.quotient, 0, 255));
-                uint32_t& p = out[x];
-                if (texels) {
-                    // A texel modulated by the corners' alpha, blended as SDL's general blit does.
-                    const int64_t tu = std::clamp<int64_t>(u.quotient, 0, tw - 1);
-                    const int64_t tv = std::clamp<int64_t>(v.quotient, 0, th - 1);
-                    const uint32_t s = texel[tv * tw + tu] * a / 255;
-                    if (s != 0) {
-                        uint32_t result = p & keep;
-                        for (const int shift : shifts_)
-                            result |= ((255 - s) * ((p >> shift) & 0xFF) / 255) << shift;
-                        if (alphaMask) {
-                            const uint32_t da = (p & alphaMask) >> alphaShift;
-                            result |= (s + da * (255 - s) / 255) << alphaShift;
-                        }
-                        p = result;
-                    }
-                } else if (a == 255) {
-                    p = (p & keep) | alphaMask;
-                } else if (a != 0) {
-                    // The temporary picture's pixel blended in as SDL's alpha blitter does.
+        if (first <= last) {
+            alpha.jump(alphaAlong, first);
+            if (texels) {
+                u.jump(uAlong, first);
+                v.jump(vAlong, first);
+            }
+        }
+        for (int64_t x = first; x <= last; ++x) {
+            const uint32_t a = static_cast<uint32_t>(std::clamp<int64_t>(alpha.quotient, 0, 255));
+            uint32_t& p = out[x];
+            if (texels) {
+                // A texel modulated by the corners' alpha, blended as SDL's general blit does.
+                const int64_t tu = std::clamp<int64_t>(u.quotient, 0, tw - 1);
+                const int64_t tv = std::clamp<int64_t>(v.quotient, 0, th - 1);
+                const uint32_t s = texel[tv * tw + tu] * a / 255;
+                if (s != 0) {
                     uint32_t result = p & keep;
                     for (const int shift : shifts_)
-                        result |= ((((p >> shift) & 0xFF) * (255 - a)) >> 8) << shift;
+                        result |= ((255 - s) * ((p >> shift) & 0xFF) / 255) << shift;
                     if (alphaMask) {
                         const uint32_t da = (p & alphaMask) >> alphaShift;
-                        result |= (a - 1 + ((da * (255 - a)) >> 8)) << alphaShift;
+                        result |= (s + da * (255 - s) / 255) << alphaShift;
                     }
                     p = result;
                 }
+            } else if (a == 255) {
+                p = (p & keep) | alphaMask;
+            } else if (a != 0) {
+                // The temporary picture's pixel blended in as SDL's alpha blitter does.
+                uint32_t result = p & keep;
+                for (const int shift : shifts_)
+                    result |= ((((p >> shift) & 0xFF) * (255 - a)) >> 8) << shift;
+                if (alphaMask) {
+                    const uint32_t da = (p & alphaMask) >> alphaShift;
+                    result |= (a - 1 + ((da * (255 - a)) >> 8)) << alphaShift;
+                }
+                p = result;
             }
-            w0 += stepX[0];
-            w1 += stepX[1];
-            w2 += stepX[2];
             alpha.step(alphaAlong);
             if (texels) {
                 u.step(uAlong);
