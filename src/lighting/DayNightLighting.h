@@ -762,8 +762,9 @@ public:
     uint64_t shadeFrame = ~uint64_t{0};
     std::vector<SDL_Vertex> shadowVertices;
     std::vector<int> shadowIndices;
-    // The pixels of a texture target that the shadow raster reads, shades and writes back.
-    std::vector<uint32_t> shadowStore;
+    // The pixels of a texture target that the shadow raster reads, shades and writes back; settled at the end
+    // of each frame's shadows.
+    ShadowStore shadowStore;
     std::unordered_map<const LightingAssets::Model*, float> modelHeights;
     uint32_t drawnShadowQuads = 0, drawnSpriteShadows = 0;
     // The alpha of the sprite frames whose shadows the processor lays itself, by source picture and whether

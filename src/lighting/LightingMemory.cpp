@@ -66,7 +66,7 @@ uint64_t DayNightLighting::heldBytes() const {
              bytesOf(shadeBytes) + bytesOf(visibleReceivers) + bytesOf(onScreenReceivers) + bytesOf(onScreenPoints) +
              bytesOf(onScreenPointStart) + bytesOf(onScreenPointReceivers) + bytesOf(shadedPoints) +
              bytesOf(shadedReceivers) + bytesOf(liveNow) + bytesOf(wasLive) + bytesOf(shadowVertices) +
-             bytesOf(shadowIndices) + bytesOf(shadowStore) + bytesOf(groundVertices) + bytesOf(groundIndices) +
+             bytesOf(shadowIndices) + shadowStore.bytes() + bytesOf(groundVertices) + bytesOf(groundIndices) +
              bytesOf(gpuOrder) + bytesOf(gpuDrawList) + bytesOf(liveBits) + bytesOf(litReceivers) + bytesOf(litFlags) +
              bytesOf(pointReceiverStart) + bytesOf(pointReceivers) + bytesOf(receiverStamp);
     // The projected surfaces, their pose cache and the lit surfaces' buffers.
@@ -153,7 +153,7 @@ void DayNightLighting::releaseFrameCaches() {
     shadedKey = 0;
     drop(shadowVertices);
     drop(shadowIndices);
-    drop(shadowStore);
+    shadowStore.release();
     drop(groundVertices);
     drop(groundIndices);
     groundVertexGeneration = ~uint64_t{0};

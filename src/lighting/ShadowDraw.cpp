@@ -226,6 +226,11 @@ void DayNightLighting::shadeOnScreen(float b) {
 
 void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& frameView, const WorldMap& worldMap,
                                    const std::function<bool(float x, float y)>& filter) {
+    // However the frame's shadows end, the store keeps room only for what this frame's flushes took.
+    struct Settle {
+        ShadowStore& store;
+        ~Settle() { store.settle(); }
+    } settle{shadowStore};
     if (sky.sunElevation <= 0.001f || (!gpuAtlasBuilt && sunSlots[0].resolution == 0))
         return;
     std::optional<ProfileScope> step(std::in_place, "ground receivers");

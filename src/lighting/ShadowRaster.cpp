@@ -61,7 +61,31 @@ struct Stepper {
 
 } // namespace
 
-bool ShadowRaster::begin(SDL_Renderer* renderer, std::vector<uint32_t>* store) {
+uint32_t* ShadowStore::take(size_t count) {
+    largest_ = std::max(largest_, count);
+    if (count > capacity_) {
+        // An eighth to spare, so that a frame a little larger than the last does not grow it again. What the
+        // room held is not needed: every flush reads its pixels anew.
+        release();
+        const size_t room = count + count / 8;
+        pixels_ = std::make_unique_for_overwrite<uint32_t[]>(room);
+        capacity_ = room;
+    }
+    return pixels_.get();
+}
+
+void ShadowStore::settle() {
+    if (largest_ == 0 || capacity_ > largest_ + largest_ / 2)
+        release();
+    largest_ = 0;
+}
+
+void ShadowStore::release() {
+    pixels_.reset();
+    capacity_ = 0;
+}
+
+bool ShadowRaster::begin(SDL_Renderer* renderer, ShadowStore* store) {
     end();
     SDL_Surface* surface = renderer ? RenderScale::outputSurface(renderer) : nullptr;
     if (!surface)
@@ -85,7 +109,7 @@ bool ShadowRaster::begin(SDL_Renderer* renderer, std::vector<uint32_t>* store) {
     return true;
 }
 
-bool ShadowRaster::beginTexture(SDL_Renderer* renderer, std::vector<uint32_t>* store) {
+bool ShadowRaster::beginTexture(SDL_Renderer* renderer, ShadowStore* store) {
     SDL_Texture* texture = SDL_GetRenderTarget(renderer);
     SDL_RendererInfo info;
     uint32_t format = 0;
@@ -157,6 +181,7 @@ void ShadowRaster::end() {
     renderer_ = nullptr;
     texture_ = nullptr;
     store_ = nullptr;
+    storePixels_ = nullptr;
     pixels_ = nullptr;
 }
 
@@ -259,14 +284,18 @@ void ShadowRaster::flush() {
         spanStart_[i] = total;
         total += static_cast<size_t>(spans_[i].w) * static_cast<size_t>(spans_[i].h);
     }
-    store_->resize(total);
-    if (!RenderScale::readOutputPixels(renderer_, spans_.data(), spans_.size(), format_, store_->data())) {
+    if (total == 0) {
+        queued_.clear();
+        return;
+    }
+    storePixels_ = store_->take(total);
+    if (!RenderScale::readOutputPixels(renderer_, spans_.data(), spans_.size(), format_, storePixels_)) {
         queued_.clear();
         return;
     }
     drawKept();
     for (size_t i = 0; i < spans_.size(); ++i)
-        SDL_UpdateTexture(texture_, &spans_[i], store_->data() + spanStart_[i], spans_[i].w * 4);
+        SDL_UpdateTexture(texture_, &spans_[i], storePixels_ + spanStart_[i], spans_[i].w * 4);
 }
 
 uint32_t* ShadowRaster::pixelAt(int x, int y, int& stride) const {
@@ -281,7 +310,7 @@ uint32_t* ShadowRaster::pixelAt(int x, int y, int& stride) const {
     const auto it = std::upper_bound(first, last, x, [](int at, const SDL_Rect& s) { return at < s.x; }) - 1;
     const SDL_Rect& s = *it;
     stride = s.w;
-    return store_->data() + spanStart_[static_cast<size_t>(it - spans_.begin())] +
+    return storePixels_ + spanStart_[static_cast<size_t>(it - spans_.begin())] +
            static_cast<size_t>(y - s.y) * static_cast<size_t>(s.w) + static_cast<size_t>(x - s.x);
 }
 

@@ -8,10 +8,30 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kx1 {
+
+// The pixels of a texture target that the raster reads, shades and writes back, kept from frame to frame so that
+// the flushes of a frame like the last reuse them rather than map and fault in new pages. It holds room for
+// little more than the largest flush of the frame that ended last: settle(), at the end of each frame's
+// shadows, gives the room back when that frame needed less than two thirds of it, and all of it after a frame
+// that needed none (one drawn straight into its output surface, or without shadows).
+class ShadowStore {
+public:
+    // Room for `count` pixels, whose values are not kept from an earlier flush.
+    uint32_t* take(size_t count);
+    void settle();
+    void release();
+    uint64_t bytes() const { return uint64_t{capacity_} * sizeof(uint32_t); }
+
+private:
+    std::unique_ptr<uint32_t[]> pixels_;
+    size_t capacity_ = 0, largest_ = 0;
+};
 
 // The texels of a sprite as its texture holds them: one alpha byte each, `width` x `height`, rows packed.
 struct ShadowTexels {
@@ -29,7 +49,7 @@ public:
     // nothing drawn later) when the output cannot be reached. A texture target is reached only with a store, and
     // only on a software renderer: each flush then reads the pixels its triangles reach into the store and
     // writes them back, with the target's alpha blended as SDL's software blend writes it.
-    bool begin(SDL_Renderer* renderer, std::vector<uint32_t>* store = nullptr);
+    bool begin(SDL_Renderer* renderer, ShadowStore* store = nullptr);
     // Gives the surface back; the renderer's own later draws land over what was drawn here.
     void end();
     bool active() const { return reachable_; }
@@ -72,7 +92,7 @@ private:
     std::vector<SDL_Rect> spans_;
     std::vector<size_t> bandSpans_, spanStart_;
 
-    bool beginTexture(SDL_Renderer* renderer, std::vector<uint32_t>* store);
+    bool beginTexture(SDL_Renderer* renderer, ShadowStore* store);
     void setFormat(const SDL_PixelFormat& format);
     void setClip(SDL_Renderer* renderer, int outputW, int outputH);
     void drawKept();
@@ -86,10 +106,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     uint32_t format_ = 0;
-    std::vector<uint32_t>* store_ = nullptr;
-    uint32_t* pixels_ = nullptr; // an output surface's
-    int pitch_ = 0;              // in pixels
-    uint32_t alphaMask_ = 0;     // a texture target's alpha, blended as SDL blends it (0: kept as it is)
+    ShadowStore* store_ = nullptr;
+    uint32_t* storePixels_ = nullptr; // the store's room taken by the flush
+    uint32_t* pixels_ = nullptr;      // an output surface's
+    int pitch_ = 0;                   // in pixels
+    uint32_t alphaMask_ = 0;          // a texture target's alpha, blended as SDL blends it (0: kept as it is)
     int alphaShift_ = 24;
     bool locked_ = false;
     SDL_Rect clip_{};

@@ -230,6 +230,9 @@ TEST(ShadowRaster, ShadesATextureTargetAsTheSoftwareRendererThroughAStore) {
                            SDL_Vertex{{x + 9, y + by}, {0, 0, 0, bottom}, {0, 1}}});
     }
     const int order[6] = {0, 1, 2, 0, 2, 3};
+    // One store for every view, kept as the lighting keeps it from frame to frame: what it held for the last
+    // view must not show in the next.
+    ShadowStore store;
     for (const View& view : kViews) {
         // The same layer on SDL's renderer and on ours; the frames around them are never touched.
         Frame sdlFrame(64, 64, false), ourFrame(64, 64, false);
@@ -244,7 +247,6 @@ TEST(ShadowRaster, ShadesATextureTargetAsTheSoftwareRendererThroughAStore) {
             ASSERT_TRUE(RenderScale::setRenderTarget(r, layer));
             apply(r, view);
             if (ours) {
-                std::vector<uint32_t> store;
                 ShadowRaster raster;
                 ASSERT_TRUE(raster.begin(r, &store));
                 raster.queue(vertices.data(), indices.data(), indices.size());
@@ -276,6 +278,50 @@ TEST(ShadowRaster, ShadesATextureTargetAsTheSoftwareRendererThroughAStore) {
     SDL_FreeSurface(art);
 }
 
+// The store keeps room for about the largest flush of the frame that ended last, however large the frames before
+// it were: a frame a little larger than the last finds its room, a much smaller one gives the rest back, and a
+// frame that took none leaves none.
+TEST(ShadowRaster, StoreKeepsRoomForTheLastFramesFlushesOnly) {
+    Frame frame(64, 64, true);
+    constexpr int kW = 640, kH = 480;
+    SDL_Texture* layer = SDL_CreateTexture(frame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(RenderScale::setRenderTarget(frame.renderer, layer));
+    ShadowStore store;
+    // A frame whose one flush shades a w x h rectangle at the layer's corner (whole tiles: w x h pixels read),
+    // and the store's room once the frame has ended.
+    auto frameOf = [&](float w, float h) {
+        const SDL_Vertex quad[4] = {{{0, 0}, {0, 0, 0, 128}, {0, 0}},
+                                    {{w, 0}, {0, 0, 0, 128}, {0, 0}},
+                                    {{w, h}, {0, 0, 0, 128}, {0, 0}},
+                                    {{0, h}, {0, 0, 0, 128}, {0, 0}}};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        ShadowRaster raster;
+        EXPECT_TRUE(raster.begin(frame.renderer, &store));
+        if (w > 0 && h > 0)
+            raster.queue(quad, order, 6);
+        raster.end();
+        store.settle();
+        return store.bytes();
+    };
+    const uint64_t whole = uint64_t{kW} * kH * 4, part = uint64_t{320} * 160 * 4;
+    const uint64_t afterWhole = frameOf(kW, kH);
+    EXPECT_GE(afterWhole, whole);
+    EXPECT_LE(afterWhole, whole * 3 / 2);
+    EXPECT_LE(frameOf(320, 160), part * 3 / 2);
+    const uint64_t afterPart = frameOf(320, 160);
+    EXPECT_GE(afterPart, part);
+    EXPECT_LE(afterPart, part * 3 / 2);
+    EXPECT_EQ(frameOf(320, 176), afterPart);
+    EXPECT_EQ(frameOf(320, 160), afterPart);
+    EXPECT_EQ(frameOf(0, 0), 0u);
+    // The output surface itself is reached without the store.
+    RenderScale::setRenderTarget(frame.renderer, nullptr);
+    frameOf(320, 160);
+    EXPECT_EQ(frameOf(64, 64), 0u);
+    SDL_DestroyTexture(layer);
+}
+
 // Without a store, a texture as the target leaves nothing for the processor to reach: the caller draws through
 // the renderer.
 TEST(ShadowRaster, RefusesATextureTargetAndARendererOfUnknownPixels) {
@@ -286,7 +332,7 @@ TEST(ShadowRaster, RefusesATextureTargetAndARendererOfUnknownPixels) {
         SDL_CreateTexture(reachable.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 32, 32);
     ASSERT_TRUE(RenderScale::setRenderTarget(reachable.renderer, layer));
     EXPECT_FALSE(raster.begin(reachable.renderer));
-    std::vector<uint32_t> store;
+    ShadowStore store;
     EXPECT_TRUE(raster.begin(reachable.renderer, &store));
     raster.end();
     RenderScale::setRenderTarget(reachable.renderer, nullptr);

@@ -120,6 +120,40 @@ TEST_F(SampleNight, LeavingTheZooGivesTheLightingsMemoryBack) {
     SDL_FreeSurface(target);
 }
 
+// The zoomed-out layer is a texture, whose shadows the processor lays through the lighting's store; a frame
+// drawn straight into the output needs no store, and ends with none kept, whatever layers came before it.
+TEST_F(SampleNight, TheShadowStoreIsKeptOnlyWhileFramesUseIt) {
+    World& world = sample();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(target);
+    SDL_Renderer* renderer = RenderScale::createSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    const bool saved = ExtraFlags::daynight;
+    ExtraFlags::daynight = true;
+    world.lightingHour() = 16; // the sun is up: the ground's shadows are laid
+    world.centerOn(16.5f, 17.0f);
+    const float savedZoom = world.renderer.zoom;
+    // Frames at a zoom, and the store's room after them.
+    auto framesAt = [&](float zoom) {
+        world.renderer.zoom = zoom;
+        for (int i = 0; i < 20; ++i) {
+            world.draw(renderer);
+            for (auto& [key, pending] : world.lighting.pendingModels)
+                pending.model.wait();
+        }
+        return world.lighting.shadowStore.bytes();
+    };
+    EXPECT_GT(framesAt(0.5f), 0u);
+    EXPECT_EQ(framesAt(1.0f), 0u);
+    EXPECT_GT(framesAt(0.5f), 0u);
+    world.releaseDrawTextures();
+    EXPECT_EQ(world.lighting.shadowStore.bytes(), 0u);
+    world.renderer.zoom = savedZoom;
+    ExtraFlags::daynight = saved;
+    RenderScale::destroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 // On a frame whose pixels the processor can reach the lighting lays the sun's shadows itself; the frame is the
 // renderer's own but for the multiply by the light, which rounds within 2 of SDL's.
 TEST_F(SampleNight, ShadowsLaidByTheProcessorLookAsTheRenderersOwn) {
