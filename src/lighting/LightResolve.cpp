@@ -164,8 +164,16 @@ void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* lig
     // A different stretch remakes every row; the same one remakes only the light rows that changed.
     const bool kept = resolveBuffers().stretch == stretch;
     resolveBuffers().stretch = stretch;
-    stretched.resize(static_cast<size_t>(rows) * columns);
-    source.resize(static_cast<size_t>(rows) * static_cast<size_t>(width));
+    const size_t stretchedSize = static_cast<size_t>(rows) * columns;
+    const size_t sourceSize = static_cast<size_t>(rows) * static_cast<size_t>(width);
+    // Rows that are all made anew need nothing of the old ones: buffers of a stretch more than twice as large
+    // are given back, so that they follow the view rather than the largest one seen.
+    if (!kept && stretched.capacity() > 2 * stretchedSize)
+        std::vector<uint32_t>().swap(stretched);
+    if (!kept && source.capacity() > 2 * sourceSize)
+        std::vector<uint32_t>().swap(source);
+    stretched.resize(stretchedSize);
+    source.resize(sourceSize);
     parallelFor(
         static_cast<size_t>(rows),
         [&](size_t begin, size_t end) {

@@ -154,7 +154,8 @@ TEST(LightResolve, KeptRowsFollowTheLightAndTheStretch) {
         int w, h, changedRow;
     };
     const Call calls[] = {{{0, 0, 120, 90}, 40, 30, -1}, {{0, 0, 120, 90}, 40, 30, 7},   {{0, 0, 120, 90}, 40, 30, 7},
-                          {{0, 0, 120, 90}, 40, 30, -1}, {{5, -4, 120, 90}, 40, 30, -1}, {{5, -4, 120, 90}, 30, 40, 2}};
+                          {{0, 0, 120, 90}, 40, 30, -1}, {{5, -4, 120, 90}, 40, 30, -1}, {{5, -4, 120, 90}, 30, 40, 2},
+                          {{10, 20, 30, 20}, 10, 7, 3},  {{0, 0, 120, 90}, 40, 30, 5}};
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 120, 90, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, 120, 90, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_TRUE(frame && fresh);
@@ -171,6 +172,22 @@ TEST(LightResolve, KeptRowsFollowTheLightAndTheStretch) {
     }
     SDL_FreeSurface(frame);
     SDL_FreeSurface(fresh);
+}
+
+// What the multiply keeps between calls follows the stretch: a much smaller one than the last gives the rest
+// back.
+TEST(LightResolve, KeptRowsShrinkWithTheStretch) {
+    SDL_Surface* large = SDL_CreateRGBSurfaceWithFormat(0, 1200, 900, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 120, 90, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(large && small);
+    const std::vector<uint32_t> light(400 * 300, 0xFF8090A0u);
+    releaseLightResolveBuffers();
+    multiplyByLight(large, {0, 0, 1200, 900}, light.data(), 400, 300);
+    const uint64_t afterLarge = lightResolveBytes();
+    multiplyByLight(small, {0, 0, 120, 90}, light.data(), 40, 30);
+    EXPECT_LT(lightResolveBytes(), afterLarge / 20) << "of " << afterLarge;
+    SDL_FreeSurface(large);
+    SDL_FreeSurface(small);
 }
 
 } // namespace kx1
