@@ -66,6 +66,22 @@ void compare(const Frame& a, const Frame& b, int& worst, int& differing) {
         }
 }
 
+// A sprite's art of one colour and its alpha texels, the alpha of each texel from `alphaAt`.
+template <class AlphaAt>
+SDL_Surface* spriteArt(ShadowTexels& texels, int width, int height, uint32_t colour, AlphaAt alphaAt) {
+    texels.width = width;
+    texels.height = height;
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t a = alphaAt(x, y);
+            texels.alpha.push_back(a);
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(art->pixels) + y * art->pitch)[x] =
+                uint32_t(a) << 24 | colour;
+        }
+    return art;
+}
+
 struct Random {
     uint32_t state;
     float next(float lo, float hi) {
@@ -130,17 +146,10 @@ TEST(ShadowRaster, ShadesTrianglesAsTheSoftwareRenderer) {
 TEST(ShadowRaster, ShadesSpritesAsTheSoftwareRenderer) {
     // A sprite whose alpha changes from texel to texel, with a transparent border.
     ShadowTexels texels;
-    texels.width = 37;
-    texels.height = 29;
-    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, texels.width, texels.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < texels.height; ++y)
-        for (int x = 0; x < texels.width; ++x) {
-            const bool border = x < 2 || y < 2 || x >= texels.width - 2 || y >= texels.height - 2;
-            const uint8_t a = border ? 0 : uint8_t((x * 13 + y * 29) % 256);
-            texels.alpha.push_back(a);
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(art->pixels) + y * art->pitch)[x] =
-                uint32_t(a) << 24 | 0x00C08040u;
-        }
+    SDL_Surface* art = spriteArt(texels, 37, 29, 0x00C08040u, [](int x, int y) {
+        const bool border = x < 2 || y < 2 || x >= 37 - 2 || y >= 29 - 2;
+        return border ? uint8_t(0) : uint8_t((x * 13 + y * 29) % 256);
+    });
     for (const View& view : kViews) {
         // Each sprite drawn on its own, and all of them kept and drawn in bands of rows on the worker pool.
         Frame ours(320, 240, true), queued(320, 240, true), sdl(320, 240, false);
@@ -187,16 +196,8 @@ TEST(ShadowRaster, ShadesSpritesAsTheSoftwareRenderer) {
 // leave the texture as SDL's own draws leave it, alpha included, under the same views.
 TEST(ShadowRaster, ShadesATextureTargetAsTheSoftwareRendererThroughAStore) {
     ShadowTexels texels;
-    texels.width = 23;
-    texels.height = 17;
-    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, texels.width, texels.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < texels.height; ++y)
-        for (int x = 0; x < texels.width; ++x) {
-            const uint8_t a = uint8_t((x * 31 + y * 17) % 256);
-            texels.alpha.push_back(a);
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(art->pixels) + y * art->pitch)[x] =
-                uint32_t(a) << 24 | 0x00408020u;
-        }
+    SDL_Surface* art =
+        spriteArt(texels, 23, 17, 0x00408020u, [](int x, int y) { return uint8_t((x * 31 + y * 17) % 256); });
     // What the layer holds before the shadows, with an alpha that changes from pixel to pixel.
     constexpr int kW = 300, kH = 220;
     std::vector<uint32_t> start(size_t(kW) * kH);

@@ -76,19 +76,37 @@ TEST_F(SampleNight, SnackStandsLightTheirSignsAtMidnight) {
     EXPECT_GT(atNight, 400) << "by day " << byDay;
 }
 
+// A 640 x 480 frame on the processor over the middle of the sample zoo at 16:00 with the lighting on; the
+// lighting switch is put back and the frame given up at the end.
+struct SunUpFrame {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? RenderScale::createSoftwareRenderer(target) : nullptr;
+    const bool saved = ExtraFlags::daynight;
+
+    explicit SunUpFrame(World& world) {
+        ExtraFlags::daynight = true;
+        world.lightingHour() = 16;
+        world.centerOn(16.5f, 17.0f);
+    }
+    ~SunUpFrame() {
+        ExtraFlags::daynight = saved;
+        if (renderer)
+            RenderScale::destroyRenderer(renderer);
+        if (target)
+            SDL_FreeSurface(target);
+    }
+    SunUpFrame(const SunUpFrame&) = delete;
+    SunUpFrame& operator=(const SunUpFrame&) = delete;
+};
+
 // Leaving the zoo for the start screen gives back what the lighting keeps between frames (sun maps, receivers,
 // projected surfaces, models, silhouettes and textures); the next lit frames make it again and look as before.
 TEST_F(SampleNight, LeavingTheZooGivesTheLightingsMemoryBack) {
     World& world = sample();
-
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(target);
-    SDL_Renderer* renderer = RenderScale::createSoftwareRenderer(target);
-    ASSERT_TRUE(renderer);
-    const bool saved = ExtraFlags::daynight;
-    ExtraFlags::daynight = true;
-    world.lightingHour() = 16; // the sun is up: sun maps, receivers and shadows
-    world.centerOn(16.5f, 17.0f);
+    SunUpFrame frame(world); // the sun is up: sun maps, receivers and shadows
+    ASSERT_TRUE(frame.renderer);
+    SDL_Surface* target = frame.target;
+    SDL_Renderer* renderer = frame.renderer;
     // Frames until the background model builds are in and the picture stands still.
     auto settle = [&] {
         for (int i = 0; i < 40; ++i) {
@@ -115,23 +133,15 @@ TEST_F(SampleNight, LeavingTheZooGivesTheLightingsMemoryBack) {
 
     EXPECT_EQ(settle(), before);
     EXPECT_GT(world.lighting.heldBytes(), held / 2);
-    ExtraFlags::daynight = saved;
-    RenderScale::destroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 
 // The zoomed-out layer is a texture, whose shadows the processor lays through the lighting's store; a frame
 // drawn straight into the output needs no store, and ends with none kept, whatever layers came before it.
 TEST_F(SampleNight, TheShadowStoreIsKeptOnlyWhileFramesUseIt) {
     World& world = sample();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(target);
-    SDL_Renderer* renderer = RenderScale::createSoftwareRenderer(target);
-    ASSERT_TRUE(renderer);
-    const bool saved = ExtraFlags::daynight;
-    ExtraFlags::daynight = true;
-    world.lightingHour() = 16; // the sun is up: the ground's shadows are laid
-    world.centerOn(16.5f, 17.0f);
+    SunUpFrame frame(world); // the sun is up: the ground's shadows are laid
+    ASSERT_TRUE(frame.renderer);
+    SDL_Renderer* renderer = frame.renderer;
     const float savedZoom = world.renderer.zoom;
     // Frames at a zoom, and the store's room after them.
     auto framesAt = [&](float zoom) {
@@ -149,9 +159,6 @@ TEST_F(SampleNight, TheShadowStoreIsKeptOnlyWhileFramesUseIt) {
     world.releaseDrawTextures();
     EXPECT_EQ(world.lighting.shadowStore.bytes(), 0u);
     world.renderer.zoom = savedZoom;
-    ExtraFlags::daynight = saved;
-    RenderScale::destroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 
 // On a frame whose pixels the processor can reach the lighting lays the sun's shadows itself; the frame is the
