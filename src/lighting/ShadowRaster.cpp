@@ -59,6 +59,14 @@ struct Stepper {
     }
 };
 
+// The pixels whose centres a triangle's corners (in half pixels) may cover: the rectangle the raster visits for
+// it, and so the part of a texture target a flush reads for it.
+template <class Corner> SDL_Rect pixelBox(const Corner& a, const Corner& b, const Corner& c) {
+    const int minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const int minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    return {minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+}
+
 } // namespace
 
 uint32_t* ShadowStore::take(size_t count) {
@@ -245,11 +253,7 @@ void ShadowRaster::flush() {
     const int columns = (clip_.w + kTileW - 1) / kTileW, rows = (clip_.h + kTileH - 1) / kTileH;
     tiles_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
     for (const Queued& q : queued_) {
-        const int minX = std::min({q.corners[0].x, q.corners[1].x, q.corners[2].x});
-        const int maxX = std::max({q.corners[0].x, q.corners[1].x, q.corners[2].x});
-        const int minY = std::min({q.corners[0].y, q.corners[1].y, q.corners[2].y});
-        const int maxY = std::max({q.corners[0].y, q.corners[1].y, q.corners[2].y});
-        const SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+        const SDL_Rect box = pixelBox(q.corners[0], q.corners[1], q.corners[2]);
         SDL_Rect in;
         if (!SDL_IntersectRect(&box, &clip_, &in))
             continue;
@@ -383,9 +387,7 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
                         --(k->*axis);
         }
     }
-    const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
-    const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
-    SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+    const SDL_Rect box = pixelBox(d0, d1, d2);
     SDL_Rect rect;
     if (!SDL_IntersectRect(&box, &clip, &rect))
         return;
