@@ -108,6 +108,9 @@ void runNativeEquivalence(SpeedRun& run, World& world) {
     const float zoomAtStart = programZoom();
     Comparison cmp{run, world};
     for (bool centred : {false, true}) {
+        using Viewports = SpeedSettings::FenceViewports;
+        if (run.settings.fenceViewports == (centred ? Viewports::Uncentred : Viewports::Centred))
+            continue;
         cmp.rect = centred ? SDL_Rect{240, 60, 800, 600} : SDL_Rect{0, 0, kFrameWidth, kFrameHeight};
         for (double hour : {-1.0, 12.0, 17.5, 0.0}) {
             for (int rotation = 0; rotation < 4; ++rotation) {

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace kx1 {
@@ -66,7 +67,13 @@ SpeedSettings SpeedSettings::fromEnvironment() {
     }
     if (const char* v = std::getenv("KX_SPEED_GUESTS"))
         s.guests = leadingInt(v);
-    s.fenceCompare = std::getenv("KX_FENCE_COMPARE") != nullptr;
+    if (const char* v = std::getenv("KX_FENCE_COMPARE")) {
+        s.fenceCompare = true;
+        const std::string half = v;
+        s.fenceViewports = half == "uncentred" ? SpeedSettings::FenceViewports::Uncentred
+                           : half == "centred" ? SpeedSettings::FenceViewports::Centred
+                                               : SpeedSettings::FenceViewports::Both;
+    }
     if (const char* v = std::getenv("KX_SPEED_PIXELS_AT")) {
         s.pixelsAtSet = true;
         s.pixelsAt = leadingInt(v);

@@ -39,6 +39,9 @@ struct SpeedSettings {
     int hz = 0, rate = 0;
     int guests = 30;
     bool fenceCompare = false;
+    // KX_FENCE_COMPARE=uncentred or =centred compares the views of that viewport only, half of the matrix, so that
+    // the two halves can run as two processes side by side; any other value compares both.
+    enum class FenceViewports { Both, Uncentred, Centred } fenceViewports = FenceViewports::Both;
     bool pixelsAtSet = false;
     int pixelsAt = 0;
     static SpeedSettings fromEnvironment();
