@@ -28,13 +28,13 @@ namespace {
 // Many events a frame: a frame of the largest window with the lighting on the processor's renderer is costly,
 // and the count of events, not of frames, is what opens windows, builds and zooms. The optimised build sends the
 // full count, whose memory figures are the ones a player meets; under the address sanitizer a frame costs several
-// times as much, so that build sends 2400 events, twice as many a frame (fewer than a sixth of the frames), which
+// times as much, so that build sends 2400 events, three times as many a frame (a tenth of the frames), which
 // still opens the windows and fills the caches that the bound is about.
 // The frames drawn before each measure, with no input, let what the events started settle: fewer under the
 // sanitizer too.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kEvents = 2400;
-constexpr int kEventsPerFrame = 80;
+constexpr int kEventsPerFrame = 120;
 constexpr int kSettleFrames = 10;
 #else
 constexpr int kEvents = 8000;

@@ -108,11 +108,10 @@ void runNativeEquivalence(SpeedRun& run, World& world) {
     const float zoomAtStart = programZoom();
     Comparison cmp{run, world};
     for (bool centred : {false, true}) {
-        using Viewports = SpeedSettings::FenceViewports;
-        if (run.settings.fenceViewports == (centred ? Viewports::Uncentred : Viewports::Centred))
-            continue;
         cmp.rect = centred ? SDL_Rect{240, 60, 800, 600} : SDL_Rect{0, 0, kFrameWidth, kFrameHeight};
         for (double hour : {-1.0, 12.0, 17.5, 0.0}) {
+            if (!run.settings.fenceView(centred, hourWord(hour)))
+                continue;
             for (int rotation = 0; rotation < 4; ++rotation) {
                 for (float zoom : {0.5f, 0.75f, 1.0f, 1.5f}) {
                     char zoomText[32];

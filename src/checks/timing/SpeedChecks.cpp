@@ -13,10 +13,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -69,16 +71,27 @@ SpeedSettings SpeedSettings::fromEnvironment() {
         s.guests = leadingInt(v);
     if (const char* v = std::getenv("KX_FENCE_COMPARE")) {
         s.fenceCompare = true;
-        const std::string half = v;
-        s.fenceViewports = half == "uncentred" ? SpeedSettings::FenceViewports::Uncentred
-                           : half == "centred" ? SpeedSettings::FenceViewports::Centred
-                                               : SpeedSettings::FenceViewports::Both;
+        std::istringstream words(v);
+        for (std::string word; std::getline(words, word, ',');)
+            s.fenceParts.push_back(word);
     }
     if (const char* v = std::getenv("KX_SPEED_PIXELS_AT")) {
         s.pixelsAtSet = true;
         s.pixelsAt = leadingInt(v);
     }
     return s;
+}
+
+bool SpeedSettings::fenceView(bool centred, const char* hourWord) const {
+    auto named = [&](const std::string& word) {
+        return std::find(fenceParts.begin(), fenceParts.end(), word) != fenceParts.end();
+    };
+    // A view is compared when each group names its word or names none of the group's words.
+    auto inGroup = [&](std::initializer_list<const char*> group, const char* word) {
+        return named(word) || std::none_of(group.begin(), group.end(), named);
+    };
+    return inGroup({"uncentred", "centred"}, centred ? "centred" : "uncentred") &&
+           inGroup({"off", "day", "sunset", "night"}, hourWord);
 }
 
 int stepsForFrame(int frame, int speed, int hz) {

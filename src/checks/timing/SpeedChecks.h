@@ -39,9 +39,11 @@ struct SpeedSettings {
     int hz = 0, rate = 0;
     int guests = 30;
     bool fenceCompare = false;
-    // KX_FENCE_COMPARE=uncentred or =centred compares the views of that viewport only, half of the matrix, so that
-    // the two halves can run as two processes side by side; any other value compares both.
-    enum class FenceViewports { Both, Uncentred, Centred } fenceViewports = FenceViewports::Both;
+    // KX_FENCE_COMPARE may name parts of the matrix, comma-separated: the viewport ("uncentred", "centred") and the
+    // lighting hours ("off", "day", "sunset", "night"). Only the views of the named parts are compared, so that the
+    // parts can run as processes side by side; a group none of whose words is named (as with 1) is compared whole.
+    std::vector<std::string> fenceParts;
+    bool fenceView(bool centred, const char* hourWord) const;
     bool pixelsAtSet = false;
     int pixelsAt = 0;
     static SpeedSettings fromEnvironment();
