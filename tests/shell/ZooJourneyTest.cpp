@@ -175,6 +175,10 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     EXPECT_GT(sold, 0) << "hungry and thirsty guests buy at the snack stand";
     player.picture("journey-05-thirty-days.png");
 
+    // Paused first, as a player saving a zoo would: the game runs on behind the options window, so that a zoo
+    // seen before the click is the one saved only when its clock stands.
+    player.clickHud(UiAction::Pause);
+    ASSERT_TRUE(gameWorld->paused);
     // Game menu, Save: the dialog's answer gets the engine's extension and becomes the last file.
     openGameMenu(player);
     const ZooSeen saved = ZooSeen::now();
@@ -186,11 +190,10 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     EXPECT_FALSE(currentHud->optionsOpen());
     player.picture("journey-06-saved.png");
 
-    // Back to the main menu without saving again, and Continue the Last Zoo.
+    // Back to the main menu, and Continue the Last Zoo. The zoo has not changed since it was saved, so the menu
+    // comes without the question whether to save it first (a running zoo's question is answered further on).
     openGameMenu(player);
     player.clickOptions(kOptionsMainMenu);
-    ASSERT_TRUE(currentHud->dialogOpen());
-    player.clickDialog(kQuestionNo);
     ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }));
     player.frames(1);
     ASSERT_TRUE(currentLayout->findElement(kContinue));
@@ -207,6 +210,10 @@ TEST(ZooJourney, FromTheStartScreenToASavedZooAndBack) {
     EXPECT_EQ(continued.guests, saved.guests);
     player.frames(2);
     player.picture("journey-08-continued.png");
+    // The continued zoo is paused as it was saved; the player lets it run on.
+    ASSERT_TRUE(gameWorld->paused);
+    player.clickHud(UiAction::Resume);
+    ASSERT_FALSE(gameWorld->paused);
 
     // The beginner scenario from the picker: its goals are listed there and on the game screen, and it is
     // not lost in thirty days.
