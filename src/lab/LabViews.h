@@ -12,7 +12,7 @@
 namespace kx1 {
 
 class Animation;
-class Json;
+struct Json;
 class LabApp;
 class ResourceManager;
 

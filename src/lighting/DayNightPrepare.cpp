@@ -28,7 +28,6 @@ namespace kx1 {
 namespace {
 
 constexpr uint64_t kPrime = 1099511628211ull;
-constexpr uint64_t kNoOwner = ~uint64_t{0};
 // Lit sprites take owner ids apart from the piles' (2^53 + pile id) and every other range.
 constexpr uint64_t kLitSpriteIds = (uint64_t{1} << 53) + (uint64_t{1} << 52);
 constexpr uint64_t kHelicopterBaseIds = uint64_t{1} << 54;

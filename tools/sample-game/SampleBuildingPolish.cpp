@@ -18,7 +18,6 @@ namespace kx1::sample {
 namespace {
 
 const char* const kViews[] = {"NE", "SE", "SW", "NW"};
-const char* const kDirections[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
 // "<folder>/<name>.ani" and its views, `frames` frames each drawn by `paint(picture, view, frame)`, the anchor
 // `footY` pixels down the picture's middle.

@@ -56,8 +56,6 @@ bool clearOfSegments(const std::vector<Segment>& segments, float x, float y, flo
     return true;
 }
 
-const char* const kWallPieces[12] = {"blidle", "mlidle", "tlidle", "bmidle",  "mmidle",  "tmidle",
-                                     "bridle", "mridle", "tridle", "blridle", "mlridle", "tlridle"};
 const char* const kWaterSurfaces[7] = {"top", "topn", "tope", "tops", "topw", "front", "right"};
 const char* const kGlassParts[4] = {"bgrey", "fgrey", "lgrey", "rgrey"};
 

@@ -26,7 +26,6 @@ namespace kx1 {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kFloatFrame = 0.01666666753590107;
 
 } // namespace
