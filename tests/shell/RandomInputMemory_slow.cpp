@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 namespace kx1 {
@@ -41,6 +43,7 @@ constexpr int kEvents = 8000;
 constexpr int kEventsPerFrame = 40;
 constexpr int kSettleFrames = 30;
 #endif
+constexpr int kStillFrames = 5;
 // The largest window on a 1920x1080 desktop: its usable area less the window's frame.
 constexpr int kWidth = 1904, kHeight = 1032;
 // Game hours the lighting moves on each frame: the events see dawn, noon, dusk and night.
@@ -96,11 +99,23 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
         ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
     };
     intoAZoo();
-    for (int i = 0; i < kSettleFrames; ++i) {
-        dayGoesBy();
-        ASSERT_TRUE(run.frame());
-    }
-    const size_t loaded = testkit::heapInUse();
+    // The heap at rest: the least it held over a few frames at a still hour after the settling frames. While the
+    // hour moves, the lighting builds sun maps in the background, each holding a map's worth of memory until a
+    // frame takes it, and how many are out at a given frame follows the machine's load; at a still hour the
+    // frames take what was built and keep the one map of the next hour, whatever the load.
+    auto settledHeap = [&] {
+        for (int i = 0; i < kSettleFrames; ++i) {
+            dayGoesBy();
+            EXPECT_TRUE(run.frame());
+        }
+        size_t least = SIZE_MAX;
+        for (int i = 0; i < kStillFrames; ++i) {
+            EXPECT_TRUE(run.frame());
+            least = std::min(least, testkit::heapInUse());
+        }
+        return least;
+    };
+    const size_t loaded = settledHeap();
     const uint64_t loadedResident = platform::residentBytes();
     FontManager* fonts = shellResources ? shellResources->fontManager() : nullptr;
     const size_t loadedTexts = fonts ? fonts->cachedPixels() * 4 : 0;
@@ -114,7 +129,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
     auto anywhere = [&] { return SDL_Point{int(random() % uint32_t(w)), int(random() % uint32_t(h))}; };
     size_t peak = loaded;
     // Sends `count` events, then puts the view back as the zoo loaded with (the ground's geometry follows how
-    // much of the map is in view, in the window as it was, with no window open) and answers the memory then held.
+    // much of the map is in view, in the window as it was, with no window open) and answers the heap at rest then.
     auto mash = [&](int count) {
         for (int sent = 0; sent < count;) {
             for (int i = 0; i < kEventsPerFrame; ++i, ++sent) {
@@ -169,11 +184,7 @@ TEST(RandomInput, MemoryStaysWithinHalfAgainOfTheLoadedZoo) {
                 if (panel.window && panel.open)
                     currentHud->setPanel(panel.id, false);
         }
-        for (int i = 0; i < kSettleFrames; ++i) {
-            dayGoesBy();
-            EXPECT_TRUE(run.frame());
-        }
-        return testkit::heapInUse();
+        return settledHeap();
     };
     const size_t warm = mash(kEvents / 2);
     const size_t after = mash(kEvents / 2);
