@@ -517,7 +517,7 @@ void DayNightLighting::collectActors(const ActorScene& scene) {
     for (const Candidate& c : candidates)
         addActor(c.animation, c.frame, c.p, c.dx, c.dy, c.halfX, c.halfY, c.owner, c.direction);
     if (scene.fences)
-        collectGates(worldMap, *scene.fences);
+        collectGates(worldMap, *scene.fences, &frameView);
 
     while (actorModels.size() > kMaxActorModels) {
         auto oldest = actorModels.end();

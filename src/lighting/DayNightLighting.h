@@ -239,8 +239,9 @@ public:
                                   const Staff* staff = nullptr) const;
     void collectDecks(const WorldMap& map, const WalkwayMap& walkways, uint64_t& nextId);
     void collectHelicopterBases(const WorldMap& map, const Staff& staff);
-    // Fence gates, whose shape follows their frame, appended to the actor instances.
-    void collectGates(const WorldMap& map, const Fences& fences);
+    // Fence gates, whose shape follows their frame, appended to the actor instances: with a view, those in or
+    // near it.
+    void collectGates(const WorldMap& map, const Fences& fences, const WorldRenderer* view = nullptr);
     // Adds a structure instance of the model under the key, built on first need; false when it has no
     // surface.
     bool addStructure(const std::string& key, const Point& position, float angle, uint64_t owner,

@@ -6,6 +6,7 @@
 #include "staff/Staff.h"
 #include "worldcore/Walkways.h"
 #include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -472,8 +473,17 @@ void DayNightLighting::collectHelicopterBases(const WorldMap& map, const Staff& 
     }
 }
 
-void DayNightLighting::collectGates(const WorldMap& map, const Fences& fences) {
+void DayNightLighting::collectGates(const WorldMap& map, const Fences& fences, const WorldRenderer* view) {
     uint64_t counter = 0;
+    // With a view, gates far outside it are left out: their faces could neither be seen nor shade what is. The
+    // margin is that of the other actors, or six tiles when those are wider, for the shadows a gate casts.
+    float margin = 0;
+    if (view) {
+        const auto o = view->worldToScreen(0, 0, 0), ex = view->worldToScreen(1, 0, 0),
+                   ey = view->worldToScreen(0, 1, 0);
+        const float tile = std::max(std::hypot(ex.x - o.x, ex.y - o.y), std::hypot(ey.x - o.x, ey.y - o.y));
+        margin = std::max(250.0f, 6 * tile);
+    }
     for (const auto& [edge, piece] : fences.pieces) {
         if (!piece.isGate || piece.tank >= 0 || piece.type < 0 || piece.type >= static_cast<int>(fences.types.size()))
             continue;
@@ -500,6 +510,11 @@ void DayNightLighting::collectGates(const WorldMap& map, const Fences& fences) {
         const uint64_t owner = kGateIds + counter++;
         if (it->second.quads.empty())
             continue;
+        if (view) {
+            const auto s = view->worldToScreen((x0 + x1) / 2.0f, (y0 + y1) / 2.0f, (low + high) / 2.0f);
+            if (s.x < -margin || s.x > viewWidth + margin || s.y < -margin || s.y > viewHeight + margin + 100)
+                continue;
+        }
         Instance instance;
         instance.model = &it->second;
         instance.x = (x0 + x1) / 2.0f;
