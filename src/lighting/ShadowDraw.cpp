@@ -370,6 +370,14 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
     const float squeeze = std::min(std::fabs(along) + 0.4f, 1.0f);
     const float spread = (1 - sky.sunStrength) * 0.1f + 0.035f;
 
+    // The shadow's three directions: along the sun and spread to either side of it.
+    float directions[3][2];
+    for (int k = 0; k < 3; ++k) {
+        const float angle = static_cast<float>(k - 1) * spread, c = std::cos(angle), sn = std::sin(angle);
+        directions[k][0] = dx * c - dy * sn;
+        directions[k][1] = dx * sn + dy * c;
+    }
+
     // On a frame the processor can reach, the silhouettes are laid down here rather than by the renderer.
     ShadowRaster raster;
     raster.begin(target, &shadowStore);
@@ -403,34 +411,47 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
         const int tip = static_cast<int>(0.45f * static_cast<float>(base));
         const CompassDirection facing = actorFacing(instance, frameView);
         const int frame = wrapActorFrame(instance.frame, instance.art->maxFrames);
-        for (const float angle : {-spread, 0.0f, spread}) {
-            const float c = std::cos(angle), sn = std::sin(angle);
-            const float rx = dx * c - dy * sn, ry = dx * sn + dy * c;
-            const Animation::Projection projection = [&](float u, float v, SDL_FPoint* out) {
-                const float wx = instance.x + squeeze * u / s * px + v / hs * rx;
-                const float wy = instance.y + squeeze * u / s * py + v / hs * ry;
-                const auto p = frameView.worldToScreen(wx, wy, instance.z);
-                *out = std::isfinite(p.x) && std::isfinite(p.y) ? SDL_FPoint{p.x, p.y} : SDL_FPoint{at.x, at.y};
-            };
-            if (raster.active()) {
-                SDL_Vertex quad[4];
-                SDL_Texture* texture = nullptr;
-                if (!instance.art->litQuad(target, facing, frame, projection, static_cast<uint8_t>(base),
-                                           static_cast<uint8_t>(tip), quad, texture))
-                    continue;
-                if (const ShadowTexels* texels = silhouetteOf(*instance.art, facing, frame, texture)) {
-                    raster.queueSprite(quad, *texels);
-                } else {
-                    // Art whose pixels the processor cannot see goes through the renderer after what was laid.
-                    raster.end();
-                    RenderScale::renderGeometry(target, texture, quad, 4, kQuadOrder, 6);
-                    raster.begin(target, &shadowStore);
-                }
-                ++drawnSpriteShadows;
-            } else if (instance.art->drawLit(target, facing, frame, projection, static_cast<uint8_t>(base),
-                                             static_cast<uint8_t>(tip))) {
-                ++drawnSpriteShadows;
+        // A point of the sprite (in its own units) laid along one of the shadow's directions.
+        auto laid = [&](float u, float v, const float(&direction)[2]) {
+            const float wx = instance.x + squeeze * u / s * px + v / hs * direction[0];
+            const float wy = instance.y + squeeze * u / s * py + v / hs * direction[1];
+            const auto p = frameView.worldToScreen(wx, wy, instance.z);
+            return std::isfinite(p.x) && std::isfinite(p.y) ? SDL_FPoint{p.x, p.y} : SDL_FPoint{at.x, at.y};
+        };
+        if (!raster.active()) {
+            for (const auto& direction : directions) {
+                const Animation::Projection projection = [&](float u, float v, SDL_FPoint* out) {
+                    *out = laid(u, v, direction);
+                };
+                if (instance.art->drawLit(target, facing, frame, projection, static_cast<uint8_t>(base),
+                                          static_cast<uint8_t>(tip)))
+                    ++drawnSpriteShadows;
             }
+            return;
+        }
+        // On the processor's frame the sprite's quad and silhouette are looked up once, then laid three times.
+        SDL_Vertex flat[4];
+        SDL_Texture* texture = nullptr;
+        const Animation::Projection unmoved = [](float u, float v, SDL_FPoint* out) { *out = {u, v}; };
+        if (!instance.art->litQuad(target, facing, frame, unmoved, static_cast<uint8_t>(base),
+                                   static_cast<uint8_t>(tip), flat, texture))
+            return;
+        const ShadowTexels* texels = silhouetteOf(*instance.art, facing, frame, texture);
+        for (const auto& direction : directions) {
+            SDL_Vertex quad[4];
+            for (int k = 0; k < 4; ++k) {
+                quad[k] = flat[k];
+                quad[k].position = laid(flat[k].position.x, flat[k].position.y, direction);
+            }
+            if (texels) {
+                raster.queueSprite(quad, *texels);
+            } else {
+                // Art whose pixels the processor cannot see goes through the renderer after what was laid.
+                raster.end();
+                RenderScale::renderGeometry(target, texture, quad, 4, kQuadOrder, 6);
+                raster.begin(target, &shadowStore);
+            }
+            ++drawnSpriteShadows;
         }
     };
     for (const Instance& instance : instances)
