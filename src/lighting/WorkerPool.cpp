@@ -20,6 +20,7 @@ constexpr std::chrono::milliseconds kLoadSample{4};
 WorkerPool::WorkerPool(unsigned hardwareThreads) : WorkerPool(hardwareThreads, MachineLoad{}) {}
 
 WorkerPool::WorkerPool(unsigned hardwareThreads, MachineLoad machineLoad) : load(machineLoad) {
+    processorSample.store(load.processors ? load.processors() : platform::processorCount(), std::memory_order_relaxed);
     const unsigned threadCount = std::clamp(hardwareThreads, 1u, 8u);
     threads.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i) {
@@ -69,15 +70,18 @@ void WorkerPool::workerLoop() {
 
 size_t WorkerPool::freeHelpers(size_t wanted) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    // The processors online are read with the runnable threads: each reading is a file read, and a frame makes
+    // dozens of split calls.
     if (now - sampledAt.load(std::memory_order_relaxed) >=
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(kLoadSample).count()) {
         runnableSample.store(load.runnable ? load.runnable() : platform::runnableThreads(), std::memory_order_relaxed);
+        processorSample.store(load.processors ? load.processors() : platform::processorCount(),
+                              std::memory_order_relaxed);
         sampledAt.store(now, std::memory_order_relaxed);
     }
-    const int processors = load.processors ? load.processors() : platform::processorCount();
-    const int helpers =
-        RowWorkers::helpersFor(static_cast<int>(std::min<size_t>(wanted, 64)), processors,
-                               runnableSample.load(std::memory_order_relaxed), running.load(std::memory_order_relaxed));
+    const int helpers = RowWorkers::helpersFor(
+        static_cast<int>(std::min<size_t>(wanted, 64)), processorSample.load(std::memory_order_relaxed),
+        runnableSample.load(std::memory_order_relaxed), running.load(std::memory_order_relaxed));
     return static_cast<size_t>(std::max(helpers, 0));
 }
 

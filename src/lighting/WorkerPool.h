@@ -126,6 +126,7 @@ private:
     MachineLoad load;
     std::atomic<int> running{0}; // workers inside a task: runnable threads of the pool's own
     std::atomic<int> runnableSample{-1};
+    std::atomic<int> processorSample{1}; // processors online, read with runnableSample
     std::atomic<int64_t> sampledAt{INT64_MIN / 2};
     std::atomic<uint64_t> submittedCount{0};
 };
