@@ -27,6 +27,16 @@ bool sweeping(const DayNightLighting::Light& light) {
     return light.cone > 0 && light.sweep != 0;
 }
 
+// Whether every pixel of the light read back is white: full red, green and blue in the output's format, or in
+// ARGB where there is no output surface.
+bool allWhite(const std::vector<uint32_t>& pixels, const SDL_Surface* output) {
+    const uint32_t rgb = output ? output->format->Rmask | output->format->Gmask | output->format->Bmask : 0x00ffffffu;
+    uint32_t all = rgb;
+    for (const uint32_t p : pixels)
+        all &= p;
+    return all == rgb;
+}
+
 double msSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
@@ -390,13 +400,16 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
             output = nullptr;
     }
     const SDL_Rect rect{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w), static_cast<int>(to.h)};
-    if (output) {
+    // A light read back white all over (by day, where the lit surfaces all face the sun) leaves the frame as it
+    // is: neither the frame's multiply nor its read-back is needed then.
+    const bool white = readable && !lightPixels.empty() && allWhite(lightPixels, output);
+    if (output && !white) {
         // The light target is opaque; its alpha (or unused) byte multiplies by one.
         const uint32_t keep = ~(output->format->Rmask | output->format->Gmask | output->format->Bmask);
         for (uint32_t& p : lightPixels)
             p |= keep;
         multiplyByLight(output, rect, lightPixels.data(), tw, th);
-    } else if (!(readable && !lightPixels.empty() && multiplyReadBack(target, rect, tw, th))) {
+    } else if (!white && !(readable && !lightPixels.empty() && multiplyReadBack(target, rect, tw, th))) {
         RenderScale::renderTextureF(target, lightTarget, nullptr, &to);
     }
     profileAdd("lighting target resolve", msSince(started));
