@@ -486,9 +486,12 @@ void DayNightLighting::collectActors(const ActorScene& scene) {
         for (Guests::Guest& g : guests->guests) {
             if (g.hidden)
                 continue;
-            const Point p{g.x, g.y, groundHeightAt(worldMap, g.x, g.y) + g.heightOffset};
             // A guest outside both the glow's and the candidates' margins adds nothing: most of a large crowd
-            // is out of view and skips the art's lookup and the glow's name.
+            // is out of view and skips the art's lookup and the glow's name. The screen's x does not follow the
+            // height, so a guest beside the view is known before the ground under it is looked up.
+            if (const float x = frameView.worldToScreen(g.x, g.y, 0).x; x < -250 || x > viewWidth + 250)
+                continue;
+            const Point p{g.x, g.y, groundHeightAt(worldMap, g.x, g.y) + g.heightOffset};
             if (const auto s = frameView.worldToScreen(p.x, p.y, p.z);
                 s.x < -250 || s.x > viewWidth + 250 || s.y < -300 || s.y > viewHeight + 350)
                 continue;
