@@ -1,5 +1,5 @@
 // Shadow-casting structures: fence pieces sharing shapes by key, sloped and broken pieces, tank walls, the
-// fingerprint that spares unchanged frames, and the pruning of unused shapes.
+// fingerprint that spares unchanged frames, the gates near the view, and the pruning of unused shapes.
 
 #include "../assets/AnimationFixtures.h"
 #include "foundation/Extras.h"
@@ -8,6 +8,7 @@
 #include "staff/Staff.h"
 #include "worldcore/Walkways.h"
 #include "worldcore/WorldMap.h"
+#include "worldcore/WorldRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,34 @@ TEST_F(Structures, GatesFollowTheirFrameAndStopAt160Actors) {
     lighting.actorInstances.assign(160, DayNightLighting::Instance{});
     lighting.collectGates(map, fences);
     EXPECT_EQ(lighting.actorInstances.size(), 160u);
+}
+
+TEST_F(Structures, WithAViewOnlyTheGatesInOrNearItAreActorsAndEachKeepsItsId) {
+    ASSERT_TRUE(map.makeBlank(64, 64, 4));
+    const int wood = addType("wood", 2);
+    fences.types[wood].gateArt[0] = art("Fences/woodgate");
+    addPiece(wood, 4, 4).isGate = true;
+    addPiece(wood, 60, 60).isGate = true;
+    const uint64_t firstGate = (uint64_t{1} << 56) + (uint64_t{1} << 48);
+    // The view of 1280 x 720 a default renderer shows, centred on one gate or the other.
+    WorldRenderer view;
+    lighting.viewWidth = 1280;
+    lighting.viewHeight = 720;
+    struct Case {
+        float x, y;
+        uint64_t owner;
+    };
+    for (const Case& c : {Case{4, 4, firstGate}, Case{60, 60, firstGate + 1}}) {
+        view.centerOn(c.x, c.y, 0);
+        lighting.actorInstances.clear();
+        lighting.collectGates(map, fences, &view);
+        ASSERT_EQ(lighting.actorInstances.size(), 1u) << c.x;
+        EXPECT_EQ(lighting.actorInstances[0].ownerId, c.owner) << c.x;
+    }
+    // Without a view, every gate.
+    lighting.actorInstances.clear();
+    lighting.collectGates(map, fences);
+    EXPECT_EQ(lighting.actorInstances.size(), 2u);
 }
 
 TEST(StructureShapes, BoxesAndKeys) {
