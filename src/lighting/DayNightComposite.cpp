@@ -28,13 +28,19 @@ bool sweeping(const DayNightLighting::Light& light) {
 }
 
 // Whether every pixel of the light read back is white: full red, green and blue in the output's format, or in
-// ARGB where there is no output surface.
+// ARGB where there is no output surface. Checked a block at a time, so that a light that is not (by night) is
+// known at its first block.
 bool allWhite(const std::vector<uint32_t>& pixels, const SDL_Surface* output) {
     const uint32_t rgb = output ? output->format->Rmask | output->format->Gmask | output->format->Bmask : 0x00ffffffu;
-    uint32_t all = rgb;
-    for (const uint32_t p : pixels)
-        all &= p;
-    return all == rgb;
+    constexpr size_t kBlock = 1024;
+    for (size_t begin = 0; begin < pixels.size(); begin += kBlock) {
+        uint32_t all = rgb;
+        for (size_t i = begin, end = std::min(pixels.size(), begin + kBlock); i < end; ++i)
+            all &= pixels[i];
+        if (all != rgb)
+            return false;
+    }
+    return true;
 }
 
 double msSince(std::chrono::steady_clock::time_point t) {

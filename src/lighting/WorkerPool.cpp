@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds kLoadSample{4};
 WorkerPool::WorkerPool(unsigned hardwareThreads) : WorkerPool(hardwareThreads, MachineLoad{}) {}
 
 WorkerPool::WorkerPool(unsigned hardwareThreads, MachineLoad machineLoad) : load(machineLoad) {
-    processorSample.store(load.processors ? load.processors() : platform::processorCount(), std::memory_order_relaxed);
+    processorSample.store(processorsOnline(), std::memory_order_relaxed);
     const unsigned threadCount = std::clamp(hardwareThreads, 1u, 8u);
     threads.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i) {
@@ -68,6 +68,10 @@ void WorkerPool::workerLoop() {
     }
 }
 
+int WorkerPool::processorsOnline() const {
+    return load.processors ? load.processors() : platform::processorCount();
+}
+
 size_t WorkerPool::freeHelpers(size_t wanted) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     // The processors online are read with the runnable threads: each reading is a file read, and a frame makes
@@ -75,8 +79,7 @@ size_t WorkerPool::freeHelpers(size_t wanted) {
     if (now - sampledAt.load(std::memory_order_relaxed) >=
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(kLoadSample).count()) {
         runnableSample.store(load.runnable ? load.runnable() : platform::runnableThreads(), std::memory_order_relaxed);
-        processorSample.store(load.processors ? load.processors() : platform::processorCount(),
-                              std::memory_order_relaxed);
+        processorSample.store(processorsOnline(), std::memory_order_relaxed);
         sampledAt.store(now, std::memory_order_relaxed);
     }
     const int helpers = RowWorkers::helpersFor(

@@ -116,6 +116,7 @@ public:
 
 private:
     void workerLoop();
+    int processorsOnline() const;
 
     std::vector<std::thread> threads;
     std::mutex mutex;
