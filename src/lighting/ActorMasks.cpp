@@ -64,9 +64,38 @@ SDL_Texture* DayNightLighting::atlasPage() {
             return nullptr;
         maskRenderer = renderer;
         maskPages.push_back({texture});
+        const uint32_t white = 0xffffffffu;
+        mirrorMasks(texture, {0, 0, maskAtlasSize, maskAtlasSize}, nullptr, 0);
+        mirrorMasks(texture, {0, 0, 1, 1}, &white, 4);
     }
     maskPages[0].lastUsed = frameCounter;
     return maskPages[0].texture;
+}
+
+void DayNightLighting::mirrorMasks(SDL_Texture* texture, const SDL_Rect& rect, const uint32_t* pixels, int pitch) {
+    if (!texture || !maskRenderer)
+        return;
+    int side = 0;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(maskRenderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &side, nullptr) != 0)
+        return;
+    ShadowTexels& t = maskTexels[texture];
+    if (t.width != side) {
+        t.width = t.height = side;
+        t.alpha.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+    }
+    // Without pixels the rectangle is cleared.
+    for (int y = std::max(0, rect.y); y < std::min(side, rect.y + rect.h); ++y)
+        for (int x = std::max(0, rect.x); x < std::min(side, rect.x + rect.w); ++x) {
+            const uint32_t texel = pixels
+                                       ? *reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                                            static_cast<ptrdiff_t>(y - rect.y) * pitch +
+                                                                            static_cast<ptrdiff_t>(x - rect.x) * 4)
+                                       : 0u;
+            t.alpha[static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)] =
+                static_cast<uint8_t>(texel >> 24);
+        }
 }
 
 DayNightLighting::MaskRef DayNightLighting::actorMask(const Instance& instance, const WorldRenderer& frameView) {
@@ -114,8 +143,11 @@ DayNightLighting::MaskRef DayNightLighting::actorMask(const Instance& instance, 
         }
         if (page < 0) {
             SDL_Texture* added = nullptr;
-            if (maskPages.size() < kMaxPages)
+            if (maskPages.size() < kMaxPages) {
                 added = maskAtlasSize == 4096 ? maskPages[0].texture : makePage(maskRenderer, kPageSide, false);
+                if (added && added != maskPages[0].texture)
+                    mirrorMasks(added, {0, 0, kPageSide, kPageSide}, nullptr, 0);
+            }
             if (added) {
                 maskPages.push_back({added});
                 page = static_cast<int>(maskPages.size()) - 1;
@@ -175,6 +207,7 @@ DayNightLighting::MaskRef DayNightLighting::actorMask(const Instance& instance, 
             out.texture = nullptr;
             return out;
         }
+        mirrorMasks(p.texture, rect, cell.data(), cellW * 4);
         placed = masks.emplace(surface, MaskPlacement{page, rect.x + 2, rect.y + 2, surface->w, surface->h}).first;
         p.cursorX += cellW;
         p.shelfHeight = std::max(p.shelfHeight, cellH);

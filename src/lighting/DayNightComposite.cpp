@@ -227,10 +227,11 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     // By full day the whole field is white and neither pools nor beams are drawn; anything else the target would
     // take adds onto white and stays white, so multiplying by it would leave the frame as it is. Lit surfaces
     // shade the target below white, so a frame with any keeps the target.
-    const bool daylight = night <= 0.001f && projectedSurfaces.empty() && actorFaces.empty() &&
-                          std::all_of(fieldVertices.begin(), fieldVertices.end(), [](const SDL_Vertex& v) {
-                              return v.color.r == 255 && v.color.g == 255 && v.color.b == 255;
-                          });
+    const bool whiteDay =
+        night <= 0.001f && std::all_of(fieldVertices.begin(), fieldVertices.end(), [](const SDL_Vertex& v) {
+            return v.color.r == 255 && v.color.g == 255 && v.color.b == 255;
+        });
+    const bool daylight = whiteDay && projectedSurfaces.empty() && actorFaces.empty();
     if (daylight) {
         profileAdd("ambient field", msSince(started));
         statistics.targetWidth = static_cast<uint32_t>(tw);
@@ -384,6 +385,15 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     // A software renderer's light target is read back while it is current, for the multiply on the cores.
     SDL_RendererInfo info;
     const bool readable = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && !previous;
+    // By full day with no lit surface drawn (none in view faces it, or all fell between the light's pixels), the
+    // target holds the white field alone: there is nothing to read back or multiply.
+    if (readable && whiteDay && surfacesDrawn == 0) {
+        RenderScale::setRenderTarget(target, previous);
+        profileAdd("lighting target resolve", msSince(started));
+        statistics.targetWidth = static_cast<uint32_t>(tw);
+        statistics.targetHeight = static_cast<uint32_t>(th);
+        return;
+    }
     if (readable) {
         lightPixels.resize(static_cast<size_t>(tw) * th);
         const SDL_Rect all{0, 0, tw, th};

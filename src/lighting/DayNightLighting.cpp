@@ -46,6 +46,7 @@ DayNightLighting::DayNightLighting() {
             return;
         maskPages.clear();
         masks.clear();
+        maskTexels.clear();
         maskRenderer = nullptr;
     });
 }
@@ -71,6 +72,7 @@ void DayNightLighting::releaseTextures() {
             SDL_DestroyTexture(maskPages[i].texture);
     maskPages.clear();
     masks.clear();
+    maskTexels.clear();
     maskRenderer = nullptr;
     if (lightTarget)
         SDL_DestroyTexture(lightTarget);

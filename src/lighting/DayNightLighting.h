@@ -420,6 +420,10 @@ public:
     std::vector<MaskPage> maskPages;
     std::map<const SDL_Surface*, MaskPlacement> masks;
     SDL_Renderer* maskRenderer = nullptr; // the renderer that owns the atlas pages
+    // On a software renderer, each atlas texture's texels as the processor reads them (alpha 0 or 255), written
+    // with the texture: the lit surfaces are then drawn by the lighting's own raster.
+    std::map<SDL_Texture*, ShadowTexels> maskTexels;
+    void mirrorMasks(SDL_Texture* texture, const SDL_Rect& rect, const uint32_t* pixels, int pitch);
     int maskWatch = 0;
     std::vector<float> viewGround;
     // Per tile, the highest terrain corner the line of sight towards the viewer can meet from it on.
@@ -766,6 +770,7 @@ public:
     // The pixels of a texture target that the shadow raster reads, shades and writes back; settled at the end
     // of each frame's shadows.
     ShadowStore shadowStore;
+    ShadowStore surfaceStore; // the light target's pixels that the lit surfaces' raster reaches
     std::unordered_map<const LightingAssets::Model*, float> modelHeights;
     uint32_t drawnShadowQuads = 0, drawnSpriteShadows = 0;
     // The alpha of the sprite frames whose shadows the processor lays itself, by source picture and whether
@@ -811,6 +816,9 @@ public:
     void drawSurfaceLighting(SDL_Renderer* renderer, WorldRenderer& view, float zoom, float mapMiddleX);
     float sunShadowAt(const Point& p, const Point& normal, size_t receiverId) const;
     void flushSurfaceBatch(SDL_Renderer* renderer);
+    // The shaded slices' polygons drawn by the lighting's raster; false (nothing drawn) when it cannot reach
+    // the target or a mask's texels.
+    bool paintSurfaces(SDL_Renderer* target, size_t sliceCount);
     std::vector<SDL_Vertex> surfaceVertices;
     std::vector<int> surfaceIndices;
     SDL_Texture* surfaceBatchTexture = nullptr;

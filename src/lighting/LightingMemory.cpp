@@ -66,9 +66,10 @@ uint64_t DayNightLighting::heldBytes() const {
              bytesOf(shadeBytes) + bytesOf(visibleReceivers) + bytesOf(onScreenReceivers) + bytesOf(onScreenPoints) +
              bytesOf(onScreenPointStart) + bytesOf(onScreenPointReceivers) + bytesOf(shadedPoints) +
              bytesOf(shadedReceivers) + bytesOf(liveNow) + bytesOf(wasLive) + bytesOf(shadowVertices) +
-             bytesOf(shadowIndices) + shadowStore.bytes() + bytesOf(groundVertices) + bytesOf(groundIndices) +
-             bytesOf(gpuOrder) + bytesOf(gpuDrawList) + bytesOf(liveBits) + bytesOf(litReceivers) + bytesOf(litFlags) +
-             bytesOf(pointReceiverStart) + bytesOf(pointReceivers) + bytesOf(receiverStamp);
+             bytesOf(shadowIndices) + shadowStore.bytes() + surfaceStore.bytes() + bytesOf(groundVertices) +
+             bytesOf(groundIndices) + bytesOf(gpuOrder) + bytesOf(gpuDrawList) + bytesOf(liveBits) +
+             bytesOf(litReceivers) + bytesOf(litFlags) + bytesOf(pointReceiverStart) + bytesOf(pointReceivers) +
+             bytesOf(receiverStamp);
     // The projected surfaces, their pose cache and the lit surfaces' buffers.
     bytes += bytesOf(projectedSurfaces) + bytesOf(projectedInstanceIds) + bytesOf(surfaceEntries) +
              bytesOf(surfaceSelection) + bytesOf(selectionKeys) + bytesOf(selectionEntries) + bytesOf(surfaceOrder) +
@@ -94,6 +95,8 @@ uint64_t DayNightLighting::heldBytes() const {
     bytes += bytesOf(instances) + bytesOf(actorInstances) + bytesOf(structureInstances) + bytesOf(sprites);
     // Pictures: the silhouettes, the read-back light and the textures the lighting made.
     for (const auto& [key, texels] : shadowTexels)
+        bytes += bytesOf(texels.alpha);
+    for (const auto& [texture, texels] : maskTexels)
         bytes += bytesOf(texels.alpha);
     bytes += bytesOf(lightPixels) + bytesOf(convertedPixels) + lightResolveBytes();
     bytes += textureBytes(lightTarget) + textureBytes(ambientPicture) + textureBytes(framePicture);
@@ -154,6 +157,7 @@ void DayNightLighting::releaseFrameCaches() {
     drop(shadowVertices);
     drop(shadowIndices);
     shadowStore.release();
+    surfaceStore.release();
     drop(groundVertices);
     drop(groundIndices);
     groundVertexGeneration = ~uint64_t{0};

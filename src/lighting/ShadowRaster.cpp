@@ -36,6 +36,7 @@ struct Stepper {
             --q;
         }
     }
+    Stepper() = default;
     Stepper(int64_t start, int64_t step, int64_t d) : divisor(d) {
         split(start, d, quotient, remainder);
         split(step, d, stepQuotient, stepRemainder);
@@ -202,6 +203,9 @@ ShadowRaster::Corner ShadowRaster::corner(const SDL_Vertex& v, const ShadowTexel
         c.v = static_cast<int>(v.tex_coord.y * static_cast<float>(texels->height));
     }
     c.alpha = v.color.a;
+    c.colour[0] = v.color.r;
+    c.colour[1] = v.color.g;
+    c.colour[2] = v.color.b;
     return c;
 }
 
@@ -235,6 +239,21 @@ void ShadowRaster::queueSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& 
                          corner(quad[3], &texels)};
     queued_.push_back({{c[0], c[1], c[2]}, &texels});
     queued_.push_back({{c[0], c[2], c[3]}, &texels});
+}
+
+void ShadowRaster::queuePainted(const SDL_Vertex* polygon, size_t count, const ShadowTexels& texels) {
+    if (!reachable_ || !polygon || count < 3 || texels.width <= 0 || texels.height <= 0 ||
+        texels.alpha.size() != static_cast<size_t>(texels.width) * static_cast<size_t>(texels.height))
+        return;
+    // Corners land on whole pixels, and pixel centres lie between them: a triangle without area covers none.
+    const Corner first = corner(polygon[0], &texels);
+    Corner previous = corner(polygon[1], &texels);
+    for (size_t i = 2; i < count; ++i) {
+        const Corner next = corner(polygon[i], &texels);
+        if (cross(first.x, first.y, previous.x, previous.y, next.x, next.y) != 0)
+            queued_.push_back({{first, previous, next}, &texels, true});
+        previous = next;
+    }
 }
 
 void ShadowRaster::flush() {
@@ -323,7 +342,7 @@ void ShadowRaster::drawKept() {
     const int bands = (clip_.h + kBandRows - 1) / kBandRows;
     if (bands < 2 || queued_.size() < 64) {
         for (const Queued& q : queued_)
-            triangle(q.corners[0], q.corners[1], q.corners[2], q.texels);
+            triangle(q);
         queued_.clear();
         return;
     }
@@ -365,7 +384,7 @@ void ShadowRaster::drawKept() {
                 band.h = std::min(kBandRows, clip_.y + clip_.h - band.y);
                 for (uint32_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k) {
                     const Queued& q = queued_[bandTriangles_[k]];
-                    triangle(q.corners[0], q.corners[1], q.corners[2], q.texels, band);
+                    triangle(q, band);
                 }
             }
         },
@@ -373,6 +392,14 @@ void ShadowRaster::drawKept() {
     queued_.clear();
 }
 
+void ShadowRaster::triangle(const Queued& q, const SDL_Rect& clip) {
+    if (q.painted)
+        triangle<true>(q.corners[0], q.corners[1], q.corners[2], q.texels, clip);
+    else
+        triangle<false>(q.corners[0], q.corners[1], q.corners[2], q.texels, clip);
+}
+
+template <bool Painted>
 void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels* texels, const SDL_Rect& clip) {
     int64_t area = cross(d0.x, d0.y, d1.x, d1.y, d2.x, d2.y);
     if (area == 0)
@@ -424,6 +451,14 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
         uAlong = Stepper(0, weighted(stepX, d0.u - d2.u, d1.u - d2.u, 0, 0), area);
         vAlong = Stepper(0, weighted(stepX, d0.v - d2.v, d1.v - d2.v, 0, 0), area);
     }
+    // A painted triangle's red, green and blue, blended as its alpha is.
+    Stepper colourRow[3], colourAlong[3];
+    if constexpr (Painted)
+        for (int k = 0; k < 3; ++k) {
+            colourRow[k] = Stepper(weighted(row, d0.colour[k], d1.colour[k], d2.colour[k], 0),
+                                   weighted(stepY, d0.colour[k], d1.colour[k], d2.colour[k], 0), area);
+            colourAlong[k] = Stepper(0, weighted(stepX, d0.colour[k], d1.colour[k], d2.colour[k], 0), area);
+        }
     const int64_t tw = texels ? texels->width : 0, th = texels ? texels->height : 0;
     const uint8_t* texel = texels ? texels->alpha.data() : nullptr;
     // The rectangle's first pixel of each row, looked up again where a store's band of spans begins.
@@ -446,17 +481,43 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
                 last = -1;
         }
         Stepper alpha = alphaRow, u = uRow, v = vRow;
+        Stepper colour[3] = {colourRow[0], colourRow[1], colourRow[2]};
         if (first <= last) {
             alpha.jump(alphaAlong, first);
             if (texels) {
                 u.jump(uAlong, first);
                 v.jump(vAlong, first);
             }
+            if constexpr (Painted)
+                for (int k = 0; k < 3; ++k)
+                    colour[k].jump(colourAlong[k], first);
         }
         for (int64_t x = first; x <= last; ++x) {
             const uint32_t a = static_cast<uint32_t>(std::clamp<int64_t>(alpha.quotient, 0, 255));
             uint32_t& p = out[x];
-            if (texels) {
+            if constexpr (Painted) {
+                // A white texel modulated by the corners' colour and alpha, premultiplied by its alpha and
+                // blended over the pixel as SDL's general blit does; a texel of alpha 0 leaves the pixel.
+                const int64_t tu = std::clamp<int64_t>(u.quotient, 0, tw - 1);
+                const int64_t tv = std::clamp<int64_t>(v.quotient, 0, th - 1);
+                const uint32_t s = texel[tv * tw + tu] * a / 255;
+                if (s != 0) {
+                    uint32_t result = p & keep;
+                    for (int k = 0; k < 3; ++k) {
+                        uint32_t c = static_cast<uint32_t>(std::clamp<int64_t>(colour[k].quotient, 0, 255));
+                        if (s < 255)
+                            c = c * s / 255;
+                        result |= (c + (255 - s) * ((p >> shifts_[k]) & 0xFF) / 255) << shifts_[k];
+                    }
+                    if (alphaMask) {
+                        const uint32_t da = (p & alphaMask) >> alphaShift;
+                        result |= (s + da * (255 - s) / 255) << alphaShift;
+                    }
+                    p = result;
+                }
+                for (int k = 0; k < 3; ++k)
+                    colour[k].step(colourAlong[k]);
+            } else if (texels) {
                 // A texel modulated by the corners' alpha, blended as SDL's general blit does.
                 const int64_t tu = std::clamp<int64_t>(u.quotient, 0, tw - 1);
                 const int64_t tv = std::clamp<int64_t>(v.quotient, 0, th - 1);
@@ -498,6 +559,9 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
             uRow.advance();
             vRow.advance();
         }
+        if constexpr (Painted)
+            for (Stepper& c : colourRow)
+                c.advance();
     }
 }
 

@@ -3,7 +3,8 @@
 // renderer whose output surface the lighting can reach. SDL's software renderer runs each such triangle through
 // its general path (a temporary picture per triangle, every pixel converted and blended one by one); these loops
 // cover the same pixels with the same edge rule, interpolate alpha and texture coordinates the same way and
-// blend black in place. A texture target of a software renderer is reached through a store of the caller's:
+// blend black in place. The lit surfaces' masks are drawn the same way into the light target, in their colours.
+// A texture target of a software renderer is reached through a store of the caller's:
 // the rows the kept triangles reach are read into it, drawn there and written back.
 
 #include <SDL.h>
@@ -66,6 +67,10 @@ public:
     // The texels must live until the flush; end() flushes.
     void queue(const SDL_Vertex* vertices, const int* indices, size_t indexCount);
     void queueSprite(const SDL_Vertex (&quad)[4], const ShadowTexels& texels);
+    // A convex polygon of textured vertices, as a fan from its first corner, whose texels are white where their
+    // alpha is above 0 (a silhouette mask): the vertices' colour modulated by the texel and blended as SDL's
+    // software renderer blends a textured triangle.
+    void queuePainted(const SDL_Vertex* polygon, size_t count, const ShadowTexels& texels);
     void flush();
 
 private:
@@ -73,16 +78,20 @@ private:
         int x = 0, y = 0; // output pixels, in halves
         int u = 0, v = 0; // texels
         int alpha = 0;
+        int colour[3] = {0, 0, 0}; // red, green and blue, for painted triangles
     };
     Corner corner(const SDL_Vertex& v, const ShadowTexels* texels) const;
-    void triangle(Corner a, Corner b, Corner c, const ShadowTexels* texels) { triangle(a, b, c, texels, clip_); }
-    // Draws only within `clip`; touches nothing but the pixels, so that bands of rows may run at once.
-    void triangle(Corner a, Corner b, Corner c, const ShadowTexels* texels, const SDL_Rect& clip);
-
     struct Queued {
         Corner corners[3];
         const ShadowTexels* texels;
+        bool painted = false;
     };
+    void triangle(const Queued& q) { triangle(q, clip_); }
+    // Draws only within `clip`; touches nothing but the pixels, so that bands of rows may run at once.
+    void triangle(const Queued& q, const SDL_Rect& clip);
+    template <bool Painted>
+    void triangle(Corner a, Corner b, Corner c, const ShadowTexels* texels, const SDL_Rect& clip);
+
     std::vector<Queued> queued_;
     std::vector<uint32_t> bandStart_, bandTriangles_;
     // A texture target's tiles that kept triangles reach, their runs along each band of rows (bandSpans_[b] is

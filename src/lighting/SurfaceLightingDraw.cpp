@@ -7,6 +7,7 @@
 // mask lies on one page (a failure falls back for that frame). The processor path is the reference of both.
 
 #include "lighting/DayNightLighting.h"
+#include "lighting/ShadowRaster.h"
 #include "lighting/WorkerPool.h"
 #include "render/RenderScale.h"
 #include "worldcore/FrameProfile.h"
@@ -116,9 +117,47 @@ void DayNightLighting::flushSurfaceBatch(SDL_Renderer* target) {
     surfaceIndices.clear();
 }
 
+bool DayNightLighting::paintSurfaces(SDL_Renderer* target, size_t sliceCount) {
+    // Every polygon's mask must have its texels on the processor; then the raster draws them in order over the
+    // worker pool, as SDL's textured triangles would one after another.
+    const SDL_Texture* known = nullptr;
+    for (size_t n = 0; n < sliceCount; ++n)
+        for (const ShadedSlice::Polygon& polygon : shadedSlices[n].polygons) {
+            if (polygon.texture == known)
+                continue;
+            if (!maskTexels.contains(polygon.texture))
+                return false;
+            known = polygon.texture;
+        }
+    ShadowRaster raster;
+    if (!raster.begin(target, &surfaceStore))
+        return false;
+    known = nullptr;
+    const ShadowTexels* texels = nullptr;
+    for (size_t n = 0; n < sliceCount; ++n) {
+        const ShadedSlice& slice = shadedSlices[n];
+        for (const ShadedSlice::Polygon& polygon : slice.polygons) {
+            if (polygon.texture != known) {
+                known = polygon.texture;
+                texels = &maskTexels.find(polygon.texture)->second;
+            }
+            raster.queuePainted(slice.vertices.data() + polygon.first, polygon.count, *texels);
+            ++surfacesDrawn;
+        }
+    }
+    raster.end();
+    surfaceDraws = surfacesDrawn > 0 ? 1 : 0;
+    return true;
+}
+
 void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& frameView, float zoom,
                                            float mapMiddleX) {
     surfaceDraws = surfacesDrawn = 0;
+    // However the call ends, the raster's store keeps room only for what this frame took.
+    struct Settle {
+        ShadowStore& store;
+        ~Settle() { store.settle(); }
+    } settle{surfaceStore};
     if (skipSurfaceLighting)
         return;
     const bool timing = frameProfileState().recording;
@@ -210,6 +249,16 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         return;
     }
 
+    // The processor's polygons go to the lighting's raster when it reaches the target and every mask's texels.
+    bool painting = false;
+    if (!onCard) {
+        painting = std::all_of(instanceMasks.begin(), instanceMasks.end(), [this](const MaskPlacementLit& m) {
+            return !m.texture || maskTexels.contains(m.texture);
+        });
+        ShadowRaster probe;
+        painting = painting && probe.begin(target, &surfaceStore);
+    }
+
     const float lampStrength = sky.night;
     const bool lampsOn = lampStrength > 0.001f && !projectors.empty();
     const float b = sunBlend;
@@ -225,6 +274,18 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
     auto shade = [&](const SurfaceView& p, bool moving, size_t index, ShadedSlice* out) {
         if (!p.lit || outOfView(p.bounds))
             return;
+        // The lighting's raster takes corners at whole pixels: a surface whose corners all fall in one column or
+        // one row of them covers no pixel centre, and no clip of it can.
+        if (painting) {
+            int column[4], line[4];
+            for (int i = 0; i < 4; ++i) {
+                column[i] = static_cast<int>((ox + p.screen[i][0]) * zoom);
+                line[i] = static_cast<int>((oy + p.screen[i][1]) * zoom);
+            }
+            if ((column[0] == column[1] && column[0] == column[2] && column[0] == column[3]) ||
+                (line[0] == line[1] && line[0] == line[2] && line[0] == line[3]))
+                return;
+        }
         const size_t n = static_cast<size_t>(p.instance);
         if (n >= total)
             return;
@@ -421,6 +482,10 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
             },
             2);
         label("surface shade");
+        if (painting && paintSurfaces(target, sliceCount)) {
+            label("surface raster");
+            return;
+        }
         for (size_t n = 0; n < sliceCount; ++n) {
             const ShadedSlice& slice = shadedSlices[n];
             for (const ShadedSlice::Polygon& polygon : slice.polygons) {

@@ -279,6 +279,121 @@ TEST(ShadowRaster, ShadesATextureTargetAsTheSoftwareRendererThroughAStore) {
     SDL_FreeSurface(art);
 }
 
+// The lit surfaces' masks painted into a light target: an atlas of silhouettes whose texels are clear or white,
+// polygons of four to six corners (a surface clipped by the ground or its mask's bounds) in colours that change
+// from corner to corner, mapped onto a cell of the atlas, mirrored or not, or onto its one white texel. The
+// target and its alpha are left as SDL's own textured triangles leave them.
+TEST(ShadowRaster, PaintsMaskedSurfacesAsTheSoftwareRendererThroughAStore) {
+    constexpr int kSide = 256, kW = 320, kH = 200;
+    std::vector<uint32_t> atlas(size_t(kSide) * kSide, 0u);
+    ShadowTexels texels;
+    texels.width = texels.height = kSide;
+    atlas[0] = 0xFFFFFFFFu;
+    for (int y = 8; y < 120; ++y)
+        for (int x = 8; x < 200; ++x)
+            if ((x * 7 + y * 3) % 11 < 6 || (x / 9 + y / 7) % 3 == 0)
+                atlas[size_t(y) * kSide + size_t(x)] = 0xFFFFFFFFu;
+    for (const uint32_t t : atlas)
+        texels.alpha.push_back(uint8_t(t >> 24));
+    std::vector<uint32_t> start(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            start[size_t(y) * kW + size_t(x)] = uint32_t((x * 3 + y * 5) % 256) << 24 |
+                                                uint32_t(40 + (x * 7 + y) % 216) << 16 |
+                                                uint32_t(255 - (x ^ y) % 200) << 8 | uint32_t((x * y) % 256);
+    Random rng{23};
+    std::vector<std::vector<SDL_Vertex>> polygons;
+    auto colour = [&] {
+        return SDL_Color{Uint8(rng.next(0, 255.9f)), Uint8(rng.next(0, 255.9f)), Uint8(rng.next(0, 255.9f)), 255};
+    };
+    for (int n = 0; n < 400; ++n) {
+        // A parallelogram whose mask cell is laid over its bounds as the lighting lays an actor's.
+        const float x = rng.next(-20, kW + 10), y = rng.next(-20, kH + 10);
+        const float ax = rng.next(2, 40), ay = rng.next(-12, 12), bx = rng.next(-10, 10), by = rng.next(2, 30);
+        const float cellX = float(int(rng.next(8, 150))), cellY = float(int(rng.next(8, 80)));
+        const float cellW = rng.next(4, 50), cellH = rng.next(4, 40);
+        const bool mapped = n % 5 != 0, mirrored = n % 3 == 1;
+        const float left = std::min({x, x + ax, x + bx, x + ax + bx}), top = std::min({y, y + ay, y + by, y + ay + by});
+        const float width = std::max({x, x + ax, x + bx, x + ax + bx}) - left;
+        const float height = std::max({y, y + ay, y + by, y + ay + by}) - top;
+        auto corner = [&](float px, float py) {
+            SDL_Vertex v{{px, py}, colour(), {0.5f / kSide, 0.5f / kSide}};
+            if (mapped) {
+                float u = (px - left) / width;
+                if (mirrored)
+                    u = 1 - u;
+                v.tex_coord = {(cellX + 1.0f / 256 + u * cellW) / kSide,
+                               (cellY + 1.0f / 256 + (py - top) / height * cellH) / kSide};
+            }
+            return v;
+        };
+        std::vector<SDL_Vertex> quad = {corner(x, y), corner(x + ax, y + ay), corner(x + ax + bx, y + ay + by),
+                                        corner(x + bx, y + by)};
+        // Some lose a corner to a cut, as a clipped surface does: five or six corners then.
+        for (int cut = 0; cut < n % 3; ++cut) {
+            const size_t k = size_t(cut) * 2 % quad.size(), next = (k + 1) % quad.size(),
+                         last = (k + quad.size() - 1) % quad.size();
+            auto between = [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+                const float t = 0.35f;
+                return SDL_Vertex{{a.position.x + (b.position.x - a.position.x) * t,
+                                   a.position.y + (b.position.y - a.position.y) * t},
+                                  colour(),
+                                  {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                                   a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+            };
+            const SDL_Vertex toLast = between(quad[k], quad[last]), toNext = between(quad[k], quad[next]);
+            quad[k] = toNext;
+            quad.insert(quad.begin() + std::ptrdiff_t(k), toLast);
+        }
+        polygons.push_back(quad);
+    }
+    ShadowStore store;
+    for (const View& view : kViews) {
+        Frame sdlFrame(64, 64, false), ourFrame(64, 64, false);
+        std::vector<uint32_t> pictures[2];
+        for (const bool ours : {false, true}) {
+            SDL_Renderer* r = ours ? ourFrame.renderer : sdlFrame.renderer;
+            SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+            SDL_Texture* mask = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+            ASSERT_TRUE(target && mask);
+            SDL_UpdateTexture(mask, nullptr, atlas.data(), kSide * 4);
+            SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(mask, SDL_ScaleModeNearest);
+            SDL_UpdateTexture(target, nullptr, start.data(), kW * 4);
+            ASSERT_TRUE(RenderScale::setRenderTarget(r, target));
+            apply(r, view);
+            if (ours) {
+                ShadowRaster raster;
+                ASSERT_TRUE(raster.begin(r, &store));
+                for (const auto& polygon : polygons)
+                    raster.queuePainted(polygon.data(), polygon.size(), texels);
+                raster.end();
+            } else {
+                for (const auto& polygon : polygons) {
+                    std::vector<int> fan;
+                    for (int c = 1; c + 1 < int(polygon.size()); ++c)
+                        fan.insert(fan.end(), {0, c, c + 1});
+                    RenderScale::renderGeometry(r, mask, polygon.data(), int(polygon.size()), fan.data(),
+                                                int(fan.size()));
+                }
+            }
+            pictures[ours].resize(start.size());
+            const SDL_Rect all{0, 0, kW, kH};
+            ASSERT_TRUE(RenderScale::readOutputPixels(r, &all, 1, SDL_PIXELFORMAT_ARGB8888, pictures[ours].data()));
+            RenderScale::setRenderTarget(r, nullptr);
+            SDL_DestroyTexture(mask);
+            SDL_DestroyTexture(target);
+        }
+        int differing = 0, changed = 0;
+        for (size_t i = 0; i < start.size(); ++i) {
+            differing += pictures[0][i] != pictures[1][i];
+            changed += pictures[0][i] != start[i];
+        }
+        EXPECT_GT(changed, 5000) << "scale " << view.scale;
+        EXPECT_EQ(differing, 0) << "scale " << view.scale;
+    }
+}
+
 // The store keeps room for about the largest flush of the frame that ended last, however large the frames before
 // it were: a frame a little larger than the last finds its room, a much smaller one gives the rest back, and a
 // frame that took none leaves none.
