@@ -231,7 +231,11 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
         night <= 0.001f && std::all_of(fieldVertices.begin(), fieldVertices.end(), [](const SDL_Vertex& v) {
             return v.color.r == 255 && v.color.g == 255 && v.color.b == 255;
         });
-    const bool daylight = whiteDay && projectedSurfaces.empty() && actorFaces.empty();
+    // On a software renderer the same holds while no surface in view faces the viewer (by day none is lit).
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const bool daylight = whiteDay && ((projectedSurfaces.empty() && actorFaces.empty()) ||
+                                       (software && !previous && !anySurfaceToShade(frameView)));
     if (daylight) {
         profileAdd("ambient field", msSince(started));
         statistics.targetWidth = static_cast<uint32_t>(tw);
@@ -383,8 +387,7 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
 
     started = std::chrono::steady_clock::now();
     // A software renderer's light target is read back while it is current, for the multiply on the cores.
-    SDL_RendererInfo info;
-    const bool readable = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && !previous;
+    const bool readable = software && !previous;
     // By full day with no lit surface drawn (none in view faces it, or all fell between the light's pixels), the
     // target holds the white field alone: there is nothing to read back or multiply.
     if (readable && whiteDay && surfacesDrawn == 0) {

@@ -819,6 +819,10 @@ public:
     // The shaded slices' polygons drawn by the lighting's raster; false (nothing drawn) when it cannot reach
     // the target or a mask's texels.
     bool paintSurfaces(SDL_Renderer* target, size_t sliceCount);
+    // The static surfaces' cull made again after a new projection.
+    void refreshStaticCull();
+    // Whether any surface, an actor's or a static one, is lit within the view: the others shade nothing.
+    bool anySurfaceToShade(const WorldRenderer& frameView);
     std::vector<SDL_Vertex> surfaceVertices;
     std::vector<int> surfaceIndices;
     SDL_Texture* surfaceBatchTexture = nullptr;

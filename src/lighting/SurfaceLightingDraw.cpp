@@ -117,6 +117,29 @@ void DayNightLighting::flushSurfaceBatch(SDL_Renderer* target) {
     surfaceIndices.clear();
 }
 
+void DayNightLighting::refreshStaticCull() {
+    const size_t staticCount = projectedSurfaces.size();
+    if (staticCullGeneration == projectionGeneration && staticCull.size() == staticCount)
+        return;
+    staticCull.resize(staticCount);
+    for (size_t n = 0; n < staticCount; ++n) {
+        const ProjectedSurface& surface = projectedSurfaces[n];
+        staticCull[n] = {
+            surface.depth, {surface.bounds[0], surface.bounds[1], surface.bounds[2], surface.bounds[3]}, surface.lit};
+    }
+    staticCullGeneration = projectionGeneration;
+}
+
+bool DayNightLighting::anySurfaceToShade(const WorldRenderer& frameView) {
+    refreshStaticCull();
+    const auto origin = frameView.worldToScreen(0, 0, 0);
+    const float x0 = -origin.x, y0 = -origin.y, x1 = viewWidth - origin.x, y1 = viewHeight - origin.y;
+    auto inView = [&](const float* b) { return !(x0 > b[0] + b[2] || b[0] > x1 || y0 > b[1] + b[3] || b[1] > y1); };
+    return std::any_of(actorFaces.begin(), actorFaces.end(), [&](const Face& f) { return f.sun && inView(f.box); }) ||
+           std::any_of(staticCull.begin(), staticCull.end(),
+                       [&](const SurfaceCull& c) { return c.lit && inView(c.bounds); });
+}
+
 bool DayNightLighting::paintSurfaces(SDL_Renderer* target, size_t sliceCount) {
     // Every polygon's mask must have its texels on the processor; then the raster draws them in order over the
     // worker pool, as SDL's textured triangles would one after another.
@@ -427,16 +450,7 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
     constexpr uint32_t kActor = 0x80000000u;
     shadeOrder.clear();
     shadeOrder.reserve(staticCount + actorFaces.size());
-    if (staticCullGeneration != projectionGeneration || staticCull.size() != staticCount) {
-        staticCull.resize(staticCount);
-        for (size_t n = 0; n < staticCount; ++n) {
-            const ProjectedSurface& surface = projectedSurfaces[n];
-            staticCull[n] = {surface.depth,
-                             {surface.bounds[0], surface.bounds[1], surface.bounds[2], surface.bounds[3]},
-                             surface.lit};
-        }
-        staticCullGeneration = projectionGeneration;
-    }
+    refreshStaticCull();
     // A static surface that is unlit or out of view draws nothing and is left out of the order; the others
     // keep their places among the actors' faces.
     size_t j = 0, k = 0;
