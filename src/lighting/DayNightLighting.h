@@ -771,6 +771,8 @@ public:
     // of each frame's shadows.
     ShadowStore shadowStore;
     ShadowStore surfaceStore; // the light target's pixels that the lit surfaces' raster reaches
+    // The raster of the ground's and the units' shadows and of the lit surfaces, one after another in a frame.
+    ShadowRaster frameRaster;
     std::unordered_map<const LightingAssets::Model*, float> modelHeights;
     uint32_t drawnShadowQuads = 0, drawnSpriteShadows = 0;
     // The alpha of the sprite frames whose shadows the processor lays itself, by source picture and whether

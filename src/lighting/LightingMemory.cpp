@@ -66,10 +66,10 @@ uint64_t DayNightLighting::heldBytes() const {
              bytesOf(shadeBytes) + bytesOf(visibleReceivers) + bytesOf(onScreenReceivers) + bytesOf(onScreenPoints) +
              bytesOf(onScreenPointStart) + bytesOf(onScreenPointReceivers) + bytesOf(shadedPoints) +
              bytesOf(shadedReceivers) + bytesOf(liveNow) + bytesOf(wasLive) + bytesOf(shadowVertices) +
-             bytesOf(shadowIndices) + shadowStore.bytes() + surfaceStore.bytes() + bytesOf(groundVertices) +
-             bytesOf(groundIndices) + bytesOf(gpuOrder) + bytesOf(gpuDrawList) + bytesOf(liveBits) +
-             bytesOf(litReceivers) + bytesOf(litFlags) + bytesOf(pointReceiverStart) + bytesOf(pointReceivers) +
-             bytesOf(receiverStamp);
+             bytesOf(shadowIndices) + shadowStore.bytes() + surfaceStore.bytes() + frameRaster.heldBytes() +
+             bytesOf(groundVertices) + bytesOf(groundIndices) + bytesOf(gpuOrder) + bytesOf(gpuDrawList) +
+             bytesOf(liveBits) + bytesOf(litReceivers) + bytesOf(litFlags) + bytesOf(pointReceiverStart) +
+             bytesOf(pointReceivers) + bytesOf(receiverStamp);
     // The projected surfaces, their pose cache and the lit surfaces' buffers.
     bytes += bytesOf(projectedSurfaces) + bytesOf(projectedInstanceIds) + bytesOf(surfaceEntries) +
              bytesOf(surfaceSelection) + bytesOf(selectionKeys) + bytesOf(selectionEntries) + bytesOf(surfaceOrder) +
@@ -158,6 +158,7 @@ void DayNightLighting::releaseFrameCaches() {
     drop(shadowIndices);
     shadowStore.release();
     surfaceStore.release();
+    frameRaster.release();
     drop(groundVertices);
     drop(groundIndices);
     groundVertexGeneration = ~uint64_t{0};

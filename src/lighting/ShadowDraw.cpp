@@ -315,7 +315,7 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
         for (int i : {n, n + 1, n + 2, n, n + 2, n + 3})
             shadowIndices.push_back(i);
     }
-    ShadowRaster raster;
+    ShadowRaster& raster = frameRaster;
     if (target && !shadowVertices.empty() && raster.begin(target, &shadowStore)) {
         raster.queue(shadowVertices.data(), shadowIndices.data(), shadowIndices.size());
         raster.end();
@@ -379,7 +379,7 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
     }
 
     // On a frame the processor can reach, the silhouettes are laid down here rather than by the renderer.
-    ShadowRaster raster;
+    ShadowRaster& raster = frameRaster;
     raster.begin(target, &shadowStore);
     auto cast = [&](const Instance& instance) {
         if (!instance.model || !instance.art)

@@ -256,6 +256,23 @@ void ShadowRaster::queuePainted(const SDL_Vertex* polygon, size_t count, const S
     }
 }
 
+uint64_t ShadowRaster::heldBytes() const {
+    return queued_.capacity() * sizeof(Queued) +
+           (bandStart_.capacity() + bandTriangles_.capacity()) * sizeof(uint32_t) + tiles_.capacity() +
+           spans_.capacity() * sizeof(SDL_Rect) + (bandSpans_.capacity() + spanStart_.capacity()) * sizeof(size_t);
+}
+
+void ShadowRaster::release() {
+    end();
+    std::vector<Queued>().swap(queued_);
+    std::vector<uint32_t>().swap(bandStart_);
+    std::vector<uint32_t>().swap(bandTriangles_);
+    std::vector<uint8_t>().swap(tiles_);
+    std::vector<SDL_Rect>().swap(spans_);
+    std::vector<size_t>().swap(bandSpans_);
+    std::vector<size_t>().swap(spanStart_);
+}
+
 void ShadowRaster::flush() {
     if (queued_.empty())
         return;

@@ -72,6 +72,10 @@ public:
     // software renderer blends a textured triangle.
     void queuePainted(const SDL_Vertex* polygon, size_t count, const ShadowTexels& texels);
     void flush();
+    // What the raster's working lists keep between uses (kept so that a raster used every frame reuses them),
+    // and giving it back.
+    uint64_t heldBytes() const;
+    void release();
 
 private:
     struct Corner {

@@ -152,7 +152,7 @@ bool DayNightLighting::paintSurfaces(SDL_Renderer* target, size_t sliceCount) {
                 return false;
             known = polygon.texture;
         }
-    ShadowRaster raster;
+    ShadowRaster& raster = frameRaster;
     if (!raster.begin(target, &surfaceStore))
         return false;
     known = nullptr;
@@ -278,8 +278,8 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         painting = std::all_of(instanceMasks.begin(), instanceMasks.end(), [this](const MaskPlacementLit& m) {
             return !m.texture || maskTexels.contains(m.texture);
         });
-        ShadowRaster probe;
-        painting = painting && probe.begin(target, &surfaceStore);
+        painting = painting && frameRaster.begin(target, &surfaceStore);
+        frameRaster.end();
     }
 
     const float lampStrength = sky.night;
