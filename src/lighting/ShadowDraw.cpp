@@ -315,10 +315,11 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
         for (int i : {n, n + 1, n + 2, n, n + 2, n + 3})
             shadowIndices.push_back(i);
     }
+    // The ground's triangles stay queued: the units' shadows join them, and one pass over the pool draws both
+    // in their order.
     ShadowRaster& raster = frameRaster;
     if (target && !shadowVertices.empty() && raster.begin(target, &shadowStore)) {
         raster.queue(shadowVertices.data(), shadowIndices.data(), shadowIndices.size());
-        raster.end();
     } else if (target && !shadowVertices.empty()) {
         SDL_BlendMode saved = SDL_BLENDMODE_NONE;
         SDL_GetRenderDrawBlendMode(target, &saved);
@@ -331,6 +332,7 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
 
     step.emplace("sprite shadows");
     drawSpriteShadows(target, frameView, worldMap, filter);
+    raster.end();
     statistics.bufferTotal +=
         receivers.capacity() * sizeof(Receiver) + receiverPoints.capacity() * sizeof(ReceiverPoint);
 }
@@ -379,8 +381,10 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
     }
 
     // On a frame the processor can reach, the silhouettes are laid down here rather than by the renderer.
+    // A raster still holding the ground's triangles takes these after them.
     ShadowRaster& raster = frameRaster;
-    raster.begin(target, &shadowStore);
+    if (!raster.active())
+        raster.begin(target, &shadowStore);
     auto cast = [&](const Instance& instance) {
         if (!instance.model || !instance.art)
             return;
