@@ -60,6 +60,18 @@ struct Stepper {
     }
 };
 
+// Each byte of a pixel times k (at most 255) over 256, and exactly over 255: two bytes at a time in 16-bit
+// lanes, which their products (at most 65025) cannot leave. x / 255 is (x + 1 + x / 256) / 256 over that range.
+inline uint32_t scaleBytes(uint32_t p, uint32_t k) {
+    return ((((p & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) | ((((p >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u);
+}
+inline uint32_t scaleBytesExact(uint32_t p, uint32_t k) {
+    auto over255 = [](uint32_t lanes) {
+        return ((lanes + 0x00010001u + ((lanes >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    return over255((p & 0x00FF00FFu) * k) | over255(((p >> 8) & 0x00FF00FFu) * k) << 8;
+}
+
 // The pixels whose centres a triangle's corners (in half pixels) may cover: the rectangle the raster visits for
 // it, and so the part of a texture target a flush reads for it.
 template <class Corner> SDL_Rect pixelBox(const Corner& a, const Corner& b, const Corner& c) {
@@ -453,7 +465,7 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
     auto weighted = [&](const int64_t(&w)[3], int64_t k0, int64_t k1, int64_t k2, int64_t constant) {
         return w[0] * k0 + w[1] * k1 + w[2] * k2 + constant;
     };
-    const uint32_t keep = keepMask_ & ~alphaMask_, alphaMask = alphaMask_;
+    const uint32_t keep = keepMask_ & ~alphaMask_, alphaMask = alphaMask_, rgb = ~keepMask_;
     const int alphaShift = alphaShift_;
     // The blends at the rectangle's first pixel, stepped down the rows and along each row without a division.
     Stepper alphaRow(weighted(row, d0.alpha, d1.alpha, d2.alpha, 0), weighted(stepY, d0.alpha, d1.alpha, d2.alpha, 0),
@@ -540,26 +552,20 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
                 const int64_t tv = std::clamp<int64_t>(v.quotient, 0, th - 1);
                 const uint32_t s = texel[tv * tw + tu] * a / 255;
                 if (s != 0) {
-                    uint32_t result = p & keep;
-                    for (const int shift : shifts_)
-                        result |= ((255 - s) * ((p >> shift) & 0xFF) / 255) << shift;
-                    if (alphaMask) {
-                        const uint32_t da = (p & alphaMask) >> alphaShift;
-                        result |= (s + da * (255 - s) / 255) << alphaShift;
-                    }
+                    const uint32_t scaled = scaleBytesExact(p, 255 - s);
+                    uint32_t result = (p & keep) | (scaled & rgb);
+                    if (alphaMask)
+                        result |= (s + ((scaled & alphaMask) >> alphaShift)) << alphaShift;
                     p = result;
                 }
             } else if (a == 255) {
                 p = (p & keep) | alphaMask;
             } else if (a != 0) {
                 // The temporary picture's pixel blended in as SDL's alpha blitter does.
-                uint32_t result = p & keep;
-                for (const int shift : shifts_)
-                    result |= ((((p >> shift) & 0xFF) * (255 - a)) >> 8) << shift;
-                if (alphaMask) {
-                    const uint32_t da = (p & alphaMask) >> alphaShift;
-                    result |= (a - 1 + ((da * (255 - a)) >> 8)) << alphaShift;
-                }
+                const uint32_t scaled = scaleBytes(p, 255 - a);
+                uint32_t result = (p & keep) | (scaled & rgb);
+                if (alphaMask)
+                    result |= (a - 1 + ((scaled & alphaMask) >> alphaShift)) << alphaShift;
                 p = result;
             }
             alpha.step(alphaAlong);
