@@ -96,6 +96,51 @@ const View kViews[] = {
     {{0, 0, 0, 0}, 0.6f, {20, 30, 200, 120}},
 };
 
+// What a layer holds before the draws, with an alpha that changes from pixel to pixel.
+std::vector<uint32_t> layerStart(int w, int h) {
+    std::vector<uint32_t> start(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            start[size_t(y) * size_t(w) + size_t(x)] = uint32_t((x * 3 + y * 5) % 256) << 24 |
+                                                       uint32_t(40 + (x * 7 + y) % 216) << 16 |
+                                                       uint32_t(255 - (x ^ y) % 200) << 8 | uint32_t((x * y) % 256);
+    return start;
+}
+
+// What a w x h texture target of `r` holds after `draw` ran with it as the target under `view`.
+template <class Draw>
+std::vector<uint32_t> layerAfter(SDL_Renderer* r, int w, int h, const std::vector<uint32_t>& start, const View& view,
+                                 Draw draw) {
+    std::vector<uint32_t> picture(start.size());
+    SDL_Texture* layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    EXPECT_TRUE(layer);
+    if (!layer)
+        return picture;
+    SDL_UpdateTexture(layer, nullptr, start.data(), w * 4);
+    EXPECT_TRUE(RenderScale::setRenderTarget(r, layer));
+    apply(r, view);
+    draw();
+    const SDL_Rect all{0, 0, w, h};
+    EXPECT_TRUE(RenderScale::readOutputPixels(r, &all, 1, SDL_PIXELFORMAT_ARGB8888, picture.data()));
+    RenderScale::setRenderTarget(r, nullptr);
+    SDL_DestroyTexture(layer);
+    return picture;
+}
+
+// How many pixels of our picture differ from SDL's, and how many SDL's draws changed.
+struct LayerDifference {
+    int differing = 0, changed = 0;
+};
+LayerDifference differenceOf(const std::vector<uint32_t>& sdl, const std::vector<uint32_t>& ours,
+                             const std::vector<uint32_t>& start) {
+    LayerDifference d;
+    for (size_t i = 0; i < start.size(); ++i) {
+        d.differing += sdl[i] != ours[i];
+        d.changed += sdl[i] != start[i];
+    }
+    return d;
+}
+
 } // namespace
 
 TEST(ShadowRaster, ShadesTrianglesAsTheSoftwareRenderer) {
@@ -198,14 +243,8 @@ TEST(ShadowRaster, ShadesATextureTargetAsTheSoftwareRendererThroughAStore) {
     ShadowTexels texels;
     SDL_Surface* art =
         spriteArt(texels, 23, 17, 0x00408020u, [](int x, int y) { return uint8_t((x * 31 + y * 17) % 256); });
-    // What the layer holds before the shadows, with an alpha that changes from pixel to pixel.
     constexpr int kW = 300, kH = 220;
-    std::vector<uint32_t> start(size_t(kW) * kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            start[size_t(y) * kW + size_t(x)] = uint32_t((x * 3 + y * 5) % 256) << 24 |
-                                                uint32_t(40 + (x * 7 + y) % 216) << 16 |
-                                                uint32_t(255 - (x ^ y) % 200) << 8 | uint32_t((x * y) % 256);
+    const std::vector<uint32_t> start = layerStart(kW, kH);
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     Random rng{5};
@@ -237,44 +276,28 @@ TEST(ShadowRaster, ShadesATextureTargetAsTheSoftwareRendererThroughAStore) {
     for (const View& view : kViews) {
         // The same layer on SDL's renderer and on ours; the frames around them are never touched.
         Frame sdlFrame(64, 64, false), ourFrame(64, 64, false);
-        std::vector<uint32_t> pictures[2];
-        for (const bool ours : {false, true}) {
-            SDL_Renderer* r = ours ? ourFrame.renderer : sdlFrame.renderer;
-            SDL_Texture* layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
-            SDL_Texture* texture = SDL_CreateTextureFromSurface(r, art);
-            ASSERT_TRUE(layer && texture);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_UpdateTexture(layer, nullptr, start.data(), kW * 4);
-            ASSERT_TRUE(RenderScale::setRenderTarget(r, layer));
-            apply(r, view);
-            if (ours) {
-                ShadowRaster raster;
-                ASSERT_TRUE(raster.begin(r, &store));
-                raster.queue(vertices.data(), indices.data(), indices.size());
-                for (const auto& quad : sprites)
-                    raster.queueSprite(reinterpret_cast<const SDL_Vertex(&)[4]>(*quad.data()), texels);
-                raster.end();
-            } else {
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-                RenderScale::renderGeometry(r, nullptr, vertices.data(), int(vertices.size()), indices.data(),
-                                            int(indices.size()));
-                for (const auto& quad : sprites)
-                    RenderScale::renderGeometry(r, texture, quad.data(), 4, order, 6);
-            }
-            pictures[ours].resize(start.size());
-            const SDL_Rect all{0, 0, kW, kH};
-            ASSERT_TRUE(RenderScale::readOutputPixels(r, &all, 1, SDL_PIXELFORMAT_ARGB8888, pictures[ours].data()));
-            RenderScale::setRenderTarget(r, nullptr);
-            SDL_DestroyTexture(texture);
-            SDL_DestroyTexture(layer);
-        }
-        int differing = 0, changed = 0;
-        for (size_t i = 0; i < start.size(); ++i) {
-            differing += pictures[0][i] != pictures[1][i];
-            changed += pictures[0][i] != start[i];
-        }
-        EXPECT_GT(changed, 1000);
-        EXPECT_EQ(differing, 0) << "scale " << view.scale;
+        SDL_Texture* sdlArt = SDL_CreateTextureFromSurface(sdlFrame.renderer, art);
+        ASSERT_TRUE(sdlArt);
+        SDL_SetTextureBlendMode(sdlArt, SDL_BLENDMODE_BLEND);
+        const std::vector<uint32_t> sdl = layerAfter(sdlFrame.renderer, kW, kH, start, view, [&] {
+            SDL_SetRenderDrawBlendMode(sdlFrame.renderer, SDL_BLENDMODE_BLEND);
+            RenderScale::renderGeometry(sdlFrame.renderer, nullptr, vertices.data(), int(vertices.size()),
+                                        indices.data(), int(indices.size()));
+            for (const auto& quad : sprites)
+                RenderScale::renderGeometry(sdlFrame.renderer, sdlArt, quad.data(), 4, order, 6);
+        });
+        const std::vector<uint32_t> ours = layerAfter(ourFrame.renderer, kW, kH, start, view, [&] {
+            ShadowRaster raster;
+            ASSERT_TRUE(raster.begin(ourFrame.renderer, &store));
+            raster.queue(vertices.data(), indices.data(), indices.size());
+            for (const auto& quad : sprites)
+                raster.queueSprite(reinterpret_cast<const SDL_Vertex(&)[4]>(*quad.data()), texels);
+            raster.end();
+        });
+        SDL_DestroyTexture(sdlArt);
+        const LayerDifference d = differenceOf(sdl, ours, start);
+        EXPECT_GT(d.changed, 1000);
+        EXPECT_EQ(d.differing, 0) << "scale " << view.scale;
     }
     SDL_FreeSurface(art);
 }
@@ -295,12 +318,7 @@ TEST(ShadowRaster, PaintsMaskedSurfacesAsTheSoftwareRendererThroughAStore) {
                 atlas[size_t(y) * kSide + size_t(x)] = 0xFFFFFFFFu;
     for (const uint32_t t : atlas)
         texels.alpha.push_back(uint8_t(t >> 24));
-    std::vector<uint32_t> start(size_t(kW) * kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            start[size_t(y) * kW + size_t(x)] = uint32_t((x * 3 + y * 5) % 256) << 24 |
-                                                uint32_t(40 + (x * 7 + y) % 216) << 16 |
-                                                uint32_t(255 - (x ^ y) % 200) << 8 | uint32_t((x * y) % 256);
+    const std::vector<uint32_t> start = layerStart(kW, kH);
     Random rng{23};
     std::vector<std::vector<SDL_Vertex>> polygons;
     auto colour = [&] {
@@ -350,47 +368,32 @@ TEST(ShadowRaster, PaintsMaskedSurfacesAsTheSoftwareRendererThroughAStore) {
     ShadowStore store;
     for (const View& view : kViews) {
         Frame sdlFrame(64, 64, false), ourFrame(64, 64, false);
-        std::vector<uint32_t> pictures[2];
-        for (const bool ours : {false, true}) {
-            SDL_Renderer* r = ours ? ourFrame.renderer : sdlFrame.renderer;
-            SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
-            SDL_Texture* mask = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
-            ASSERT_TRUE(target && mask);
-            SDL_UpdateTexture(mask, nullptr, atlas.data(), kSide * 4);
-            SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(mask, SDL_ScaleModeNearest);
-            SDL_UpdateTexture(target, nullptr, start.data(), kW * 4);
-            ASSERT_TRUE(RenderScale::setRenderTarget(r, target));
-            apply(r, view);
-            if (ours) {
-                ShadowRaster raster;
-                ASSERT_TRUE(raster.begin(r, &store));
-                for (const auto& polygon : polygons)
-                    raster.queuePainted(polygon.data(), polygon.size(), texels);
-                raster.end();
-            } else {
-                for (const auto& polygon : polygons) {
-                    std::vector<int> fan;
-                    for (int c = 1; c + 1 < int(polygon.size()); ++c)
-                        fan.insert(fan.end(), {0, c, c + 1});
-                    RenderScale::renderGeometry(r, mask, polygon.data(), int(polygon.size()), fan.data(),
-                                                int(fan.size()));
-                }
+        SDL_Texture* mask =
+            SDL_CreateTexture(sdlFrame.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        ASSERT_TRUE(mask);
+        SDL_UpdateTexture(mask, nullptr, atlas.data(), kSide * 4);
+        SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(mask, SDL_ScaleModeNearest);
+        const std::vector<uint32_t> sdl = layerAfter(sdlFrame.renderer, kW, kH, start, view, [&] {
+            for (const auto& polygon : polygons) {
+                std::vector<int> fan;
+                for (int c = 1; c + 1 < int(polygon.size()); ++c)
+                    fan.insert(fan.end(), {0, c, c + 1});
+                RenderScale::renderGeometry(sdlFrame.renderer, mask, polygon.data(), int(polygon.size()), fan.data(),
+                                            int(fan.size()));
             }
-            pictures[ours].resize(start.size());
-            const SDL_Rect all{0, 0, kW, kH};
-            ASSERT_TRUE(RenderScale::readOutputPixels(r, &all, 1, SDL_PIXELFORMAT_ARGB8888, pictures[ours].data()));
-            RenderScale::setRenderTarget(r, nullptr);
-            SDL_DestroyTexture(mask);
-            SDL_DestroyTexture(target);
-        }
-        int differing = 0, changed = 0;
-        for (size_t i = 0; i < start.size(); ++i) {
-            differing += pictures[0][i] != pictures[1][i];
-            changed += pictures[0][i] != start[i];
-        }
-        EXPECT_GT(changed, 5000) << "scale " << view.scale;
-        EXPECT_EQ(differing, 0) << "scale " << view.scale;
+        });
+        const std::vector<uint32_t> ours = layerAfter(ourFrame.renderer, kW, kH, start, view, [&] {
+            ShadowRaster raster;
+            ASSERT_TRUE(raster.begin(ourFrame.renderer, &store));
+            for (const auto& polygon : polygons)
+                raster.queuePainted(polygon.data(), polygon.size(), texels);
+            raster.end();
+        });
+        SDL_DestroyTexture(mask);
+        const LayerDifference d = differenceOf(sdl, ours, start);
+        EXPECT_GT(d.changed, 5000) << "scale " << view.scale;
+        EXPECT_EQ(d.differing, 0) << "scale " << view.scale;
     }
 }
 
