@@ -818,8 +818,8 @@ public:
     void drawSurfaceLighting(SDL_Renderer* renderer, WorldRenderer& view, float zoom, float mapMiddleX);
     float sunShadowAt(const Point& p, const Point& normal, size_t receiverId) const;
     void flushSurfaceBatch(SDL_Renderer* renderer);
-    // The shaded slices' polygons drawn by the lighting's raster; false (nothing drawn) when it cannot reach
-    // the target or a mask's texels.
+    // The shaded slices' polygons drawn by the lighting's raster, every mask's texels being on the processor;
+    // false (nothing drawn) when it cannot reach the target.
     bool paintSurfaces(SDL_Renderer* target, size_t sliceCount);
     // The static surfaces' cull made again after a new projection.
     void refreshStaticCull();

@@ -524,40 +524,33 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
         for (int64_t x = first; x <= last; ++x) {
             const uint32_t a = static_cast<uint32_t>(std::clamp<int64_t>(alpha.quotient, 0, 255));
             uint32_t& p = out[x];
-            if constexpr (Painted) {
-                // A white texel modulated by the corners' colour and alpha, premultiplied by its alpha and
-                // blended over the pixel as SDL's general blit does; a texel of alpha 0 leaves the pixel.
-                const int64_t tu = std::clamp<int64_t>(u.quotient, 0, tw - 1);
-                const int64_t tv = std::clamp<int64_t>(v.quotient, 0, th - 1);
-                const uint32_t s = texel[tv * tw + tu] * a / 255;
-                if (s != 0) {
-                    uint32_t result = p & keep;
-                    for (int k = 0; k < 3; ++k) {
-                        uint32_t c = static_cast<uint32_t>(std::clamp<int64_t>(colour[k].quotient, 0, 255));
-                        if (s < 255)
-                            c = c * s / 255;
-                        result |= (c + (255 - s) * ((p >> shifts_[k]) & 0xFF) / 255) << shifts_[k];
-                    }
-                    if (alphaMask) {
-                        const uint32_t da = (p & alphaMask) >> alphaShift;
-                        result |= (s + da * (255 - s) / 255) << alphaShift;
-                    }
-                    p = result;
-                }
-                for (int k = 0; k < 3; ++k)
-                    colour[k].step(colourAlong[k]);
-            } else if (texels) {
-                // A texel modulated by the corners' alpha, blended as SDL's general blit does.
+            if (texels) {
+                // A texel modulated by the corners' alpha, blended as SDL's general blit does. A painted texel is
+                // white: the corners' colour, premultiplied by its alpha, adds onto the scaled pixel. A texel of
+                // alpha 0 leaves the pixel.
                 const int64_t tu = std::clamp<int64_t>(u.quotient, 0, tw - 1);
                 const int64_t tv = std::clamp<int64_t>(v.quotient, 0, th - 1);
                 const uint32_t s = texel[tv * tw + tu] * a / 255;
                 if (s != 0) {
                     const uint32_t scaled = scaleBytesExact(p, 255 - s);
-                    uint32_t result = (p & keep) | (scaled & rgb);
+                    uint32_t result = p & keep;
+                    if constexpr (Painted) {
+                        for (int k = 0; k < 3; ++k) {
+                            uint32_t c = static_cast<uint32_t>(std::clamp<int64_t>(colour[k].quotient, 0, 255));
+                            if (s < 255)
+                                c = c * s / 255;
+                            result |= (c + ((scaled >> shifts_[k]) & 0xFF)) << shifts_[k];
+                        }
+                    } else {
+                        result |= scaled & rgb;
+                    }
                     if (alphaMask)
                         result |= (s + ((scaled & alphaMask) >> alphaShift)) << alphaShift;
                     p = result;
                 }
+                if constexpr (Painted)
+                    for (int k = 0; k < 3; ++k)
+                        colour[k].step(colourAlong[k]);
             } else if (a == 255) {
                 p = (p & keep) | alphaMask;
             } else if (a != 0) {

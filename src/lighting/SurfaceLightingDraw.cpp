@@ -141,29 +141,23 @@ bool DayNightLighting::anySurfaceToShade(const WorldRenderer& frameView) {
 }
 
 bool DayNightLighting::paintSurfaces(SDL_Renderer* target, size_t sliceCount) {
-    // Every polygon's mask must have its texels on the processor; then the raster draws them in order over the
+    // The caller found every mask's texels on the processor; the raster draws the polygons in order over the
     // worker pool, as SDL's textured triangles would one after another.
-    const SDL_Texture* known = nullptr;
-    for (size_t n = 0; n < sliceCount; ++n)
-        for (const ShadedSlice::Polygon& polygon : shadedSlices[n].polygons) {
-            if (polygon.texture == known)
-                continue;
-            if (!maskTexels.contains(polygon.texture))
-                return false;
-            known = polygon.texture;
-        }
     ShadowRaster& raster = frameRaster;
     if (!raster.begin(target, &surfaceStore))
         return false;
-    known = nullptr;
+    const SDL_Texture* known = nullptr;
     const ShadowTexels* texels = nullptr;
     for (size_t n = 0; n < sliceCount; ++n) {
         const ShadedSlice& slice = shadedSlices[n];
         for (const ShadedSlice::Polygon& polygon : slice.polygons) {
             if (polygon.texture != known) {
                 known = polygon.texture;
-                texels = &maskTexels.find(polygon.texture)->second;
+                const auto found = maskTexels.find(polygon.texture);
+                texels = found != maskTexels.end() ? &found->second : nullptr;
             }
+            if (!texels)
+                continue;
             raster.queuePainted(slice.vertices.data() + polygon.first, polygon.count, *texels);
             ++surfacesDrawn;
         }
