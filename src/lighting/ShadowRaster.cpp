@@ -49,14 +49,14 @@ struct Stepper {
         quotient += remainder / divisor;
         remainder %= divisor;
     }
-    // One step by another stepper's increment over the same divisor.
+    // One step by another stepper's increment over the same divisor. Without a branch: whether the remainder
+    // wraps follows the triangle's slopes and defeats prediction, pixel after pixel.
     void step(const Stepper& by) {
         quotient += by.stepQuotient;
         remainder += by.stepRemainder;
-        if (remainder >= divisor) {
-            remainder -= divisor;
-            ++quotient;
-        }
+        const int64_t wrap = -static_cast<int64_t>(remainder >= divisor);
+        quotient -= wrap;
+        remainder -= divisor & wrap;
     }
 };
 
@@ -511,6 +511,12 @@ void ShadowRaster::triangle(Corner d0, Corner d1, Corner d2, const ShadowTexels*
         }
         Stepper alpha = alphaRow, u = uRow, v = vRow;
         Stepper colour[3] = {colourRow[0], colourRow[1], colourRow[2]};
+        // The next row's pixels are asked for while this row is drawn: rows lie far apart in the frame, and
+        // waiting for each one's memory costs more than its blends. Its run starts and ends near this one's.
+        if (first <= last && y + 1 < rect.h && !(texture_ && (rect.y + y + 1 - clip_.y) % kTileH == 0)) {
+            __builtin_prefetch(out + stride + first, 1);
+            __builtin_prefetch(out + stride + last, 1);
+        }
         if (first <= last) {
             alpha.jump(alphaAlong, first);
             if (texels) {
