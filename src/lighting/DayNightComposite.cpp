@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kx1 {
@@ -124,10 +126,28 @@ bool DayNightLighting::paintAmbientField(SDL_Renderer* target, int tw, int th) {
     return true;
 }
 
+namespace {
+
+// One band of the read-back frame multiplied, on the workers.
+struct BandMultiply {
+    const LightMultiply* light;
+    uint8_t* pixels;
+    int pitch, firstRow;
+    void operator()(size_t begin, size_t end) const {
+        multiplyRows(*light, pixels, pitch, firstRow, firstRow + static_cast<int>(begin),
+                     firstRow + static_cast<int>(end));
+    }
+};
+
+} // namespace
+
 bool DayNightLighting::multiplyReadBack(SDL_Renderer* target, const SDL_Rect& to, int tw, int th) {
     // A software renderer whose output surface is not known still holds its frame in memory: the part of the
-    // frame under the light is read back into a picture of its own, multiplied on the cores and copied back
-    // over it, which costs a fraction of SDL's stretched multiply blend.
+    // frame under the light is read back, multiplied on the cores and copied back over it, which costs a
+    // fraction of SDL's stretched multiply blend. It goes in bands of rows: while the workers multiply one band,
+    // this thread reads the next, and a band is copied back while it is still in the caches. Eight bands: more
+    // would spend on waking the workers what they save.
+    constexpr int kBands = 8;
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(target, &outputWidth, &outputHeight) != 0)
         return false;
@@ -135,36 +155,67 @@ bool DayNightLighting::multiplyReadBack(SDL_Renderer* target, const SDL_Rect& to
     const SDL_Rect output{0, 0, outputWidth, outputHeight};
     if (!SDL_IntersectRect(&to, &output, &shown))
         return true;
-    if (!framePicture || framePictureWidth != shown.w || framePictureHeight != shown.h) {
-        if (framePicture)
-            SDL_DestroyTexture(framePicture);
-        framePicture =
-            SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, shown.w, shown.h);
-        framePictureWidth = framePicture ? shown.w : 0;
-        framePictureHeight = framePicture ? shown.h : 0;
-        if (!framePicture)
-            return false;
-        SDL_SetTextureBlendMode(framePicture, SDL_BLENDMODE_NONE);
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(framePicture, nullptr, &pixels, &pitch) != 0)
-        return false;
-    bool read = RenderScale::readPixels(target, &shown, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
-    if (read) {
-        SDL_Surface* picture =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, shown.w, shown.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        read = picture != nullptr;
-        if (picture) {
-            // The light target is opaque; its alpha byte multiplies by one.
-            for (uint32_t& p : lightPixels)
-                p |= 0xff000000u;
-            multiplyByLight(picture, {to.x - shown.x, to.y - shown.y, to.w, to.h}, lightPixels.data(), tw, th);
-            SDL_FreeSurface(picture);
+    const int bandRows = (shown.h + kBands - 1) / kBands;
+    const int bands = (shown.h + bandRows - 1) / bandRows;
+    if (framePictureWidth != shown.w || framePictureHeight != shown.h) {
+        releaseFramePictures();
+        for (int b = 0; b < bands; ++b) {
+            SDL_Texture* band = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                  shown.w, std::min(bandRows, shown.h - b * bandRows));
+            if (!band) {
+                releaseFramePictures();
+                return false;
+            }
+            SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+            framePictures.push_back(band);
         }
+        framePictureWidth = shown.w;
+        framePictureHeight = shown.h;
     }
-    SDL_UnlockTexture(framePicture);
-    return read && RenderScale::renderTexture(target, framePicture, nullptr, &shown) == 0;
+    // The light target is opaque; its alpha byte multiplies by one.
+    for (uint32_t& p : lightPixels)
+        p |= 0xff000000u;
+    const LightMultiply light =
+        stretchLight(shown.w, shown.h, {to.x - shown.x, to.y - shown.y, to.w, to.h}, lightPixels.data(), tw, th);
+    std::optional<ParallelJob<BandMultiply>> multiplying;
+    int pending = -1;
+    // The band being multiplied is copied back once it is done.
+    auto copyBack = [&] {
+        multiplying.reset();
+        SDL_UnlockTexture(framePictures[static_cast<size_t>(pending)]);
+        const SDL_Rect rows{shown.x, shown.y + pending * bandRows, shown.w,
+                            std::min(bandRows, shown.h - pending * bandRows)};
+        const bool copied =
+            RenderScale::renderTexture(target, framePictures[static_cast<size_t>(pending)], nullptr, &rows) == 0;
+        pending = -1;
+        return copied;
+    };
+    for (int b = 0; b < bands; ++b) {
+        const int top = b * bandRows, height = std::min(bandRows, shown.h - top);
+        void* pixels = nullptr;
+        int pitch = 0;
+        const SDL_Rect rows{shown.x, shown.y + top, shown.w, height};
+        bool read = SDL_LockTexture(framePictures[static_cast<size_t>(b)], nullptr, &pixels, &pitch) == 0;
+        if (read && RenderScale::readPixels(target, &rows, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+            SDL_UnlockTexture(framePictures[static_cast<size_t>(b)]);
+            read = false;
+        }
+        const bool copied = pending < 0 || copyBack();
+        if (!read || !copied) {
+            // Reads and copies fail at the first band if at all: there the frame is still as it was drawn and
+            // the caller blends the light over it instead. Past it, the bands copied back keep their light.
+            if (read)
+                SDL_UnlockTexture(framePictures[static_cast<size_t>(b)]);
+            if (b > 0 && !std::exchange(readBackWarned, true))
+                SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "[Lighting] the frame's read-back stopped at row %d: %s", top,
+                            SDL_GetError());
+            return b > 0;
+        }
+        multiplying.emplace(workerPool(), static_cast<size_t>(height),
+                            BandMultiply{&light, static_cast<uint8_t*>(pixels), pitch, top});
+        pending = b;
+    }
+    return pending < 0 || copyBack();
 }
 
 void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,
@@ -184,10 +235,8 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
             SDL_DestroyTexture(lightTarget);
         if (ambientPicture)
             SDL_DestroyTexture(ambientPicture);
-        if (framePicture)
-            SDL_DestroyTexture(framePicture);
-        ambientPicture = framePicture = nullptr;
-        framePictureWidth = framePictureHeight = 0;
+        releaseFramePictures();
+        ambientPicture = nullptr;
         lightTarget = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
         lightTargetRenderer = lightTarget ? target : nullptr;
         lightTargetWidth = lightTarget ? tw : 0;

@@ -36,7 +36,7 @@ DayNightLighting::DayNightLighting() {
         // The renderer takes its textures with it.
         lightTarget = nullptr;
         ambientPicture = nullptr;
-        framePicture = nullptr;
+        framePictures.clear();
         framePictureWidth = framePictureHeight = 0;
         lightTargetWidth = lightTargetHeight = 0;
         lightTargetRenderer = nullptr;
@@ -78,12 +78,17 @@ void DayNightLighting::releaseTextures() {
         SDL_DestroyTexture(lightTarget);
     if (ambientPicture)
         SDL_DestroyTexture(ambientPicture);
-    if (framePicture)
-        SDL_DestroyTexture(framePicture);
-    lightTarget = ambientPicture = framePicture = nullptr;
-    framePictureWidth = framePictureHeight = 0;
+    releaseFramePictures();
+    lightTarget = ambientPicture = nullptr;
     lightTargetWidth = lightTargetHeight = 0;
     lightTargetRenderer = nullptr;
+}
+
+void DayNightLighting::releaseFramePictures() {
+    for (SDL_Texture* band : framePictures)
+        SDL_DestroyTexture(band);
+    framePictures.clear();
+    framePictureWidth = framePictureHeight = 0;
 }
 
 bool DayNightLighting::receiversCurrent() const {

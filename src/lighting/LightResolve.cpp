@@ -135,13 +135,15 @@ void releaseLightResolveBuffers() {
     resolveBuffers() = ResolveBuffers{};
 }
 
-void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* light, int width, int height) {
-    if (!frame || !light || width <= 0 || height <= 0 || to.w <= 0 || to.h <= 0 || frame->format->BytesPerPixel != 4)
-        return;
-    const int x0 = std::max(0, to.x), x1 = static_cast<int>(std::min<int64_t>(frame->w, int64_t{to.x} + to.w));
-    const int y0 = std::max(0, to.y), y1 = static_cast<int>(std::min<int64_t>(frame->h, int64_t{to.y} + to.h));
+LightMultiply stretchLight(int frameWidth, int frameHeight, const SDL_Rect& to, const uint32_t* light, int width,
+                           int height) {
+    LightMultiply m;
+    if (!light || width <= 0 || height <= 0 || to.w <= 0 || to.h <= 0)
+        return m;
+    const int x0 = std::max(0, to.x), x1 = static_cast<int>(std::min<int64_t>(frameWidth, int64_t{to.x} + to.w));
+    const int y0 = std::max(0, to.y), y1 = static_cast<int>(std::min<int64_t>(frameHeight, int64_t{to.y} + to.h));
     if (x0 >= x1 || y0 >= y1)
-        return;
+        return m;
     const size_t columns = static_cast<size_t>(x1 - x0);
     const size_t rowBytes = columns * 4;
     // The light's rows stretched to the frame's width first: a third of the work of stretching every output
@@ -190,26 +192,48 @@ void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* lig
             }
         },
         8);
+    m.x0 = x0;
+    m.x1 = x1;
+    m.y0 = y0;
+    m.y1 = y1;
+    m.toY = to.y;
+    m.toH = to.h;
+    m.height = height;
+    m.firstRow = firstRow;
+    m.columns = columns;
+    m.stretched = stretched.data();
+    return m;
+}
 
+void multiplyRows(const LightMultiply& m, uint8_t* rows, int pitch, int firstRow, int begin, int end) {
+    const size_t rowBytes = m.columns * 4;
+    for (int y = std::max(begin, m.y0); y < std::min(end, m.y1); ++y) {
+        const Tap v = tapFor(int64_t{y} - m.toY, m.toH, m.height);
+        const auto* a = reinterpret_cast<const uint8_t*>(m.stretched + (v.first - m.firstRow) * m.columns);
+        const auto* b = reinterpret_cast<const uint8_t*>(m.stretched + (v.second - m.firstRow) * m.columns);
+        uint8_t* out = rows + static_cast<ptrdiff_t>(y - firstRow) * pitch + static_cast<ptrdiff_t>(m.x0) * 4;
+        if (v.weight == 0)
+            multiplyRowOn(out, a, rowBytes);
+        else
+            multiplyRow(out, a, b, rowBytes, v.weight);
+    }
+}
+
+void multiplyByLight(SDL_Surface* frame, const SDL_Rect& to, const uint32_t* light, int width, int height) {
+    if (!frame || frame->format->BytesPerPixel != 4)
+        return;
+    const LightMultiply m = stretchLight(frame->w, frame->h, to, light, width, height);
+    if (m.empty())
+        return;
     const bool mustLock = SDL_MUSTLOCK(frame);
     if (mustLock && SDL_LockSurface(frame) != 0)
         return;
     auto* const pixels = static_cast<uint8_t*>(frame->pixels);
     const int pitch = frame->pitch;
     parallelFor(
-        static_cast<size_t>(y1 - y0),
+        static_cast<size_t>(m.y1 - m.y0),
         [&](size_t begin, size_t end) {
-            for (size_t r = begin; r < end; ++r) {
-                const int y = y0 + static_cast<int>(r);
-                const Tap v = tapFor(int64_t{y} - to.y, to.h, height);
-                const auto* a = reinterpret_cast<const uint8_t*>(stretched.data() + (v.first - firstRow) * columns);
-                const auto* b = reinterpret_cast<const uint8_t*>(stretched.data() + (v.second - firstRow) * columns);
-                uint8_t* out = pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x0) * 4;
-                if (v.weight == 0)
-                    multiplyRowOn(out, a, rowBytes);
-                else
-                    multiplyRow(out, a, b, rowBytes, v.weight);
-            }
+            multiplyRows(m, pixels, pitch, 0, m.y0 + static_cast<int>(begin), m.y0 + static_cast<int>(end));
         },
         16);
     if (mustLock)

@@ -99,7 +99,9 @@ uint64_t DayNightLighting::heldBytes() const {
     for (const auto& [texture, texels] : maskTexels)
         bytes += bytesOf(texels.alpha);
     bytes += bytesOf(lightPixels) + bytesOf(convertedPixels) + lightResolveBytes();
-    bytes += textureBytes(lightTarget) + textureBytes(ambientPicture) + textureBytes(framePicture);
+    bytes += textureBytes(lightTarget) + textureBytes(ambientPicture);
+    for (SDL_Texture* band : framePictures)
+        bytes += textureBytes(band);
     std::set<SDL_Texture*> pages;
     for (const MaskPage& page : maskPages)
         if (page.texture && pages.insert(page.texture).second)

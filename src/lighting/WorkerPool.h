@@ -196,4 +196,47 @@ template <class Body> void parallelFor(size_t count, Body&& body, size_t minimum
     parallelFor(workerPool(), count, std::forward<Body>(body), minimum);
 }
 
+// A split call that returns at once: body(begin, end) covers 0 to count on the pool's workers while the caller
+// goes on, and `join` runs on the caller the chunks no worker has taken yet, then waits for the rest and
+// rethrows a body's exception. Without a worker free the whole call waits for `join`. The job keeps its body,
+// so it stays where it was made; going out of scope joins it.
+template <class Body> class ParallelJob {
+public:
+    ParallelJob(WorkerPool& pool, size_t count, Body body) : body_(std::move(body)) {
+        if (count == 0)
+            return;
+        const size_t workers = pool.workerCount();
+        const size_t target = std::min(4 * std::max<size_t>(workers, 1), count);
+        const size_t chunkSize = (count + target - 1) / target;
+        plan_ = {&body_, [](void* b, size_t begin, size_t end) { (*static_cast<Body*>(b))(begin, end); }, chunkSize,
+                 (count + chunkSize - 1) / chunkSize, count};
+        shared_ = std::make_shared<parallel::Shared>();
+        const size_t helpers = workers == 0 ? 0 : pool.freeHelpers(std::min(plan_.chunks, workers));
+        for (size_t t = 0; t < helpers; ++t)
+            pool.submit([shared = shared_, plan = plan_] { parallel::runChunks(*shared, plan); });
+    }
+    ParallelJob(const ParallelJob&) = delete;
+    ParallelJob& operator=(const ParallelJob&) = delete;
+    ~ParallelJob() {
+        if (shared_) {
+            parallel::runChunks(*shared_, plan_);
+            std::unique_lock<std::mutex> lock(shared_->mutex);
+            shared_->finished.wait(lock, [&] { return shared_->done.load() == plan_.chunks; });
+        }
+    }
+
+    void join() {
+        if (!shared_)
+            return;
+        const std::shared_ptr<parallel::Shared> shared = std::move(shared_);
+        parallel::runChunks(*shared, plan_);
+        parallel::finish(*shared, plan_);
+    }
+
+private:
+    Body body_;
+    parallel::Plan plan_{};
+    std::shared_ptr<parallel::Shared> shared_;
+};
+
 } // namespace kx1

@@ -170,6 +170,35 @@ TEST(WorkerPool, AThrowingBodyLeavesOnlyOnceEveryChunkIsDone) {
     EXPECT_EQ(record(pool, 1000, 4).ranges.size(), 32u);
 }
 
+// A job started on the pool covers its range once while the caller goes on, with workers or without; its
+// join takes what is left, and a body's exception leaves through the join.
+TEST(WorkerPool, AJobRunsBesideTheCallerAndItsJoinFinishesIt) {
+    for (const unsigned hardware : {8u, 1u}) {
+        WorkerPool pool(hardware, idleMachine());
+        std::vector<std::atomic<int>> seen(500);
+        std::atomic<bool> released{false};
+        auto body = [&](size_t begin, size_t end) {
+            // The workers wait until the caller is past the start: it must not run the body itself there.
+            while (pool.workerCount() > 0 && !released.load())
+                std::this_thread::yield();
+            for (size_t i = begin; i < end; ++i)
+                ++seen[i];
+        };
+        ParallelJob<decltype(body)> job(pool, seen.size(), body);
+        released = true;
+        job.join();
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const std::atomic<int>& n) { return n == 1; }))
+            << hardware;
+    }
+    WorkerPool pool(8, idleMachine());
+    auto failing = [](size_t begin, size_t) {
+        if (begin == 0)
+            throw std::runtime_error("first chunk");
+    };
+    ParallelJob<decltype(failing)> job(pool, 100, failing);
+    EXPECT_THROW(job.join(), std::runtime_error);
+}
+
 TEST(WorkerPool, ABodyMaySplitItsOwnWorkAgain) {
     WorkerPool pool(8, idleMachine());
     std::atomic<size_t> items{0};
