@@ -209,7 +209,8 @@ uint64_t DayNightLighting::bufferBytes() const {
     for (const auto& [key, entry] : actorModels)
         bytes += modelBytes(entry.model);
     bytes += vectorBytes(lights) + vectorBytes(patches) + vectorBytes(effectLights) + vectorBytes(glowRequests) +
-             vectorBytes(fieldVertices) + vectorBytes(fieldIndices) + vectorBytes(viewGround) + vectorBytes(viewReach);
+             vectorBytes(fieldVertices) + vectorBytes(fieldIndices) + vectorBytes(paintedFieldIndices) +
+             vectorBytes(viewGround) + vectorBytes(viewReach);
     for (const auto& points : irradiance)
         bytes += vectorBytes(points);
     for (const auto& [key, mask] : patchMasks)

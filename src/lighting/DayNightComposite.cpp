@@ -86,9 +86,22 @@ bool DayNightLighting::paintAmbientField(SDL_Renderer* target, int tw, int th) {
         SDL_RenderClear(target);
         return true;
     };
+    // A triangle whose corners all have the clear's colour paints exactly that colour over exactly its own
+    // pixels (each pixel belongs to one triangle of the grid): only the others are drawn. By day, zoomed out,
+    // the morning or evening reaches only a corner of the field.
     auto paint = [&] {
-        RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
-                                    fieldIndices.data(), static_cast<int>(fieldIndices.size()));
+        paintedFieldIndices.clear();
+        for (size_t i = 0; i + 2 < fieldIndices.size(); i += 3) {
+            const bool clear = std::all_of(&fieldIndices[i], &fieldIndices[i] + 3, [&](int k) {
+                const SDL_Color& c = fieldVertices[static_cast<size_t>(k)].color;
+                return c.r == sky.ambient[0] && c.g == sky.ambient[1] && c.b == sky.ambient[2];
+            });
+            if (!clear)
+                paintedFieldIndices.insert(paintedFieldIndices.end(), &fieldIndices[i], &fieldIndices[i] + 3);
+        }
+        if (!paintedFieldIndices.empty())
+            RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
+                                        paintedFieldIndices.data(), static_cast<int>(paintedFieldIndices.size()));
     };
     // One colour over the whole field: the clear paints exactly what the triangles would.
     const SDL_Color first = fieldVertices.front().color;

@@ -451,6 +451,7 @@ public:
     std::vector<LightBounds> lightBounds;
     std::vector<SDL_Vertex> fieldVertices;
     std::vector<int> fieldIndices;
+    std::vector<int> paintedFieldIndices; // the ambient field's triangles not all of the clear's colour
     uint64_t irradianceKey = 0;
     uint64_t irradianceBuilds = 0;
     uint64_t sceneKey = 0;

@@ -137,13 +137,12 @@ void releaseLightResolveBuffers() {
 
 LightMultiply stretchLight(int frameWidth, int frameHeight, const SDL_Rect& to, const uint32_t* light, int width,
                            int height) {
-    LightMultiply m;
     if (!light || width <= 0 || height <= 0 || to.w <= 0 || to.h <= 0)
-        return m;
+        return {};
     const int x0 = std::max(0, to.x), x1 = static_cast<int>(std::min<int64_t>(frameWidth, int64_t{to.x} + to.w));
     const int y0 = std::max(0, to.y), y1 = static_cast<int>(std::min<int64_t>(frameHeight, int64_t{to.y} + to.h));
     if (x0 >= x1 || y0 >= y1)
-        return m;
+        return {};
     const size_t columns = static_cast<size_t>(x1 - x0);
     const size_t rowBytes = columns * 4;
     // The light's rows stretched to the frame's width first: a third of the work of stretching every output
@@ -192,17 +191,7 @@ LightMultiply stretchLight(int frameWidth, int frameHeight, const SDL_Rect& to, 
             }
         },
         8);
-    m.x0 = x0;
-    m.x1 = x1;
-    m.y0 = y0;
-    m.y1 = y1;
-    m.toY = to.y;
-    m.toH = to.h;
-    m.height = height;
-    m.firstRow = firstRow;
-    m.columns = columns;
-    m.stretched = stretched.data();
-    return m;
+    return {x0, x1, y0, y1, to.y, to.h, height, firstRow, columns, stretched.data()};
 }
 
 void multiplyRows(const LightMultiply& m, uint8_t* rows, int pitch, int firstRow, int begin, int end) {

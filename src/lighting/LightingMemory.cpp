@@ -217,6 +217,7 @@ void DayNightLighting::releaseFrameCaches() {
     drop(patches);
     drop(fieldVertices);
     drop(fieldIndices);
+    drop(paintedFieldIndices);
     drop(viewGround);
     drop(viewReach);
     viewGroundMap = nullptr;
