@@ -238,6 +238,9 @@ void ShadowRaster::queue(const SDL_Vertex* vertices, const int* indices, size_t 
         const int a = indices ? indices[i] : static_cast<int>(i),
                   b = indices ? indices[i + 1] : static_cast<int>(i + 1);
         const int c = indices ? indices[i + 2] : static_cast<int>(i + 2);
+        // A triangle clear at all three corners is clear at every pixel: it would leave them all as they are.
+        if (vertices[a].color.a == 0 && vertices[b].color.a == 0 && vertices[c].color.a == 0)
+            continue;
         queued_.push_back(
             {{corner(vertices[a], nullptr), corner(vertices[b], nullptr), corner(vertices[c], nullptr)}, nullptr});
     }
