@@ -13,9 +13,9 @@
 #include "worldcore/WorldRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -139,28 +139,17 @@ bool DayNightLighting::paintAmbientField(SDL_Renderer* target, int tw, int th) {
     return true;
 }
 
-namespace {
-
-// One band of the read-back frame multiplied, on the workers.
-struct BandMultiply {
-    const LightMultiply* light;
-    uint8_t* pixels;
-    int pitch, firstRow;
-    void operator()(size_t begin, size_t end) const {
-        multiplyRows(*light, pixels, pitch, firstRow, firstRow + static_cast<int>(begin),
-                     firstRow + static_cast<int>(end));
-    }
-};
-
-} // namespace
-
 bool DayNightLighting::multiplyReadBack(SDL_Renderer* target, const SDL_Rect& to, int tw, int th) {
     // A software renderer whose output surface is not known still holds its frame in memory: the part of the
     // frame under the light is read back, multiplied on the cores and copied back over it, which costs a
-    // fraction of SDL's stretched multiply blend. It goes in bands of rows: while the workers multiply one band,
-    // this thread reads the next, and a band is copied back while it is still in the caches. Eight bands: more
-    // would spend on waking the workers what they save.
-    constexpr int kBands = 8;
+    // fraction of SDL's stretched multiply blend. It goes in bands of rows through two pictures: while the
+    // workers multiply one band, this thread reads the next, and a band is copied back while it is still in
+    // the caches. One job takes the whole frame, its items the quarters of the bands as they are read: a job
+    // a band would spend on waking the workers much of what the bands save.
+    constexpr int kBands = 16, kPieces = 4, kPictures = 2;
+    // A band's rows start one pixel into its picture: SDL copies rows that start on 16 bytes with stores that
+    // pass the caches by, which costs twice what its plain copy does on a frame that is read again at once.
+    constexpr int kLead = 1;
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(target, &outputWidth, &outputHeight) != 0)
         return false;
@@ -172,15 +161,15 @@ bool DayNightLighting::multiplyReadBack(SDL_Renderer* target, const SDL_Rect& to
     const int bands = (shown.h + bandRows - 1) / bandRows;
     if (framePictureWidth != shown.w || framePictureHeight != shown.h) {
         releaseFramePictures();
-        for (int b = 0; b < bands; ++b) {
-            SDL_Texture* band = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                                  shown.w, std::min(bandRows, shown.h - b * bandRows));
-            if (!band) {
+        for (int p = 0; p < std::min(bands, kPictures); ++p) {
+            SDL_Texture* picture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                     shown.w + kLead, bandRows);
+            if (!picture) {
                 releaseFramePictures();
                 return false;
             }
-            SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
-            framePictures.push_back(band);
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+            framePictures.push_back(picture);
         }
         framePictureWidth = shown.w;
         framePictureHeight = shown.h;
@@ -190,45 +179,56 @@ bool DayNightLighting::multiplyReadBack(SDL_Renderer* target, const SDL_Rect& to
         p |= 0xff000000u;
     const LightMultiply light =
         stretchLight(shown.w, shown.h, {to.x - shown.x, to.y - shown.y, to.w, to.h}, lightPixels.data(), tw, th);
-    std::optional<ParallelJob<BandMultiply>> multiplying;
-    int pending = -1;
-    // The band being multiplied is copied back once it is done.
-    auto copyBack = [&] {
-        multiplying.reset();
-        SDL_UnlockTexture(framePictures[static_cast<size_t>(pending)]);
-        const SDL_Rect rows{shown.x, shown.y + pending * bandRows, shown.w,
-                            std::min(bandRows, shown.h - pending * bandRows)};
-        const bool copied =
-            RenderScale::renderTexture(target, framePictures[static_cast<size_t>(pending)], nullptr, &rows) == 0;
-        pending = -1;
-        return copied;
+    auto rowsOf = [&](int band) { return std::min(bandRows, shown.h - band * bandRows); };
+    // Where each band was read to, written before the band is released to the workers.
+    std::array<uint8_t*, kBands> bandPixels{};
+    std::array<int, kBands> bandPitch{};
+    auto multiplyPiece = [&](size_t item) {
+        const int band = static_cast<int>(item) / kPieces, piece = static_cast<int>(item) % kPieces;
+        const int top = band * bandRows, rows = rowsOf(band);
+        multiplyRows(light, bandPixels[static_cast<size_t>(band)], bandPitch[static_cast<size_t>(band)], top,
+                     top + piece * rows / kPieces, top + (piece + 1) * rows / kPieces);
+    };
+    StagedJob<decltype(multiplyPiece)> multiplying(workerPool(), static_cast<size_t>(bands) * kPieces, kPieces,
+                                                   multiplyPiece);
+    auto picture = [&](int band) { return framePictures[static_cast<size_t>(band % kPictures)]; };
+    // A band is copied back once its pieces are multiplied.
+    auto copyBack = [&](int band) {
+        multiplying.waitFor(static_cast<size_t>(band + 1) * kPieces);
+        SDL_UnlockTexture(picture(band));
+        const SDL_Rect part{kLead, 0, shown.w, rowsOf(band)};
+        const SDL_Rect rows{shown.x, shown.y + band * bandRows, shown.w, rowsOf(band)};
+        return RenderScale::renderTexture(target, picture(band), &part, &rows) == 0;
     };
     for (int b = 0; b < bands; ++b) {
-        const int top = b * bandRows, height = std::min(bandRows, shown.h - top);
+        const SDL_Rect part{kLead, 0, shown.w, rowsOf(b)};
+        const SDL_Rect rows{shown.x, shown.y + b * bandRows, shown.w, rowsOf(b)};
         void* pixels = nullptr;
-        int pitch = 0;
-        const SDL_Rect rows{shown.x, shown.y + top, shown.w, height};
-        bool read = SDL_LockTexture(framePictures[static_cast<size_t>(b)], nullptr, &pixels, &pitch) == 0;
-        if (read && RenderScale::readPixels(target, &rows, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
-            SDL_UnlockTexture(framePictures[static_cast<size_t>(b)]);
+        bool read = SDL_LockTexture(picture(b), &part, &pixels, &bandPitch[static_cast<size_t>(b)]) == 0;
+        if (read && RenderScale::readPixels(target, &rows, SDL_PIXELFORMAT_ARGB8888, pixels,
+                                            bandPitch[static_cast<size_t>(b)]) != 0) {
+            SDL_UnlockTexture(picture(b));
             read = false;
         }
-        const bool copied = pending < 0 || copyBack();
+        if (read) {
+            bandPixels[static_cast<size_t>(b)] = static_cast<uint8_t*>(pixels);
+            multiplying.release(static_cast<size_t>(b + 1) * kPieces);
+        }
+        const bool copied = b == 0 || copyBack(b - 1);
         if (!read || !copied) {
             // Reads and copies fail at the first band if at all: there the frame is still as it was drawn and
             // the caller blends the light over it instead. Past it, the bands copied back keep their light.
-            if (read)
-                SDL_UnlockTexture(framePictures[static_cast<size_t>(b)]);
+            if (read) {
+                multiplying.waitFor(static_cast<size_t>(b + 1) * kPieces);
+                SDL_UnlockTexture(picture(b));
+            }
             if (b > 0 && !std::exchange(readBackWarned, true))
-                SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "[Lighting] the frame's read-back stopped at row %d: %s", top,
-                            SDL_GetError());
+                SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "[Lighting] the frame's read-back stopped at row %d: %s",
+                            b * bandRows, SDL_GetError());
             return b > 0;
         }
-        multiplying.emplace(workerPool(), static_cast<size_t>(height),
-                            BandMultiply{&light, static_cast<uint8_t*>(pixels), pitch, top});
-        pending = b;
     }
-    return pending < 0 || copyBack();
+    return copyBack(bands - 1);
 }
 
 void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,

@@ -477,7 +477,8 @@ public:
     // The light target read back for the multiply on the processor, and its copy in the frame's pixel format.
     std::vector<uint32_t> lightPixels, convertedPixels;
     // The frame read back from a software renderer whose output surface is not known, multiplied and copied
-    // back, in bands of rows from the top. Owned by the light target's renderer.
+    // back, in bands of rows from the top that take turns in these pictures. Owned by the light target's
+    // renderer.
     std::vector<SDL_Texture*> framePictures;
     int framePictureWidth = 0, framePictureHeight = 0;
     bool readBackWarned = false; // a read-back that stopped part way is told once

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,10 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(_MSC_VER)
+#include <intrin.h>
+#endif
 
 namespace kx1 {
 
@@ -125,7 +130,9 @@ private:
     bool stopping = false;
 
     MachineLoad load;
-    std::atomic<int> running{0}; // workers inside a task: runnable threads of the pool's own
+    std::atomic<int> running{0};   // workers inside a task: runnable threads of the pool's own
+    std::atomic<int> spinning{0};  // workers watching the queue before they sleep: runnable too
+    std::atomic<size_t> queued{0}; // tasks in the queue, read by the spinning workers without the lock
     std::atomic<int> runnableSample{-1};
     std::atomic<int> processorSample{1}; // processors online, read with runnableSample
     std::atomic<int64_t> sampledAt{INT64_MIN / 2};
@@ -161,6 +168,28 @@ struct Plan {
 void runChunks(Shared& shared, const Plan& plan) noexcept;
 // Waits until every chunk is done, then rethrows a body's exception.
 void finish(Shared& shared, const Plan& plan);
+// Watches for up to a few tens of microseconds whether `ready()` holds, before the caller goes to sleep on a
+// condition: a frame makes its split calls close together, and a thread woken from sleep costs the one that
+// wakes it a system call and the sleeper its start. Answers whether it held.
+// One step of a wait that spins: it tells the processor so.
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(_MSC_VER)
+    _mm_pause();
+#endif
+}
+template <class Ready> bool spinBriefly(Ready ready) {
+    constexpr std::chrono::microseconds kSpin{100};
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (unsigned n = 1;; ++n) {
+        if (ready())
+            return true;
+        cpuRelax();
+        if (n % 32 == 0 && std::chrono::steady_clock::now() >= until)
+            return ready();
+    }
+}
 
 } // namespace parallel
 
@@ -196,47 +225,71 @@ template <class Body> void parallelFor(size_t count, Body&& body, size_t minimum
     parallelFor(workerPool(), count, std::forward<Body>(body), minimum);
 }
 
-// A split call that returns at once: body(begin, end) covers 0 to count on the pool's workers while the caller
-// goes on, and `join` runs on the caller the chunks no worker has taken yet, then waits for the rest and
-// rethrows a body's exception. Without a worker free the whole call waits for `join`. The job keeps its body,
-// so it stays where it was made; going out of scope joins it.
-template <class Body> class ParallelJob {
+// A split call whose items the caller makes ready in order while the pool's workers take them: item i may run
+// once `release` has passed i. `waitFor(n)` returns once items 0 to n - 1 are done, running released items on
+// the caller meanwhile, so that the job finishes without a worker free. Going out of scope runs no further
+// items and waits for those begun. body(i) runs once for each item run and must not throw.
+template <class Body> class StagedJob {
 public:
-    ParallelJob(WorkerPool& pool, size_t count, Body body) : body_(std::move(body)) {
-        if (count == 0)
-            return;
-        const size_t workers = pool.workerCount();
-        const size_t target = std::min(4 * std::max<size_t>(workers, 1), count);
-        const size_t chunkSize = (count + target - 1) / target;
-        plan_ = {&body_, [](void* b, size_t begin, size_t end) { (*static_cast<Body*>(b))(begin, end); }, chunkSize,
-                 (count + chunkSize - 1) / chunkSize, count};
-        shared_ = std::make_shared<parallel::Shared>();
-        const size_t helpers = workers == 0 ? 0 : pool.freeHelpers(std::min(plan_.chunks, workers));
+    StagedJob(WorkerPool& pool, size_t count, size_t helpers, Body body)
+        : state_(std::make_shared<State>(count, std::move(body))) {
+        helpers = pool.workerCount() == 0 ? 0 : pool.freeHelpers(std::min(helpers, pool.workerCount()));
         for (size_t t = 0; t < helpers; ++t)
-            pool.submit([shared = shared_, plan = plan_] { parallel::runChunks(*shared, plan); });
+            pool.submit([state = state_] {
+                for (size_t i = state->next.fetch_add(1); i < state->count; i = state->next.fetch_add(1)) {
+                    while (state->released.load(std::memory_order_acquire) <= i &&
+                           !state->stopped.load(std::memory_order_acquire))
+                        parallel::cpuRelax();
+                    state->finish(i, !state->stopped.load(std::memory_order_acquire));
+                }
+            });
     }
-    ParallelJob(const ParallelJob&) = delete;
-    ParallelJob& operator=(const ParallelJob&) = delete;
-    ~ParallelJob() {
-        if (shared_) {
-            parallel::runChunks(*shared_, plan_);
-            std::unique_lock<std::mutex> lock(shared_->mutex);
-            shared_->finished.wait(lock, [&] { return shared_->done.load() == plan_.chunks; });
+    StagedJob(const StagedJob&) = delete;
+    StagedJob& operator=(const StagedJob&) = delete;
+    ~StagedJob() {
+        State& s = *state_;
+        s.stopped.store(true, std::memory_order_release);
+        const size_t taken = std::min(s.next.exchange(s.count), s.count);
+        while (s.finished.load(std::memory_order_acquire) < taken)
+            parallel::cpuRelax();
+    }
+
+    // Items below n may run (n only grows).
+    void release(size_t n) { state_->released.store(std::min(n, state_->count), std::memory_order_release); }
+
+    // Returns once items 0 to n - 1 are done; n must not pass what is released.
+    void waitFor(size_t n) {
+        State& s = *state_;
+        while (s.firstUndone < n) {
+            if (s.done[s.firstUndone].load(std::memory_order_acquire)) {
+                ++s.firstUndone;
+                continue;
+            }
+            size_t i = s.next.load();
+            if (i < s.released.load(std::memory_order_relaxed) && s.next.compare_exchange_weak(i, i + 1))
+                s.finish(i, true);
+            else
+                parallel::cpuRelax();
         }
     }
 
-    void join() {
-        if (!shared_)
-            return;
-        const std::shared_ptr<parallel::Shared> shared = std::move(shared_);
-        parallel::runChunks(*shared, plan_);
-        parallel::finish(*shared, plan_);
-    }
-
 private:
-    Body body_;
-    parallel::Plan plan_{};
-    std::shared_ptr<parallel::Shared> shared_;
+    struct State {
+        State(size_t n, Body b) : count(n), body(std::move(b)), done(n) {}
+        void finish(size_t i, bool run) {
+            if (run)
+                body(i);
+            done[i].store(true, std::memory_order_release);
+            finished.fetch_add(1, std::memory_order_acq_rel);
+        }
+        const size_t count;
+        Body body;
+        std::vector<std::atomic<bool>> done;
+        std::atomic<size_t> next{0}, released{0}, finished{0};
+        std::atomic<bool> stopped{false};
+        size_t firstUndone = 0; // the caller's own
+    };
+    std::shared_ptr<State> state_;
 };
 
 } // namespace kx1

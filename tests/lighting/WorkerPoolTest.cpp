@@ -1,5 +1,5 @@
 // The worker pool and parallelFor: how a range is split into chunks, how many tasks a call submits, the
-// inline paths, the pool's drain at shutdown, a throwing body and calls from inside a body.
+// inline paths, the pool's drain at shutdown, a throwing body, calls from inside a body and the staged job.
 
 #include "lighting/WorkerPool.h"
 
@@ -172,31 +172,46 @@ TEST(WorkerPool, AThrowingBodyLeavesOnlyOnceEveryChunkIsDone) {
 
 // A job started on the pool covers its range once while the caller goes on, with workers or without; its
 // join takes what is left, and a body's exception leaves through the join.
-TEST(WorkerPool, AJobRunsBesideTheCallerAndItsJoinFinishesIt) {
+TEST(WorkerPool, AStagedJobRunsItsItemsOnlyOnceReleasedAndFinishesWithoutWorkers) {
     for (const unsigned hardware : {8u, 1u}) {
         WorkerPool pool(hardware, idleMachine());
-        std::vector<std::atomic<int>> seen(500);
-        std::atomic<bool> released{false};
-        auto body = [&](size_t begin, size_t end) {
-            // The workers wait until the caller is past the start: it must not run the body itself there.
-            while (pool.workerCount() > 0 && !released.load())
-                std::this_thread::yield();
-            for (size_t i = begin; i < end; ++i)
-                ++seen[i];
+        std::vector<std::atomic<int>> seen(64);
+        std::atomic<size_t> allowed{0};
+        std::atomic<bool> early{false};
+        auto body = [&](size_t i) {
+            early = early || i >= allowed.load();
+            ++seen[i];
         };
-        ParallelJob<decltype(body)> job(pool, seen.size(), body);
-        released = true;
-        job.join();
+        {
+            StagedJob<decltype(body)> job(pool, seen.size(), 4, body);
+            for (size_t stage = 16; stage <= seen.size(); stage += 16) {
+                allowed = stage;
+                job.release(stage);
+                job.waitFor(stage);
+                EXPECT_TRUE(std::all_of(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(stage),
+                                        [](const std::atomic<int>& n) { return n == 1; }))
+                    << hardware << " " << stage;
+            }
+        }
+        EXPECT_FALSE(early) << hardware;
         EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const std::atomic<int>& n) { return n == 1; }))
             << hardware;
     }
+    // A job left before all is released runs nothing more, lets its waiting workers go and leaves the pool
+    // free for the next call.
     WorkerPool pool(8, idleMachine());
-    auto failing = [](size_t begin, size_t) {
-        if (begin == 0)
-            throw std::runtime_error("first chunk");
+    std::atomic<size_t> ran{0};
+    auto count = [&](size_t i) {
+        EXPECT_LT(i, 10u);
+        ++ran;
     };
-    ParallelJob<decltype(failing)> job(pool, 100, failing);
-    EXPECT_THROW(job.join(), std::runtime_error);
+    {
+        StagedJob<decltype(count)> job(pool, 100, 7, count);
+        job.release(10);
+        job.waitFor(10);
+    }
+    EXPECT_EQ(ran.load(), 10u);
+    EXPECT_EQ(record(pool, 1000, 1).ranges.size(), 32u);
 }
 
 TEST(WorkerPool, ABodyMaySplitItsOwnWorkAgain) {
