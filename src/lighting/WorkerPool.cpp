@@ -43,37 +43,22 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::submit(WorkerTask task) {
-    bool sleeperNeeded = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         tasks.push_back(std::move(task));
-        queued.fetch_add(1, std::memory_order_relaxed);
-        // A worker still watching the queue takes the task without being woken.
-        sleeperNeeded = tasks.size() > static_cast<size_t>(spinning.load());
     }
     submittedCount.fetch_add(1, std::memory_order_relaxed);
-    if (sleeperNeeded)
-        wake.notify_one();
+    wake.notify_one();
 }
 
 void WorkerPool::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        if (tasks.empty() && !stopping) {
-            // The next task of a frame is usually queued within microseconds: it is watched for before
-            // sleeping. A task seen here or queued after the watch ends is found below, under the lock.
-            lock.unlock();
-            spinning.fetch_add(1);
-            parallel::spinBriefly([this] { return queued.load(std::memory_order_relaxed) > 0; });
-            spinning.fetch_sub(1);
-            lock.lock();
-        }
         wake.wait(lock, [this] { return stopping || !tasks.empty(); });
         if (tasks.empty())
             return; // stopping, and every queued task has run
         WorkerTask task = std::move(tasks.front());
         tasks.pop_front();
-        queued.fetch_sub(1, std::memory_order_relaxed);
         lock.unlock();
         running.fetch_add(1, std::memory_order_relaxed);
         task();
@@ -99,8 +84,7 @@ size_t WorkerPool::freeHelpers(size_t wanted) {
     }
     const int helpers = RowWorkers::helpersFor(
         static_cast<int>(std::min<size_t>(wanted, 64)), processorSample.load(std::memory_order_relaxed),
-        runnableSample.load(std::memory_order_relaxed),
-        running.load(std::memory_order_relaxed) + spinning.load(std::memory_order_relaxed));
+        runnableSample.load(std::memory_order_relaxed), running.load(std::memory_order_relaxed));
     return static_cast<size_t>(std::max(helpers, 0));
 }
 
@@ -132,7 +116,6 @@ void runChunks(Shared& shared, const Plan& plan) noexcept {
 }
 
 void finish(Shared& shared, const Plan& plan) {
-    spinBriefly([&] { return shared.done.load() == plan.chunks; });
     std::unique_lock<std::mutex> lock(shared.mutex);
     shared.finished.wait(lock, [&] { return shared.done.load() == plan.chunks; });
     // The exception leaves with the caller alone: a late task may still hold the shared state.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -130,9 +129,7 @@ private:
     bool stopping = false;
 
     MachineLoad load;
-    std::atomic<int> running{0};   // workers inside a task: runnable threads of the pool's own
-    std::atomic<int> spinning{0};  // workers watching the queue before they sleep: runnable too
-    std::atomic<size_t> queued{0}; // tasks in the queue, read by the spinning workers without the lock
+    std::atomic<int> running{0}; // workers inside a task: runnable threads of the pool's own
     std::atomic<int> runnableSample{-1};
     std::atomic<int> processorSample{1}; // processors online, read with runnableSample
     std::atomic<int64_t> sampledAt{INT64_MIN / 2};
@@ -168,9 +165,6 @@ struct Plan {
 void runChunks(Shared& shared, const Plan& plan) noexcept;
 // Waits until every chunk is done, then rethrows a body's exception.
 void finish(Shared& shared, const Plan& plan);
-// Watches for up to a few tens of microseconds whether `ready()` holds, before the caller goes to sleep on a
-// condition: a frame makes its split calls close together, and a thread woken from sleep costs the one that
-// wakes it a system call and the sleeper its start. Answers whether it held.
 // One step of a wait that spins: it tells the processor so.
 inline void cpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -178,17 +172,6 @@ inline void cpuRelax() {
 #elif defined(_MSC_VER)
     _mm_pause();
 #endif
-}
-template <class Ready> bool spinBriefly(Ready ready) {
-    constexpr std::chrono::microseconds kSpin{100};
-    const auto until = std::chrono::steady_clock::now() + kSpin;
-    for (unsigned n = 1;; ++n) {
-        if (ready())
-            return true;
-        cpuRelax();
-        if (n % 32 == 0 && std::chrono::steady_clock::now() >= until)
-            return ready();
-    }
 }
 
 } // namespace parallel
