@@ -266,6 +266,26 @@ const Animation::DirectionInfo* Animation::directionInfo(CompassDirection direct
     return info.state == 1 ? &info : nullptr;
 }
 
+const std::string* Animation::sourceKey(CompassDirection direction) {
+    const int d = static_cast<int>(direction);
+    if (d < 0 || d >= 10) {
+        lastMirrored = 0;
+        return nullptr;
+    }
+    if (sourceNameCount != sources.size()) {
+        sourceNames = {};
+        sourceNameCount = sources.size();
+    }
+    SourceName& slot = sourceNames[static_cast<size_t>(d)];
+    if (slot.state == 0) {
+        slot.name = directionName(direction, sources);
+        slot.state = slot.name.empty() ? -1 : 1;
+        slot.mirrored = lastMirrored;
+    }
+    lastMirrored = slot.mirrored;
+    return slot.state == 1 ? &slot.name : nullptr;
+}
+
 void Animation::directionOffset(CompassDirection direction, int* x, int* y) const {
     auto it = centreOffsets.find(compassName(direction));
     int ox = 0, oy = 0;
@@ -280,7 +300,7 @@ void Animation::directionOffset(CompassDirection direction, int* x, int* y) cons
 }
 
 bool Animation::hasDirection(CompassDirection direction) {
-    return !directionName(direction, sources).empty() || !directionName(direction, normalTextures).empty();
+    return sourceKey(direction) || !directionName(direction, normalTextures).empty();
 }
 
 void Animation::frameSize(CompassDirection direction, int* w, int* h) {
@@ -295,14 +315,21 @@ void Animation::frameSize(CompassDirection direction, int* w, int* h) {
                 return;
             }
         }
+    } else if (const std::string* source = sourceKey(direction)) {
+        name = *source;
     } else {
-        name = directionName(direction, sources);
+        return;
     }
     auto slots = sources.find(name);
     if (slots == sources.end() || currentFrame < 0 || static_cast<size_t>(currentFrame) >= slots->second.size())
         return;
     int sw = 0, sh = 0;
-    if (sourceFrameSize(name, currentFrame, &sw, &sh)) {
+    if (SDL_Surface* unpacked = slots->second[static_cast<size_t>(currentFrame)]) {
+        if (w)
+            *w = unpacked->w;
+        if (h)
+            *h = unpacked->h;
+    } else if (sourceFrameSize(name, currentFrame, &sw, &sh)) {
         if (w)
             *w = sw;
         if (h)
@@ -473,6 +500,8 @@ void Animation::takeOver(Animation& other) {
     lightMaterials = std::move(other.lightMaterials);
     origins = std::move(other.origins);
     directionInfos = other.directionInfos;
+    sourceNames = {};
+    other.sourceNames = {};
     for (auto* map : {&other.zoomedInTextures, &other.normalTextures, &other.litTextures, &other.litZoomedInTextures})
         map->clear();
     other.centreOffsets.clear();

@@ -103,6 +103,9 @@ public:
     template <class Map> std::string directionName(CompassDirection direction, const Map& map);
     std::string directionKey(CompassDirection direction) { return directionName(direction, sources); }
     const DirectionInfo* directionInfo(CompassDirection direction);
+    // directionName over `sources`, remembered while the number of stored names stays the same; null when no
+    // name serves the direction. Sets `lastMirrored`.
+    const std::string* sourceKey(CompassDirection direction);
     void directionOffset(CompassDirection direction, int* x, int* y) const;
     bool hasDirection(CompassDirection direction);
     // The size of frame `currentFrame`; the outputs are left alone when there is none.
@@ -259,6 +262,15 @@ public:
     std::map<LightMaterialKey, std::vector<LightMaterial>> lightMaterials;
     ByName<Point> origins;
     std::array<DirectionInfo, 10> directionInfos{};
+    // What sourceKey found per direction (state 0 not looked up yet, 1 present, -1 absent), for
+    // `sourceNameCount` stored names.
+    struct SourceName {
+        int8_t state = 0;
+        int32_t mirrored = 0;
+        std::string name;
+    };
+    std::array<SourceName, 10> sourceNames{};
+    size_t sourceNameCount = 0;
     std::array<TextureSlot, 40> textureSlots{};
     int32_t textureGeneration = 1;
 
@@ -293,7 +305,8 @@ private:
 template <class Map> std::string Animation::directionName(CompassDirection direction, const Map& map) {
     lastMirrored = 0;
     const Candidate* c = candidates(direction);
-    if (!c)
+    // An empty map (the plain textures while the lighting draws its own) answers without a lookup.
+    if (!c || map.empty())
         return {};
     for (; c->name; ++c)
         if (map.find(std::string(c->name)) != map.end()) {

@@ -47,7 +47,10 @@ void Animation::applyShadowMask(SDL_Surface* surface, const std::vector<uint8_t>
 }
 
 Animation::LightingFrame Animation::lightingFrame(CompassDirection direction, int frame) {
-    std::string name = directionName(direction, sources);
+    const std::string* source = sourceKey(direction);
+    if (!source)
+        return {};
+    const std::string& name = *source;
     auto slots = sources.find(name);
     if (slots == sources.end() || slots->second.empty())
         return {};
@@ -60,7 +63,12 @@ Animation::LightingFrame Animation::lightingFrame(CompassDirection direction, in
         if (spans != shadowSpans.end() && index < spans->second.size())
             out.shadowSpans = &spans->second[index];
     }
-    out.surface = sourceFrame(name, index);
+    if (SDL_Surface* unpacked = slots->second[index]) {
+        lastSourceUse = frameCounter;
+        out.surface = unpacked;
+    } else {
+        out.surface = sourceFrame(name, index);
+    }
     auto origin = origins.find(name);
     if (origin != origins.end()) {
         out.originX = origin->second.first;

@@ -313,6 +313,10 @@ void DayNightLighting::collectActors(const ActorScene& scene) {
                 continue;
             if (m.animation.find("dust") != std::string::npos || m.animation.find("fight") != std::string::npos)
                 continue;
+            // As for the guests below: an animal beside the view adds neither a glow nor a candidate, and the
+            // screen's x does not follow the height.
+            if (const float x = frameView.worldToScreen(m.x, m.y, 0).x; x < -250 || x > viewWidth + 250)
+                continue;
             const Animals::Type* type =
                 m.type >= 0 && static_cast<size_t>(m.type) < animals->types.size() ? &animals->types[m.type] : nullptr;
             Animation* art = m.crated ? animals->crateArt(m) : animals->animation(m, m.animation, true);

@@ -319,6 +319,15 @@ public:
     double clockOverride = -1.0; // 0 or more fixes the phase clock; only the lighting checks set it
     int lampCap = 96;
     std::map<std::string, SceneryLighting> sceneryCache;
+    // Per placed object, by its index: its type path, classification and model keys, kept while the object at
+    // that index names the same type and art, so that a frame spells out and looks up no path.
+    struct ObjectLighting {
+        std::string subtype, typeName, extension;
+        SceneryLighting info;
+        ModelKey main, secondary;
+        bool settled = false; // classified for good: before the catalogue is built it is asked again
+    };
+    std::vector<ObjectLighting> objectLighting;
     std::vector<Light> lights;
     std::vector<Light> patches;
     std::vector<Light> effectLights; // at most 8

@@ -136,6 +136,7 @@ void DayNightLighting::forgetGameData() {
         page.shelfHeight = 0;
     }
     sceneryCache.clear();
+    objectLighting.clear();
     patchMasks.clear();
     windowLightCache.clear();
     structureModels.clear();
@@ -354,9 +355,22 @@ void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, c
         if ((objects.hideFoliage && o.subtype == "foliage") ||
             (objects.hideBuildings && o.subtype == "building" && o.structure))
             continue;
-        const std::string typePath = o.definitionPath();
-        SceneryLighting info;
-        classifyScenery(info, resources, typePath, o);
+        if (objectLighting.size() != objects.objects.size())
+            objectLighting.resize(objects.objects.size());
+        ObjectLighting& known = objectLighting[index];
+        if (!known.settled || known.main.art != o.idleArt || known.typeName != o.typeName ||
+            known.subtype != o.subtype || known.extension != o.definitionExtension) {
+            known.main.text = o.definitionPath();
+            classifyScenery(known.info, resources, known.main.text, o);
+            known.settled = sceneryCache.count(known.main.text) != 0;
+            known.main.definition = known.info.definition;
+            known.main.art = o.idleArt;
+            known.secondary.text = known.main.text + ":secondary";
+            known.subtype = o.subtype;
+            known.typeName = o.typeName;
+            known.extension = o.definitionExtension;
+        }
+        const SceneryLighting& info = known.info;
         if (!info.castShadow && info.definition == 0)
             continue;
         // A profile naming no definition leaves the object a plain shadow caster without lights or patches.
@@ -416,15 +430,15 @@ void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, c
 
         const LightingAssets::Model* mainModel = nullptr;
         if (info.castShadow) {
-            mainModel = modelFor({typePath, info.definition, o.idleArt}, o.idleArt,
-                                 definition ? *definition : fallbackDefinition(false), false);
+            mainModel = modelFor(known.main, o.idleArt, definition ? *definition : fallbackDefinition(false), false);
             addInstance(mainModel, definition, o.idleArt);
         }
         for (Animation* layer : {o.backArt, o.underwaterArt}) {
             if (!layer)
                 continue;
-            const LightingAssets::Model* model = modelFor({typePath + ":secondary", 0, layer}, layer,
-                                                          fallbackDefinition(true), layer == o.underwaterArt);
+            known.secondary.art = layer;
+            const LightingAssets::Model* model =
+                modelFor(known.secondary, layer, fallbackDefinition(true), layer == o.underwaterArt);
             addInstance(model, nullptr, layer);
         }
 

@@ -11,9 +11,9 @@ namespace kx1 {
 
 namespace {
 
-// How often the machine's runnable threads are read again: a frame makes many calls, and a read costs a few
-// microseconds.
-constexpr std::chrono::milliseconds kLoadSample{4};
+// How often the machine's runnable threads are read again: a frame makes many calls, and a read (opening and
+// parsing a file) costs tens of microseconds, so it is read every few frames.
+constexpr std::chrono::milliseconds kLoadSample{25};
 
 } // namespace
 

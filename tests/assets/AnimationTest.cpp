@@ -65,6 +65,16 @@ TEST(AnimationDirections, StoredDirectionsServeAskedOnesMirroredOrNot) {
     EXPECT_FALSE(built->directionInfo(D::N));
     EXPECT_TRUE(built->hasDirection(D::W));
     EXPECT_FALSE(built->hasDirection(D::NE));
+    // The sources' names are remembered as well, and found again once a direction is stored later.
+    ASSERT_TRUE(built->sourceKey(D::W));
+    EXPECT_EQ(*built->sourceKey(D::W), "E");
+    EXPECT_EQ(built->lastMirrored, 1);
+    EXPECT_FALSE(built->sourceKey(D::NE));
+    built->sources["NE"] = {};
+    ASSERT_TRUE(built->sourceKey(D::NE));
+    EXPECT_EQ(*built->sourceKey(D::NE), "NE");
+    EXPECT_EQ(built->lastMirrored, 0);
+    EXPECT_TRUE(built->hasDirection(D::NE));
 }
 
 TEST(AnimationDirections, ASingleOddlyNamedDirectionIsStoredAsN) {

@@ -4,6 +4,7 @@
 #include "../assets/AnimationFixtures.h"
 #include "foundation/Config.h"
 #include "foundation/IniReader.h"
+#include "foundation/ItemCatalog.h"
 #include "foundation/ResourceManager.h"
 #include "lighting/DayNightLighting.h"
 #include "objects/Fences.h"
@@ -129,6 +130,22 @@ TEST_F(Preparation, ALampTypeCastsShadowsAndLightsItsLantern) {
     EXPECT_FLOAT_EQ(lighting.lights[0].z, 3.9f);
     EXPECT_EQ(lighting.lights[0].ownerId, 0u);
     EXPECT_EQ(lighting.statistics.lights, 1u);
+}
+
+TEST_F(Preparation, AnObjectGivenAnotherTypeInItsPlaceIsLitAsTheNewType) {
+    // With the catalogue built a type's lighting is kept from frame to frame; a change of type is still seen.
+    const bool built = ItemCatalog::instance()->built;
+    ItemCatalog::instance()->built = true;
+    place("other", "lamp", 5.5f, 5.5f);
+    prepareAt(0);
+    EXPECT_EQ(lighting.lights.size(), 1u);
+    objects.objects[0].typeName = "crate";
+    prepareAt(0);
+    EXPECT_TRUE(lighting.lights.empty());
+    objects.objects[0].typeName = "lamp";
+    prepareAt(0);
+    EXPECT_EQ(lighting.lights.size(), 1u);
+    ItemCatalog::instance()->built = built;
 }
 
 TEST_F(Preparation, AProfileNamingNoDefinitionCastsAPlainShadowWithoutLights) {
