@@ -875,6 +875,13 @@ public:
     };
     std::vector<SurfaceCull> staticCull;
     uint64_t staticCullGeneration = ~uint64_t{0};
+    // The lit statics in view, in order, each with the deepest static depth up to it (what the actors' faces
+    // are ordered against), kept for the cull and the view they were found for.
+    std::vector<uint32_t> visibleStatics;
+    std::vector<float> visibleReach;
+    uint64_t visibleGeneration = ~uint64_t{0};
+    size_t visibleCount = 0;
+    std::array<float, 4> visibleView{};
     std::vector<ShadedSlice> shadedSlices;
     std::vector<uint8_t> nearCorners;
     std::vector<std::array<uint8_t, 4>> instanceSky;

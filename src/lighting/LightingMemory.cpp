@@ -74,9 +74,9 @@ uint64_t DayNightLighting::heldBytes() const {
     bytes += bytesOf(projectedSurfaces) + bytesOf(projectedInstanceIds) + bytesOf(surfaceEntries) +
              bytesOf(surfaceSelection) + bytesOf(selectionKeys) + bytesOf(selectionEntries) + bytesOf(surfaceOrder) +
              bytesOf(surfaceOrderScratch) + bytesOf(surfacePositions) + bytesOf(surfaceVertices) +
-             bytesOf(surfaceIndices) + bytesOf(shadeOrder) + bytesOf(staticCull) + bytesOf(nearCorners) +
-             bytesOf(instanceSky) + bytesOf(instanceMasks) + bytesOf(gpuFaces) + bytesOf(gpuBatches) +
-             bytesOf(casterTriangles) + bytesOf(actorTriangles);
+             bytesOf(surfaceIndices) + bytesOf(shadeOrder) + bytesOf(staticCull) + bytesOf(visibleStatics) +
+             bytesOf(visibleReach) + bytesOf(nearCorners) + bytesOf(instanceSky) + bytesOf(instanceMasks) +
+             bytesOf(gpuFaces) + bytesOf(gpuBatches) + bytesOf(casterTriangles) + bytesOf(actorTriangles);
     for (const auto& [key, entry] : projectionCache)
         bytes += bytesOf(entry.surfaces) + bytesOf(entry.sun[0]) + bytesOf(entry.sun[1]);
     for (const ShadedSlice& slice : shadedSlices)
@@ -187,6 +187,9 @@ void DayNightLighting::releaseFrameCaches() {
     drop(shadeOrder);
     drop(staticCull);
     staticCullGeneration = ~uint64_t{0};
+    drop(visibleStatics);
+    drop(visibleReach);
+    visibleGeneration = ~uint64_t{0};
     drop(shadedSlices);
     drop(surfaceEntries);
     drop(surfaceSelection);

@@ -16,8 +16,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kx1 {
 
@@ -446,17 +448,32 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
     shadeOrder.reserve(staticCount + actorFaces.size());
     refreshStaticCull();
     // A static surface that is unlit or out of view draws nothing and is left out of the order; the others
-    // keep their places among the actors' faces.
-    size_t j = 0, k = 0;
-    while (j < staticCount) {
-        const SurfaceCull& cull = staticCull[j];
-        if (k < actorFaces.size() && actorFaces[k].depth <= cull.depth) {
-            shadeOrder.push_back(static_cast<uint32_t>(k++) | kActor);
-            continue;
+    // keep their places among the actors' faces. Those are found again only when the projection or the view
+    // changes: the statics are many more than the surfaces in view.
+    const std::array<float, 4> view{viewMin[0], viewMin[1], viewMax[0], viewMax[1]};
+    if (visibleGeneration != staticCullGeneration || visibleCount != staticCount || visibleView != view) {
+        visibleStatics.clear();
+        visibleReach.clear();
+        float reach = -std::numeric_limits<float>::infinity();
+        for (size_t j = 0; j < staticCount; ++j) {
+            const SurfaceCull& cull = staticCull[j];
+            reach = std::max(reach, cull.depth);
+            if (cull.lit && !outOfView(cull.bounds)) {
+                visibleStatics.push_back(static_cast<uint32_t>(j));
+                visibleReach.push_back(reach);
+            }
         }
-        if (cull.lit && !outOfView(cull.bounds))
-            shadeOrder.push_back(static_cast<uint32_t>(j));
-        ++j;
+        visibleGeneration = staticCullGeneration;
+        visibleCount = staticCount;
+        visibleView = view;
+    }
+    // The faces come in depth order: one goes before the first static in view once any static up to that one
+    // is at least as deep, as it would going over every static in turn.
+    size_t k = 0;
+    for (size_t i = 0; i < visibleStatics.size(); ++i) {
+        while (k < actorFaces.size() && actorFaces[k].depth <= visibleReach[i])
+            shadeOrder.push_back(static_cast<uint32_t>(k++) | kActor);
+        shadeOrder.push_back(visibleStatics[i]);
     }
     for (; k < actorFaces.size(); ++k)
         shadeOrder.push_back(static_cast<uint32_t>(k) | kActor);

@@ -130,6 +130,49 @@ TEST_F(CardFrame, TheCardGetsTheProcessorsMergeAndTheCallEndsThere) {
     EXPECT_EQ(log->surfaceDraws.size(), 3u);
 }
 
+TEST_F(CardFrame, TheProcessorsOrderIsThatOfAWalkOverEveryStatic) {
+    // Without a back end the processor shades the surfaces itself, in the order of a walk over every static
+    // that puts each actor's face before the first static at least as deep; the statics it keeps are the lit
+    // ones in view, found again when the view moves or narrows and reused while it stays.
+    GpuSurfaces::reset();
+    size_t culledSome = 0;
+    for (const float centre : {32.0f, 27.5f}) {
+        SCOPED_TRACE(centre);
+        view.centerOn(centre, 32, 0);
+        DayNightLighting& l = *lighting;
+        frame(l);
+        // The third round narrows the view alone.
+        for (int round = 0; round < 3; ++round) {
+            l.viewWidth = round < 2 ? float(kW) : float(kW) / 3;
+            draw(l);
+            const auto o = view.worldToScreen(0, 0, 0);
+            const float x0 = -o.x, y0 = -o.y, x1 = l.viewWidth - o.x, y1 = float(kH) - o.y;
+            std::vector<uint32_t> expected;
+            size_t j = 0, k = 0, lit = 0;
+            const auto& statics = l.projectedSurfaces;
+            const auto& faces = l.actorFaces;
+            while (j < statics.size()) {
+                const DayNightLighting::ProjectedSurface& s = statics[j];
+                if (k < faces.size() && faces[k].depth <= s.depth) {
+                    expected.push_back(uint32_t(k++) | 0x80000000u);
+                    continue;
+                }
+                const float* b = s.bounds;
+                lit += s.lit ? 1 : 0;
+                if (s.lit && !(x0 > b[0] + b[2] || b[0] > x1 || y0 > b[1] + b[3] || b[1] > y1))
+                    expected.push_back(uint32_t(j));
+                ++j;
+            }
+            for (; k < faces.size(); ++k)
+                expected.push_back(uint32_t(k) | 0x80000000u);
+            ASSERT_FALSE(faces.empty());
+            EXPECT_EQ(l.shadeOrder, expected);
+            culledSome += expected.size() < lit + faces.size() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(culledSome, 0u);
+}
+
 TEST_F(CardFrame, AtNightNothingSamplesTheSunAndNoSunMapTravels) {
     auto l = make(1);
     frame(*l);
