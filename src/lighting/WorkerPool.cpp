@@ -59,7 +59,11 @@ void WorkerPool::workerLoop() {
             return; // stopping, and every queued task has run
         WorkerTask task = std::move(tasks.front());
         tasks.pop_front();
+        // The next task's worker is woken from here rather than by the caller (see submitCopies).
+        const bool more = !tasks.empty();
         lock.unlock();
+        if (more)
+            wake.notify_one();
         running.fetch_add(1, std::memory_order_relaxed);
         task();
         task = WorkerTask();

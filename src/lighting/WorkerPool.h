@@ -110,6 +110,19 @@ public:
 
     // Queues a task for one worker and returns at once; never runs it on the calling thread.
     void submit(WorkerTask task);
+    // Queues `copies` copies of a callable and wakes one worker; a worker that takes a task while more wait
+    // wakes the next, so that the caller pays for one wake-up however many helpers it asks for.
+    template <class F> void submitCopies(size_t copies, const F& f) {
+        if (copies == 0)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (size_t i = 0; i < copies; ++i)
+                tasks.emplace_back(F(f));
+        }
+        submittedCount.fetch_add(copies, std::memory_order_relaxed);
+        wake.notify_one();
+    }
     size_t workerCount() const { return threads.size(); }
     // How many of `wanted` helpers a split call may take now: as many as the machine has processors free
     // beside the caller, so that a busy machine runs the call on fewer threads instead of waiting for workers
@@ -198,8 +211,7 @@ template <class Body> void parallelFor(WorkerPool& pool, size_t count, Body&& bo
                               [](void* b, size_t begin, size_t end) { (*static_cast<Stored*>(b))(begin, end); },
                               chunkSize, chunks, count};
     auto shared = std::make_shared<parallel::Shared>();
-    for (size_t t = 0; t < helpers; ++t)
-        pool.submit([shared, plan] { parallel::runChunks(*shared, plan); });
+    pool.submitCopies(helpers, [shared, plan] { parallel::runChunks(*shared, plan); });
     parallel::runChunks(*shared, plan);
     parallel::finish(*shared, plan);
 }
@@ -217,15 +229,14 @@ public:
     StagedJob(WorkerPool& pool, size_t count, size_t helpers, Body body)
         : state_(std::make_shared<State>(count, std::move(body))) {
         helpers = pool.workerCount() == 0 ? 0 : pool.freeHelpers(std::min(helpers, pool.workerCount()));
-        for (size_t t = 0; t < helpers; ++t)
-            pool.submit([state = state_] {
-                for (size_t i = state->next.fetch_add(1); i < state->count; i = state->next.fetch_add(1)) {
-                    while (state->released.load(std::memory_order_acquire) <= i &&
-                           !state->stopped.load(std::memory_order_acquire))
-                        parallel::cpuRelax();
-                    state->finish(i, !state->stopped.load(std::memory_order_acquire));
-                }
-            });
+        pool.submitCopies(helpers, [state = state_] {
+            for (size_t i = state->next.fetch_add(1); i < state->count; i = state->next.fetch_add(1)) {
+                while (state->released.load(std::memory_order_acquire) <= i &&
+                       !state->stopped.load(std::memory_order_acquire))
+                    parallel::cpuRelax();
+                state->finish(i, !state->stopped.load(std::memory_order_acquire));
+            }
+        });
     }
     StagedJob(const StagedJob&) = delete;
     StagedJob& operator=(const StagedJob&) = delete;

@@ -1,5 +1,6 @@
 // The worker pool and parallelFor: how a range is split into chunks, how many tasks a call submits, the
-// inline paths, the pool's drain at shutdown, a throwing body, calls from inside a body and the staged job.
+// inline paths, the wake-up of queued copies, the pool's drain at shutdown, a throwing body, calls from inside a
+// body and the staged job.
 
 #include "lighting/WorkerPool.h"
 
@@ -120,6 +121,31 @@ TEST(WorkerPool, TheProcessPoolServesTheFreeFunction) {
     EXPECT_EQ(sum.load(), size_t{10000} * 9999 / 2);
     EXPECT_EQ(&workerPool(), &workerPool());
     EXPECT_EQ(workerPool().workerCount(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1);
+}
+
+TEST(WorkerPool, CopiesQueuedAtOnceReachEveryWorker) {
+    // The caller wakes one worker and the others are woken in turn, so that all seven copies run side by
+    // side before the pool's end would wake the rest: each holds its worker until the test lets go.
+    std::atomic<int> started{0};
+    std::atomic<bool> release{false};
+    bool allStarted = false;
+    {
+        WorkerPool pool(8, idleMachine());
+        // Once the workers have gone to sleep on the empty queue.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pool.submitCopies(7, [&] {
+            ++started;
+            while (!release.load())
+                std::this_thread::yield();
+        });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (started.load() < 7 && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        allStarted = started.load() == 7;
+        release = true;
+        EXPECT_EQ(pool.submitted(), 7u);
+    }
+    EXPECT_TRUE(allStarted);
 }
 
 TEST(WorkerPool, QueuedTasksStillRunWhenThePoolStops) {
