@@ -52,6 +52,11 @@ uint64_t DayNightLighting::heldBytes() const {
         for (const SunCellIndex& c : *cells)
             bytes += cellBytes(c);
     bytes += bytesOf(sunOpacity);
+    // The placed objects' kept lighting, with the type paths it spells out.
+    bytes += bytesOf(objectLighting);
+    for (const ObjectLighting& o : objectLighting)
+        bytes += o.main.text.capacity() + o.secondary.text.capacity() + o.subtype.capacity() + o.typeName.capacity() +
+                 o.extension.capacity();
     if (sunScene)
         bytes += bytesOf(sunScene->occluders) + bytesOf(sunScene->corners) + bytesOf(sunScene->samplingNormals) +
                  bytesOf(sunScene->owners) + bytesOf(sunScene->lit) + bytesOf(sunScene->selectionKeys) +
@@ -190,6 +195,7 @@ void DayNightLighting::releaseFrameCaches() {
     drop(visibleStatics);
     drop(visibleReach);
     visibleGeneration = ~uint64_t{0};
+    drop(objectLighting);
     drop(shadedSlices);
     drop(surfaceEntries);
     drop(surfaceSelection);
