@@ -348,6 +348,7 @@ void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, c
     }
 
     const float night = sky.night;
+    objectLighting.resize(objects.objects.size());
     for (size_t index = 0; index < objects.objects.size(); ++index) {
         const PlacedObjects::Object& o = objects.objects[index];
         if (o.hidden || !o.idleArt)
@@ -355,8 +356,6 @@ void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, c
         if ((objects.hideFoliage && o.subtype == "foliage") ||
             (objects.hideBuildings && o.subtype == "building" && o.structure))
             continue;
-        if (objectLighting.size() != objects.objects.size())
-            objectLighting.resize(objects.objects.size());
         ObjectLighting& known = objectLighting[index];
         if (!known.settled || known.main.art != o.idleArt || known.typeName != o.typeName ||
             known.subtype != o.subtype || known.extension != o.definitionExtension) {
