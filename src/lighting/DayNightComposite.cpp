@@ -233,6 +233,8 @@ bool DayNightLighting::multiplyReadBack(SDL_Renderer* target, const SDL_Rect& to
 
 void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,
                                  const SDL_Rect& frame) {
+    // The surfaces shaded ahead are done before the composite reads the lists they read.
+    finishShadingAhead();
     if (!target)
         return;
     RenderTargetGuard viewGuard(target);

@@ -52,6 +52,7 @@ DayNightLighting::DayNightLighting() {
 }
 
 DayNightLighting::~DayNightLighting() {
+    finishShadingAhead();
     finishSunJobs();
     finishReceiverJobs();
     RenderScale::unwatchRenderers(rendererWatch);

@@ -10,6 +10,7 @@
 #include "lighting/ShadowRaster.h"
 #include "lighting/SunDepth.h"
 #include "lighting/TimeOfDay.h"
+#include "lighting/WorkerPool.h"
 #include "objects/PlacedObjects.h"
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -260,6 +262,13 @@ public:
                      const std::function<bool(float x, float y)>& outside);
     // Multiplies the frame by the light target: the hour's ambient, lamp pools, beams and lit surfaces.
     void composite(SDL_Renderer* renderer, WorldRenderer& view, const WorldMap& map, const SDL_Rect& frame);
+    // On a software renderer, shades the frame's lit surfaces on the worker pool while the caller goes on to
+    // draw the world's objects, after drawShadows and with the frame the composite will be given. The
+    // composite takes them when its frame is the one they were shaded for, and shades them itself otherwise.
+    void shadeSurfacesAhead(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& map,
+                            const SDL_Rect& frame);
+    // Waits for the surfaces shaded ahead: before anything they read may change.
+    void finishShadingAhead();
     // Makes the light target current with the frame's ambient field (`fieldVertices`) painted over it; false
     // when the target cannot be made current.
     bool paintAmbientField(SDL_Renderer* renderer, int targetWidth, int targetHeight);
@@ -828,6 +837,26 @@ public:
         float direct = 0, reference = 0.65f;
     };
     static SurfaceShading surfaceShading(float elevation, float sunX, float sunY);
+    // What the shading of a frame's lit surfaces takes beyond the lighting's own lists: the projection's
+    // origin and the view, the sky, the light target's zoom and the lists' sizes.
+    struct SurfaceShadeFrame {
+        float originX = 0, originY = 0, zoom = 0, viewZoom = 0, mapMiddleX = 0;
+        double hour = 0;
+        int rotation = 0;
+        std::array<float, 4> view{};
+        float elevation = 0, lampStrength = 0, sunBlend = 0;
+        SurfaceShading shading;
+        bool painting = false, lampsOn = false, staticSun = false;
+        size_t statics = 0, actors = 0, staticSurfaces = 0, actorFaces = 0, effectLights = 0;
+        uint64_t projection = 0;
+        bool operator==(const SurfaceShadeFrame& other) const;
+    };
+    SurfaceShadeFrame surfaceShadeFrame(const WorldRenderer& view, float zoom, float mapMiddleX) const;
+    // The instances' sky, their masks and the sun's near corners of the frame.
+    void surfaceInputs(const WorldRenderer& view, float mapMiddleX, const std::function<void(const char*)>& label);
+    // The surfaces in view put in drawing order and shaded: on the card's list, or into the shaded slices on
+    // the worker pool (their count returned).
+    size_t shadeSurfaces(const SurfaceShadeFrame& frame, bool onCard);
     void drawSurfaceLighting(SDL_Renderer* renderer, WorldRenderer& view, float zoom, float mapMiddleX);
     float sunShadowAt(const Point& p, const Point& normal, size_t receiverId) const;
     void flushSurfaceBatch(SDL_Renderer* renderer);
@@ -887,6 +916,12 @@ public:
     std::vector<std::array<uint8_t, 4>> instanceSky;
     std::vector<MaskPlacementLit> instanceMasks;
     uint32_t surfaceDraws = 0, surfacesDrawn = 0; // draw calls and surfaces of the last call
+    // The surfaces shaded ahead: the frame they were shaded for, whether the inputs and the slices are there,
+    // the slices' count and the job shading them.
+    SurfaceShadeFrame aheadFrame;
+    bool shadedAhead = false, aheadShaded = false;
+    size_t aheadSlices = 0;
+    std::optional<StagedJob<std::function<void(size_t)>>> aheadJob;
 
     // ---- The lit surfaces on the graphics card ----
     // The OpenGL path: one record per surface drawn, in drawing order, and the runs sharing a mask texture;

@@ -115,6 +115,9 @@ uint64_t DayNightLighting::heldBytes() const {
 }
 
 void DayNightLighting::releaseFrameCaches() {
+    // The surfaces shaded ahead read the lists dropped here.
+    finishShadingAhead();
+    shadedAhead = false;
     // The sun: no job may still write what is dropped here.
     finishSunJobs();
     for (SunFuture& future : pendingSunJobs)

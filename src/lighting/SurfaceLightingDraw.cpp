@@ -11,6 +11,7 @@
 #include "lighting/WorkerPool.h"
 #include "render/RenderScale.h"
 #include "worldcore/FrameProfile.h"
+#include "worldcore/WorldMap.h"
 #include "worldcore/WorldRenderer.h"
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace kx1 {
 
@@ -169,27 +171,9 @@ bool DayNightLighting::paintSurfaces(SDL_Renderer* target, size_t sliceCount) {
     return true;
 }
 
-void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& frameView, float zoom,
-                                           float mapMiddleX) {
-    surfaceDraws = surfacesDrawn = 0;
-    // However the call ends, the raster's store keeps room only for what this frame took.
-    struct Settle {
-        ShadowStore& store;
-        ~Settle() { store.settle(); }
-    } settle{surfaceStore};
-    if (skipSurfaceLighting)
-        return;
-    const bool timing = frameProfileState().recording;
-    uint64_t stamp = timing ? frameProfileState().stamp() : 0;
-    auto label = [&](const char* name) {
-        if (!timing)
-            return;
-        profileAdd(name, profileElapsedMs(stamp));
-        stamp = frameProfileState().stamp();
-    };
-
+void DayNightLighting::surfaceInputs(const WorldRenderer& frameView, float mapMiddleX,
+                                     const std::function<void(const char*)>& label) {
     const float e = sky.sunElevation;
-    const SurfaceShading shading = surfaceShading(e, sky.sunX, sky.sunY);
     const size_t statics = instances.size(), total = statics + actorInstances.size();
     auto instanceAt = [&](size_t n) -> const Instance& {
         return n < statics ? instances[n] : actorInstances[n - statics];
@@ -201,16 +185,6 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         const SkyState at = skyAtHour(hour + static_cast<double>(dx) * 0.008);
         instanceSky[n] = at.ambient;
     }
-
-    const auto originPoint = frameView.worldToScreen(0, 0, 0);
-    const float ox = originPoint.x, oy = originPoint.y;
-    const float viewMin[2] = {-ox, -oy}, viewMax[2] = {viewWidth - ox, viewHeight - oy};
-    surfaceVertices.clear();
-    surfaceIndices.clear();
-    surfaceBatchTexture = nullptr;
-    const size_t surfaces = projectedSurfaces.size() + actorFaces.size();
-    surfaceVertices.reserve(4 * surfaces);
-    surfaceIndices.reserve(6 * surfaces);
 
     instanceMasks.assign(total, MaskPlacementLit{});
     for (size_t n = 0; n < total; ++n) {
@@ -249,39 +223,59 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         }
     }
     label("surface near");
+}
 
-    // The OpenGL path while it has not failed and the card holds this frame's sun maps (or the sun is down);
-    // else the shadow-surface module's path, which ends the call when it drew everything; else the processor.
-    const char* gpuSwitch = GpuLighting::switchValue();
-    const bool onCard = gpuLighting.ready(target) && !(gpuSwitch && std::strcmp(gpuSwitch, "ground") == 0) &&
-                        !gpuSurfaceFailed && (e <= 0.001f || gpuSunReady);
-    if (onCard) {
-        gpuFaces.clear();
-        gpuBatches.clear();
-        gpuFaces.reserve(surfaces);
-    } else if (drawCardSurfaces(target, shading, zoom, ox, oy, [&] {
-                   if (timing)
-                       stamp = frameProfileState().stamp();
-               })) {
-        label("surface project");
-        label("surface geometry queue");
-        return;
-    }
+DayNightLighting::SurfaceShadeFrame DayNightLighting::surfaceShadeFrame(const WorldRenderer& frameView, float zoom,
+                                                                        float mapMiddleX) const {
+    SurfaceShadeFrame f;
+    const auto originPoint = frameView.worldToScreen(0, 0, 0);
+    f.originX = originPoint.x;
+    f.originY = originPoint.y;
+    f.zoom = zoom;
+    f.viewZoom = frameView.effectiveZoom();
+    f.mapMiddleX = mapMiddleX;
+    f.hour = hour;
+    f.rotation = frameView.rotation;
+    f.view = {-f.originX, -f.originY, viewWidth - f.originX, viewHeight - f.originY};
+    f.elevation = sky.sunElevation;
+    f.shading = surfaceShading(sky.sunElevation, sky.sunX, sky.sunY);
+    f.lampStrength = sky.night;
+    f.lampsOn = f.lampStrength > 0.001f && !projectors.empty();
+    f.sunBlend = sunBlend;
+    f.statics = instances.size();
+    f.actors = actorInstances.size();
+    f.staticSurfaces = projectedSurfaces.size();
+    f.actorFaces = actorFaces.size();
+    f.staticSun = projectedSun[0].size() == f.staticSurfaces && projectedSun[1].size() == f.staticSurfaces;
+    f.projection = projectionGeneration;
+    f.effectLights = effectLights.size();
+    return f;
+}
 
-    // The processor's polygons go to the lighting's raster when it reaches the target and every mask's texels.
-    bool painting = false;
-    if (!onCard) {
-        painting = std::all_of(instanceMasks.begin(), instanceMasks.end(), [this](const MaskPlacementLit& m) {
-            return !m.texture || maskTexels.contains(m.texture);
-        });
-        painting = painting && frameRaster.begin(target, &surfaceStore);
-        frameRaster.end();
-    }
+bool DayNightLighting::SurfaceShadeFrame::operator==(const SurfaceShadeFrame& o) const {
+    return originX == o.originX && originY == o.originY && zoom == o.zoom && viewZoom == o.viewZoom &&
+           mapMiddleX == o.mapMiddleX && hour == o.hour && rotation == o.rotation && view == o.view &&
+           elevation == o.elevation && lampStrength == o.lampStrength && sunBlend == o.sunBlend &&
+           shading.sun.x == o.shading.sun.x && shading.sun.y == o.shading.sun.y && shading.sun.z == o.shading.sun.z &&
+           shading.direct == o.shading.direct && shading.reference == o.shading.reference && painting == o.painting &&
+           lampsOn == o.lampsOn && staticSun == o.staticSun && statics == o.statics && actors == o.actors &&
+           staticSurfaces == o.staticSurfaces && actorFaces == o.actorFaces && projection == o.projection &&
+           effectLights == o.effectLights;
+}
 
-    const float lampStrength = sky.night;
-    const bool lampsOn = lampStrength > 0.001f && !projectors.empty();
-    const float b = sunBlend;
-    const bool staticSun = projectedSun[0].size() == staticCount && projectedSun[1].size() == staticCount;
+size_t DayNightLighting::shadeSurfaces(const SurfaceShadeFrame& frame, bool onCard) {
+    const bool painting = frame.painting;
+    const float ox = frame.originX, oy = frame.originY, zoom = frame.zoom, e = frame.elevation;
+    const SurfaceShading& shading = frame.shading;
+    const size_t statics = frame.statics, total = statics + frame.actors, staticCount = frame.staticSurfaces;
+    auto instanceAt = [&](size_t n) -> const Instance& {
+        return n < statics ? instances[n] : actorInstances[n - statics];
+    };
+    const float viewMin[2] = {frame.view[0], frame.view[1]}, viewMax[2] = {frame.view[2], frame.view[3]};
+    const float lampStrength = frame.lampStrength;
+    const bool lampsOn = frame.lampsOn;
+    const float b = frame.sunBlend;
+    const bool staticSun = frame.staticSun;
 
     // On the processor each surface's polygon goes to its slice's output; the batches are made from the
     // slices in order afterwards, so that the surfaces can be shaded on the worker pool.
@@ -487,25 +481,155 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
     if (onCard) {
         for (const uint32_t entry : shadeOrder)
             shadeEntry(entry, nullptr);
-    } else {
-        // Slices of the order, shaded on the pool, then batched one after another: a batch ends where the
-        // mask changes, as one surface after another would end it.
-        constexpr size_t kPerSlice = 256;
-        const size_t sliceCount = (shadeOrder.size() + kPerSlice - 1) / kPerSlice;
-        if (shadedSlices.size() < sliceCount)
-            shadedSlices.resize(sliceCount);
-        parallelFor(
-            sliceCount,
-            [&](size_t first, size_t last) {
-                for (size_t n = first; n < last; ++n) {
-                    ShadedSlice& slice = shadedSlices[n];
-                    slice.clear();
-                    const size_t end = std::min(shadeOrder.size(), (n + 1) * kPerSlice);
-                    for (size_t e = n * kPerSlice; e < end; ++e)
-                        shadeEntry(shadeOrder[e], &slice);
-                }
-            },
-            2);
+        return 0;
+    }
+    // Slices of the order, shaded on the pool, then batched one after another: a batch ends where the
+    // mask changes, as one surface after another would end it.
+    constexpr size_t kPerSlice = 256;
+    const size_t sliceCount = (shadeOrder.size() + kPerSlice - 1) / kPerSlice;
+    if (shadedSlices.size() < sliceCount)
+        shadedSlices.resize(sliceCount);
+    parallelFor(
+        sliceCount,
+        [&](size_t first, size_t last) {
+            for (size_t n = first; n < last; ++n) {
+                ShadedSlice& slice = shadedSlices[n];
+                slice.clear();
+                const size_t end = std::min(shadeOrder.size(), (n + 1) * kPerSlice);
+                for (size_t e = n * kPerSlice; e < end; ++e)
+                    shadeEntry(shadeOrder[e], &slice);
+            }
+        },
+        2);
+    return sliceCount;
+}
+
+void DayNightLighting::shadeSurfacesAhead(SDL_Renderer* target, const WorldRenderer& frameView,
+                                          const WorldMap& worldMap, const SDL_Rect& frame) {
+    finishShadingAhead();
+    shadedAhead = aheadShaded = false;
+    // Only a software renderer shades its surfaces on the processor; by day with no lit surface in view, and
+    // without a light target, the composite shades none.
+    SDL_RendererInfo info;
+    if (skipSurfaceLighting || lightTargetFailed || !target || frame.w <= 0 || frame.h <= 0 ||
+        SDL_GetRendererInfo(target, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        (sky.night <= 0.001f && !anySurfaceToShade(frameView)))
+        return;
+    const bool timing = frameProfileState().recording;
+    uint64_t stamp = timing ? frameProfileState().stamp() : 0;
+    const auto label = [&](const char* name) {
+        if (!timing)
+            return;
+        profileAdd(name, profileElapsedMs(stamp));
+        stamp = frameProfileState().stamp();
+    };
+    int tw = 0, th = 0;
+    lightTargetSize(frame.w, frame.h, tw, th);
+    const float zoom = static_cast<float>(tw) / static_cast<float>(frame.w) * frameView.effectiveZoom();
+    const float mapMiddleX = static_cast<float>(worldMap.width) * 0.5f;
+    surfaceInputs(frameView, mapMiddleX, label);
+    aheadFrame = surfaceShadeFrame(frameView, zoom, mapMiddleX);
+    // The raster reaches a software renderer's light target: it paints when every mask's texels are known.
+    aheadFrame.painting = std::all_of(instanceMasks.begin(), instanceMasks.end(), [this](const MaskPlacementLit& m) {
+        return !m.texture || maskTexels.contains(m.texture);
+    });
+    shadedAhead = true;
+    aheadJob.emplace(workerPool(), 1, 1, [this](size_t) {
+        try {
+            aheadSlices = shadeSurfaces(aheadFrame, false);
+            aheadShaded = true;
+        } catch (...) {
+            // The composite shades them again, and meets the failure itself.
+            aheadShaded = false;
+        }
+    });
+    aheadJob->release(1);
+}
+
+void DayNightLighting::finishShadingAhead() {
+    if (!aheadJob)
+        return;
+    aheadJob->waitFor(1);
+    aheadJob.reset();
+}
+
+void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& frameView, float zoom,
+                                           float mapMiddleX) {
+    surfaceDraws = surfacesDrawn = 0;
+    // However the call ends, the raster's store keeps room only for what this frame took.
+    struct Settle {
+        ShadowStore& store;
+        ~Settle() { store.settle(); }
+    } settle{surfaceStore};
+    // What was shaded ahead serves this call only, and only for the frame it was shaded for.
+    finishShadingAhead();
+    const bool aheadMade = std::exchange(shadedAhead, false);
+    if (skipSurfaceLighting)
+        return;
+    const bool timing = frameProfileState().recording;
+    uint64_t stamp = timing ? frameProfileState().stamp() : 0;
+    auto label = [&](const char* name) {
+        if (!timing)
+            return;
+        profileAdd(name, profileElapsedMs(stamp));
+        stamp = frameProfileState().stamp();
+    };
+
+    const float e = sky.sunElevation;
+    const SurfaceShading shading = surfaceShading(e, sky.sunX, sky.sunY);
+    SurfaceShadeFrame shadeFrame = surfaceShadeFrame(frameView, zoom, mapMiddleX);
+    // The inputs made ahead serve a frame like the one they were made for (the painting is known below).
+    shadeFrame.painting = aheadFrame.painting;
+    const bool inputsAhead = aheadMade && shadeFrame == aheadFrame;
+    if (!inputsAhead)
+        surfaceInputs(frameView, mapMiddleX, label);
+    const size_t staticCount = projectedSurfaces.size();
+    const size_t surfaces = staticCount + actorFaces.size();
+    const float ox = shadeFrame.originX, oy = shadeFrame.originY;
+    surfaceVertices.clear();
+    surfaceIndices.clear();
+    surfaceBatchTexture = nullptr;
+    surfaceVertices.reserve(4 * surfaces);
+    surfaceIndices.reserve(6 * surfaces);
+
+    // The OpenGL path while it has not failed and the card holds this frame's sun maps (or the sun is down);
+    // else the shadow-surface module's path, which ends the call when it drew everything; else the processor.
+    const char* gpuSwitch = GpuLighting::switchValue();
+    const bool onCard = gpuLighting.ready(target) && !(gpuSwitch && std::strcmp(gpuSwitch, "ground") == 0) &&
+                        !gpuSurfaceFailed && (e <= 0.001f || gpuSunReady);
+    if (onCard) {
+        gpuFaces.clear();
+        gpuBatches.clear();
+        gpuFaces.reserve(surfaces);
+    } else if (drawCardSurfaces(target, shading, zoom, ox, oy, [&] {
+                   if (timing)
+                       stamp = frameProfileState().stamp();
+               })) {
+        label("surface project");
+        label("surface geometry queue");
+        return;
+    }
+
+    // The processor's polygons go to the lighting's raster when it reaches the target and every mask's texels.
+    bool painting = false;
+    if (!onCard) {
+        painting = std::all_of(instanceMasks.begin(), instanceMasks.end(), [this](const MaskPlacementLit& m) {
+            return !m.texture || maskTexels.contains(m.texture);
+        });
+        painting = painting && frameRaster.begin(target, &surfaceStore);
+        frameRaster.end();
+    }
+
+    const float lampStrength = sky.night;
+    shadeFrame.painting = painting;
+    // The slices shaded ahead serve when the frame is still the one they were shaded for; else they are
+    // shaded now.
+    size_t sliceCount = 0;
+    if (!onCard && inputsAhead && aheadShaded && shadeFrame == aheadFrame)
+        sliceCount = aheadSlices;
+    else
+        sliceCount = shadeSurfaces(shadeFrame, onCard);
+    if (!onCard) {
         label("surface shade");
         if (painting && paintSurfaces(target, sliceCount)) {
             label("surface raster");

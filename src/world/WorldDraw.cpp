@@ -139,6 +139,8 @@ void World::draw(SDL_Renderer* target) {
             ProfileScope ground("lighting ground");
             lighting.drawShadows(target, renderer, map, [this](float x, float y) { return tankAt(x, y) < 0; });
         }
+        // The lit surfaces are shaded on the pool while the objects are drawn.
+        lighting.shadeSurfacesAhead(target, renderer, map, view);
     }
     {
         ProfileScope water("tank water");

@@ -3,6 +3,7 @@
 // frames stay on the processor, and a failed card frame drawn on the processor in the same call.
 
 #include "CardRecorder.h"
+#include "render/RenderScale.h"
 
 #include <cmath>
 #include <map>
@@ -171,6 +172,48 @@ TEST_F(CardFrame, TheProcessorsOrderIsThatOfAWalkOverEveryStatic) {
         }
     }
     EXPECT_GT(culledSome, 0u);
+}
+
+TEST_F(CardFrame, SurfacesShadedAheadServeOnlyTheFrameTheyWereShadedFor) {
+    // Shaded on the pool while the objects are drawn, the surfaces paint what the composite would shade
+    // itself; shaded for one view and drawn for another, they are shaded again. The raster reaches this
+    // canvas, as it reaches a software renderer's light target.
+    GpuSurfaces::reset();
+    SDL_DestroyRenderer(canvas);
+    canvas = RenderScale::createSoftwareRenderer(surface);
+    ASSERT_TRUE(canvas);
+    lighting = make();
+    DayNightLighting& l = *lighting;
+    const SDL_Rect whole{0, 0, kW, kH};
+    auto pixels = [&] {
+        const auto* px = static_cast<const uint32_t*>(surface->pixels);
+        return std::vector<uint32_t>(px, px + kW * kH);
+    };
+    std::map<float, std::vector<uint32_t>> shaded;
+    for (const float centre : {32.0f, 27.5f}) {
+        SCOPED_TRACE(centre);
+        view.centerOn(centre, 32, 0);
+        frame(l);
+        EXPECT_GT(draw(l), 0);
+        shaded[centre] = pixels();
+        l.shadeSurfacesAhead(canvas, view, map, whole);
+        ASSERT_TRUE(l.shadedAhead);
+        draw(l);
+        EXPECT_TRUE(l.aheadShaded);
+        EXPECT_EQ(pixels(), shaded[centre]);
+    }
+    ASSERT_NE(shaded[32.0f], shaded[27.5f]);
+    view.centerOn(32, 32, 0);
+    frame(l);
+    l.shadeSurfacesAhead(canvas, view, map, whole);
+    // The next frame's steps wait for the shading, as the lighting's own do.
+    l.finishShadingAhead();
+    view.centerOn(27.5f, 32, 0);
+    frame(l);
+    draw(l);
+    EXPECT_EQ(pixels(), shaded[27.5f]);
+    RenderScale::destroyRenderer(canvas);
+    canvas = nullptr;
 }
 
 TEST_F(CardFrame, AtNightNothingSamplesTheSunAndNoSunMapTravels) {
