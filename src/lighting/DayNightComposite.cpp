@@ -233,7 +233,8 @@ bool DayNightLighting::multiplyReadBack(SDL_Renderer* target, const SDL_Rect& to
 
 void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,
                                  const SDL_Rect& frame) {
-    // The surfaces shaded ahead are done before the composite reads the lists they read.
+    // The shadows and the surfaces left to the pool are done before the composite draws and reads.
+    finishShadows();
     finishShadingAhead();
     if (!target)
         return;

@@ -260,6 +260,9 @@ public:
     void updateSun(const WorldMap& map, const WorldRenderer& view);
     void drawShadows(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& map,
                      const std::function<bool(float x, float y)>& outside);
+    // Waits for the shadows drawShadows left to the worker pool on a frame the processor reaches: before
+    // anything else draws on that frame.
+    void finishShadows() { frameRaster.finish(); }
     // Multiplies the frame by the light target: the hour's ambient, lamp pools, beams and lit surfaces.
     void composite(SDL_Renderer* renderer, WorldRenderer& view, const WorldMap& map, const SDL_Rect& frame);
     // On a software renderer, shades the frame's lit surfaces on the worker pool while the caller goes on to

@@ -298,7 +298,8 @@ void DayNightLighting::cullPatches() {
 void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, const PlacedObjects& objects,
                                const WorldMap& worldMap, WorldRenderer& frameView, double worldClock, int width,
                                int height, SDL_Renderer* target) {
-    // The last frame's surfaces shaded ahead read what is made again here.
+    // The last frame's shadows and surfaces left to the pool read what is made again here.
+    finishShadows();
     finishShadingAhead();
     shadedAhead = false;
     // A reload of the game's data frees the animations that the address-keyed caches point at.

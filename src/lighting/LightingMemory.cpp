@@ -115,7 +115,8 @@ uint64_t DayNightLighting::heldBytes() const {
 }
 
 void DayNightLighting::releaseFrameCaches() {
-    // The surfaces shaded ahead read the lists dropped here.
+    // The shadows and the surfaces left to the pool read what is dropped here.
+    finishShadows();
     finishShadingAhead();
     shadedAhead = false;
     // The sun: no job may still write what is dropped here.

@@ -332,7 +332,7 @@ void DayNightLighting::drawShadows(SDL_Renderer* target, const WorldRenderer& fr
 
     step.emplace("sprite shadows");
     drawSpriteShadows(target, frameView, worldMap, filter);
-    raster.end();
+    raster.endLater();
     statistics.bufferTotal +=
         receivers.capacity() * sizeof(Receiver) + receiverPoints.capacity() * sizeof(ReceiverPoint);
 }
@@ -465,7 +465,8 @@ void DayNightLighting::drawSpriteShadows(SDL_Renderer* target, const WorldRender
         if ((actor.ownerId & kGroundActor) && !(actor.ownerId & kOtherActor) &&
             actor.z <= groundHeightAt(worldMap, actor.x, actor.y) + 0.5f)
             cast(actor);
-    raster.end();
+    // The shadows are laid on the pool while the caller goes on; finishShadows() waits for them.
+    raster.endLater();
 }
 
 } // namespace kx1

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace kx1 {
 
@@ -192,7 +193,39 @@ void ShadowRaster::setClip(SDL_Renderer* renderer, int outputW, int outputH) {
     scaleY_ = view.scaleY;
 }
 
+void ShadowRaster::endLater() {
+    if (later_)
+        return;
+    if (queued_.empty() || !reachable_ || texture_ || locked_ || clip_.w <= 0 || clip_.h <= 0) {
+        end();
+        return;
+    }
+    later_.emplace(workerPool(), 1, 1, [this](size_t) {
+        try {
+            drawKept();
+        } catch (...) {
+            laterError_ = std::current_exception();
+            queued_.clear();
+        }
+    });
+    later_->release(1);
+}
+
+void ShadowRaster::finish() {
+    if (!later_)
+        return;
+    later_->waitFor(1);
+    later_.reset();
+    end();
+    if (std::exception_ptr error = std::exchange(laterError_, nullptr))
+        std::rethrow_exception(error);
+}
+
 void ShadowRaster::end() {
+    if (later_) {
+        finish();
+        return;
+    }
     flush();
     if (locked_ && surface_)
         SDL_UnlockSurface(surface_);

@@ -7,11 +7,16 @@
 // A texture target of a software renderer is reached through a store of the caller's:
 // the rows the kept triangles reach are read into it, drawn there and written back.
 
+#include "lighting/WorkerPool.h"
+
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kx1 {
@@ -45,7 +50,13 @@ public:
     ShadowRaster() = default;
     ShadowRaster(const ShadowRaster&) = delete;
     ShadowRaster& operator=(const ShadowRaster&) = delete;
-    ~ShadowRaster() { end(); }
+    ~ShadowRaster() {
+        try {
+            end();
+        } catch (...) {
+            // What the pool's drawing threw goes with the raster.
+        }
+    }
     // Takes the renderer's output surface with the render-scale layer's viewport, clip and scale; false (and
     // nothing drawn later) when the output cannot be reached. A texture target is reached only with a store, and
     // only on a software renderer: each flush then reads the pixels its triangles reach into the store and
@@ -53,6 +64,10 @@ public:
     bool begin(SDL_Renderer* renderer, ShadowStore* store = nullptr);
     // Gives the surface back; the renderer's own later draws land over what was drawn here.
     void end();
+    // As end(), with what was kept for an output surface drawn on the worker pool while the caller goes on with
+    // work that neither draws on that output nor uses this raster: finish() (or end() or begin()) waits for it.
+    void endLater();
+    void finish();
     bool active() const { return reachable_; }
 
     // Triangles (indices in threes) of untextured vertices in the renderer's logical units: black with the
@@ -112,6 +127,10 @@ private:
     // The pixel (x, y) of the output, in the surface or in the store, and the step to the pixel below it (which
     // stays within the store's span down to the end of the band).
     uint32_t* pixelAt(int x, int y, int& stride) const;
+
+    // The kept triangles being drawn on the pool, and what that drawing threw.
+    std::optional<StagedJob<std::function<void(size_t)>>> later_;
+    std::exception_ptr laterError_;
 
     bool reachable_ = false;
     SDL_Surface* surface_ = nullptr;

@@ -142,14 +142,9 @@ void World::draw(SDL_Renderer* target) {
         // The lit surfaces are shaded on the pool while the objects are drawn.
         lighting.shadeSurfacesAhead(target, renderer, map, view);
     }
-    {
-        ProfileScope water("tank water");
-        fences.drawWater(target, logical, map);
-    }
+    // What the objects' draw takes is gathered while the lighting's shadows are laid on the pool; the frame is
+    // drawn on again once they are.
     installTankHooks(logical);
-    drawToolPreview(target);
-    if (!featureFlags().daynight)
-        ambient.drawShadows(target, projection, map);
     std::vector<Drawable> list;
     {
         ProfileScope fenceCollect("fence collect");
@@ -177,6 +172,17 @@ void World::draw(SDL_Renderer* target) {
         ProfileScope ordering("fence ordering");
         sortAgainstFences(list);
     }
+    if (lit) {
+        ProfileScope shadowsLaid("lighting shadows laid");
+        lighting.finishShadows();
+    }
+    {
+        ProfileScope water("tank water");
+        fences.drawWater(target, logical, map);
+    }
+    drawToolPreview(target);
+    if (!featureFlags().daynight)
+        ambient.drawShadows(target, projection, map);
     {
         ProfileScope objectsDraw("objects draw");
         const bool elevated = featureFlags().elevatedpaths;

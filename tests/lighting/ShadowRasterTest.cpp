@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace kx1 {
@@ -169,8 +170,9 @@ TEST(ShadowRaster, ShadesTrianglesAsTheSoftwareRenderer) {
         RenderScale::renderGeometry(sdl.renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(),
                                     int(indices.size()));
         SDL_RenderFlush(sdl.renderer);
-        // Drawn at once, and kept and drawn in bands of rows on the worker pool.
-        for (const bool queued : {false, true}) {
+        // Drawn at once; kept and drawn in bands of rows on the worker pool; and so drawn while the caller goes on.
+        for (const char* how : {"at once", "queued", "laid later"}) {
+            const bool queued = how != std::string_view("at once"), later = how == std::string_view("laid later");
             Frame ours(320, 240, true);
             apply(ours.renderer, view);
             ShadowRaster raster;
@@ -179,11 +181,16 @@ TEST(ShadowRaster, ShadesTrianglesAsTheSoftwareRenderer) {
                 raster.queue(vertices.data(), indices.data(), indices.size());
             else
                 raster.shade(vertices.data(), indices.data(), indices.size());
-            raster.end();
+            if (later) {
+                raster.endLater();
+                raster.finish();
+                EXPECT_FALSE(raster.active());
+            } else {
+                raster.end();
+            }
             int worst = 0, differing = 0;
             compare(ours, sdl, worst, differing);
-            EXPECT_EQ(differing, 0) << "scale " << view.scale << (queued ? ", queued" : "") << ", largest difference "
-                                    << worst;
+            EXPECT_EQ(differing, 0) << "scale " << view.scale << ", " << how << ", largest difference " << worst;
         }
     }
 }
