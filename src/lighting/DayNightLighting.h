@@ -21,7 +21,6 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -924,7 +923,7 @@ public:
     SurfaceShadeFrame aheadFrame;
     bool shadedAhead = false, aheadShaded = false;
     size_t aheadSlices = 0;
-    std::optional<StagedJob<std::function<void(size_t)>>> aheadJob;
+    PoolTask aheadJob;
 
     // ---- The lit surfaces on the graphics card ----
     // The OpenGL path: one record per surface drawn, in drawing order, and the runs sharing a mask texture;

@@ -194,13 +194,13 @@ void ShadowRaster::setClip(SDL_Renderer* renderer, int outputW, int outputH) {
 }
 
 void ShadowRaster::endLater() {
-    if (later_)
+    if (later_.pending())
         return;
     if (queued_.empty() || !reachable_ || texture_ || locked_ || clip_.w <= 0 || clip_.h <= 0) {
         end();
         return;
     }
-    later_.emplace(workerPool(), 1, 1, [this](size_t) {
+    later_.start([this] {
         try {
             drawKept();
         } catch (...) {
@@ -208,21 +208,19 @@ void ShadowRaster::endLater() {
             queued_.clear();
         }
     });
-    later_->release(1);
 }
 
 void ShadowRaster::finish() {
-    if (!later_)
+    if (!later_.pending())
         return;
-    later_->waitFor(1);
-    later_.reset();
+    later_.wait();
     end();
     if (std::exception_ptr error = std::exchange(laterError_, nullptr))
         std::rethrow_exception(error);
 }
 
 void ShadowRaster::end() {
-    if (later_) {
+    if (later_.pending()) {
         finish();
         return;
     }

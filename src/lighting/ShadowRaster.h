@@ -14,9 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace kx1 {
@@ -129,7 +127,7 @@ private:
     uint32_t* pixelAt(int x, int y, int& stride) const;
 
     // The kept triangles being drawn on the pool, and what that drawing threw.
-    std::optional<StagedJob<std::function<void(size_t)>>> later_;
+    PoolTask later_;
     std::exception_ptr laterError_;
 
     bool reachable_ = false;

@@ -534,7 +534,7 @@ void DayNightLighting::shadeSurfacesAhead(SDL_Renderer* target, const WorldRende
         return !m.texture || maskTexels.contains(m.texture);
     });
     shadedAhead = true;
-    aheadJob.emplace(workerPool(), 1, 1, [this](size_t) {
+    aheadJob.start([this] {
         try {
             aheadSlices = shadeSurfaces(aheadFrame, false);
             aheadShaded = true;
@@ -543,14 +543,10 @@ void DayNightLighting::shadeSurfacesAhead(SDL_Renderer* target, const WorldRende
             aheadShaded = false;
         }
     });
-    aheadJob->release(1);
 }
 
 void DayNightLighting::finishShadingAhead() {
-    if (!aheadJob)
-        return;
-    aheadJob->waitFor(1);
-    aheadJob.reset();
+    aheadJob.wait();
 }
 
 void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& frameView, float zoom,

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -284,6 +286,32 @@ private:
         size_t firstUndone = 0; // the caller's own
     };
     std::shared_ptr<State> state_;
+};
+
+// One call run on the pool while the caller goes on. wait() returns once it ran, running it on the caller when
+// no worker took it; going out of scope waits too. The call must not throw.
+class PoolTask {
+public:
+    PoolTask() = default;
+    PoolTask(const PoolTask&) = delete;
+    PoolTask& operator=(const PoolTask&) = delete;
+    ~PoolTask() { wait(); }
+
+    void start(std::function<void()> call) {
+        wait();
+        job_.emplace(workerPool(), 1, 1, [call = std::move(call)](size_t) { call(); });
+        job_->release(1);
+    }
+    void wait() {
+        if (!job_)
+            return;
+        job_->waitFor(1);
+        job_.reset();
+    }
+    bool pending() const { return job_.has_value(); }
+
+private:
+    std::optional<StagedJob<std::function<void(size_t)>>> job_;
 };
 
 } // namespace kx1
