@@ -862,6 +862,8 @@ public:
     void drawSurfaceLighting(SDL_Renderer* renderer, WorldRenderer& view, float zoom, float mapMiddleX);
     float sunShadowAt(const Point& p, const Point& normal, size_t receiverId) const;
     void flushSurfaceBatch(SDL_Renderer* renderer);
+    // Whether every mask of the frame has its texels on the processor, for the lighting's raster to paint with.
+    bool masksOnProcessor() const;
     // The shaded slices' polygons drawn by the lighting's raster, every mask's texels being on the processor;
     // false (nothing drawn) when it cannot reach the target.
     bool paintSurfaces(SDL_Renderer* target, size_t sliceCount);

@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -86,6 +87,26 @@ SurfaceView viewOf(const DayNightLighting::ProjectedSurface& s) {
     return {s.screen, s.corners, s.clearance, s.bounds, s.lampLight, s.samplingNormal, s.instance, s.quad, s.lit != 0};
 }
 
+// Adds the time since the last label (or restart) to the frame profile under each label's name, while the
+// profile records.
+class StepLabels {
+public:
+    void operator()(const char* name) {
+        if (!timing_)
+            return;
+        profileAdd(name, profileElapsedMs(stamp_));
+        restart();
+    }
+    void restart() {
+        if (timing_)
+            stamp_ = frameProfileState().stamp();
+    }
+
+private:
+    bool timing_ = frameProfileState().recording;
+    uint64_t stamp_ = timing_ ? frameProfileState().stamp() : 0;
+};
+
 SurfaceView viewOf(const DayNightLighting::Face& f) {
     return {f.screen, f.world, f.clearance, f.box, f.localLight, f.normal, f.instance, 0, f.sun};
 }
@@ -142,6 +163,11 @@ bool DayNightLighting::anySurfaceToShade(const WorldRenderer& frameView) {
     return std::any_of(actorFaces.begin(), actorFaces.end(), [&](const Face& f) { return f.sun && inView(f.box); }) ||
            std::any_of(staticCull.begin(), staticCull.end(),
                        [&](const SurfaceCull& c) { return c.lit && inView(c.bounds); });
+}
+
+bool DayNightLighting::masksOnProcessor() const {
+    return std::all_of(instanceMasks.begin(), instanceMasks.end(),
+                       [this](const MaskPlacementLit& m) { return !m.texture || maskTexels.contains(m.texture); });
 }
 
 bool DayNightLighting::paintSurfaces(SDL_Renderer* target, size_t sliceCount) {
@@ -515,24 +541,15 @@ void DayNightLighting::shadeSurfacesAhead(SDL_Renderer* target, const WorldRende
         SDL_GetRendererInfo(target, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
         (sky.night <= 0.001f && !anySurfaceToShade(frameView)))
         return;
-    const bool timing = frameProfileState().recording;
-    uint64_t stamp = timing ? frameProfileState().stamp() : 0;
-    const auto label = [&](const char* name) {
-        if (!timing)
-            return;
-        profileAdd(name, profileElapsedMs(stamp));
-        stamp = frameProfileState().stamp();
-    };
+    StepLabels label;
     int tw = 0, th = 0;
     lightTargetSize(frame.w, frame.h, tw, th);
     const float zoom = static_cast<float>(tw) / static_cast<float>(frame.w) * frameView.effectiveZoom();
     const float mapMiddleX = static_cast<float>(worldMap.width) * 0.5f;
-    surfaceInputs(frameView, mapMiddleX, label);
+    surfaceInputs(frameView, mapMiddleX, std::ref(label));
     aheadFrame = surfaceShadeFrame(frameView, zoom, mapMiddleX);
     // The raster reaches a software renderer's light target: it paints when every mask's texels are known.
-    aheadFrame.painting = std::all_of(instanceMasks.begin(), instanceMasks.end(), [this](const MaskPlacementLit& m) {
-        return !m.texture || maskTexels.contains(m.texture);
-    });
+    aheadFrame.painting = masksOnProcessor();
     shadedAhead = true;
     aheadJob.start([this] {
         try {
@@ -562,23 +579,16 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
     const bool aheadMade = std::exchange(shadedAhead, false);
     if (skipSurfaceLighting)
         return;
-    const bool timing = frameProfileState().recording;
-    uint64_t stamp = timing ? frameProfileState().stamp() : 0;
-    auto label = [&](const char* name) {
-        if (!timing)
-            return;
-        profileAdd(name, profileElapsedMs(stamp));
-        stamp = frameProfileState().stamp();
-    };
+    StepLabels label;
 
-    const float e = sky.sunElevation;
-    const SurfaceShading shading = surfaceShading(e, sky.sunX, sky.sunY);
     SurfaceShadeFrame shadeFrame = surfaceShadeFrame(frameView, zoom, mapMiddleX);
+    const float e = shadeFrame.elevation;
+    const SurfaceShading shading = shadeFrame.shading;
     // The inputs made ahead serve a frame like the one they were made for (the painting is known below).
     shadeFrame.painting = aheadFrame.painting;
     const bool inputsAhead = aheadMade && shadeFrame == aheadFrame;
     if (!inputsAhead)
-        surfaceInputs(frameView, mapMiddleX, label);
+        surfaceInputs(frameView, mapMiddleX, std::ref(label));
     const size_t staticCount = projectedSurfaces.size();
     const size_t surfaces = staticCount + actorFaces.size();
     const float ox = shadeFrame.originX, oy = shadeFrame.originY;
@@ -597,10 +607,7 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         gpuFaces.clear();
         gpuBatches.clear();
         gpuFaces.reserve(surfaces);
-    } else if (drawCardSurfaces(target, shading, zoom, ox, oy, [&] {
-                   if (timing)
-                       stamp = frameProfileState().stamp();
-               })) {
+    } else if (drawCardSurfaces(target, shading, zoom, ox, oy, [&] { label.restart(); })) {
         label("surface project");
         label("surface geometry queue");
         return;
@@ -609,10 +616,7 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
     // The processor's polygons go to the lighting's raster when it reaches the target and every mask's texels.
     bool painting = false;
     if (!onCard) {
-        painting = std::all_of(instanceMasks.begin(), instanceMasks.end(), [this](const MaskPlacementLit& m) {
-            return !m.texture || maskTexels.contains(m.texture);
-        });
-        painting = painting && frameRaster.begin(target, &surfaceStore);
+        painting = masksOnProcessor() && frameRaster.begin(target, &surfaceStore);
         frameRaster.end();
     }
 
