@@ -2,6 +2,7 @@
 // sweeping beams, by which the finished world picture is multiplied.
 
 #include "lighting/DayNightLighting.h"
+#include "lighting/GpuSurfaces.h"
 #include "lighting/LightResolve.h"
 #include "lighting/SunDepth.h"
 #include "lighting/WorkerPool.h"
@@ -231,20 +232,11 @@ bool DayNightLighting::multiplyReadBack(SDL_Renderer* target, const SDL_Rect& to
     return copyBack(bands - 1);
 }
 
-void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,
-                                 const SDL_Rect& frame) {
-    // The shadows and the surfaces left to the pool are done before the composite draws and reads.
-    finishShadows();
-    finishShadingAhead();
-    if (!target)
-        return;
-    RenderTargetGuard viewGuard(target);
-    DrawStateGuard drawGuard(target);
-    const float savedScale = RenderScale::state(target).current.scaleX;
-    SDL_Texture* previous = RenderScale::getRenderTarget(target);
-    if (frame.w <= 0 || frame.h <= 0)
-        return;
-    int tw = 0, th = 0;
+DayNightLighting::LightBase DayNightLighting::paintLightBase(SDL_Renderer* target, WorldRenderer& frameView,
+                                                             const WorldMap& worldMap, const SDL_Rect& frame,
+                                                             SDL_Texture* previous, LightPass& pass, bool mayFill) {
+    int& tw = pass.width;
+    int& th = pass.height;
     lightTargetSize(frame.w, frame.h, tw, th);
     if (!lightTarget || lightTargetWidth != tw || lightTargetHeight != th || lightTargetRenderer != target) {
         if (lightTarget)
@@ -262,12 +254,13 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
                 SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "[Lighting] render targets unavailable; using normal daylight: %s",
                             SDL_GetError());
             lightTargetFailed = true;
-            return;
+            return LightBase::Failed;
         }
         SDL_SetTextureBlendMode(lightTarget, SDL_BLENDMODE_MOD);
         SDL_SetTextureScaleMode(lightTarget, SDL_ScaleModeLinear);
     }
-    const float f = static_cast<float>(tw) / frame.w * frameView.effectiveZoom();
+    pass.zoom = static_cast<float>(tw) / frame.w * frameView.effectiveZoom();
+    const float f = pass.zoom;
     auto started = std::chrono::steady_clock::now();
     fieldVertices.clear();
     fieldIndices.clear();
@@ -292,29 +285,26 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     // By full day the whole field is white and neither pools nor beams are drawn; anything else the target would
     // take adds onto white and stays white, so multiplying by it would leave the frame as it is. Lit surfaces
     // shade the target below white, so a frame with any keeps the target.
-    const bool whiteDay =
+    const bool whiteDay = pass.whiteDay =
         night <= 0.001f && std::all_of(fieldVertices.begin(), fieldVertices.end(), [](const SDL_Vertex& v) {
             return v.color.r == 255 && v.color.g == 255 && v.color.b == 255;
         });
     // On a software renderer the same holds while no surface in view faces the viewer (by day none is lit).
     SDL_RendererInfo info;
-    const bool software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const bool software = pass.software =
+        SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     const bool daylight = whiteDay && ((projectedSurfaces.empty() && actorFaces.empty()) ||
                                        (software && !previous && !anySurfaceToShade(frameView)));
     if (daylight) {
         profileAdd("ambient field", msSince(started));
-        statistics.targetWidth = static_cast<uint32_t>(tw);
-        statistics.targetHeight = static_cast<uint32_t>(th);
-        return;
+        return LightBase::Daylight;
     }
-    if (!paintAmbientField(target, tw, th))
-        return;
-    profileAdd("ambient field", msSince(started));
+    const double ambientMs = msSince(started);
 
+    // The lamps' pools, made before either is painted: a field of one colour without pools is the clear alone.
     started = std::chrono::steady_clock::now();
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_ADD);
-    fieldVertices.clear();
-    fieldIndices.clear();
+    poolVertices.clear();
+    poolIndices.clear();
     if (night > 0.001f && !irradiance.empty()) {
         lightBounds.resize(lights.size());
         struct Slice {
@@ -363,8 +353,8 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
             vertexCount += points.size();
             indexCount += static_cast<size_t>(6) * g * g;
         }
-        fieldVertices.resize(vertexCount);
-        fieldIndices.resize(indexCount);
+        poolVertices.resize(vertexCount);
+        poolIndices.resize(indexCount);
         parallelFor(
             slices.size(),
             [&](size_t begin, size_t end) {
@@ -380,7 +370,7 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
                         const bool wet = water > -1e8f;
                         const float h = wet ? std::max(point.z, water) : point.z;
                         const auto s = frameView.worldToScreen(point.x, point.y, h);
-                        SDL_Vertex& v = fieldVertices[slice.vertex + p];
+                        SDL_Vertex& v = poolVertices[slice.vertex + p];
                         v.position = {s.x * f, s.y * f};
                         uint8_t rgb[3] = {point.colour[0], point.colour[1], point.colour[2]};
                         if (sweeps) {
@@ -401,7 +391,7 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
                         for (int c = 0; c < g; ++c) {
                             const int a = static_cast<int>(slice.vertex) + r * (g + 1) + c;
                             for (int i : {a, a + 1, a + g + 2, a, a + g + 2, a + g + 1})
-                                fieldIndices[k++] = i;
+                                poolIndices[k++] = i;
                         }
                 }
             },
@@ -409,7 +399,7 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
     }
     if (night > 0.001f) {
         for (const Light& light : effectLights) {
-            const int first = static_cast<int>(fieldVertices.size());
+            const int first = static_cast<int>(poolVertices.size());
             for (int r = 0; r <= 12; ++r)
                 for (int c = 0; c <= 12; ++c) {
                     const float px = light.x + (c / 12.0f * 2 - 1) * light.reach;
@@ -432,25 +422,135 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
                     v.color = {static_cast<Uint8>(light.colour[0] * intensity),
                                static_cast<Uint8>(light.colour[1] * intensity),
                                static_cast<Uint8>(light.colour[2] * intensity), static_cast<Uint8>(night * 255)};
-                    fieldVertices.push_back(v);
+                    poolVertices.push_back(v);
                 }
             for (int r = 0; r < 12; ++r)
                 for (int c = 0; c < 12; ++c) {
                     const int a = first + r * 13 + c;
                     for (int i : {a, a + 1, a + 14, a, a + 14, a + 13})
-                        fieldIndices.push_back(i);
+                        poolIndices.push_back(i);
                 }
         }
     }
-    if (!fieldVertices.empty())
-        RenderScale::renderGeometry(target, nullptr, fieldVertices.data(), static_cast<int>(fieldVertices.size()),
-                                    fieldIndices.data(), static_cast<int>(fieldIndices.size()));
-    profileAdd("ground field", msSince(started));
-    drawSurfaceLighting(target, frameView, f, static_cast<float>(worldMap.width) * 0.5f);
-
-    drawProjectorBeams(target, frameView, f);
-
+    const double poolMs = msSince(started);
+    const SDL_Color first = fieldVertices.front().color;
+    const bool uniform = std::all_of(fieldVertices.begin(), fieldVertices.end(), [&](const SDL_Vertex& v) {
+        return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b;
+    });
+    if (mayFill && uniform && poolVertices.empty()) {
+        // What the target's clear to the ambient colour would hold, opaque.
+        pass.fill = 0xff000000u | uint32_t{first.r} << 16 | uint32_t{first.g} << 8 | first.b;
+        profileAdd("ambient field", ambientMs);
+        profileAdd("ground field", poolMs);
+        return LightBase::Filled;
+    }
     started = std::chrono::steady_clock::now();
+    if (!paintAmbientField(target, tw, th))
+        return LightBase::Failed;
+    profileAdd("ambient field", ambientMs + msSince(started));
+    started = std::chrono::steady_clock::now();
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_ADD);
+    if (!poolVertices.empty())
+        RenderScale::renderGeometry(target, nullptr, poolVertices.data(), static_cast<int>(poolVertices.size()),
+                                    poolIndices.data(), static_cast<int>(poolIndices.size()));
+    profileAdd("ground field", poolMs + msSince(started));
+    return LightBase::Painted;
+}
+
+void DayNightLighting::paintLightAhead(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,
+                                       const SDL_Rect& frame) {
+    // The surfaces shaded ahead are done by now: they were shaded while the objects were gathered.
+    finishShadingAhead();
+    lightAhead = lightAheadPainted = false;
+    // Only a light that the composite reads back from the target with nothing drawn on it after the surfaces:
+    // the output current, the surfaces painted by the raster, no beams.
+    if (!shadedAhead || !aheadShaded || !aheadFrame.painting || !target || frame.w <= 0 || frame.h <= 0 ||
+        RenderScale::getRenderTarget(target) || (sky.night > 0.001f && !projectors.empty()) ||
+        gpuLighting.ready(target) || GpuSurfaces::choose(target))
+        return;
+    RenderTargetGuard viewGuard(target);
+    DrawStateGuard drawGuard(target);
+    LightPass pass;
+    const LightBase base = paintLightBase(target, frameView, worldMap, frame, nullptr, pass, true);
+    if ((base != LightBase::Painted && base != LightBase::Filled) || !pass.software)
+        return;
+    const SDL_Rect all{0, 0, pass.width, pass.height};
+    lightPixels.resize(static_cast<size_t>(pass.width) * static_cast<size_t>(pass.height));
+    // A field of one colour is filled on the pool; else the painted target is read back.
+    const bool filled = base == LightBase::Filled;
+    if (!filled &&
+        SDL_RenderReadPixels(target, &all, SDL_PIXELFORMAT_ARGB8888, lightPixels.data(), pass.width * 4) != 0)
+        return;
+    lightAheadPicture = SDL_CreateRGBSurfaceWithFormatFrom(lightPixels.data(), pass.width, pass.height, 32,
+                                                           pass.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!lightAheadPicture)
+        return;
+    lightAheadPass = pass;
+    lightAheadFrame = frame;
+    lightAhead = true;
+    lightJob.start([this, filled, fill = pass.fill] {
+        try {
+            if (filled)
+                std::fill(lightPixels.begin(), lightPixels.end(), fill);
+            if (lightRaster.beginPixels(lightAheadPicture)) {
+                lightAheadDrawn = paintSurfaces(lightRaster, aheadSlices);
+                lightRaster.end();
+                lightAheadPainted = true;
+            }
+        } catch (...) {
+            // The composite paints the light itself, and meets the failure there.
+            lightAheadPainted = false;
+        }
+    });
+}
+
+void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView, const WorldMap& worldMap,
+                                 const SDL_Rect& frame) {
+    // The shadows and the surfaces (and the light) left to the pool are done before the composite draws and
+    // reads.
+    finishShadows();
+    finishShadingAhead();
+    const bool paintedAhead = std::exchange(lightAhead, false) && lightAheadPainted;
+    if (!target)
+        return;
+    RenderTargetGuard viewGuard(target);
+    DrawStateGuard drawGuard(target);
+    const float savedScale = RenderScale::state(target).current.scaleX;
+    SDL_Texture* previous = RenderScale::getRenderTarget(target);
+    if (frame.w <= 0 || frame.h <= 0)
+        return;
+    const float mapMiddleX = static_cast<float>(worldMap.width) * 0.5f;
+    // The light painted ahead serves the frame it was painted for, on the output as it was then.
+    LightPass pass = lightAheadPass;
+    bool ahead = paintedAhead && !previous && lightTarget && lightTargetRenderer == target &&
+                 SDL_RectEquals(&frame, &lightAheadFrame);
+    if (ahead) {
+        SurfaceShadeFrame now = surfaceShadeFrame(frameView, pass.zoom, mapMiddleX);
+        now.painting = true;
+        ahead = now == aheadFrame;
+    }
+    if (ahead) {
+        shadedAhead = false;
+        surfacesDrawn = lightAheadDrawn;
+        surfaceDraws = surfacesDrawn > 0 ? 1 : 0;
+        surfaceStore.settle();
+    } else {
+        pass = LightPass{};
+        const LightBase base = paintLightBase(target, frameView, worldMap, frame, previous, pass, false);
+        if (base == LightBase::Failed)
+            return;
+        if (base == LightBase::Daylight) {
+            statistics.targetWidth = static_cast<uint32_t>(pass.width);
+            statistics.targetHeight = static_cast<uint32_t>(pass.height);
+            return;
+        }
+        drawSurfaceLighting(target, frameView, pass.zoom, mapMiddleX);
+        drawProjectorBeams(target, frameView, pass.zoom);
+    }
+    const int tw = pass.width, th = pass.height;
+    const bool whiteDay = pass.whiteDay, software = pass.software;
+
+    auto started = std::chrono::steady_clock::now();
     // A software renderer's light target is read back while it is current, for the multiply on the cores.
     const bool readable = software && !previous;
     // By full day with no lit surface drawn (none in view faces it, or all fell between the light's pixels), the
@@ -462,7 +562,7 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
         statistics.targetHeight = static_cast<uint32_t>(th);
         return;
     }
-    if (readable) {
+    if (readable && !ahead) {
         lightPixels.resize(static_cast<size_t>(tw) * th);
         const SDL_Rect all{0, 0, tw, th};
         if (SDL_RenderReadPixels(target, &all, SDL_PIXELFORMAT_ARGB8888, lightPixels.data(), tw * 4) != 0)
@@ -494,6 +594,9 @@ void DayNightLighting::composite(SDL_Renderer* target, WorldRenderer& frameView,
             p |= keep;
         multiplyByLight(output, rect, lightPixels.data(), tw, th);
     } else if (!white && !(readable && !lightPixels.empty() && multiplyReadBack(target, rect, tw, th))) {
+        // A light painted ahead is in the read-back pixels alone.
+        if (ahead)
+            SDL_UpdateTexture(lightTarget, nullptr, lightPixels.data(), tw * 4);
         RenderScale::renderTextureF(target, lightTarget, nullptr, &to);
     }
     profileAdd("lighting target resolve", msSince(started));

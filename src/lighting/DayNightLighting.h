@@ -269,11 +269,30 @@ public:
     // composite takes them when its frame is the one they were shaded for, and shades them itself otherwise.
     void shadeSurfacesAhead(SDL_Renderer* renderer, const WorldRenderer& view, const WorldMap& map,
                             const SDL_Rect& frame);
-    // Waits for the surfaces shaded ahead: before anything they read may change.
+    // On a software renderer whose output is current, paints the frame's light after finishShadows: the ambient
+    // field and the lamps' pools on the light target, read back at once, and the surfaces shaded ahead over the
+    // pixels read on the worker pool while the caller draws the world's objects. The composite takes the light
+    // when its frame is the one it was painted for, and paints it itself otherwise.
+    void paintLightAhead(SDL_Renderer* renderer, WorldRenderer& view, const WorldMap& map, const SDL_Rect& frame);
+    // Waits for the surfaces shaded and the light painted ahead: before anything they read may change.
     void finishShadingAhead();
     // Makes the light target current with the frame's ambient field (`fieldVertices`) painted over it; false
     // when the target cannot be made current.
     bool paintAmbientField(SDL_Renderer* renderer, int targetWidth, int targetHeight);
+    // The light target of a frame as far as its surfaces: made (or made again at the frame's size), with the
+    // ambient field and the lamps' pools painted over it and left current. Daylight when the frame needs no light
+    // (by full day with nothing lit in view), Failed when the target cannot be made or made current. With
+    // `mayFill`, a field of one colour without pools is not painted: Filled, with the pixel it holds in `fill`.
+    enum class LightBase { Failed, Daylight, Painted, Filled };
+    struct LightPass {
+        int width = 0, height = 0; // the light target's size
+        float zoom = 0;            // the light target's pixels per world unit of the view
+        bool whiteDay = false;     // the field is white all over and no lamp is on
+        bool software = false;     // the renderer is a software one
+        uint32_t fill = 0;         // the ARGB pixel of a Filled field
+    };
+    LightBase paintLightBase(SDL_Renderer* renderer, WorldRenderer& view, const WorldMap& map, const SDL_Rect& frame,
+                             SDL_Texture* previous, LightPass& pass, bool mayFill);
     // The multiply of the frame under `to` by the read-back light on a software renderer without a known output
     // surface; false when it could not be done (the light target is then drawn with SDL's multiply blend).
     bool multiplyReadBack(SDL_Renderer* renderer, const SDL_Rect& to, int targetWidth, int targetHeight);
@@ -472,6 +491,8 @@ public:
     std::vector<SDL_Vertex> fieldVertices;
     std::vector<int> fieldIndices;
     std::vector<int> paintedFieldIndices; // the ambient field's triangles not all of the clear's colour
+    std::vector<SDL_Vertex> poolVertices; // the lamps' pools on the ground, added over the field
+    std::vector<int> poolIndices;
     uint64_t irradianceKey = 0;
     uint64_t irradianceBuilds = 0;
     uint64_t sceneKey = 0;
@@ -864,9 +885,9 @@ public:
     void flushSurfaceBatch(SDL_Renderer* renderer);
     // Whether every mask of the frame has its texels on the processor, for the lighting's raster to paint with.
     bool masksOnProcessor() const;
-    // The shaded slices' polygons drawn by the lighting's raster, every mask's texels being on the processor;
-    // false (nothing drawn) when it cannot reach the target.
-    bool paintSurfaces(SDL_Renderer* target, size_t sliceCount);
+    // The shaded slices' polygons drawn by the begun raster, every mask's texels being on the processor; answers
+    // the number of surfaces drawn. Reads only the slices and the masks' texels.
+    uint32_t paintSurfaces(ShadowRaster& raster, size_t sliceCount) const;
     // The static surfaces' cull made again after a new projection.
     void refreshStaticCull();
     // Whether any surface, an actor's or a static one, is lit within the view: the others shade nothing.
@@ -926,6 +947,15 @@ public:
     bool shadedAhead = false, aheadShaded = false;
     size_t aheadSlices = 0;
     PoolTask aheadJob;
+    // The light painted ahead: the frame and the pass it was painted for, whether it is there and the surfaces
+    // its raster drew, the raster and the picture over `lightPixels` it draws into, and its job.
+    SDL_Rect lightAheadFrame{};
+    LightPass lightAheadPass;
+    bool lightAhead = false, lightAheadPainted = false;
+    uint32_t lightAheadDrawn = 0;
+    ShadowRaster lightRaster;
+    SDL_Surface* lightAheadPicture = nullptr;
+    PoolTask lightJob;
 
     // ---- The lit surfaces on the graphics card ----
     // The OpenGL path: one record per surface drawn, in drawing order, and the runs sharing a mask texture;

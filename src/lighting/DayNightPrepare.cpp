@@ -301,7 +301,7 @@ void DayNightLighting::prepare(const Scene& scene, ResourceManager* resources, c
     // The last frame's shadows and surfaces left to the pool read what is made again here.
     finishShadows();
     finishShadingAhead();
-    shadedAhead = false;
+    shadedAhead = lightAhead = false;
     // A reload of the game's data frees the animations that the address-keyed caches point at.
     if (resources && resources->animationGeneration() != dataGeneration) {
         dataGeneration = resources->animationGeneration();

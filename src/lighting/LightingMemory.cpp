@@ -72,9 +72,9 @@ uint64_t DayNightLighting::heldBytes() const {
              bytesOf(onScreenPointStart) + bytesOf(onScreenPointReceivers) + bytesOf(shadedPoints) +
              bytesOf(shadedReceivers) + bytesOf(liveNow) + bytesOf(wasLive) + bytesOf(shadowVertices) +
              bytesOf(shadowIndices) + shadowStore.bytes() + surfaceStore.bytes() + frameRaster.heldBytes() +
-             bytesOf(groundVertices) + bytesOf(groundIndices) + bytesOf(gpuOrder) + bytesOf(gpuDrawList) +
-             bytesOf(liveBits) + bytesOf(litReceivers) + bytesOf(litFlags) + bytesOf(pointReceiverStart) +
-             bytesOf(pointReceivers) + bytesOf(receiverStamp);
+             lightRaster.heldBytes() + bytesOf(groundVertices) + bytesOf(groundIndices) + bytesOf(gpuOrder) +
+             bytesOf(gpuDrawList) + bytesOf(liveBits) + bytesOf(litReceivers) + bytesOf(litFlags) +
+             bytesOf(pointReceiverStart) + bytesOf(pointReceivers) + bytesOf(receiverStamp);
     // The projected surfaces, their pose cache and the lit surfaces' buffers.
     bytes += bytesOf(projectedSurfaces) + bytesOf(projectedInstanceIds) + bytesOf(surfaceEntries) +
              bytesOf(surfaceSelection) + bytesOf(selectionKeys) + bytesOf(selectionEntries) + bytesOf(surfaceOrder) +
@@ -118,7 +118,7 @@ void DayNightLighting::releaseFrameCaches() {
     // The shadows and the surfaces left to the pool read what is dropped here.
     finishShadows();
     finishShadingAhead();
-    shadedAhead = false;
+    shadedAhead = lightAhead = false;
     // The sun: no job may still write what is dropped here.
     finishSunJobs();
     for (SunFuture& future : pendingSunJobs)
@@ -170,6 +170,7 @@ void DayNightLighting::releaseFrameCaches() {
     shadowStore.release();
     surfaceStore.release();
     frameRaster.release();
+    lightRaster.release();
     drop(groundVertices);
     drop(groundIndices);
     groundVertexGeneration = ~uint64_t{0};
@@ -231,6 +232,8 @@ void DayNightLighting::releaseFrameCaches() {
     drop(fieldVertices);
     drop(fieldIndices);
     drop(paintedFieldIndices);
+    drop(poolVertices);
+    drop(poolIndices);
     drop(viewGround);
     drop(viewReach);
     viewGroundMap = nullptr;

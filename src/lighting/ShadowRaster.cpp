@@ -131,6 +131,27 @@ bool ShadowRaster::begin(SDL_Renderer* renderer, ShadowStore* store) {
     return true;
 }
 
+bool ShadowRaster::beginPixels(SDL_Surface* picture) {
+    end();
+    if (!picture || !picture->pixels || picture->format->BytesPerPixel != 4 || SDL_MUSTLOCK(picture))
+        return false;
+    const SDL_PixelFormat* f = picture->format;
+    if (f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8 ||
+        (f->Amask && (f->Aloss || f->Ashift % 8)))
+        return false;
+    surface_ = picture;
+    pixels_ = static_cast<uint32_t*>(picture->pixels);
+    pitch_ = picture->pitch / 4;
+    setFormat(*f);
+    alphaMask_ = f->Amask;
+    alphaShift_ = f->Ashift;
+    originX_ = originY_ = 0;
+    clip_ = {0, 0, picture->w, picture->h};
+    scaleX_ = scaleY_ = 1;
+    reachable_ = true;
+    return true;
+}
+
 bool ShadowRaster::beginTexture(SDL_Renderer* renderer, ShadowStore* store) {
     SDL_Texture* texture = SDL_GetRenderTarget(renderer);
     SDL_RendererInfo info;

@@ -60,6 +60,10 @@ public:
     // only on a software renderer: each flush then reads the pixels its triangles reach into the store and
     // writes them back, with the target's alpha blended as SDL's software blend writes it.
     bool begin(SDL_Renderer* renderer, ShadowStore* store = nullptr);
+    // Draws into a picture of the caller's own (a light target read back) from its top left at scale 1, with
+    // its alpha blended as SDL's software blend writes a texture target's: what the renderer's draws would have
+    // left in that target. The picture must stay until end().
+    bool beginPixels(SDL_Surface* picture);
     // Gives the surface back; the renderer's own later draws land over what was drawn here.
     void end();
     // As end(), with what was kept for an output surface drawn on the worker pool while the caller goes on with

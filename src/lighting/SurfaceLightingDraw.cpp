@@ -170,12 +170,10 @@ bool DayNightLighting::masksOnProcessor() const {
                        [this](const MaskPlacementLit& m) { return !m.texture || maskTexels.contains(m.texture); });
 }
 
-bool DayNightLighting::paintSurfaces(SDL_Renderer* target, size_t sliceCount) {
+uint32_t DayNightLighting::paintSurfaces(ShadowRaster& raster, size_t sliceCount) const {
     // The caller found every mask's texels on the processor; the raster draws the polygons in order over the
     // worker pool, as SDL's textured triangles would one after another.
-    ShadowRaster& raster = frameRaster;
-    if (!raster.begin(target, &surfaceStore))
-        return false;
+    uint32_t drawn = 0;
     const SDL_Texture* known = nullptr;
     const ShadowTexels* texels = nullptr;
     for (size_t n = 0; n < sliceCount; ++n) {
@@ -189,12 +187,11 @@ bool DayNightLighting::paintSurfaces(SDL_Renderer* target, size_t sliceCount) {
             if (!texels)
                 continue;
             raster.queuePainted(slice.vertices.data() + polygon.first, polygon.count, *texels);
-            ++surfacesDrawn;
+            ++drawn;
         }
     }
-    raster.end();
-    surfaceDraws = surfacesDrawn > 0 ? 1 : 0;
-    return true;
+    raster.flush();
+    return drawn;
 }
 
 void DayNightLighting::surfaceInputs(const WorldRenderer& frameView, float mapMiddleX,
@@ -564,6 +561,10 @@ void DayNightLighting::shadeSurfacesAhead(SDL_Renderer* target, const WorldRende
 
 void DayNightLighting::finishShadingAhead() {
     aheadJob.wait();
+    lightJob.wait();
+    if (lightAheadPicture)
+        SDL_FreeSurface(lightAheadPicture);
+    lightAheadPicture = nullptr;
 }
 
 void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& frameView, float zoom,
@@ -631,7 +632,10 @@ void DayNightLighting::drawSurfaceLighting(SDL_Renderer* target, WorldRenderer& 
         sliceCount = shadeSurfaces(shadeFrame, onCard);
     if (!onCard) {
         label("surface shade");
-        if (painting && paintSurfaces(target, sliceCount)) {
+        if (painting && frameRaster.begin(target, &surfaceStore)) {
+            surfacesDrawn = paintSurfaces(frameRaster, sliceCount);
+            frameRaster.end();
+            surfaceDraws = surfacesDrawn > 0 ? 1 : 0;
             label("surface raster");
             return;
         }

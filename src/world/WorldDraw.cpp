@@ -176,6 +176,11 @@ void World::draw(SDL_Renderer* target) {
         ProfileScope shadowsLaid("lighting shadows laid");
         lighting.finishShadows();
     }
+    if (lit) {
+        // The light is painted on the pool while the objects are drawn.
+        ProfileScope lightAhead("lighting light ahead");
+        lighting.paintLightAhead(target, renderer, map, view);
+    }
     {
         ProfileScope water("tank water");
         fences.drawWater(target, logical, map);

@@ -5,6 +5,7 @@
 #include "CardRecorder.h"
 #include "render/RenderScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -212,6 +213,53 @@ TEST_F(CardFrame, SurfacesShadedAheadServeOnlyTheFrameTheyWereShadedFor) {
     frame(l);
     draw(l);
     EXPECT_EQ(pixels(), shaded[27.5f]);
+    RenderScale::destroyRenderer(canvas);
+    canvas = nullptr;
+}
+
+TEST_F(CardFrame, TheLightPaintedAheadServesOnlyTheFrameItWasPaintedFor) {
+    // Painted on the pool while the objects are drawn, the light multiplies the frame as the composite's own
+    // would; painted for one view and composited for another, it is painted again.
+    GpuSurfaces::reset();
+    SDL_DestroyRenderer(canvas);
+    canvas = RenderScale::createSoftwareRenderer(surface);
+    ASSERT_TRUE(canvas);
+    lighting = make();
+    DayNightLighting& l = *lighting;
+    const SDL_Rect whole{0, 0, kW, kH};
+    const std::vector<uint32_t> grey(kW * kH, 0xff808080u);
+    auto composite = [&](bool ahead) {
+        std::copy(grey.begin(), grey.end(), static_cast<uint32_t*>(surface->pixels));
+        if (ahead) {
+            l.shadeSurfacesAhead(canvas, view, map, whole);
+            l.paintLightAhead(canvas, view, map, whole);
+        }
+        l.composite(canvas, view, map, whole);
+        const auto* px = static_cast<const uint32_t*>(surface->pixels);
+        return std::vector<uint32_t>(px, px + kW * kH);
+    };
+    std::map<float, std::vector<uint32_t>> lit;
+    for (const float centre : {32.0f, 27.5f}) {
+        SCOPED_TRACE(centre);
+        view.centerOn(centre, 32, 0);
+        frame(l);
+        lit[centre] = composite(false);
+        EXPECT_NE(lit[centre], grey);
+        const std::vector<uint32_t> ahead = composite(true);
+        EXPECT_TRUE(l.lightAheadPainted);
+        EXPECT_GT(l.lightAheadDrawn, 0u);
+        EXPECT_EQ(ahead, lit[centre]);
+    }
+    ASSERT_NE(lit[32.0f], lit[27.5f]);
+    view.centerOn(32, 32, 0);
+    frame(l);
+    l.shadeSurfacesAhead(canvas, view, map, whole);
+    l.paintLightAhead(canvas, view, map, whole);
+    // The next frame's steps wait for the light, as the lighting's own do.
+    l.finishShadingAhead();
+    view.centerOn(27.5f, 32, 0);
+    frame(l);
+    EXPECT_EQ(composite(false), lit[27.5f]);
     RenderScale::destroyRenderer(canvas);
     canvas = nullptr;
 }
