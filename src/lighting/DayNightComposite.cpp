@@ -499,6 +499,7 @@ void DayNightLighting::paintLightAhead(SDL_Renderer* target, WorldRenderer& fram
             }
         } catch (...) {
             // The composite paints the light itself, and meets the failure there.
+            lightRaster.abandon();
             lightAheadPainted = false;
         }
     });

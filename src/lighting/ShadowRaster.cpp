@@ -240,6 +240,11 @@ void ShadowRaster::finish() {
         std::rethrow_exception(error);
 }
 
+void ShadowRaster::abandon() noexcept {
+    queued_.clear();
+    end();
+}
+
 void ShadowRaster::end() {
     if (later_.pending()) {
         finish();

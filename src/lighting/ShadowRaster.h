@@ -70,6 +70,8 @@ public:
     // work that neither draws on that output nor uses this raster: finish() (or end() or begin()) waits for it.
     void endLater();
     void finish();
+    // Drops what was kept without drawing it and gives the target back: after a failure part way.
+    void abandon() noexcept;
     bool active() const { return reachable_; }
 
     // Triangles (indices in threes) of untextured vertices in the renderer's logical units: black with the
