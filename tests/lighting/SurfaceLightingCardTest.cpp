@@ -44,6 +44,15 @@ protected:
         l->actorInstances.push_back(u);
         return l;
     }
+    // The canvas made again by the program's own renderer, which the lighting's raster reaches as it reaches a
+    // software renderer's light target, with a new lighting on it; false when it could not be made.
+    bool onProgramCanvas() {
+        GpuSurfaces::reset();
+        SDL_DestroyRenderer(canvas);
+        canvas = RenderScale::createSoftwareRenderer(surface);
+        lighting = make();
+        return canvas != nullptr;
+    }
     // Draws the frame; answers how many canvas pixels the processor coloured.
     int draw(DayNightLighting& l) {
         SDL_SetRenderDrawColor(canvas, 0, 0, 0, 255);
@@ -179,11 +188,7 @@ TEST_F(CardFrame, SurfacesShadedAheadServeOnlyTheFrameTheyWereShadedFor) {
     // Shaded on the pool while the objects are drawn, the surfaces paint what the composite would shade
     // itself; shaded for one view and drawn for another, they are shaded again. The raster reaches this
     // canvas, as it reaches a software renderer's light target.
-    GpuSurfaces::reset();
-    SDL_DestroyRenderer(canvas);
-    canvas = RenderScale::createSoftwareRenderer(surface);
-    ASSERT_TRUE(canvas);
-    lighting = make();
+    ASSERT_TRUE(onProgramCanvas());
     DayNightLighting& l = *lighting;
     const SDL_Rect whole{0, 0, kW, kH};
     auto pixels = [&] {
@@ -220,11 +225,7 @@ TEST_F(CardFrame, SurfacesShadedAheadServeOnlyTheFrameTheyWereShadedFor) {
 TEST_F(CardFrame, TheLightPaintedAheadServesOnlyTheFrameItWasPaintedFor) {
     // Painted on the pool while the objects are drawn, the light multiplies the frame as the composite's own
     // would; painted for one view and composited for another, it is painted again.
-    GpuSurfaces::reset();
-    SDL_DestroyRenderer(canvas);
-    canvas = RenderScale::createSoftwareRenderer(surface);
-    ASSERT_TRUE(canvas);
-    lighting = make();
+    ASSERT_TRUE(onProgramCanvas());
     DayNightLighting& l = *lighting;
     const SDL_Rect whole{0, 0, kW, kH};
     const std::vector<uint32_t> grey(kW * kH, 0xff808080u);
