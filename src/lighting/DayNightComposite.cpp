@@ -75,7 +75,7 @@ float DayNightLighting::waterSurfaceAt(double x, double y) const {
     return tank->floorHeight + tank->wallHeight * tank->fillLevel;
 }
 
-bool DayNightLighting::paintAmbientField(SDL_Renderer* target, int tw, int th) {
+bool DayNightLighting::paintAmbientField(SDL_Renderer* target, int tw, int th, bool uniform) {
     auto begin = [&](SDL_Texture* texture) {
         if (!RenderScale::setRenderTarget(target, texture))
             return false;
@@ -105,10 +105,6 @@ bool DayNightLighting::paintAmbientField(SDL_Renderer* target, int tw, int th) {
                                         paintedFieldIndices.data(), static_cast<int>(paintedFieldIndices.size()));
     };
     // One colour over the whole field: the clear paints exactly what the triangles would.
-    const SDL_Color first = fieldVertices.front().color;
-    const bool uniform = std::all_of(fieldVertices.begin(), fieldVertices.end(), [&](const SDL_Vertex& v) {
-        return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b;
-    });
     if (uniform)
         return begin(lightTarget);
     // The grid's places follow the target's size alone, so its colours decide the picture.
@@ -439,13 +435,13 @@ DayNightLighting::LightBase DayNightLighting::paintLightBase(SDL_Renderer* targe
     });
     if (mayFill && uniform && poolVertices.empty()) {
         // What the target's clear to the ambient colour would hold, opaque.
-        pass.fill = 0xff000000u | uint32_t{first.r} << 16 | uint32_t{first.g} << 8 | first.b;
+        pass.fill = 0xff000000u | uint32_t{sky.ambient[0]} << 16 | uint32_t{sky.ambient[1]} << 8 | sky.ambient[2];
         profileAdd("ambient field", ambientMs);
         profileAdd("ground field", poolMs);
         return LightBase::Filled;
     }
     started = std::chrono::steady_clock::now();
-    if (!paintAmbientField(target, tw, th))
+    if (!paintAmbientField(target, tw, th, uniform))
         return LightBase::Failed;
     profileAdd("ambient field", ambientMs + msSince(started));
     started = std::chrono::steady_clock::now();
@@ -472,7 +468,7 @@ void DayNightLighting::paintLightAhead(SDL_Renderer* target, WorldRenderer& fram
     DrawStateGuard drawGuard(target);
     LightPass pass;
     const LightBase base = paintLightBase(target, frameView, worldMap, frame, nullptr, pass, true);
-    if ((base != LightBase::Painted && base != LightBase::Filled) || !pass.software)
+    if (base != LightBase::Painted && base != LightBase::Filled)
         return;
     const SDL_Rect all{0, 0, pass.width, pass.height};
     lightPixels.resize(static_cast<size_t>(pass.width) * static_cast<size_t>(pass.height));

@@ -276,9 +276,9 @@ public:
     void paintLightAhead(SDL_Renderer* renderer, WorldRenderer& view, const WorldMap& map, const SDL_Rect& frame);
     // Waits for the surfaces shaded and the light painted ahead: before anything they read may change.
     void finishShadingAhead();
-    // Makes the light target current with the frame's ambient field (`fieldVertices`) painted over it; false
-    // when the target cannot be made current.
-    bool paintAmbientField(SDL_Renderer* renderer, int targetWidth, int targetHeight);
+    // Makes the light target current with the frame's ambient field (`fieldVertices`, `uniform` when its
+    // vertices have one colour) painted over it; false when the target cannot be made current.
+    bool paintAmbientField(SDL_Renderer* renderer, int targetWidth, int targetHeight, bool uniform);
     // The light target of a frame as far as its surfaces: made (or made again at the frame's size), with the
     // ambient field and the lamps' pools painted over it and left current. Daylight when the frame needs no light
     // (by full day with nothing lit in view), Failed when the target cannot be made or made current. With

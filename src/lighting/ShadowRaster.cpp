@@ -81,6 +81,13 @@ template <class Corner> SDL_Rect pixelBox(const Corner& a, const Corner& b, cons
     return {minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
 }
 
+// Four bytes a pixel with red, green and blue (and, with `alpha`, any alpha) each a whole byte: what the raster
+// reads and writes.
+bool wholeByteChannels(const SDL_PixelFormat& f, bool alpha) {
+    return f.BytesPerPixel == 4 && !f.Rloss && !f.Gloss && !f.Bloss && f.Rshift % 8 == 0 && f.Gshift % 8 == 0 &&
+           f.Bshift % 8 == 0 && (!alpha || !f.Amask || (!f.Aloss && f.Ashift % 8 == 0));
+}
+
 } // namespace
 
 uint32_t* ShadowStore::take(size_t count) {
@@ -112,10 +119,8 @@ bool ShadowRaster::begin(SDL_Renderer* renderer, ShadowStore* store) {
     SDL_Surface* surface = renderer ? RenderScale::outputSurface(renderer) : nullptr;
     if (!surface)
         return store && renderer && beginTexture(renderer, store);
-    if (surface->format->BytesPerPixel != 4 || !surface->pixels)
-        return false;
     const SDL_PixelFormat* f = surface->format;
-    if (f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
+    if (!surface->pixels || !wholeByteChannels(*f, false))
         return false;
     if (SDL_MUSTLOCK(surface)) {
         if (SDL_LockSurface(surface) != 0)
@@ -133,12 +138,9 @@ bool ShadowRaster::begin(SDL_Renderer* renderer, ShadowStore* store) {
 
 bool ShadowRaster::beginPixels(SDL_Surface* picture) {
     end();
-    if (!picture || !picture->pixels || picture->format->BytesPerPixel != 4 || SDL_MUSTLOCK(picture))
+    if (!picture || !picture->pixels || SDL_MUSTLOCK(picture) || !wholeByteChannels(*picture->format, true))
         return false;
     const SDL_PixelFormat* f = picture->format;
-    if (f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8 ||
-        (f->Amask && (f->Aloss || f->Ashift % 8)))
-        return false;
     surface_ = picture;
     pixels_ = static_cast<uint32_t*>(picture->pixels);
     pitch_ = picture->pitch / 4;
@@ -163,8 +165,7 @@ bool ShadowRaster::beginTexture(SDL_Renderer* renderer, ShadowStore* store) {
     SDL_PixelFormat* f = SDL_AllocFormat(format);
     if (!f)
         return false;
-    const bool usable = f->BytesPerPixel == 4 && !f->Rloss && !f->Gloss && !f->Bloss && f->Rshift % 8 == 0 &&
-                        f->Gshift % 8 == 0 && f->Bshift % 8 == 0 && (!f->Amask || (!f->Aloss && f->Ashift % 8 == 0));
+    const bool usable = wholeByteChannels(*f, true);
     if (usable) {
         setFormat(*f);
         // SDL's blend writes the target's alpha; a frame's output surface keeps its own.
