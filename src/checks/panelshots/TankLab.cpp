@@ -72,6 +72,12 @@ public:
         const char* value = std::getenv("KX_TANK_LAB");
         std::tie(a, b) = tankLabTypes(value ? value : "");
         listTypes();
+        // A name that is no tank wall of the game builds no tank: the run stops before photographing none.
+        bool known = tankWall(a);
+        if (!switchSet("KX_TANK_LAB_ONE") && b != a)
+            known = tankWall(b) && known;
+        if (!known)
+            return 1;
         bool filesOk = piecesSheet();
         filesOk = waterSheet() && filesOk;
         findSpot();
@@ -125,6 +131,15 @@ private:
     bool columnOk = true;
 
     Fences& fences() { return w.fences; }
+
+    // Whether the name is a tank-wall type of the game; a failed verdict naming it when it is not.
+    bool tankWall(const std::string& name) {
+        const int index = fences().typeIndex(name);
+        const bool ok = index >= 0 && fences().types[static_cast<size_t>(index)].tankWall;
+        if (!ok)
+            ps.report("the tank wall type \"" + name + "\" is one of the game's", false);
+        return ok;
+    }
 
     void listTypes() {
         for (const FenceType& t : fences().types) {

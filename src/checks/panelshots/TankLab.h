@@ -18,8 +18,9 @@ struct TankLabColumn {
 };
 TankLabColumn tankLabColumn(const char* value);
 
-// The whole mode; its exit code: 1 when no patch of ground was found, a file it was told to write is missing
-// or one of its own verdicts failed (those of the opening before it do not count here).
+// The whole mode; its exit code: 1 when a wall type is no tank wall of the game, no patch of ground was found, a
+// file it was told to write is missing or one of its own verdicts failed (those of the opening before it do not
+// count here).
 int runTankLab(PanelShots& ps, const SequenceState& state);
 
 // The objects part, on the laboratory's spot; answers whether its verdict passed (true when it had none).

@@ -193,6 +193,22 @@ TEST_F(DefaultSequenceRun, TheTankLabDrawsItsSheetsBuildsTheTanksAndShootsThem) 
     EXPECT_EQ(count(r.err, " tile heights -2 -2 -2 -2\n"), 2u) << r.err;
 }
 
+// A name that is no tank wall of the game (unknown, or a plain fence) is a failed verdict naming it, and the lab
+// stops there: no tank of its own, no shots of one.
+TEST_F(DefaultSequenceRun, TheTankLabRefusesAWallTypeThatIsNoTankWall) {
+    for (const auto& [value, refused] : std::vector<std::pair<std::string, std::string>>{
+             {"nosuchwall", "nosuchwall"}, {"atltank,chainlnk", "chainlnk"}}) {
+        const platform::ProcessResult r =
+            run("samplewalled", {{"KX_TANK_LAB", value}}, (*dir / ("refused-" + refused)).string());
+        EXPECT_EQ(r.exitCode, 1) << value << "\n" << r.err;
+        EXPECT_TRUE(has("the tank wall type \"" + refused + "\" is one of the game's FAILED")) << value << "\n"
+                                                                                               << r.err;
+        EXPECT_EQ(r.err.find("[TankLab] spot "), std::string::npos) << value;
+        EXPECT_FALSE(files().count("tanklab_rot0.bmp")) << value;
+        EXPECT_FALSE(files().count("tanklab_step0.bmp")) << value;
+    }
+}
+
 TEST_F(DefaultSequenceRun, TheTankLabFurnishesTheFirstTankAndSellsItsFilter) {
     const platform::ProcessResult r =
         run("samplewalled", {{"KX_TANK_LAB", "atltank"}, {"KX_TANK_LAB_OBJ", "1"}, {"KX_TANK_LAB_ONE", "1"}});
