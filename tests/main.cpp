@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -143,8 +144,12 @@ public:
 
     const fs::path& root() const { return root_; }
     fs::path home() const { return root_ / "home"; }
-    // The settings file and mods config of the tests that name none: shared, as the user's would be.
-    bool sharedFile(const fs::path& path) const { return path == root_ / "zoo.ini" || path == root_ / "mods.cfg"; }
+    // The settings file and mods config of the tests that name none: shared, as the user's would be; and the
+    // notes of the host names that programs looked up.
+    bool sharedFile(const fs::path& path) const {
+        return path == root_ / "zoo.ini" || path == root_ / "mods.cfg" || path == lookups();
+    }
+    fs::path lookups() const { return root_ / "lookups.txt"; }
     bool owner() const { return owner_; }
 
 private:
@@ -206,6 +211,57 @@ private:
     std::set<std::string> before_;
 };
 
+// No program a test starts may reach beyond this machine. Each has the name-lookup refusal preloaded
+// (programs/NoNameLookups.cpp), which notes every host name it was asked for in one file; a test after which the
+// file holds new lines fails with them (lines written outside a test fail its suite). Programs that name no update
+// feed or mod repository of their own ask a closed port of this machine.
+class NoNameLookups : public ::testing::EmptyTestEventListener {
+public:
+    explicit NoNameLookups(fs::path file) : file_(std::move(file)) {
+        setenv("KX1_UPDATE_FEED", "http://127.0.0.1:9/", 0);
+        setenv("KX1_MODCRATE_SERVICE", "https://127.0.0.1:9/", 0);
+        std::error_code ec;
+        if (!fs::is_regular_file(KX1_NO_LOOKUPS_PATH, ec)) {
+            std::fprintf(stderr, "kx1-tests: %s is missing: host names looked up go unseen\n", KX1_NO_LOOKUPS_PATH);
+            return;
+        }
+        const char* preload = std::getenv("LD_PRELOAD");
+        const std::string ours = KX1_NO_LOOKUPS_PATH;
+        if (!preload || std::string(preload).find(ours) == std::string::npos)
+            setenv("LD_PRELOAD", (preload && *preload ? ours + ":" + preload : ours).c_str(), 1);
+        // A sanitizer build's programs would refuse to start with a library loaded before the sanitizer's own.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        if (!asan || std::string(asan).find("verify_asan_link_order") == std::string::npos)
+            setenv("ASAN_OPTIONS",
+                   (asan && *asan ? std::string(asan) + ":" : std::string()).append("verify_asan_link_order=0").c_str(),
+                   1);
+        setenv("KX1_TESTS_LOOKUPS", file_.c_str(), 1);
+        seen_ = size();
+    }
+
+private:
+    uintmax_t size() const {
+        std::error_code ec;
+        const uintmax_t n = fs::file_size(file_, ec);
+        return ec ? 0 : n;
+    }
+    void report() {
+        const uintmax_t now = size();
+        if (now <= seen_)
+            return;
+        std::ifstream in(file_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(seen_));
+        for (std::string line; std::getline(in, line);)
+            ADD_FAILURE() << "a program the test started looked up a host name: " << line;
+        seen_ = now;
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { report(); }
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override { report(); }
+
+    fs::path file_;
+    uintmax_t seen_ = 0;
+};
+
 #if defined(__SANITIZE_ADDRESS__)
 // Whole runs of the program on the sample game: a check mode started as a process and playing for a minute or
 // more, or a whole suite of checks run in process. The optimised build runs them; under the sanitizers such a
@@ -244,6 +300,7 @@ int main(int argc, char** argv) {
 #endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new AnswerEveryBox);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SuiteLeavesNoState);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NoNameLookups(user.lookups()));
     if (user.owner())
         ::testing::UnitTest::GetInstance()->listeners().Append(new NoStrayFiles(user));
     return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@ extern const char* const labctl;
 extern const char* const sampleGame;
 extern const char* const modcrate;
 extern const char* const modcrateStandIns;
+extern const char* const noLookups;
 extern const char* const artifacts;
 extern const char* const source;
 extern const char* const artFuzzCorpus;
@@ -22,6 +23,7 @@ extern const char* const artFuzzCorpus;
 #define KX1_SAMPLE_GAME_PATH (::kx1::testkit::buildpaths::sampleGame)
 #define KX1_MODCRATE_PATH (::kx1::testkit::buildpaths::modcrate)
 #define KX1_MODCRATE_STANDINS (::kx1::testkit::buildpaths::modcrateStandIns)
+#define KX1_NO_LOOKUPS_PATH (::kx1::testkit::buildpaths::noLookups)
 #define KX1_TEST_ARTIFACTS (::kx1::testkit::buildpaths::artifacts)
 #define KX1_SOURCE_DIR (::kx1::testkit::buildpaths::source)
 #define KX1_ART_FUZZ_CORPUS (::kx1::testkit::buildpaths::artFuzzCorpus)

@@ -83,6 +83,20 @@ TEST_F(UpdateCommands, CheckUpdateAnswersWithItsExitCode) {
     EXPECT_NE(r.err.find("[Updater] KX1_UPDATE_FEED: a bad address"), std::string::npos) << r.err;
 }
 
+// The programs the tests start look up no host name: a feed named by its host is refused the lookup, so that no
+// query leaves this machine, and noted, which fails the test that started it. This test takes its own note away.
+TEST_F(UpdateCommands, AHostNameAProgramLooksUpIsRefusedAndNoted) {
+    const char* notes = std::getenv("KX1_TESTS_LOOKUPS");
+    ASSERT_TRUE(notes && *notes);
+    const std::string before = testkit::readFile(notes);
+    const platform::ProcessResult r = run({"--check-update"}, "https://updates.kx1-engine.invalid/");
+    const std::string noted = testkit::readFile(notes).substr(before.size());
+    testkit::writeFile(notes, before);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("[Updater] KX1_UPDATE_FEED: couldn't reach it"), std::string::npos) << r.err;
+    EXPECT_TRUE(noted.ends_with("/kx1-engine: updates.kx1-engine.invalid\n")) << noted;
+}
+
 TEST_F(UpdateCommands, UpdateUiChecksPassOnTheSampleGame) {
     std::string error;
     ASSERT_TRUE(testkit::copySampleGame(dir / "game", &error)) << error;
@@ -90,8 +104,11 @@ TEST_F(UpdateCommands, UpdateUiChecksPassOnTheSampleGame) {
     fs::create_directories(out);
     testkit::writeFile(out / "checks.txt", "FAIL an earlier run\n");
     testkit::writeFile(out / "update-2.png", "old");
+    const std::string settings = testkit::readFile(dir / "zoo.ini");
     platform::ProcessResult r = run({"--update-ui-checks", out.string()}, "http://127.0.0.1:9/");
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    // The options window's checks at its end press switches on a copy: the settings file is as it was.
+    EXPECT_EQ(testkit::readFile(dir / "zoo.ini"), settings);
     const std::string report = testkit::readFile(out / "checks.txt");
     EXPECT_EQ(report.find("FAIL"), std::string::npos) << report;
     EXPECT_NE(report.find("PASS version and status labels exist\n"), std::string::npos);
