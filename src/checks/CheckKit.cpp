@@ -2,17 +2,21 @@
 
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
+#include "platform/FileReplace.h"
 #include "world/World.h"
 #include "zoo/ZooSim.h"
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 namespace kx1 {
@@ -171,6 +175,87 @@ std::FILE* ScratchFolder::create(const std::string& name) const {
     if (!f)
         ::close(fd);
     return f;
+}
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr size_t kEndSignalCount = sizeof kEndSignals / sizeof kEndSignals[0];
+int holds = 0;
+struct sigaction heldActions[kEndSignalCount];
+volatile std::sig_atomic_t heldSignal = 0;
+
+extern "C" void noteEndSignal(int sig) {
+    if (!heldSignal)
+        heldSignal = sig;
+}
+
+} // namespace
+
+// A handler that notes the signal, not a blocked mask: a signal sent to the process goes to any thread that does
+// not block it (the worker pool, SDL's and the mods' threads), and would end the process there.
+EndSignalsHeld::EndSignalsHeld() {
+    if (holds++ > 0)
+        return;
+    heldSignal = 0;
+    struct sigaction note {};
+    note.sa_handler = noteEndSignal;
+    sigemptyset(&note.sa_mask);
+    note.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < kEndSignalCount; ++i)
+        sigaction(kEndSignals[i], &note, &heldActions[i]);
+}
+
+EndSignalsHeld::~EndSignalsHeld() {
+    if (--holds > 0)
+        return;
+    for (size_t i = 0; i < kEndSignalCount; ++i)
+        sigaction(kEndSignals[i], &heldActions[i], nullptr);
+    if (const int sig = heldSignal) {
+        heldSignal = 0;
+        std::raise(sig); // with the action it had: the program ends as it would have
+    }
+}
+
+KeptFile::KeptFile(std::filesystem::path path) : path_(std::move(path)) {
+    held_.emplace();
+    std::error_code ec;
+    const bool there = std::filesystem::exists(path_, ec);
+    if (ec) {
+        SDL_Log("[Checks] can't keep %s: %s", path_.string().c_str(), ec.message().c_str());
+    } else if (!there) {
+        ok_ = true;
+    } else {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        if (in.bad() || !in.is_open())
+            SDL_Log("[Checks] can't keep %s: it cannot be read", path_.string().c_str());
+        else {
+            bytes_ = s.str();
+            ok_ = true;
+        }
+    }
+    if (!ok_)
+        held_.reset();
+}
+
+bool KeptFile::restore() {
+    if (restored_ || !ok_)
+        return ok_;
+    restored_ = true;
+    bool back = true;
+    if (bytes_) {
+        back = platform::replaceFileContents(path_, *bytes_);
+    } else {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+        back = !ec;
+    }
+    if (!back)
+        SDL_Log("[Checks] couldn't put %s back", path_.string().c_str());
+    held_.reset();
+    return back;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -123,6 +124,40 @@ private:
     bool ok_ = false;
 };
 
+// Holds back the signals that end the program (SIGTERM, SIGINT, SIGHUP) while it lives: one that arrives, on
+// whichever thread, is noted and raised again when the last hold ends. A check holds them while a file it will
+// put back carries its change, so that a run ended in that window ends once the file is back. Holds nest; they
+// are made and ended on the main thread.
+class EndSignalsHeld {
+public:
+    EndSignalsHeld();
+    ~EndSignalsHeld();
+    EndSignalsHeld(const EndSignalsHeld&) = delete;
+    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+};
+
+// A file kept as it is when the object is made (its bytes, or that it is missing) and put back by `restore`, or
+// when the object goes by any way out: the same bytes, or no file. The end signals are held from the start until
+// the file is back. A file that is there but cannot be read is not kept (ok() is false) and never touched.
+class KeptFile {
+public:
+    explicit KeptFile(std::filesystem::path path);
+    ~KeptFile() { restore(); }
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+    bool ok() const { return ok_; }
+    // Puts the file back now, once, and lets the end signals through; false, logged with the path, when it could
+    // not be put back.
+    bool restore();
+
+private:
+    std::optional<EndSignalsHeld> held_;
+    std::filesystem::path path_;
+    std::optional<std::string> bytes_; // none: the file was missing
+    bool ok_ = false, restored_ = false;
+};
+
 // Runs the action when the scope ends, by any way out (an exception included), unless dismissed.
 template <class F> class ScopeGuard {
 public:
@@ -155,7 +190,7 @@ private:
     T saved_;
 };
 
-// Keeps a key of zoo.ini and writes its old text back when the scope ends.
+// Keeps a key of zoo.ini and writes its old text back when the scope ends; the end signals are held meanwhile.
 class SettingGuard {
 public:
     SettingGuard(std::string section, std::string key);
@@ -164,6 +199,7 @@ public:
     SettingGuard& operator=(const SettingGuard&) = delete;
 
 private:
+    EndSignalsHeld held_; // first made, last gone: it outlasts the write back
     std::string section_, key_, saved_;
 };
 

@@ -4,6 +4,7 @@
 #include "assets/ResourceAssets.h"
 #include "checks/Checks.h"
 #include "checks/timing/GameBench.h"
+#include "checks/timing/HudChecks.h"
 #include "foundation/Config.h"
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
@@ -230,7 +231,8 @@ std::optional<int> Engine::startUp() {
             [w, rm](const platform::FileDialog& dialog) { return FolderChooser(w->renderer, rm, dialog).run(); });
     UiOptions::overlayShown = [] { return showDiagOverlay; };
     UiOptions::setOverlayShown = [](bool on) { showDiagOverlay = on; };
-    runOptionsChecksHook = runOptionsChecks;
+    // The update window's checks end with the options window's, on a copy of the settings file.
+    runOptionsChecksHook = hudcheck::runOptionsChecksOnACopy;
     installDiagOverlay();
 
     std::optional<std::string> embed = cl.value("--embed");

@@ -1,16 +1,22 @@
 // The check kit: report lines reach the file as they are written, the tally and its summary, a tool's files that
-// fail it with their path logged when they are lost, file-safe names, the private scratch folder, and guards that
-// put state back on every way out.
+// fail it with their path logged when they are lost, file-safe names, the private scratch folder, guards that
+// put state back on every way out, and files kept and put back while the end signals wait.
 
 #include "checks/CheckKit.h"
 
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace kx1 {
 
@@ -152,6 +158,50 @@ TEST(Guards, PutStateBackOnEveryWayOut) {
         g.dismiss();
     }
     EXPECT_FALSE(ran);
+}
+
+// A file changed while it is kept, and a file made that was missing: an end signal sent to the process meanwhile,
+// taken by another thread as the worker pool's would take it, ends the process only once both are back, and not
+// before an outer hold ends too.
+TEST(KeptFile, AnEndSignalMeanwhileEndsTheRunOnlyOnceTheFilesAreBack) {
+    // Forked where it stands, so that the child works on this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    testkit::TempDir dir;
+    const std::string before = "loadMods=1\r\nenabled=QuietGuests\r\n";
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::filesystem::path kept = dir / "mods.cfg", missing = dir / "new.cfg", mark = dir / "outer";
+        testkit::writeFile(kept, before);
+        std::filesystem::remove(mark);
+        EXPECT_EXIT(
+            {
+                // A thread that was there before the hold, as the pool's workers are, sends the signal.
+                std::atomic<bool> send{false};
+                std::thread sender([&] {
+                    while (!send)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    ::kill(::getpid(), sig);
+                });
+                std::optional<EndSignalsHeld> outer(std::in_place);
+                {
+                    KeptFile config(kept);
+                    KeptFile made(missing);
+                    testkit::writeFile(kept, "loadMods=1\r\nenabled=BrightSigns\r\n");
+                    testkit::writeFile(missing, "made by the check");
+                    send = true;
+                    sender.join();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    made.restore();
+                }
+                testkit::writeFile(mark, "the outer hold still held");
+                outer.reset();
+                std::_Exit(3); // reached only when the signal was lost
+            },
+            ::testing::KilledBySignal(sig), "")
+            << sig;
+        EXPECT_EQ(testkit::readFile(kept), before) << sig;
+        EXPECT_FALSE(std::filesystem::exists(missing)) << sig;
+        EXPECT_TRUE(std::filesystem::exists(mark)) << sig;
+    }
 }
 
 } // namespace

@@ -57,12 +57,12 @@ inline size_t countOf(const std::string& text, const std::string& what) {
 // The program with `--panel-shots OUT MAP` on the game folder, headless (dummy video and sound, the software
 // renderer, no update feed), its settings, mods list and home in the scratch folder, run from there. The
 // switches named in `unset` (and DISPLAY, XDG_DATA_HOME) are left out unless the test gives them. The run ends
-// by itself; the time limit stops one that hangs.
-inline platform::ProcessResult runPanelShotsProgram(const fs::path& scratch, const fs::path& game,
-                                                    const std::string& out, const std::string& map,
-                                                    std::map<std::string, std::optional<std::string>> env,
-                                                    std::initializer_list<const char*> unset,
-                                                    int timeoutMs = kChildLimitMs) {
+// by itself, or by the termination signal once `stopNow` holds (asked every millisecond); the time limit stops
+// one that hangs.
+inline platform::ProcessResult
+runPanelShotsProgram(const fs::path& scratch, const fs::path& game, const std::string& out, const std::string& map,
+                     std::map<std::string, std::optional<std::string>> env, std::initializer_list<const char*> unset,
+                     int timeoutMs = kChildLimitMs, const std::function<bool(const std::string&)>& stopNow = {}) {
     for (const char* name : unset)
         env.emplace(name, std::nullopt);
     for (const char* name : {"XDG_DATA_HOME", "DISPLAY"})
@@ -75,7 +75,8 @@ inline platform::ProcessResult runPanelShotsProgram(const fs::path& scratch, con
     env.emplace("SDL_AUDIODRIVER", "dummy");
     env.emplace("SDL_RENDER_DRIVER", "software");
     env.emplace("KX1_UPDATE_FEED", "http://127.0.0.1:9/");
-    return runEngineUntil({KX1_ENGINE_PATH, "--panel-shots", out, map}, env, scratch.string(), "", timeoutMs);
+    return runEngineStopping({KX1_ENGINE_PATH, "--panel-shots", out, map}, env, scratch.string(), stopNow, timeoutMs,
+                             SIGTERM, 1);
 }
 
 class PanelShotsRun : public ::testing::Test {
@@ -98,15 +99,16 @@ protected:
         dir = nullptr;
     }
     // The program with `--panel-shots OUT MAP` and the switches; OUT is a fresh folder of the test's name.
+    // With `stopNow`, the run is ended by the termination signal once it holds.
     platform::ProcessResult run(const std::string& map, std::map<std::string, std::optional<std::string>> env,
-                                std::string out = {}) {
+                                std::string out = {}, const std::function<bool(const std::string&)>& stopNow = {}) {
         if (out.empty())
             out = (*dir / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
         this->out = out;
         return runPanelShotsProgram(dir->path(), *dir / "game", out, map, std::move(env),
                                     {"KX_START_ONLY", "KX_CATALOG_PAGES", "KX_SOAK", "KX_SCENARIO_CHECKS",
                                      "KX_FLAT_LAB", "KX_AUDIO_CHECKS", "KX_LIGHTING_BENCH", "KX_SHOW_CHECKS"},
-                                    childLimitMs);
+                                    childLimitMs, stopNow);
     }
     std::set<std::string> files() const {
         std::set<std::string> names;

@@ -12,6 +12,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,13 +33,14 @@ constexpr int kChildLimitMs = 240000;
 constexpr int kChildLimitMs = 300000;
 #endif
 
-// Runs the program with the environment changes in `cwd`; when `closeAfter` appears on standard error the
-// window is closed (or the program is sent `stopSignal` in place of the termination signal). The program is
-// killed after `timeoutMs`.
-inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& args,
-                                              const std::map<std::string, std::optional<std::string>>& env,
-                                              const std::string& cwd, const std::string& closeAfter,
-                                              int timeoutMs = kChildLimitMs, int stopSignal = SIGTERM) {
+// Runs the program with the environment changes in `cwd`; once `stopNow` answers true (asked with what standard
+// error holds so far, whenever the program writes and at least every `everyMs` milliseconds) the program is sent
+// `stopSignal`. The program is killed after `timeoutMs`.
+inline platform::ProcessResult runEngineStopping(const std::vector<std::string>& args,
+                                                 const std::map<std::string, std::optional<std::string>>& env,
+                                                 const std::string& cwd,
+                                                 const std::function<bool(const std::string&)>& stopNow, int timeoutMs,
+                                                 int stopSignal, int everyMs = -1) {
     platform::ProcessResult result;
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -82,7 +85,7 @@ inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& ar
         return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
     };
     long long deadline = now() + timeoutMs;
-    bool closed = closeAfter.empty();
+    bool closed = !stopNow;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* texts[2] = {&result.out, &result.err};
     int open = 2;
@@ -93,7 +96,7 @@ inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& ar
             result.timedOut = true;
             break;
         }
-        if (poll(fds, 2, static_cast<int>(left)) < 0)
+        if (poll(fds, 2, static_cast<int>(!closed && everyMs >= 0 ? std::min<long long>(left, everyMs) : left)) < 0)
             continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
@@ -108,7 +111,7 @@ inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& ar
                 --open;
             }
         }
-        if (!closed && result.err.find(closeAfter) != std::string::npos) {
+        if (!closed && stopNow(result.err)) {
             closed = true;
             kill(pid, stopSignal);
         }
@@ -120,6 +123,19 @@ inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& ar
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+// Runs the program with the environment changes in `cwd`; when `closeAfter` appears on standard error the
+// window is closed (or the program is sent `stopSignal` in place of the termination signal). The program is
+// killed after `timeoutMs`.
+inline platform::ProcessResult runEngineUntil(const std::vector<std::string>& args,
+                                              const std::map<std::string, std::optional<std::string>>& env,
+                                              const std::string& cwd, const std::string& closeAfter,
+                                              int timeoutMs = kChildLimitMs, int stopSignal = SIGTERM) {
+    std::function<bool(const std::string&)> seen;
+    if (!closeAfter.empty())
+        seen = [&](const std::string& err) { return err.find(closeAfter) != std::string::npos; };
+    return runEngineStopping(args, env, cwd, seen, timeoutMs, stopSignal);
 }
 
 } // namespace testkit

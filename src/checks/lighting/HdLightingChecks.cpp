@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace kx1 {
@@ -200,13 +201,29 @@ bool reviewMapBaked(Harness& h) {
     return !list.empty() && std::string(list[0].label) == kBaked;
 }
 
-// Puts the review pack's switch back on when it leaves, however the group ends.
+// The review pack's switch: switched off for a while, and back on when the guard leaves, however the group ends.
+// The end signals are held while it is off.
 struct PackSwitchGuard {
-    bool switchedOff = false;
+    bool off() {
+        held.emplace();
+        switchedOff = Mods::setEnabled("review-pack", false);
+        if (!switchedOff)
+            held.reset();
+        return switchedOff;
+    }
+    bool on() {
+        const bool ok = Mods::setEnabled("review-pack", true);
+        switchedOff = !ok;
+        if (ok)
+            held.reset();
+        return ok;
+    }
     ~PackSwitchGuard() {
         if (switchedOff)
             Mods::setEnabled("review-pack", true);
     }
+    std::optional<EndSignalsHeld> held; // gone after the switch is back on
+    bool switchedOff = false;
 };
 
 bool copyFile(const fs::path& from, const fs::path& to, bool overwrite) {
@@ -264,14 +281,12 @@ void packSwitch(Harness& h, PackSwitchGuard& guard) {
     world.lightingHour() = 0;
     h.draw();
     const FrameImage a = h.readFrame();
-    const bool off = Mods::setEnabled("review-pack", false);
-    guard.switchedOff = off;
+    const bool off = guard.off();
     HdArt::rescan();
     h.draw();
     h.check(off && !HdArt::active(), "HD mod can be switched off in its private session");
     const FrameImage b = h.readFrame();
-    const bool on = Mods::setEnabled("review-pack", true);
-    guard.switchedOff = !on;
+    const bool on = guard.on();
     HdArt::rescan();
     h.draw();
     const FrameImage c = h.readFrame();

@@ -97,6 +97,8 @@ private:
     }
 
     void snapShot() {
+        // The picture lands in the player's screenshots folder: a run ended before it is gone again ends after.
+        EndSignalsHeld held;
         ps.click(1099);
         int* request = ps.shell.screenshotRequest;
         const bool requested = request && *request == 1;

@@ -21,7 +21,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <csignal>
 #include <deque>
 #include <string>
 #include <vector>
@@ -29,30 +28,6 @@
 namespace kx1 {
 
 namespace {
-
-// Holds back the signals that end the program while zoo.ini carries a value the block will put back: a kill
-// in that window is delivered once the value is back.
-class EndSignalsHeld {
-public:
-    EndSignalsHeld() {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGTERM);
-        sigaddset(&set, SIGINT);
-        sigaddset(&set, SIGHUP);
-        held_ = sigprocmask(SIG_BLOCK, &set, &old_) == 0;
-    }
-    ~EndSignalsHeld() {
-        if (held_)
-            sigprocmask(SIG_SETMASK, &old_, nullptr);
-    }
-    EndSignalsHeld(const EndSignalsHeld&) = delete;
-    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
-private:
-    sigset_t old_{};
-    bool held_ = false;
-};
 
 long roundedSpent(double before, double after) {
     return std::lround(before - after);
@@ -174,7 +149,6 @@ private:
             ps.report("starting cash: Up greys at the most, Down at the least, the other arrow comes back", false);
             return;
         }
-        EndSignalsHeld held;
         const int stored = readSettingInt("UI", "MSStartingCash", 50000);
         SettingGuard putBack("UI", "MSStartingCash");
         IniReader* ini = ps.resources ? ps.resources->getIniReader("ui/mapselec.lyt") : nullptr;
@@ -356,7 +330,6 @@ private:
     }
 
     void extrasSwitch() {
-        EndSignalsHeld held;
         SettingGuard hotkeysKept("Extras", "hotkeys");
         ValueGuard<bool> hotkeysFlag(ExtraFlags::hotkeys);
         // Panel 5 is the Game Options panel only while the options window does not stand in for it.

@@ -7,42 +7,17 @@
 #include "mods/ModCrate.h"
 #include "mods/Mods.h"
 #include "mods/ModsScreen.h"
-#include "platform/FileReplace.h"
 #include "ui/UiLayout.h"
 #include "ui/UiListBox.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <optional>
-#include <sstream>
 
 namespace kx1 {
 
 namespace {
-
-// The whole file's bytes, or none when it cannot be read (it is missing).
-std::optional<std::string> readBytes(const std::string& path) {
-    std::ifstream in(utf8Path(path), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Puts the file back as it was: the same bytes, or gone when it was missing.
-void restoreBytes(const std::string& path, const std::optional<std::string>& bytes) {
-    std::error_code ec;
-    if (bytes) {
-        if (!platform::replaceFileContents(utf8Path(path), *bytes))
-            SDL_Log("[ModMenu] couldn't put %s back", path.c_str());
-    } else {
-        std::filesystem::remove(utf8Path(path), ec);
-    }
-}
 
 // Whether the mod of that folder is switched on in the list; off when it is not listed.
 bool switchedOn(const std::vector<Mod>& mods, const std::string& folder) {
@@ -78,9 +53,14 @@ int PanelShots::modMenuCheck() {
         report.close();
         return 1;
     }
-    const std::string config = Mods::configPath();
-    const std::optional<std::string> savedConfig = readBytes(config);
-    ScopeGuard putBack([&] { restoreBytes(config, savedConfig); });
+    // The config comes back byte for byte right after the switch and its undoing (or on any way out before);
+    // a run ended meanwhile ends once it is back.
+    KeptFile savedConfig(utf8Path(Mods::configPath()));
+    if (!savedConfig.ok()) {
+        report.fail("the mods config " + Mods::configPath() + " can be kept to be put back");
+        report.close();
+        return 1;
+    }
     ValueGuard<bool> loadMods(Mods::loadModsFlag);
     ValueGuard<bool> repoTab(ModsScreenState::repoTabShown, false);
     int missingPictures = 0;
@@ -111,6 +91,8 @@ int PanelShots::modMenuCheck() {
         modsScreenAction(layout.get(), resources);
         report.line(std::string("     put back: ") + onOff(switchedOn(Mods::list(), folder)));
     }
+    if (!savedConfig.restore())
+        report.fail("the mods config " + Mods::configPath() + " put back as it was");
 
     // The folder sizes are measured in the background; the picture waits for them, a limited while.
     for (int i = 0; i < 100; ++i) {

@@ -1,6 +1,6 @@
 // The scenario checks mode: every scenario of the list started and its goals settled and its information page
 // checked, then the scripted checks of the scenario machinery. The player's settings and progress files are
-// kept whole while it runs and written back at its end, also when the run is stopped by SIGTERM.
+// kept whole while it runs and written back at its end, also when the run is stopped by an end signal.
 
 #include "checks/simulation/ScenarioChecks.h"
 
@@ -9,6 +9,7 @@
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "gamescreen/UiGameScreen.h"
+#include "platform/FileReplace.h"
 #include "ui/UiLayout.h"
 #include "ui/UiListBox.h"
 #include "ui/UiText.h"
@@ -30,7 +31,8 @@ namespace kx1 {
 namespace {
 
 // A file's bytes kept at the start and put back at the end (removed again when it did not exist), on every way
-// out and on SIGTERM. Two files at most are kept at a time; the handler uses only async-signal-safe calls.
+// out and on the end signals (SIGTERM, SIGINT, SIGHUP). Two files at most are kept at a time; the handler uses only
+// async-signal-safe calls.
 class FileBytesGuard {
 public:
     explicit FileBytesGuard(std::string path) : path_(std::move(path)) {
@@ -49,11 +51,17 @@ public:
             }
         if (!installed()) {
             installed() = true;
-            previous() = std::signal(SIGTERM, onSignal);
+            for (size_t i = 0; i < 3; ++i)
+                previous()[i] = std::signal(kEndSignals[i], onSignal);
         }
     }
     ~FileBytesGuard() {
-        restore();
+        // Put back in one step on the way out; the handler, which may use only the plainest calls, writes in
+        // place.
+        if (existed_)
+            platform::replaceFileContents(path_, bytes_);
+        else
+            restore();
         bool any = false;
         for (FileBytesGuard*& slot : slots()) {
             if (slot == this)
@@ -61,7 +69,8 @@ public:
             any = any || slot;
         }
         if (!any && installed()) {
-            std::signal(SIGTERM, previous());
+            for (size_t i = 0; i < 3; ++i)
+                std::signal(kEndSignals[i], previous()[i]);
             installed() = false;
         }
     }
@@ -116,8 +125,9 @@ private:
         return on;
     }
     using Handler = void (*)(int);
-    static Handler& previous() {
-        static Handler h = SIG_DFL;
+    static constexpr int kEndSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+    static Handler (&previous())[3] {
+        static Handler h[3] = {SIG_DFL, SIG_DFL, SIG_DFL};
         return h;
     }
 

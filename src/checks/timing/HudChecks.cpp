@@ -3,8 +3,10 @@
 
 #include "checks/timing/HudChecks.h"
 
+#include "checks/CheckKit.h"
 #include "foundation/Extras.h"
 #include "gamescreen/UiGameScreen.h"
+#include "gamescreen/UiOptions.h"
 #include "ui/UiScale.h"
 #include "ui/UiText.h"
 #include "world/World.h"
@@ -12,6 +14,15 @@
 #include <SDL_image.h>
 
 namespace kx1::hudcheck {
+
+int runOptionsChecksOnACopy(SDL_Renderer* renderer, ResourceManager* resources, const std::string& folder) {
+    const ScratchSettings settings;
+    if (!settings.ok()) {
+        SDL_Log("[Options] the settings file could not be copied aside for the checks");
+        return 1;
+    }
+    return runOptionsChecks(renderer, resources, folder);
+}
 
 SDL_Rect hudRect(const UiGameScreen* screen, int id) {
     const UiElement* e = screen ? screen->find(id) : nullptr;

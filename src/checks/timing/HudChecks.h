@@ -42,6 +42,11 @@ bool pixelAt(const SDL_Surface* picture, int x, int y, uint32_t& rgba);
 // be loaded: a missing picture never matches anything.
 uint64_t pictureHash(const std::string& path, const SDL_Rect& rect, bool perByte);
 
+// The options window's own checks (runOptionsChecks) on a copy of the settings file: the switches they press and
+// put back are written there, so the file at the settings path is never written, nor left changed by a run that
+// is killed. Their exit code; 1, logged, when the copy cannot be made.
+int runOptionsChecksOnACopy(SDL_Renderer* renderer, ResourceManager* resources, const std::string& folder);
+
 // The date strip's settings that the suites change and put back: they live in the shell.
 struct HudSettings {
     bool* widescreen = nullptr;  // the world's view covers the window

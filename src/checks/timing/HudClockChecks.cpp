@@ -10,7 +10,6 @@
 #include "foundation/IniReader.h"
 #include "foundation/ResourceManager.h"
 #include "gamescreen/UiGameScreen.h"
-#include "gamescreen/UiOptions.h"
 #include "lighting/TimeOfDay.h"
 #include "platform/FileReplace.h"
 #include "ui/FontManager.h"
@@ -376,7 +375,7 @@ int runHudClockChecks(World* world, UiGameScreen* screen, ResourceManager* resou
     // 16. Everything back, then the options window's own checks.
     guard.dismiss();
     putBack();
-    log.addStage(runOptionsChecks(renderer, resources, outDir));
+    log.addStage(runOptionsChecksOnACopy(renderer, resources, outDir));
     log.report << "Rendered using native font " << (resources ? resources->getString(1017) : std::string())
                << ". Only the private test settings were exercised; no saves written.\n";
     save();

@@ -393,7 +393,7 @@ int runSpeedHudChecks(World* world, UiGameScreen* screen, ResourceManager* resou
     check(speedBox().w > 0, "scaled HUD retains the speed target");
 
     // 18. The options window's own checks, then everything back.
-    log.addStage(runOptionsChecks(renderer, resources, outDir));
+    log.addStage(runOptionsChecksOnACopy(renderer, resources, outDir));
     guard.dismiss();
     putBack();
     speed();

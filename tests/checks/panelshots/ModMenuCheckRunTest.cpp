@@ -50,6 +50,23 @@ TEST_F(ModMenuCheckRun, TheMenuSwitchesTheFirstModAndPutsItBack) {
         EXPECT_TRUE(names.count(name)) << name;
 }
 
+// Ended by the termination signal the moment the menu's switch reaches the mods config (the first mod on), the
+// run ends only once the config is back: byte for byte as it was.
+TEST_F(ModMenuCheckRun, ARunEndedWhileTheSwitchIsOutLeavesTheModsConfigAsItWas) {
+    makeModsFolder();
+    const fs::path cfg = *dir / "mods.cfg";
+    bool switched = false;
+    const platform::ProcessResult r =
+        run("samplewalled", {{"KX_MODMENU_CHECK", "1"}, {"KX1_MODCRATE_SERVICE", "https://127.0.0.1:9/"}}, {},
+            [&](const std::string&) {
+                switched = testkit::readFile(cfg).find("enabled=BrightSigns") != std::string::npos;
+                return switched;
+            });
+    EXPECT_TRUE(switched) << r.err;
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << report() << r.err;
+    EXPECT_EQ(testkit::readFile(cfg), config);
+}
+
 // A first mod that needs a mod nobody has cannot be switched on: the check's line fails, and so does the run.
 TEST_F(ModMenuCheckRun, AModTheMenuCannotSwitchFailsTheRun) {
     makeModsFolder({{"Aardvark/mod.json", R"({"name": "Aardvark Tracks", "requires": ["NoSuchMod"]})"}});
