@@ -49,7 +49,12 @@ protected:
 };
 
 TEST_F(HudChecksRun, TheClockChecksPassOnTheSampleGame) {
+    // The options window's checks at the end press the Extras switches: on a copy, so that the settings file,
+    // which holds none of them, stays byte for byte as it was.
+    const std::string settings = "[Extras]\r\nhotkeys=1\r\n";
+    testkit::writeFile(*dir / "zoo.ini", settings);
     const platform::ProcessResult r = run("samplewalled", {{"KX_HUD_CLOCK_CHECKS", "1"}});
+    EXPECT_EQ(testkit::readFile(*dir / "zoo.ini"), settings);
     const std::string text = report("clock-checks.txt");
     EXPECT_EQ(r.exitCode, 0) << text << r.err;
     EXPECT_EQ(count(text, "FAIL "), 0u) << text;
