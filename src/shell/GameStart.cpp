@@ -123,11 +123,19 @@ void nameNewZoo(const std::string& name) {
     currentHud->setScenarioPage(page);
 }
 
+// Every world step copies the program-wide zoom into the view, so a new zoo takes its start view's zoom there;
+// otherwise it would open at the zoom the zoo before was left at.
+void keepStartZoom(bool loaded) {
+    if (loaded)
+        programZoom() = gameWorld->renderer.zoom;
+}
+
 } // namespace
 
 bool startScenario(ResourceManager* rm, const ScenarioManager::Scenario& scenario) {
     const std::string& file = scenario.file;
     const bool loaded = gameWorld && gameWorld->loadMap(file);
+    keepStartZoom(loaded);
     currentGameName = "scenario:" + file;
     int cash = 75000;
     bool cashSet = false;
@@ -165,6 +173,7 @@ bool startScenario(ResourceManager* rm, const ScenarioManager::Scenario& scenari
 bool startFreeform(ResourceManager* rm, const ScenarioManager::FreeformMap& map) {
     SDL_Log("Starting Freeform: %s", map.title.c_str());
     const bool loaded = gameWorld && gameWorld->loadFreeform(map.file);
+    keepStartZoom(loaded);
     currentGameName = map.file;
     createHud(rm, gameWorld, startingCash);
     nameNewZoo(map.title);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -170,6 +171,40 @@ TEST(SampleGameStart, EverySampleScenarioImportsItsSavedZoo) {
         EXPECT_TRUE(log.contains("(0 couldn't be put back)")) << importLines(log);
         EXPECT_NE(start.gate(), nullptr);
     }
+}
+
+// Each new zoo opens at its map's start view, whatever zoom the zoo before was left at, and the world's steps keep
+// it there.
+TEST(SampleGameStart, ANewZooOpensAtTheNormalZoom) {
+    const float programWide = programZoom();
+    {
+        SampleStart start;
+        ASSERT_TRUE(start.game.ok) << start.game.error;
+        World& world = start.world;
+        ScenarioManager::Scenario smallZoo, lakeside;
+        smallZoo.file = "scenario/scn03/scn03.scn";
+        lakeside.file = "scenario/sample/lakeside.scn";
+        ScenarioManager::FreeformMap meadow;
+        meadow.file = "freeform/samplesmall.scn";
+        meadow.title = "Meadow";
+        const std::pair<const char*, std::function<bool()>> starts[] = {
+            {"Small Zoo", [&] { return startScenario(&start.game.resources, smallZoo); }},
+            {"Meadow", [&] { return startFreeform(&start.game.resources, meadow); }},
+            {"Lakeside", [&] { return startScenario(&start.game.resources, lakeside); }}};
+        for (const auto& [name, begin] : starts) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(begin());
+            simulationStep(1.0f / 60, 1.0f / 60);
+            EXPECT_FLOAT_EQ(world.renderer.zoom, 1.0f);
+            EXPECT_FLOAT_EQ(programZoom(), 1.0f);
+            // The player zooms all the way out before the next zoo.
+            world.stepZoom(-1);
+            world.stepZoom(-1);
+            simulationStep(1.0f / 60, 1.0f / 60);
+            ASSERT_FLOAT_EQ(world.renderer.zoom, 0.5f);
+        }
+    }
+    programZoom() = programWide;
 }
 
 } // namespace
