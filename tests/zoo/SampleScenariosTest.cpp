@@ -38,7 +38,7 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     EXPECT_EQ(m.scenarios[2].name, "Tidewell: Isle Zoo (Advanced)"); // the later list file wins
     EXPECT_EQ(m.scenarios[2].icon, "ui/scenario/iconf/iconf");
     const std::pair<const char*, const char*> set[] = {
-        {"scenario/scn01a/scn01a.scn", "Tutorial 1"},     {"scenario/scn02/scn02.scn", "Tutorial 3"},
+        {"scenario/scn01a/scn01a.scn", "Tutorial 1"},     {"scenario/scn02/scn02.scn", "Tutorial 2"},
         {"scenario/scn03/scn03.scn", "Small Zoo"},        {"scenario/scn04/scn04.scn", "Forest Zoo"},
         {"scenario/scn07/scn07.scn", "Vizovurozode Zoo"}, {"scenario/scn32/scn32.scn", "Sea Rescue Zoo"}};
     for (size_t i = 0; i < 6; ++i) {

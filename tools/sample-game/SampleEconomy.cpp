@@ -357,7 +357,7 @@ void addFlyers(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "sounds/sleigh.wav", toneWav(1800, 300));
 }
 
-// Two scenario economies: generous foundation gifts, which the shipped Tutorial 3 (scn02) starts with, and an
+// Two scenario economies: generous foundation gifts, which the shipped Tutorial 2 (scn02) starts with, and an
 // admission range of nothing at all, carried by a scenario file that no list names.
 void addScenarioEconomies(SampleGameBuilder& b) {
     b.addToArchive(kArchive, "scenario/scn02/scn02econ.cfg",

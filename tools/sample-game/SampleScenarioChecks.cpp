@@ -18,9 +18,10 @@ namespace {
 
 const std::string kFolder = "scenario-checks/";
 
-// The set takes the base game's list sections, so the scenario database knows them: Tutorial 1 "aa", Tutorial 3
-// "ac", Small Zoo "ba", Forest Zoo "bc" and Vizovurozode "ca", which needs "ba", "bb" and "bc" won. In the copy the set
-// is laid into, Small Zoo and Vizovurozode take the places of the sample's lakeside and ridge zoos.
+// The set takes the base game's list sections, so the scenario database knows them: Tutorial 1 "aa", Tutorial 2
+// "ac" (the base game's third tutorial's section; the sample has no other), Small Zoo "ba", Forest Zoo "bc" and
+// Vizovurozode "ca", which needs "ba", "bb" and "bc" won. In the copy the set is laid into, Small Zoo and
+// Vizovurozode take the places of the sample's lakeside and ridge zoos.
 const char kList[] = "[aa]\r\n"
                      "scenario=scenario/scn01a/scn01a.scn\r\n"
                      "name=16120\r\n"
@@ -115,8 +116,9 @@ std::string tutorial1() {
                     6, 3);
 }
 
-// Tutorial 3: bring in guests, with ten steps of panels. Its start, and again its resume, keep the construction
-// button locked and the lion on offer. Its economy is the generous foundations' that the money checks read.
+// Tutorial 2, in the base game's third tutorial's place (scn02): bring in guests, with ten steps of panels. Its
+// start, and again its resume, keep the construction button locked and the lion on offer. Its economy is the
+// generous foundations' that the money checks read.
 std::string tutorial3() {
     return tutorial(16122, "SAMPLE_TUTORIAL3", "guests", "[guests]\r\nrulea=1\r\nruleb=3\r\nvalue=40\r\ntext=16131\r\n",
                     10, 1) +
@@ -214,7 +216,7 @@ void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map
     strings[16105] = u"The tutorial is over for now. Go on to the next tutorial?";
     strings[16120] = u"Tutorial 1";
     strings[16121] = u"Small Zoo";
-    strings[16122] = u"Tutorial 3";
+    strings[16122] = u"Tutorial 2";
     strings[16123] = u"Vizovurozode Zoo";
     strings[16124] = u"Island Zoo";
     strings[16125] = u"Children's Zoo";
