@@ -60,9 +60,9 @@ std::string section(const std::string& name, const std::string& body) {
 }
 
 // The label with its busy dots, which count up with the clock.
-std::string labelWithDots(int status) {
-    std::string label = UiUpdate::statusLabel(status);
-    if (busy(status))
+std::string labelWithDots(const Updater::Snapshot& state) {
+    std::string label = UiUpdate::stateLabel(state);
+    if (busy(state.status))
         label.append((UiDevice::ticks() / 400) % 4, '.');
     return label;
 }
@@ -184,6 +184,14 @@ std::string UiUpdate::statusLabel(int status) {
     }
 }
 
+std::string UiUpdate::stateLabel(const Updater::Snapshot& state) {
+    // A check that reached no feed began no update: the label says what the updater's text says (whose whole
+    // sentence the window's detail shows), not that an update could not finish.
+    if (state.status == Updater::Failed && state.statusText == Updater::kCheckFailedText)
+        return "Could not check for updates";
+    return statusLabel(state.status);
+}
+
 std::string UiUpdate::sizeText(uint64_t bytes) {
     if (bytes < 1048576)
         return std::to_string(bytes / 1024) + " KB";
@@ -217,14 +225,14 @@ void UiUpdate::refreshStatus(UiLayout* layout) {
     auto* label = layout ? dynamic_cast<UiText*>(layout->findElement(kLabelId)) : nullptr;
     if (!label)
         return;
-    const std::string text = labelWithDots(currentState().status);
+    const std::string text = labelWithDots(currentState());
     if (label->getText() != text)
         label->setText(text);
 }
 
 void UiUpdate::refreshWindow() {
     const Updater::Snapshot state = currentState();
-    setWindowText(kStatusId, labelWithDots(state.status));
+    setWindowText(kStatusId, labelWithDots(state));
     std::string versions = Updater::version();
     if (!state.offer.version.empty())
         versions += " -> " + state.offer.version;

@@ -33,6 +33,9 @@ public:
     // "[version_label]" section) added; unchanged without a version label.
     static std::string addStatusSections(const std::string& layoutText);
     static std::string statusLabel(int status);
+    // The label of a state: its status's label, but "Could not check for updates" after a check that reached
+    // no feed.
+    static std::string stateLabel(const Updater::Snapshot& state);
     // A byte count as "512 KB" or "84.0 MB".
     static std::string sizeText(uint64_t bytes);
     // The update window's layout text.

@@ -53,6 +53,9 @@ inline constexpr int Updating = 7;
 inline constexpr int UpToDate = 8;
 inline constexpr int Failed = 9;
 
+// The status text of a check that no feed answered (status 9; a failed download stores its own error).
+inline constexpr const char* kCheckFailedText = "Could not check for updates. Check your connection and try again.";
+
 // The program's version (year.month.day), and what kind of build this is.
 const char* version();
 bool testRelease();

@@ -142,7 +142,7 @@ bool check() {
     Release release;
     if (!readFeeds(release)) {
         std::lock_guard<std::mutex> lock(s.lock);
-        publishStatus(s, Failed, "Could not check for updates. Check your connection and try again.");
+        publishStatus(s, Failed, kCheckFailedText);
         return false;
     }
     if (!isNewer(release.version, version())) {

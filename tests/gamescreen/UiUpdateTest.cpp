@@ -299,6 +299,38 @@ TEST_F(UiUpdateActions, AnOfferOpensTheWindowOnceAndTheInstallFollowsTheDownload
     EXPECT_FALSE(update.autoInstall);
 }
 
+// Without a network the check fails at every start: the label and the window say that updates could not be
+// checked, as the updater's text does; "Update could not finish" is kept for an update that failed.
+TEST_F(UiUpdateActions, ACheckThatReachesNoFeedIsNoUpdateThatFailed) {
+    const std::string start = UiUpdate::addStatusSections("[version_label]\r\ntype=UIText\r\nid=7119\r\n");
+    UiLayout layout(new IniReader(start.data(), start.size()), &ui.resources);
+    auto label = [&] {
+        update.refreshStatus(&layout);
+        return dynamic_cast<UiText*>(layout.findElement(7120))->getText();
+    };
+    EXPECT_FALSE(Updater::check());
+    EXPECT_EQ(label(), "Could not check for updates");
+    update.refreshWindow();
+    EXPECT_EQ(text(update, 12102)->getText(), "Could not check for updates");
+    EXPECT_EQ(text(update, 12104)->getText(), "Could not check for updates. Check your connection and try again.");
+    EXPECT_EQ(button(update, 12106)->caption, "Check now");
+    EXPECT_FALSE(button(update, 12106)->isDisabled());
+
+    // The download of an offer that the closed port never sends.
+    state(Updater::Available, true);
+    {
+        std::lock_guard<std::mutex> lock(Updater::shared().lock);
+        Updater::shared().offer.path = "KX1-Engine-Setup-2099.1.1.exe";
+        Updater::shared().offer.url = "http://127.0.0.1:9/KX1-Engine-Setup-2099.1.1.exe";
+    }
+    EXPECT_FALSE(Updater::download());
+    ASSERT_EQ(Updater::status(), Updater::Failed);
+    EXPECT_EQ(label(), "Update could not finish");
+    update.refreshWindow();
+    EXPECT_EQ(text(update, 12102)->getText(), "Update could not finish");
+    EXPECT_EQ(text(update, 12104)->getText(), Updater::statusText());
+}
+
 TEST(UpdatesPage, TheSwitchSlotIsCountedAmongThePagesSwitches) {
     auto pageOf = [](const std::string& name) { return name == "updatechecks" ? 10 : 7; };
     EXPECT_EQ(UpdatesPage::updateChecksSlot(pageOf), 0);
