@@ -35,6 +35,16 @@ std::string text(ResourceManager* resources, int id) {
     return resources ? resources->getString(static_cast<uint32_t>(id)) : std::string();
 }
 
+// Why a path drag left tiles unlaid, and whether the rest of it was built.
+std::string pathRefusalText(const World::ToolResult& result, ResourceManager* resources) {
+    if (result.pathRefused == World::PathOutsideZoo)
+        return text(resources, kNoRoom);
+    const char* why = result.pathRefused == World::PathInExhibit  ? "A path can't go inside an exhibit"
+                      : result.pathRefused == World::PathTooSteep ? "The ground is too steep for a path here"
+                                                                  : "Something stands in the path's way";
+    return std::string(why) + (result.pathPartLaid ? ": part of it was not built." : ": nothing was built.");
+}
+
 void call(const std::function<void(int)>& window, int id) {
     if (window)
         window(id);
@@ -152,6 +162,8 @@ void handleToolResult(const World::ToolResult& result, ResourceManager* resource
         hud->showStatus(text(resources, kNoRoom), kRed, kStatusMs);
     else if (hud && result.fenceRingGap == World::GapBlocked)
         hud->showStatus("Something stands in the fence's way: nothing was built.", kRed, kStatusMs);
+    if (hud && result.pathRefused != World::PathFree)
+        hud->showStatus(pathRefusalText(result, resources), kRed, kStatusMs);
     if (hud && result.groundTooSteep)
         hud->showStatus("The ground is too steep here for an animal this big: choose a flatter spot.", kRed, kStatusMs);
     if (result.openFilter >= 0)

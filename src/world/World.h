@@ -299,6 +299,8 @@ public:
         bool fenceOffMap = false;    // a rectangle drag ran off the map and built nothing
         int32_t fenceRingGap = 0;    // a rectangle drag that could not close built nothing: a `FenceGap`
         bool groundTooSteep = false; // an adoption refused: the ground is too steep for the animal's size
+        int32_t pathRefused = 0;     // a path drag left tiles it could not take unlaid: the first one's `PathRefusal`
+        bool pathPartLaid = false;   // and laid the others
     };
     enum UndoKind {
         ObjectPlaced = 0,
@@ -370,6 +372,17 @@ public:
     void pickUpStaff(int id);
     void selectPath(const std::string& name, int price);
     std::string pathNameAt(int x, int y) const;
+    // Why a ground path cannot go on a tile, the first reason in the order the tile is tested; `pathBlocker`
+    // answers its code (1 for the first three, 2 for the others).
+    enum PathRefusal {
+        PathFree = 0,
+        PathOutsideZoo = 1,
+        PathInExhibit = 2,
+        PathTooSteep = 3,
+        PathInTheWay = 4,     // an object, a tile kept clear, a walkway too low above
+        PathAlreadyThere = 5, // the chosen path lies there already
+    };
+    PathRefusal pathRefusal(int x, int y) const;
     int pathBlocker(int x, int y) const;
     int layPathTile(int x, int y, bool recordUndo);
     int layWalkway(ToolResult& result);

@@ -411,10 +411,23 @@ World::ToolResult World::mouseUp(int x, int y) {
             result.statusText = 10002;
             pendingTiles.clear();
         }
+        // What the preview showed free is laid; the first tile it showed refused names the reason for the
+        // player (a tile that already carries this path is no refusal).
         const size_t tiles = pendingTiles.size();
+        bool laid = false;
         for (const PathDragTile& p : pendingTiles)
-            if (p.code == 0 && pathBlocker(p.x, p.y) == 0)
+            if (p.code == 0 && pathBlocker(p.x, p.y) == 0) {
                 result.cost += layPathTile(p.x, p.y, true);
+                laid = laid || pathNameAt(p.x, p.y) == pathType;
+            } else if (p.code != 0 && result.pathRefused == PathFree) {
+                if (const PathRefusal why = pathRefusal(p.x, p.y); why != PathAlreadyThere)
+                    result.pathRefused = why;
+            }
+        if (result.pathRefused != PathFree) {
+            result.pathPartLaid = laid;
+            if (!laid)
+                noPlace();
+        }
         if (LabTrace::enabled)
             LabTrace::step("src/World", 0, "World::mouseUp", "", "Lays the path dragged",
                            {{"path", pathType}, {"tiles", int(tiles)}, {"cost", result.cost}});

@@ -38,22 +38,37 @@ std::string World::pathNameAt(int x, int y) const {
     return i >= 0 && size_t(i) < map.pathNames.size() ? map.pathNames[size_t(i)] : std::string();
 }
 
-int World::pathBlocker(int x, int y) const {
+World::PathRefusal World::pathRefusal(int x, int y) const {
     if (int access = fences.tileAccess(x, y, map, true); access != 0)
-        return access;
-    if (fences.exhibitAt(x, y) >= 0 || !map.isPlainTile(x, y))
-        return 1;
+        return access == 1 ? PathOutsideZoo : PathInTheWay;
+    if (fences.exhibitAt(x, y) >= 0)
+        return PathInExhibit;
+    if (!map.isPlainTile(x, y))
+        return PathTooSteep;
     if (index.blockAt(x, y) != 0)
-        return 2;
+        return PathInTheWay;
     if (!pathType.empty() && pathNameAt(x, y) == pathType)
-        return 2;
+        return PathAlreadyThere;
     const PathTile* deck = ExtraFlags::elevatedpaths ? walkwayAt(walkways, x, y) : nullptr;
     if (!deck)
-        return 0;
+        return PathFree;
     const WorldMap::Tile* t = map.tile(x, y);
     const int deckLow = *std::min_element(deck->corner.begin(), deck->corner.end());
     const int groundHigh = *std::max_element(t->corner.begin(), t->corner.end());
-    return deckLow < groundHigh + 3 ? 2 : 0;
+    return deckLow < groundHigh + 3 ? PathInTheWay : PathFree;
+}
+
+int World::pathBlocker(int x, int y) const {
+    switch (pathRefusal(x, y)) {
+    case PathFree:
+        return 0;
+    case PathOutsideZoo:
+    case PathInExhibit:
+    case PathTooSteep:
+        return 1;
+    default:
+        return 2;
+    }
 }
 
 int World::layPathTile(int x, int y, bool recordUndo) {

@@ -1,10 +1,12 @@
 // What a player met on the sample game, played again with synthetic events in the running program: the
 // founding date of an exhibit, the pause around the new exhibit's name, a keeper assigned while paused, a zoo saved
-// while paused, the reason of an adoption refused on a hill and Back from the Mods screen.
+// while paused, the reason of an adoption refused on a hill, the reason of a path drag refused near its end and Back
+// from the Mods screen.
 
 #include "GameStartGuard.h"
 #include "PlayerButtons.h"
 #include "PlayerSession.h"
+#include "foundation/ItemCatalog.h"
 #include "gamescreen/UiOptions.h"
 #include "platform/FileDialogs.h"
 #include "shell/InGame.h"
@@ -248,6 +250,45 @@ TEST_F(PlayedByHand, AnAdoptionRefusedOnSteepGroundSaysWhy) {
     player.clickAt(player.ground(float(steepX) + 0.5f, float(steepY) + 0.5f));
     EXPECT_EQ(world.animals.members.size(), 1u);
     EXPECT_EQ(currentHud->statusText, "Something is in the way there.");
+}
+
+// A Gravel Path dragged in the bend mode from the road north to a new pen, over the hut's tile: what the preview
+// shows free is laid, the hut's tile and the pen's are not, and the status bar says why. A click on the hut lays
+// nothing and says so; a drag over free ground lays all of it without a word.
+TEST_F(PlayedByHand, APathDragRefusedNearItsEndSaysWhy) {
+    newMeadow();
+    World& world = *gameWorld;
+    player.clickHud(UiAction::Pause);
+    world.centerOn(9.5f, 10.5f); // the ground north of the hut clear of the construction window
+    player.frames(1);
+    const int pen = namedPen(12.0f, 9.0f);
+    ASSERT_GE(pen, 0);
+    ASSERT_EQ(world.fences.exhibitAt(12, 11), pen);
+    ASSERT_NE(world.index.blockAt(12, 13), 0) << "the hut stands on the line";
+
+    player.choose(kConstruct, kPathsButton, "paths", "paths/gravel.ai");
+    ASSERT_EQ(world.pathType, "gravel");
+    ASSERT_EQ(world.pathShape, 0); // Mode: Bend
+    const double cash = zooSim.cash;
+    player.drag(player.ground(12.5f, 15.5f), player.ground(12.5f, 11.5f));
+    std::string laid;
+    for (int y = 15; y >= 11; --y)
+        laid += world.pathNameAt(12, y) == "gravel" ? 'P' : '.';
+    EXPECT_EQ(laid, "PP.P.") << "the road, the grass before the hut and after it";
+    const ItemCatalog::Item* gravel = ItemCatalog::instance()->find("paths/gravel.ai");
+    ASSERT_TRUE(gravel);
+    EXPECT_DOUBLE_EQ(cash - zooSim.cash, 3.0 * gravel->cost);
+    EXPECT_EQ(currentHud->statusText, "Something stands in the path's way: part of it was not built.");
+
+    player.clickAt(player.ground(12.5f, 13.5f));
+    EXPECT_TRUE(world.pathNameAt(12, 13).empty());
+    EXPECT_EQ(currentHud->statusText, "Something stands in the path's way: nothing was built.");
+
+    currentHud->statusText.clear();
+    player.drag(player.ground(10.5f, 14.5f), player.ground(10.5f, 12.5f));
+    for (int y = 12; y <= 14; ++y)
+        EXPECT_EQ(world.pathNameAt(10, y), "gravel") << y;
+    EXPECT_EQ(currentHud->statusText, "");
 }
 
 TEST_F(PlayedByHand, BackFromTheModsScreenIsTheStartScreen) {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace kx1 {
 
@@ -303,6 +305,52 @@ TEST_F(WorldMouse, PathReleaseLaysTheFreeTilesWithinTheCash) {
     EXPECT_EQ(r.cost, 0);
     EXPECT_EQ(r.statusText, 10002);
     EXPECT_TRUE(world->pathNameAt(2, 4).empty());
+}
+
+// A drag whose preview shows tiles refused lays the free ones and names the first refused tile's reason; one
+// refused all along lays nothing. A tile that already carries the path is no refusal.
+TEST_F(WorldMouse, APathDragWithRefusedTilesLaysTheFreeOnesAndSaysWhy) {
+    world->selectPath("dirt", 10);
+    world->toolCash = 1000;
+    world->index.build(world->map, {}, {}, nullptr);
+    const struct Case {
+        const char* what;
+        std::function<void(int y)> setUp;
+        World::PathRefusal why;
+        const char* laid; // the columns 2 to 6 after the release
+    } cases[] = {
+        {"its end in an exhibit", [this](int y) { exhibit(6, y, 8, y); }, World::PathInExhibit, "PPPP."},
+        {"an object before its end", [this](int y) { world->index.fillBlock(5, y, 1, 1, 1); }, World::PathInTheWay,
+         "PPP.P"},
+        {"its end kept clear", [this](int y) { world->fences.reservedGrid[size_t(y) * 16 + 6] = 1; },
+         World::PathInTheWay, "PPPP."},
+        {"its end outside the zoo", [this](int y) { world->fences.insideGrid[size_t(y) * 16 + 6] = 0; },
+         World::PathOutsideZoo, "PPPP."},
+        {"its end on steep ground",
+         [this](int y) {
+             world->map.tile(6, y)->corner = {0, 2, 2, 0};
+         },
+         World::PathTooSteep, "PPPP."},
+        {"its end on the path already", [this](int y) { world->map.setPath(6, y, "dirt"); }, World::PathFree, "PPPPP"},
+        {"all of it in an exhibit", [this](int y) { exhibit(2, y, 6, y); }, World::PathInExhibit, "....."},
+    };
+    int y = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp(y);
+        const World::ScreenPoint a = at(2.5f, y + 0.5f), b = at(6.5f, y + 0.5f);
+        world->mouseDown(a.x, a.y);
+        world->mouseMove(b.x, b.y);
+        const World::ToolResult r = world->mouseUp(b.x, b.y);
+        std::string laid;
+        for (int x = 2; x <= 6; ++x)
+            laid += world->pathNameAt(x, y) == "dirt" ? 'P' : '.';
+        EXPECT_EQ(laid, c.laid);
+        EXPECT_EQ(r.pathRefused, c.why);
+        EXPECT_EQ(r.pathPartLaid, c.why != World::PathFree && laid != ".....");
+        EXPECT_EQ(r.statusText, 0);
+        y += 2;
+    }
 }
 
 TEST_F(WorldMouse, FreeFencesStillFormExhibits) {
