@@ -113,11 +113,12 @@ std::string hud() {
     hudToggle(hud, 1051, 38, 732, "help", u"Help: how to run your zoo.");
     hudToggle(hud, 1004, 5, 765, "menu", u"Game options: load, save, the settings, or leave the game.");
 
-    // The view pad above the strip's right end.
+    // The view pad above the strip's right end, with the Goals button at its end.
+    constexpr int kGoalsWidth = 44;
     hud.element("viewpad", "UIImage",
                 {{"id", std::to_string(kViewPadId)},
                  {"anchor", std::to_string(kBarId)},
-                 {"normal", picture("dock", 128, 30)},
+                 {"normal", picture("dock", 108 + kGoalsWidth, 30)},
                  {"x", "right"},
                  {"y", "-30"},
                  {"layer", "1"}});
@@ -129,9 +130,11 @@ std::string hud() {
              join(pad, {{"action", "1"}, {"target", "1009"}}));
     hud.icon(1059, 78, 5, 20, 20, "turnright", u"Turn the view to the right.",
              join(pad, {{"action", "1"}, {"target", "1008"}}));
-    // The Scenario information button opens the goals window; the game greys it in a freeform zoo.
-    hud.icon(4107, 102, 5, 20, 20, "check", u"Scenario information: the scenario's story and goals.",
-             join(pad, {{"action", "3"}, {"target", "803"}, {"state", "2048"}}));
+    // The Scenario information button, named for what it shows: it opens the goals window; the game greys it in a
+    // freeform zoo.
+    hud.button(4107, 102, 5, kGoalsWidth, 20, u"Goals",
+               u"Goals: the scenario's story and every goal, the optional ones too, each with how it stands.",
+               join(pad, {{"action", "3"}, {"target", "803"}, {"state", "2048"}}));
     addListPad(hud);
     addClosingHudButtons(hud, kViewPadId);
     return hud.text();
@@ -209,9 +212,8 @@ std::string scenarioButton() {
                              {"y", std::to_string(-(kBarHeight + h + 8))},
                              {"dx", std::to_string(w)},
                              {"dy", std::to_string(h)}});
-    b.button(
-        45406, 0, 0, w, h, u"",
-        u"The goal at hand: press it to read its message again. The Scenario information button lists every goal.");
+    b.button(45406, 0, 0, w, h, u"",
+             u"The goal at hand: press it to read its message again. The Goals button lists every goal.");
     return b.text();
 }
 

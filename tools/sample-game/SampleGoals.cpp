@@ -4,6 +4,8 @@
 #include "SampleArtParts.h"
 #include "SampleGameParts.h"
 
+#include <vector>
+
 namespace kx1 {
 
 namespace sample {
@@ -115,28 +117,29 @@ const char kNameTable[] = "[Founder]\r\n"
                           "color2=2\r\n"
                           "onetimebonus=0\r\n";
 
-// The icons of the goals window's lines: a goal still to do, one met, one failed, and the time limit's clock.
+// The icons of the goals window's lines: a goal still to do, one met, one failed, and the time limit's clock. The
+// scenario set names the first three by its own names, which the scenario list's rows show as well.
 void addGoalIcons(SampleGameBuilder& b) {
     const struct {
-        const char* name;
+        std::vector<const char*> names;
         void (*draw)(Picture&);
     } icons[] = {
-        {"ui/scenario/pending",
+        {{"ui/scenario/pending", "ui/scenario/iconp"},
          [](Picture& p) {
              p.ellipse(6, 6, 5, 5, kCream);
              p.ellipse(6, 6, 3, 3, kFaceDark);
          }},
-        {"ui/scenario/done",
+        {{"ui/scenario/done", "ui/scenario/iconc"},
          [](Picture& p) {
              p.line(1, 6, 4, 10, kLightLeaf, 2);
              p.line(4, 10, 11, 2, kLightLeaf, 2);
          }},
-        {"ui/scenario/failed",
+        {{"ui/scenario/failed", "ui/scenario/iconf"},
          [](Picture& p) {
              p.line(2, 2, 10, 10, kRed, 2);
              p.line(10, 2, 2, 10, kRed, 2);
          }},
-        {"ui/scenario/clock",
+        {{"ui/scenario/clock"},
          [](Picture& p) {
              p.ellipse(6, 6, 6, 6, kCream);
              p.line(6, 6, 6, 2, kInk);
@@ -147,7 +150,8 @@ void addGoalIcons(SampleGameBuilder& b) {
         Picture p(13, 13);
         icon.draw(p);
         p.outline(kInk);
-        addStillAnimation(b, "goals.kxd", icon.name, p, kThemePalette);
+        for (const char* name : icon.names)
+            addStillAnimation(b, "goals.kxd", name, p, kThemePalette);
     }
 }
 
