@@ -1,7 +1,9 @@
 // Games started on the sample folder as the player starts them: the small map's zoo gate is placed and lets guests
-// in, and a sample scenario's saved zoo comes back whole, its units with it.
+// in, a sample scenario's saved zoo comes back whole, its units with it, and every scenario shows the goals its
+// picker lists.
 
 #include "../animals/AnimalFixtures.h"
+#include "../render/Canvas.h"
 #include "GameStartGuard.h"
 #include "TestFiles.h"
 #include "gamescreen/UiGameScreen.h"
@@ -9,17 +11,23 @@
 #include "save/SaveImport.h"
 #include "shell/GameStart.h"
 #include "shell/InGame.h"
+#include "shell/Pickers.h"
 #include "shell/ShellState.h"
 #include "shell/SimulationStep.h"
+#include "ui/UiButton.h"
+#include "ui/UiLayout.h"
+#include "ui/UiListBox.h"
 #include "world/World.h"
 #include "zoo/Economy.h"
 #include "zoo/Goals.h"
+#include "zoo/ScenarioManager.h"
 #include "zoo/ZooSim.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -205,6 +213,82 @@ TEST(SampleGameStart, ANewZooOpensAtTheNormalZoom) {
         }
     }
     programZoom() = programWide;
+}
+
+// Every scenario the sample game ships, its goals read off the picker's page and the scenario then started as the
+// picker starts it: a welcome box greets the player (at once, or at the goals' first check), the HUD's Goals
+// button is on, and the page it opens lists every goal the picker listed, the optional ones too, each beside the
+// picture of its state.
+TEST(SampleGameStart, EveryScenarioShowsTheGoalsItsPickerLists) {
+    SampleStart start;
+    ASSERT_TRUE(start.game.ok) << start.game.error;
+    ResourceManager* resources = &start.game.resources;
+    ScenarioManager scenarios(resources);
+    scenarios.loadScenarios();
+    scenarios.syncWithDatabase();
+    scenarios.sortScenarios();
+    ASSERT_EQ(scenarios.scenarios.size(), 9u);
+    UiLayout picker(resources->getIniReader("ui/scenario.lyt"), resources);
+    populateScenarioList(&picker, &scenarios);
+    ASSERT_TRUE(scenarioList);
+    auto* pickerGoals = dynamic_cast<UiListBox*>(picker.findElement(50006));
+    ASSERT_TRUE(pickerGoals);
+
+    // The game screen drawn as a frame draws it, twice, so that its windows are placed and their rows laid out.
+    rendertest::Canvas canvas(1280, 720);
+    const SDL_Rect area{0, 0, 1280, 720};
+    auto draw = [&] {
+        for (int pass = 0; pass < 2; ++pass) {
+            currentHud->draw(canvas.renderer, &area);
+            currentHud->drawDialog(canvas.renderer, area);
+        }
+    };
+    std::set<std::string> everyLine;
+    auto play = [&](int row) {
+        const ScenarioManager::Scenario record = scenarios.scenarios[size_t(row)];
+        SCOPED_TRACE(record.name + ", " + record.file);
+        scenarioList->setSelected(row);
+        showScenarioPage(&picker, &scenarios, resources);
+        std::vector<std::pair<std::string, std::string>> listed;
+        for (const UiListBox::Row& line : pickerGoals->rows)
+            listed.emplace_back(line.text, line.iconName);
+        ASSERT_FALSE(listed.empty());
+
+        ASSERT_TRUE(startScenario(resources, record));
+        ASSERT_TRUE(currentHud);
+        for (int second = 0; second < 3 && !currentHud->dialogOpen(); ++second)
+            simulationStep(1.0f, 1.0f);
+        ASSERT_TRUE(currentHud->dialogOpen()) << "no welcome box";
+        EXPECT_FALSE(currentHud->dialogText().empty());
+        currentHud->closeDialog();
+        simulationStep(1.0f, 1.0f);
+
+        draw();
+        auto* button = dynamic_cast<UiButton*>(currentHud->find(4107));
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->hidden);
+        EXPECT_FALSE(button->isDisabled());
+        EXPECT_EQ(button->caption, "Goals");
+        ASSERT_GT(button->drawRect.w, 0);
+        currentHud->click(4107);
+        ASSERT_TRUE(currentHud->isPanelOpen(803));
+        draw();
+        auto* page = dynamic_cast<UiListBox*>(currentHud->find(4145));
+        ASSERT_TRUE(page);
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (const UiListBox::Row& line : page->rows) {
+            shown.emplace_back(line.text, line.iconName);
+            everyLine.insert(line.text);
+            EXPECT_TRUE(line.icon || line.iconTexture) << line.text << ": no picture for " << line.iconName;
+        }
+        EXPECT_EQ(shown, listed);
+        currentHud->click(4107);
+        EXPECT_FALSE(currentHud->isPanelOpen(803));
+    };
+    for (size_t row = 0; row < scenarios.scenarios.size(); ++row)
+        play(static_cast<int>(row));
+    // The lakeside zoo's optional goal among them.
+    EXPECT_TRUE(everyLine.count("Adopt 2 otters (optional)"));
 }
 
 } // namespace

@@ -28,6 +28,8 @@ const char kForestZoo[] = "[desc]\r\n"
                           "iconp=ui/scenario/iconp/iconp\r\n"
                           "iconc=ui/scenario/iconc/iconc\r\n"
                           "iconf=ui/scenario/iconf/iconf\r\n"
+                          "[start]\r\n"
+                          "triggers=welcome\r\n"
                           "[goals]\r\n"
                           "goal=guests;h;i\r\n"
                           "[guests]\r\n"
@@ -82,7 +84,7 @@ testkit::ZooArchiveSpec forestMap() {
 } // namespace
 
 void addForestZoo(SampleGameBuilder& b, const std::string& archive) {
-    b.addToArchive(archive, "scenario/scn04/scn04.scn", kForestZoo);
+    b.addToArchive(archive, "scenario/scn04/scn04.scn", kForestZoo + scenarioWelcome(1, "SAMPLE_FOREST_WELCOME"));
     b.addToArchive(archive, "scenario/scn04/scn04.zoo", testkit::zooFile(forestMap()));
     b.addToArchive(archive, "scenery/other/gateside.ai", kGateSide);
     b.addToArchive(archive, "forestzoo.cfg", kRegistry);
@@ -92,6 +94,8 @@ void addForestZooTexts(std::map<uint32_t, std::u16string>& strings, std::map<std
     strings[16127] = u"Forest Zoo";
     strings[16128] = u"A new animal has come to the zoo: it waits in its crate near the entrance.";
     texts["SAMPLE_FOREST"] = "A zoo in a clearing of the forest, behind its old stone wall.\r\n";
+    texts["SAMPLE_FOREST_WELCOME"] = "Welcome to Forest Zoo.\r\nBring in 60 guests to the clearing behind the old "
+                                     "wall. The Goals button lists your goals.\r\n";
 }
 
 } // namespace sample

@@ -29,6 +29,9 @@ void addArt(SampleGameBuilder& builder);
 
 // Scenario goal files with their panels' texts, and a rename-cheat name table.
 void addGoals(SampleGameBuilder& builder);
+// A scenario's welcome, for its "start" triggers to name: the trigger section "welcome", which opens the panel
+// `panel` with the language text named; the panel holds the zoo until its OK is pressed.
+std::string scenarioWelcome(int panel, const std::string& text);
 // Three species of their own (one walks, one swims, one lays eggs) with their files, behaviour sets and art.
 void addAnimals(SampleGameBuilder& builder);
 // Two mods of the art pipeline: high-definition pictures of the ambler, and a screen shader.

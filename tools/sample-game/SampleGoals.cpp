@@ -100,7 +100,7 @@ const char kMeadow[] = "[duration]\r\n"
 
 const char kWelcome[] = "Welcome to Lakeside.\r\n"
                         "Within 24 months bring in 40 guests and reach a zoo rating of 60, then plant an oak tree "
-                        "and open a snack stand.\r\n";
+                        "and open a snack stand. Two otters earn an award. The Goals button lists every goal.\r\n";
 const char kWellPlayed[] = "The snack stand is open: Lakeside is a real zoo now.\r\n";
 
 // Names that give a unit a bonus: any unit, a female keeper, and a guest whose clothes change, every time.
@@ -156,6 +156,12 @@ void addGoalIcons(SampleGameBuilder& b) {
 }
 
 } // namespace
+
+std::string scenarioWelcome(int panel, const std::string& text) {
+    const std::string number = std::to_string(panel);
+    return "[welcome]\r\ntrulea=2\r\ntarga=" + number + "\r\n[" + number + "]\r\nlongtext1=" + text +
+           "\r\npause=1\r\nok=1\r\n";
+}
 
 void addGoals(SampleGameBuilder& b) {
     addGoalIcons(b);

@@ -298,6 +298,11 @@ void addLanguage(SampleGameBuilder& b) {
     base.addText("SAMPLE_LAKESIDE", "A quiet zoo by the lake. Bring in guests and keep them happy.\r\n");
     base.addText("SAMPLE_RIDGE", "A zoo on a windy ridge waits for its keeper.\r\n");
     base.addText("SAMPLE_ISLE", "Build a bridge to the island and show its birds to your guests.\r\n");
+    // Their welcomes, which name the goals that the Goals button lists.
+    base.addText("SAMPLE_RIDGE_WELCOME", "Welcome to Ridge Zoo.\r\nThe zoo starts with $20,000: make it hold "
+                                         "60000 dollars. The Goals button lists your goal.\r\n");
+    base.addText("SAMPLE_ISLE_WELCOME", "Welcome to Isle Zoo.\r\nYou start with no money: bring in 60 guests to "
+                                        "see the island. The Goals button lists your goal.\r\n");
     b.addFile("lang0.dll", base.bytes());
 
     PeWriter expansion(PeWriter::Format::Pe32Plus);

@@ -116,20 +116,22 @@ std::string tutorial1() {
                     6, 3);
 }
 
-// Tutorial 2, in the base game's third tutorial's place (scn02): bring in guests, with ten steps of panels. Its
-// start, and again its resume, keep the construction button locked and the lion on offer. Its economy is the
-// generous foundations' that the money checks read.
+// Tutorial 2, in the base game's third tutorial's place (scn02): bring in guests, with a welcome and nine steps of
+// panels, ten in all. Its start, and again its resume, keep the construction button locked and the lion on offer.
+// Its economy is the generous foundations' that the money checks read.
 std::string tutorial3() {
     return tutorial(16122, "SAMPLE_TUTORIAL3", "guests", "[guests]\r\nrulea=1\r\nruleb=3\r\nvalue=40\r\ntext=16131\r\n",
-                    10, 1) +
-           "[start]\r\neconomy=scenario/scn02/scn02econ.cfg\r\ntriggers=disableUI;lion\r\n"
+                    9, 1) +
+           scenarioWelcome(20, "SAMPLE_TUTORIAL3_WELCOME") +
+           "[start]\r\neconomy=scenario/scn02/scn02econ.cfg\r\ntriggers=disableUI;lion;welcome\r\n"
            "[resume]\r\ntriggers=disableUI;lion\r\n"
            "[disableUI]\r\ntrulea=2\r\ntruleb=3\r\ntarga=1002\r\n[lion]\r\ntrulea=4\r\ntruleb=0\r\ntarga=5006\r\n";
 }
 
 // Six months to bring in 40 guests and to show animals in an exhibit: a new zoo meets neither at once, so the goals
 // stay pending while the checks look at the page; the money checks read its six-month limit. The zoo starts with no
-// animals on offer; the exhibit goal met brings the giraffe, the moose and the camel.
+// animals on offer and a welcome that names the goals, and leaves no goal on the scenario button; the exhibit goal
+// met brings the giraffe, the moose and the camel.
 const char kSmallZoo[] = "[duration]\r\n"
                          "nummonths=6\r\n"
                          "text=16132\r\n"
@@ -144,7 +146,7 @@ const char kSmallZoo[] = "[duration]\r\n"
                          "iconf=ui/scenario/iconf/iconf\r\n"
                          "[start]\r\n"
                          "setcash=30000\r\n"
-                         "triggers=hideanimals\r\n"
+                         "triggers=hideanimals;welcome\r\n"
                          "[hideanimals]\r\n"
                          "trulea=4\r\n"
                          "truleb=7\r\n"
@@ -165,6 +167,10 @@ const char kSmallZoo[] = "[duration]\r\n"
                          "targa=500\r\n"
                          "[500]\r\n"
                          "id=5033;5029;5034\r\n";
+
+std::string smallZoo() {
+    return kSmallZoo + scenarioWelcome(1, "SAMPLE_SMALLZOO_WELCOME");
+}
 
 // The island zoo: show 60 guests round.
 const char kIsland[] = "[desc]\r\n"
@@ -189,6 +195,8 @@ const char kVizovurozode[] = "[desc]\r\n"
                              "iconp=ui/scenario/iconp/iconp\r\n"
                              "iconc=ui/scenario/iconc/iconc\r\n"
                              "iconf=ui/scenario/iconf/iconf\r\n"
+                             "[start]\r\n"
+                             "triggers=welcome\r\n"
                              "[goals]\r\n"
                              "goal=guests\r\n"
                              "[guests]\r\n"
@@ -242,12 +250,19 @@ void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map
     strings[16134] = u"String #16134";
     texts["SAMPLE_TUTORIAL1"] = "Learn your way round the zoo's buttons.\r\n";
     texts["SAMPLE_TUTORIAL3"] = "Guests come to a zoo that has something to see.\r\n";
+    texts["SAMPLE_TUTORIAL3_WELCOME"] = "Welcome to the guests' tutorial.\r\nGuests come to a zoo that has "
+                                        "something to see: bring in 40 guests. The Goals button lists your "
+                                        "goals.\r\n";
     texts["TUTORIAL_T1A_PROMPT2"] = "Click the options button at the bottom of the screen to see the game options.\r\n";
     texts["SAMPLE_SMALLZOO"] = "A small zoo on a quiet plain needs guests and money.\r\n";
+    texts["SAMPLE_SMALLZOO_WELCOME"] = "Welcome to Small Zoo.\r\nWithin 6 months bring in 40 guests and show animals "
+                                       "in an exhibit. The Goals button lists your goals.\r\n";
     texts["SAMPLE_SMALLZOO_WON"] = "The small zoo is full of happy guests: well done.";
     texts["SAMPLE_SMALLZOO_LOST"] = "The small zoo closed its gates: try again.";
     texts["SAMPLE_ISLAND"] = "An island zoo that guests reach by boat.\r\n";
     texts["SAMPLE_VIZ"] = "A run-down zoo in the hills waits for a keeper with a plan.\r\n";
+    texts["SAMPLE_VIZ_WELCOME"] = "Welcome to Vizovurozode Zoo.\r\nThe old zoo in the hills needs visitors: bring "
+                                  "in 60 guests. The Goals button lists your goals.\r\n";
     texts["SAMPLE_VIZ_LOCKED"] = "Win the small, seaside and forest zoos to open this one.";
 }
 
@@ -256,9 +271,9 @@ namespace {
 // The set's scenarios, maps, species and freeform files, without a list file.
 void addScenarioSet(SampleGameBuilder& b, const std::string& archive) {
     b.addToArchive(archive, "scenario/scn01a/scn01a.scn", tutorial1());
-    b.addToArchive(archive, "scenario/scn03/scn03.scn", kSmallZoo);
+    b.addToArchive(archive, "scenario/scn03/scn03.scn", smallZoo());
     b.addToArchive(archive, "scenario/scn02/scn02.scn", tutorial3());
-    b.addToArchive(archive, "scenario/scn07/scn07.scn", kVizovurozode);
+    b.addToArchive(archive, "scenario/scn07/scn07.scn", kVizovurozode + scenarioWelcome(1, "SAMPLE_VIZ_WELCOME"));
     b.addToArchive(archive, "scenario/scn12/scn12.scn", kIsland);
     addScenarioCheckTriggers(b, archive);
     addForestZoo(b, archive);
@@ -281,7 +296,7 @@ void addScenarioChecks(SampleGameBuilder& b) {
     // In the game as shipped the herd comes from the second year, so a new freeform zoo offers the animals it did.
     addScenarioCheckUnlocks(b, shipped, 12);
     // Small Zoo with a goal whose text is the library's placeholder of a lost text: a page its check must fail.
-    std::string broken = kSmallZoo;
+    std::string broken = smallZoo();
     broken.replace(broken.find("text=16133"), 10, "text=16134");
     b.addFile(kFolder + "scn03-broken.scn", broken);
 }

@@ -56,7 +56,7 @@ const char kSeaRescue[] = "[desc]\r\n"
                           "iconc=ui/scenario/iconc/iconc\r\n"
                           "iconf=ui/scenario/iconf/iconf\r\n"
                           "[start]\r\n"
-                          "triggers=disable_animalsell\r\n"
+                          "triggers=disable_animalsell;welcome\r\n"
                           "[resume]\r\n"
                           "triggers=disable_animalsell\r\n"
                           "[disable_animalsell]\r\n"
@@ -241,7 +241,7 @@ void addScenarioCheckTriggers(SampleGameBuilder& b, const std::string& archive) 
     b.addToArchive(archive, "animals/scmanatee/scmanatee.ai", kManatee);
     addStillAnimation(b, archive, "ui/sample/items/scmanatee", manateePicture(), kThemePalette);
     b.addToArchive(archive, "scenchecks.cfg", registry);
-    b.addToArchive(archive, "scenario/scn32/scn32.scn", kSeaRescue);
+    b.addToArchive(archive, "scenario/scn32/scn32.scn", kSeaRescue + scenarioWelcome(1, "SAMPLE_SEARESCUE_WELCOME"));
 }
 
 void addScenarioCheckUnlocks(SampleGameBuilder& b, const std::string& archive, int firstMonth) {
@@ -254,6 +254,8 @@ void addScenarioTriggerTexts(std::map<uint32_t, std::u16string>& strings, std::m
     strings[16136] = u"Reach a zoo rating of %d";
     strings[16137] = u"Hold %d dollars";
     texts["SAMPLE_SEARESCUE"] = "Sick sea animals need a home while they get well.\r\n";
+    texts["SAMPLE_SEARESCUE_WELCOME"] = "Welcome to Sea Rescue Zoo.\r\nTake in 3 male manatees, reach a zoo rating "
+                                        "of 75 and hold 200000 dollars. The Goals button lists your goals.\r\n";
 }
 
 } // namespace sample

@@ -55,6 +55,7 @@ const char kRidge[] = "; Keep the ridge zoo running for two years\r\n"
                       "expansion=0\r\n"
                       "[start]\r\n"
                       "setcash=20000\r\n"
+                      "triggers=welcome\r\n"
                       "[goals]\r\n"
                       "goal=money\r\n"
                       "[money]\r\n"
@@ -76,6 +77,7 @@ const char kIsle[] = "; $Id: isle.scn 3 $\r\n"
                      "expansion=2\r\n"
                      "[start]\r\n"
                      "setcash=0\r\n"
+                     "triggers=welcome\r\n"
                      "[goals]\r\n"
                      "goal=guests\r\n"
                      "[guests]\r\n"
@@ -216,9 +218,9 @@ void addScenarios(SampleGameBuilder& b) {
     const std::string archive = "scenarios.kxd";
     b.addToArchive(archive, "scenar01.cfg", kScenarioList);
     b.addToArchive(archive, "scenar02.cfg", kScenarioListMore);
-    b.addToArchive(archive, "scenario/sample/ridge.scn", kRidge);
+    b.addToArchive(archive, "scenario/sample/ridge.scn", kRidge + scenarioWelcome(1, "SAMPLE_RIDGE_WELCOME"));
     b.addToArchive(archive, "scenario/sample/start.txt", "A zoo on a windy ridge waits for its keeper.\r\n");
-    b.addToArchive(archive, "scenario/sample/isle.scn", kIsle);
+    b.addToArchive(archive, "scenario/sample/isle.scn", kIsle + scenarioWelcome(1, "SAMPLE_ISLE_WELCOME"));
 
     b.addToArchive(archive, "freeform.cfg", kFreeformList);
     const std::string palette = testkit::palFile(kPreviewColours);

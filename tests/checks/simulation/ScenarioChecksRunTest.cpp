@@ -151,10 +151,10 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
     for (const char* line :
          {"PASS scenario/scn01a/scn01a.scn [page: 1 lines]: 8 goals, 0 composites, limit 0 months (state 1), 1 "
           "popups, outcome 0, cash 75000",
-          "PASS scenario/scn03/scn03.scn [page: 3 lines]: 2 goals, 0 composites, limit 6 months (state 0), 0 popups, "
+          "PASS scenario/scn03/scn03.scn [page: 3 lines]: 2 goals, 0 composites, limit 6 months (state 0), 1 popups, "
           "outcome 0, cash 30000",
           "    | Finish within 6 months",
-          "PASS scenario/scn04/scn04.scn [page: 1 lines]: 3 goals, 0 composites, limit 0 months (state 1), 0 popups, "
+          "PASS scenario/scn04/scn04.scn [page: 1 lines]: 3 goals, 0 composites, limit 0 months (state 1), 1 popups, "
           "outcome 0, cash 75000",
           "PASS Forest Zoo: the gate's side piece holds tiles 14,41 and 15,41 (quarters 15, 15)",
           "PASS trigger 5: goals h and i each put a zebra (a male, a female) in a crate 3-20 tiles from the entrance "
