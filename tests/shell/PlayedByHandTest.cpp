@@ -1,11 +1,12 @@
 // What a player met on the sample game, played again with synthetic events in the running program: the
-// founding date of an exhibit, the pause around the new exhibit's name, a keeper assigned while paused, a zoo saved
-// while paused, the reason of an adoption refused on a hill, the reason of a path drag refused near its end and Back
-// from the Mods screen.
+// founding date of an exhibit, the pause around the new exhibit's name, a keeper assigned while paused, the staff's
+// wages in the Books, a zoo saved while paused, the reason of an adoption refused on a hill, the reason of a path
+// drag refused near its end and Back from the Mods screen.
 
 #include "GameStartGuard.h"
 #include "PlayerButtons.h"
 #include "PlayerSession.h"
+#include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
 #include "gamescreen/UiOptions.h"
 #include "platform/FileDialogs.h"
@@ -14,6 +15,7 @@
 #include "shell/ShellState.h"
 #include "ui/Input.h"
 #include "ui/UiButton.h"
+#include "ui/UiText.h"
 #include "zoo/ZooSim.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,8 @@ using namespace testkit::buttons;
 
 constexpr int kModsScreen = 7118;
 constexpr int kAdoptClose = 32, kHireClose = 102;
+// The zoo status window and the staff line of its books' first column.
+constexpr int kBooks = 14, kStaffLine = 3937;
 
 bool selected(int id) {
     auto* button = currentHud ? dynamic_cast<UiButton*>(currentHud->find(id)) : nullptr;
@@ -182,6 +186,74 @@ TEST_F(PlayedByHand, AKeeperIsAssignedToFreshlyAdoptedAnimalsWhilePaused) {
     player.clickHud(UiAction::Resume);
     player.frames(20);
     EXPECT_EQ(k->exhibits, std::vector<int32_t>{pen});
+}
+
+// The Books' staff line of each month after a hire is the staff's wages, their types' monthly costs; the month of a
+// hire holds its price as well. The sample's keeper and maintenance worker are paid their prices: $500 a month for
+// the keeper alone, $1,100 for the two.
+TEST_F(PlayedByHand, TheBooksStaffLineIsTheMonthsWages) {
+    testkit::SteadyFrames steady(250);
+    // The speed button's five times, as the player runs it.
+    struct FastForward {
+        bool was = ExtraFlags::fastforward;
+        FastForward() { ExtraFlags::fastforward = true; }
+        ~FastForward() { ExtraFlags::fastforward = was; }
+    } fastForward;
+    newMeadow();
+    World& world = *gameWorld;
+    const auto wages = [&world] {
+        int sum = 0;
+        for (const Staff::Member& m : world.staff.members)
+            sum += world.staff.typeOf(m)->monthlyCost;
+        return sum;
+    };
+    // Runs the zoo into the month after the next, the player's speed at five times.
+    const auto runTwoMonths = [&] {
+        const size_t until = zooSim.months.size() + 2;
+        while (simSpeed < 5.0f && currentHud->speedControlBox().w > 0) {
+            const SDL_Rect box = currentHud->speedControlBox();
+            player.clickAt(player.toWindow(box.x + box.w / 2, box.y + box.h / 2));
+        }
+        ASSERT_EQ(simSpeed, 5.0f);
+        ASSERT_TRUE(player.until([&] { return zooSim.months.size() >= until; }, 20000));
+    };
+    // The zoo status window from its HUD button, and a frame to look at it; the staff line of the month `back`
+    // months before this one (the columns are this month, then three, two and one back).
+    const auto staffLine = [&](int back) -> std::string {
+        for (UiButton* toggle : currentHud->toggles)
+            if (toggle->target == kBooks && !currentHud->isPanelOpen(kBooks))
+                player.clickHud(toggle->id);
+        EXPECT_TRUE(currentHud->isPanelOpen(kBooks));
+        player.frames(1);
+        const int column = back == 0 ? 0 : 4 - back;
+        UiLayout* books = currentHud->zooStatusLayout;
+        auto* text = books ? dynamic_cast<UiText*>(books->findElement(kStaffLine + 15 * column)) : nullptr;
+        return text ? text->getText() : "(no staff line)";
+    };
+
+    // A hire from the hire window, made early in a month so that the books after it follow that month.
+    const auto hire = [&](const std::string& file, float x, float y) {
+        const size_t month = zooSim.months.size(), staff = world.staff.members.size();
+        player.choose(kHire, 0, "staff", file);
+        player.clickAt(player.ground(x, y));
+        ASSERT_EQ(world.staff.members.size(), staff + 1) << file;
+        player.clickHud(kHireClose);
+        ASSERT_EQ(zooSim.months.size(), month);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(hire("staff/keeper.ai", 20.5f, 14.5f));
+    EXPECT_EQ(wages(), 500);
+    ASSERT_NO_FATAL_FAILURE(runTwoMonths());
+    EXPECT_EQ(staffLine(2), "-$500") << "the month of the hire: the keeper's price";
+    EXPECT_EQ(staffLine(1), "-$500") << "the month after: the keeper's wage";
+    EXPECT_EQ(staffLine(0), "-$500") << "this month's wage, booked as it began";
+
+    ASSERT_NO_FATAL_FAILURE(hire("staff/maint.ai", 22.5f, 14.5f));
+    EXPECT_EQ(wages(), 1100);
+    ASSERT_NO_FATAL_FAILURE(runTwoMonths());
+    EXPECT_EQ(staffLine(2), "-$1,100") << "the keeper's wage and the worker's price";
+    EXPECT_EQ(staffLine(1), "-$1,100") << "the two wages";
+    EXPECT_EQ(staffLine(0), "-$1,100");
 }
 
 // A zoo saved while paused: with nothing changed since, Main Menu asks nothing, and Continue brings it back

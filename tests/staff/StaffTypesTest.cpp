@@ -41,13 +41,13 @@ TEST(StaffTypes, TheSampleGameStaff) {
     const Staff::Type& k = staff.types[size_t(keeper)];
     EXPECT_EQ(k.kind, Staff::Keeper);
     EXPECT_EQ(k.stem, "keeper");
-    // The keeper's file gives only its purchase cost, which is its wage too; the fixture zoos' keeper gives both.
+    // The keepers' files give only their purchase cost, which is their wage too.
     EXPECT_EQ(k.purchaseCost, 500);
     EXPECT_EQ(k.monthlyCost, 500);
     const int fixtureKeeper = staff.typeIndex("staff/keeper.ai");
     ASSERT_GE(fixtureKeeper, 0);
     EXPECT_EQ(staff.types[size_t(fixtureKeeper)].purchaseCost, 500);
-    EXPECT_EQ(staff.types[size_t(fixtureKeeper)].monthlyCost, 40);
+    EXPECT_EQ(staff.types[size_t(fixtureKeeper)].monthlyCost, 500);
     EXPECT_FLOAT_EQ(k.walkSpeed, 0.4664179f);
     EXPECT_EQ(k.chaseCheck, 5);
     EXPECT_EQ(k.animations[0].at("walk"), "staff/keeper/m/walk/walk");

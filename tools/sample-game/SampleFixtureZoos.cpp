@@ -63,7 +63,9 @@ std::string staffType(const std::string& kind, int nameId, int cost) {
            "\r\n[Characteristics/Strings]\r\ncGeneralInfoTextName = SAMPLE_STAFF_" +
            (kind == "keeper" ? "KEEPER" : "TOUR") + "\r\n" +
            "\r\n[m/Characteristics/Integers]\r\ncNameID = " + std::to_string(nameId) +
-           "\r\ncPurchaseCost = " + std::to_string(cost) + "\r\ncMonthlyCost = 40\r\n" +
+           "\r\ncPurchaseCost = " + std::to_string(cost) + "\r\n" +
+           // The keeper's file gives no wage, so the keeper is paid its price a month; the guide is paid $40.
+           (kind == "keeper" ? "" : "cMonthlyCost = 40\r\n") +
            // A keeper rakes up the animals' dung (its name id, SamplePanelContent).
            (kind == "keeper" ? "cDirt = 5130\r\n" : "") +
            // A tour's guests gain 30 happiness, as with the catalogue's guide.

@@ -40,9 +40,9 @@ std::string person(const std::string& type, const std::string& name, int nameId,
 
 void addMarineStaff(SampleGameBuilder& b) {
     b.addToArchive("items.kxd", "marinestaff.cfg", kRegistry);
-    // Hired beside the $500 keeper the pair costs $1100; their wages (the keeper's $40) come to $1100 a month.
+    // Hired beside the $500 keeper the pair costs $1100, and each is paid its price a month: $1100 in wages.
     b.addToArchive("items.kxd", "staff/maint.ai",
-                   person("maint", "Maintenance Worker", 5102, 600, 1060, 5112, "MAINT",
+                   person("maint", "Maintenance Worker", 5102, 600, 600, 5112, "MAINT",
                           "cClearInvalidListInterval = 5000\r\ncFixFenceModifier = 1\r\n",
                           "\r\n[m/Animations]\r\nwalk = walk\r\nidle = idle\r\nfix = fix\r\n"
                           "sweep = Staff/Maint/M/Fix/Fix.ani\r\n"
