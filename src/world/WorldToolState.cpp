@@ -72,6 +72,8 @@ void World::selectStaff(int type, int facing) {
     if (type != staffType) {
         staffFacing = facing;
         staffType = type;
+        // The hire preview goes with the type it showed; the next hover over the ground shows the new one.
+        staff.ghostType = -1;
         dragCost = -1;
         if (type >= 0)
             bulldozerOn = false;

@@ -56,8 +56,13 @@ TEST_F(WorldTools, AnimalAndStaffSelectorsKeepTheirPreviewWhenOnlyTheFacingChang
     w.selectStaff(2, 4);
     EXPECT_EQ(std::tie(w.staffType, w.staffFacing), std::make_tuple(2, 4));
     EXPECT_FALSE(w.bulldozerOn);
+    w.staff.ghostType = 2;
     w.selectStaff(2, 0);
     EXPECT_EQ(w.staffFacing, 0);
+    EXPECT_EQ(w.staff.ghostType, 2);
+    // Put away, the hire tool leaves no preview standing on the map.
+    w.selectStaff(-1, 0);
+    EXPECT_EQ(w.staff.ghostType, -1);
 }
 
 TEST_F(WorldTools, FenceShapesCycleBothWays) {
