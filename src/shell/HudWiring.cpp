@@ -181,6 +181,9 @@ void createHud(ResourceManager* resources, World* world, int cash) {
         page.objectsValue = objectsValue(*catalog, world->map.objects);
     hud.setScenarioPage(page);
     zooSim.start(cash, kStartRating);
+    // The books start anew: the month they show first is only recorded, not settled as a month that ended.
+    if (world)
+        world->monthCount = 0;
     catalog->unlockLevel = ExtraFlags::allunlocked || currentGameName.rfind("scenario:", 0) == 0 ? 1000 : 0;
     hud.refreshBuyLists();
     hud.setZooSim(&zooSim);

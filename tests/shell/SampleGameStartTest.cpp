@@ -215,6 +215,32 @@ TEST(SampleGameStart, ANewZooOpensAtTheNormalZoom) {
     programZoom() = programWide;
 }
 
+// A zoo played into its fourth month and left for a scenario: the scenario's books start anew, and their first
+// month is only recorded, not settled as a month that ended: its keeper's wage is not booked at the start.
+TEST(SampleGameStart, ANewZoosFirstMonthIsNotSettledAsAMonthThatEnded) {
+    SampleStart start;
+    ASSERT_TRUE(start.game.ok) << start.game.error;
+    ScenarioManager::FreeformMap meadow;
+    meadow.file = "freeform/samplesmall.scn";
+    meadow.title = "Meadow";
+    ASSERT_TRUE(startFreeform(&start.game.resources, meadow));
+    simulationStep(1.0f / 60, 1.0f / 60);
+    for (int month = 0; month < 3; ++month) {
+        zooSim.newMonth();
+        simulationStep(0.0f, 0.0f);
+    }
+    ASSERT_EQ(start.world.monthCount, 4);
+
+    ScenarioManager::Scenario lakeside;
+    lakeside.file = "scenario/sample/lakeside.scn";
+    ASSERT_TRUE(startScenario(&start.game.resources, lakeside));
+    ASSERT_GT(start.world.staff.monthlyCost(), 0);
+    simulationStep(1.0f / 60, 1.0f / 60);
+    EXPECT_EQ(start.world.monthCount, 1);
+    ASSERT_EQ(zooSim.months.size(), 1u);
+    EXPECT_EQ(zooSim.months.back().amounts[9], 0);
+}
+
 // Every scenario the sample game ships, its goals read off the picker's page and the scenario then started as the
 // picker starts it: a welcome box greets the player (at once, or at the goals' first check), the HUD's Goals
 // button is on, and the page it opens lists every goal the picker listed, the optional ones too, each beside the
