@@ -84,12 +84,18 @@ struct SampleStart {
     World* saved = nullptr;
 };
 
+// The sample's small meadow as the map picker hands it to the game start.
+ScenarioManager::FreeformMap sampleMeadow(const std::string& title = "Meadow") {
+    ScenarioManager::FreeformMap map;
+    map.file = "freeform/samplesmall.scn";
+    map.title = title;
+    return map;
+}
+
 TEST(SampleGameStart, TheSmallMapsGateLetsGuestsIntoAFreeformZoo) {
     SampleStart start;
     ASSERT_TRUE(start.game.ok) << start.game.error;
-    ScenarioManager::FreeformMap map;
-    map.file = "freeform/samplesmall.scn";
-    map.title = "Sample Meadow";
+    const ScenarioManager::FreeformMap map = sampleMeadow("Sample Meadow");
     LogCapture log;
     ASSERT_TRUE(startFreeform(&start.game.resources, map));
     World& world = start.world;
@@ -192,9 +198,7 @@ TEST(SampleGameStart, ANewZooOpensAtTheNormalZoom) {
         ScenarioManager::Scenario smallZoo, lakeside;
         smallZoo.file = "scenario/scn03/scn03.scn";
         lakeside.file = "scenario/sample/lakeside.scn";
-        ScenarioManager::FreeformMap meadow;
-        meadow.file = "freeform/samplesmall.scn";
-        meadow.title = "Meadow";
+        const ScenarioManager::FreeformMap meadow = sampleMeadow();
         const std::pair<const char*, std::function<bool()>> starts[] = {
             {"Small Zoo", [&] { return startScenario(&start.game.resources, smallZoo); }},
             {"Meadow", [&] { return startFreeform(&start.game.resources, meadow); }},
@@ -220,10 +224,7 @@ TEST(SampleGameStart, ANewZooOpensAtTheNormalZoom) {
 TEST(SampleGameStart, ANewZoosFirstMonthIsNotSettledAsAMonthThatEnded) {
     SampleStart start;
     ASSERT_TRUE(start.game.ok) << start.game.error;
-    ScenarioManager::FreeformMap meadow;
-    meadow.file = "freeform/samplesmall.scn";
-    meadow.title = "Meadow";
-    ASSERT_TRUE(startFreeform(&start.game.resources, meadow));
+    ASSERT_TRUE(startFreeform(&start.game.resources, sampleMeadow()));
     simulationStep(1.0f / 60, 1.0f / 60);
     for (int month = 0; month < 3; ++month) {
         zooSim.newMonth();
