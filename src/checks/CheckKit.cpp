@@ -16,7 +16,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 namespace kx1 {
@@ -219,25 +218,17 @@ EndSignalsHeld::~EndSignalsHeld() {
 
 KeptFile::KeptFile(std::filesystem::path path) : path_(std::move(path)) {
     held_.emplace();
-    std::error_code ec;
-    const bool there = std::filesystem::exists(path_, ec);
-    if (ec) {
-        SDL_Log("[Checks] can't keep %s: %s", path_.string().c_str(), ec.message().c_str());
-    } else if (!there) {
-        ok_ = true;
-    } else {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        if (in.bad() || !in.is_open())
-            SDL_Log("[Checks] can't keep %s: it cannot be read", path_.string().c_str());
-        else {
-            bytes_ = s.str();
-            ok_ = true;
-        }
-    }
-    if (!ok_)
+    // A settings file, a mods config or a save: far larger than this is no file a check keeps.
+    constexpr size_t kLargest = size_t{1} << 28;
+    std::string bytes;
+    const platform::ReadStatus status = platform::readRegularFile(path_, kLargest, &bytes);
+    ok_ = status == platform::ReadStatus::Ok || status == platform::ReadStatus::Missing;
+    if (status == platform::ReadStatus::Ok)
+        bytes_ = std::move(bytes);
+    if (!ok_) {
+        SDL_Log("[Checks] can't keep %s: it %s", path_.string().c_str(), platform::readStatusText(status));
         held_.reset();
+    }
 }
 
 bool KeptFile::restore() {

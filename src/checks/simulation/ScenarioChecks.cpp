@@ -24,6 +24,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace kx1 {
@@ -51,7 +52,7 @@ public:
             }
         if (!installed()) {
             installed() = true;
-            for (size_t i = 0; i < 3; ++i)
+            for (size_t i = 0; i < std::size(kEndSignals); ++i)
                 previous()[i] = std::signal(kEndSignals[i], onSignal);
         }
     }
@@ -69,7 +70,7 @@ public:
             any = any || slot;
         }
         if (!any && installed()) {
-            for (size_t i = 0; i < 3; ++i)
+            for (size_t i = 0; i < std::size(kEndSignals); ++i)
                 std::signal(kEndSignals[i], previous()[i]);
             installed() = false;
         }
