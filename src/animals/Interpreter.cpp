@@ -511,8 +511,9 @@ void Animals::nextStep(Member& m, const WorldMap& map, const FenceQueries& fence
         }
         case 22:
             m.egg = false;
+            markDirty(m.exhibit);
             if (resources)
-                messages.push_back({resources->getString(10322), 1, m.id});
+                messages.push_back({uiText(m, 10322), 1, m.id});
             if (LabTrace::enabled)
                 trace("0x437860", "Hatched: a baby", {{"name", m.name}});
             return Outcome::Continue;

@@ -130,6 +130,14 @@ void keepStartZoom(bool loaded) {
         programZoom() = gameWorld->renderer.zoom;
 }
 
+// A new game runs from its start, whatever pause the zoo before was left in: the world, the pause and play buttons
+// and the held pauses of dialogs and popups agree. A popup of the game's own start may pause it again.
+void startRunning() {
+    pausedByPopup = false;
+    dialogPaused = false;
+    setPaused(false);
+}
+
 } // namespace
 
 bool startScenario(ResourceManager* rm, const ScenarioManager::Scenario& scenario) {
@@ -144,6 +152,7 @@ bool startScenario(ResourceManager* rm, const ScenarioManager::Scenario& scenari
         cash = scn->getIntOr("start", "setcash", 75000);
     }
     createHud(rm, gameWorld, cash);
+    startRunning();
     nameNewZoo(scenario.name);
     if (loaded && gameWorld->carriesSavedState()) {
         // The scenario's goals are loaded later; the import must not write into the goals of a game before.
@@ -176,6 +185,7 @@ bool startFreeform(ResourceManager* rm, const ScenarioManager::FreeformMap& map)
     keepStartZoom(loaded);
     currentGameName = map.file;
     createHud(rm, gameWorld, startingCash);
+    startRunning();
     nameNewZoo(map.title);
     startGoals(rm, map.file, false);
     return loaded;

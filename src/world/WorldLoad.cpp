@@ -232,6 +232,9 @@ void World::adoptMap(ZooReader&& newReader, WorldMap&& newMap, const std::string
     ambient.clear();
     if (reader.worldClock >= 0)
         ambient.clock = reader.worldClock;
+    // A new zoo's day starts at the time its map stored, else at a new world's noon, never at the hour the zoo
+    // before was left at.
+    worldClock = reader.worldClock >= 0 ? reader.worldClock : 0.0;
     ambient.allowedTypes = path != name ? scenarioFlyerIds : std::vector<int32_t>{};
     // The staff: types once, members cleared, then the systems they reach.
     staff.loadTypes(resources);

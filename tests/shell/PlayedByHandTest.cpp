@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -291,6 +292,52 @@ TEST_F(PlayedByHand, AZooSavedWhilePausedIsLeftUnaskedAndContinuesPaused) {
     platform::clearFileChooserStandIn();
 }
 
+// Dune Hens come as eggs that hatch in their pen: each hatching is told with the hen's name, and nothing tells of a
+// birth while the zoo holds only the four adopted animals.
+TEST_F(PlayedByHand, AdoptedEggsHatchAndNoBirthIsToldWithoutOne) {
+    testkit::SteadyFrames steady(250);
+    newMeadow();
+    World& world = *gameWorld;
+    player.clickHud(UiAction::Pause);
+    ASSERT_GE(namedPen(19.0f, 10.0f), 0);
+    ASSERT_GE(namedPen(24.0f, 11.0f), 0);
+    player.choose(kAdopt, kAnimalsButton, "animals", "animals/dunehen/dunehen.ai");
+    player.clickAt(player.ground(20.5f, 11.5f));
+    player.clickAt(player.ground(21.5f, 11.5f));
+    player.choose(kAdopt, kAnimalsButton, "animals", "animals/ambler/ambler.ai");
+    // Two in the second pen, where there is room for them.
+    for (float y = 11.5f; y < 14.0f && world.animals.members.size() < 4; y += 1.0f)
+        for (float x = 24.5f; x < 27.0f && world.animals.members.size() < 4; x += 1.0f)
+            player.clickAt(player.ground(x, y));
+    player.clickHud(kAdoptClose);
+    ASSERT_EQ(world.animals.members.size(), 4u);
+    std::vector<int> hens;
+    for (const Animals::Member& m : world.animals.members)
+        if (m.egg)
+            hens.push_back(m.id);
+    ASSERT_EQ(hens.size(), 2u) << "the hens come as eggs";
+    const auto hatched = [&] {
+        for (int id : hens)
+            if (const Animals::Member* hen = world.animals.member(id); !hen || hen->egg)
+                return false;
+        return true;
+    };
+
+    player.clickHud(UiAction::Resume);
+    ASSERT_TRUE(player.until(hatched, 400));
+    player.frames(2);
+    EXPECT_EQ(world.animals.members.size(), 4u);
+    for (int id : hens) {
+        const std::string name = world.animals.member(id)->name;
+        const auto told = std::find_if(currentHud->messages.begin(), currentHud->messages.end(),
+                                       [&](const UiGameScreen::Message& m) { return m.targetId == id && m.kind == 1; });
+        ASSERT_NE(told, currentHud->messages.end()) << name;
+        EXPECT_EQ(told->text, name + " has hatched.");
+    }
+    for (const UiGameScreen::Message& m : currentHud->messages)
+        EXPECT_EQ(m.text.find("baby"), std::string::npos) << m.text;
+}
+
 // A Striped Ambler is too big for the hill's sloping tiles, and its refused adoption says so; a Dune Hen goes in.
 TEST_F(PlayedByHand, AnAdoptionRefusedOnSteepGroundSaysWhy) {
     newMeadow();
@@ -361,6 +408,88 @@ TEST_F(PlayedByHand, APathDragRefusedNearItsEndSaysWhy) {
     for (int y = 12; y <= 14; ++y)
         EXPECT_EQ(world.pathNameAt(10, y), "gravel") << y;
     EXPECT_EQ(currentHud->statusText, "");
+}
+
+// Leaving a paused zoo for the start screen, with No to the save question when it is asked; the start screen then
+// shows.
+void leaveForTheStartScreen(testkit::PlayerSession& player) {
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsMainMenu);
+    if (currentHud && currentHud->dialogOpen())
+        player.clickDialog(kQuestionNo);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }));
+}
+
+// The world's pause, the pause and play buttons and the clock agree: running, with the pause button shown, and the
+// world clock and the zoo's day move on.
+void expectRunning(testkit::PlayerSession& player, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(gameWorld && currentHud);
+    EXPECT_FALSE(gameWorld->paused);
+    EXPECT_FALSE(currentHud->find(UiAction::Pause)->hidden) << "the pause button is shown";
+    EXPECT_TRUE(currentHud->find(UiAction::Resume)->hidden) << "the play button is hidden";
+    const double clock = gameWorld->worldClock, day = zooSim.dayClock();
+    player.frames(10);
+    EXPECT_GT(gameWorld->worldClock, clock) << "the clock runs";
+    EXPECT_GT(zooSim.dayClock(), day) << "the date runs";
+}
+
+// A zoo left paused is followed by a new zoo and a scenario that run as they start, their buttons showing it.
+TEST_F(PlayedByHand, AZooStartedAfterAPausedOneRuns) {
+    testkit::SteadyFrames steady(50);
+    newMeadow();
+    player.clickHud(UiAction::Pause);
+    ASSERT_TRUE(gameWorld->paused);
+    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+
+    newMeadow();
+    expectRunning(player, "a new Meadow");
+
+    player.clickHud(UiAction::Pause);
+    ASSERT_TRUE(gameWorld->paused);
+    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+    player.clickMenu(kScenarios);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Scenarios && scenarioList; }));
+    player.clickMenu(kStartScenario);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    // The welcome holds the game while it is read; its OK lets the scenario run.
+    ASSERT_TRUE(player.until([] { return currentHud->dialogOpen(); }));
+    player.clickDialog(kPanelOk);
+    ASSERT_TRUE(player.until([] { return !currentHud->dialogOpen(); }));
+    expectRunning(player, "Lakeside");
+}
+
+// A new zoo and a scenario start at the time of day their maps give, the noon of a new world's clock when a map
+// gives none, not at the hour the zoo before was left at.
+TEST_F(PlayedByHand, AZooStartsAtItsOwnTimeOfDay) {
+    testkit::SteadyFrames steady(250);
+    struct FastForward {
+        bool was = ExtraFlags::fastforward;
+        FastForward() { ExtraFlags::fastforward = true; }
+        ~FastForward() { ExtraFlags::fastforward = was; }
+    } fastForward;
+    const auto startClock = [] { return gameWorld->reader.worldClock >= 0 ? gameWorld->reader.worldClock : 0.0; };
+    newMeadow();
+    const double meadowStart = startClock();
+    EXPECT_NEAR(gameWorld->worldClock, meadowStart, 1.0);
+    // Five hours on at five times the speed, as the player runs it.
+    while (simSpeed < 5.0f && currentHud->speedControlBox().w > 0) {
+        const SDL_Rect box = currentHud->speedControlBox();
+        player.clickAt(player.toWindow(box.x + box.w / 2, box.y + box.h / 2));
+    }
+    ASSERT_TRUE(player.until([] { return gameWorld->worldClock >= 150.0; }, 400));
+    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+
+    newMeadow();
+    EXPECT_NEAR(gameWorld->worldClock, meadowStart, 1.0) << "a new Meadow";
+    player.frames(150); // on into the afternoon
+    ASSERT_GT(gameWorld->worldClock, meadowStart + 30.0);
+    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+    player.clickMenu(kScenarios);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Scenarios && scenarioList; }));
+    player.clickMenu(kStartScenario);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    EXPECT_NEAR(gameWorld->worldClock, startClock(), 1.0) << "Lakeside";
 }
 
 TEST_F(PlayedByHand, BackFromTheModsScreenIsTheStartScreen) {

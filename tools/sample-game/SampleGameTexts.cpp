@@ -63,7 +63,9 @@ void addGameTexts(std::map<uint32_t, std::u16string>& s) {
     s[10022] = u"Your guests are unhappy.";
     s[10017] = u"Guests turn away at the gate: the admission is too dear for them.";
     s[10251] = u"%s fell into the water.";
-    s[10322] = u"An animal was born!";
+    // A birth names the mother; a hatching, an adopted egg's as well as a newborn's, the animal that hatched.
+    s[10032] = u"%s has had a baby!";
+    s[10322] = u"%s has hatched.";
     s[10528] = u"%s climbed out of the water.";
 
     // What guests think.
