@@ -437,6 +437,8 @@ public:
     // True when that HUD toggle button is down, and for a missing button.
     bool hudButtonDown(int id) const;
     std::string tooltipText() const;
+    // The same, with the rectangle of the window whose element it describes (empty when it describes none).
+    std::string tooltipText(SDL_Rect& describes) const;
     // The speed control's hit area while fast-forward is on, else all zero.
     SDL_Rect speedControlBox() const;
     static SDL_FRect highlightRect(SDL_Point origin);
@@ -561,10 +563,11 @@ public:
         SDL_Rect box{};
     };
     // The tooltip's lines and box for a text, the widest wrap, a text measure, the line height, the mouse and
-    // the parent rectangle.
+    // the parent rectangle. A box that would cover the window whose element it describes (`describes`, empty for
+    // none) goes above that window, else below it, where either fits in the parent.
     static TooltipLayout layoutTooltip(const std::string& text, int maxWidth,
                                        const std::function<int(const std::string&)>& width, int lineHeight, int mouseX,
-                                       int mouseY, const SDL_Rect& parent);
+                                       int mouseY, const SDL_Rect& parent, const SDL_Rect& describes = {});
     // The tooltip shows from `delay` setting's wait after the hover start for `duration` milliseconds.
     static bool tooltipShowing(uint32_t start, uint32_t now, int delay, int duration);
     // The content filter list window: "ui/xpac.lyt" as it is and one row taller (the Mods row), shown under

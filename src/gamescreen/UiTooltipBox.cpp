@@ -63,8 +63,8 @@ bool UiGameScreen::tooltipShowing(uint32_t start, uint32_t now, int delay, int d
 
 UiGameScreen::TooltipLayout UiGameScreen::layoutTooltip(const std::string& text, int maxWidth,
                                                         const std::function<int(const std::string&)>& width,
-                                                        int lineHeight, int mouseX, int mouseY,
-                                                        const SDL_Rect& parent) {
+                                                        int lineHeight, int mouseX, int mouseY, const SDL_Rect& parent,
+                                                        const SDL_Rect& describes) {
     TooltipLayout out;
     const int whole = width(text) + 2;
     out.wrap = whole <= maxWidth ? whole : std::min(3 * whole / 5, maxWidth);
@@ -112,6 +112,16 @@ UiGameScreen::TooltipLayout UiGameScreen::layoutTooltip(const std::string& text,
     box.y = mouseY + 30;
     if (box.y + box.h > parent.y + parent.h)
         box.y = mouseY - box.h - 8;
+    // A window's tooltip hides nothing of the window: it steps above or below it, the nearer the mouse of the two
+    // that fit in the parent; it stays where it was when neither does.
+    if (describes.w > 0 && describes.h > 0 && SDL_HasIntersection(&box, &describes)) {
+        const int above = describes.y - box.h - 8, below = describes.y + describes.h + 8;
+        const bool aboveFits = above >= parent.y, belowFits = below + box.h <= parent.y + parent.h;
+        if (aboveFits && (!belowFits || mouseY - describes.y <= describes.y + describes.h - mouseY))
+            box.y = above;
+        else if (belowFits)
+            box.y = below;
+    }
     return out;
 }
 
@@ -119,7 +129,8 @@ void UiGameScreen::drawTooltip(SDL_Renderer* renderer, const SDL_Rect& parent) {
     tooltipBox = {};
     if (!renderer || !tooltipShowing(lastMouseMove, UiDevice::ticks(), tooltipDelay, tooltipDuration))
         return;
-    const std::string text = tooltipText();
+    SDL_Rect describes{};
+    const std::string text = tooltipText(describes);
     FontManager* fonts = resourceManager ? resourceManager->fontManager() : nullptr;
     if (text.empty() || !fonts)
         return;
@@ -132,7 +143,7 @@ void UiGameScreen::drawTooltip(SDL_Renderer* renderer, const SDL_Rect& parent) {
         return w;
     };
     const int lineHeight = fonts->lineHeight(kFont, kSize);
-    TooltipLayout laid = layoutTooltip(text, maxWidth, width, lineHeight, lastMouseX, lastMouseY, parent);
+    TooltipLayout laid = layoutTooltip(text, maxWidth, width, lineHeight, lastMouseX, lastMouseY, parent, describes);
     const SDL_Rect& box = laid.box;
     tooltipBox = box;
 

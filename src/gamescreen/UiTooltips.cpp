@@ -47,6 +47,12 @@ void findHovered(UiElement* element, int x, int y, ResourceManager* resources, c
 } // namespace
 
 std::string UiGameScreen::tooltipText() const {
+    SDL_Rect describes{};
+    return tooltipText(describes);
+}
+
+std::string UiGameScreen::tooltipText(SDL_Rect& describes) const {
+    describes = {};
     if (dialogOpen() || lastMouseX < 0)
         return {};
     const int x = lastMouseX, y = lastMouseY;
@@ -60,9 +66,11 @@ std::string UiGameScreen::tooltipText() const {
         }
     }
     for (const Panel& panel : panels)
-        if (panel.open && panel.lockRect.w > 0 && inside(panel.lockRect, x, y))
+        if (panel.open && panel.lockRect.w > 0 && inside(panel.lockRect, x, y)) {
+            describes = panel.rect;
             return panel.locked ? "Locked: this window stays where it is. Click to let it be dragged again."
                                 : "Lock this window where it is, so it can't be dragged by accident.";
+        }
     for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
         if (!it->open || !it->layout || (it->window && !inside(it->rect, x, y)))
             continue;
@@ -73,6 +81,8 @@ std::string UiGameScreen::tooltipText() const {
         findHovered(it->layout, x, y, resourceManager, own, hovered);
         if (!hovered)
             continue;
+        if (it->window)
+            describes = it->rect;
         int id = hovered->helpId();
         if (id <= 0)
             return ownTips.at(hovered->id);

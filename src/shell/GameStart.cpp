@@ -131,11 +131,13 @@ void keepStartZoom(bool loaded) {
 }
 
 // A new game runs from its start, whatever pause the zoo before was left in: the world, the pause and play buttons
-// and the held pauses of dialogs and popups agree. A popup of the game's own start may pause it again.
+// and the held pauses of dialogs and popups agree. A popup of the game's own start may pause it again. Left before
+// anything changed, it is not worth a save question.
 void startRunning() {
     pausedByPopup = false;
     dialogPaused = false;
     setPaused(false);
+    startFingerprintOwed = true;
 }
 
 } // namespace

@@ -130,8 +130,9 @@ void settleTerrainStroke(World* world, bool apply) {
 
 void createHud(ResourceManager* resources, World* world, int cash) {
     destroyHud();
-    // A new game has not been saved yet; a load notes its zoo once it is in place.
+    // A new game notes its zoo once its start has settled; a load notes it once it is in place.
     savedFingerprint.clear();
+    startFingerprintOwed = false;
     currentHud = prebuiltHud ? prebuiltHud : new UiGameScreen(resources);
     prebuiltHud = nullptr;
     UiGameScreen& hud = *currentHud;

@@ -52,8 +52,8 @@ bool loadSavedZoo(ResourceManager* resources, const std::string& path, LoadNotic
 bool saveRunningZoo(const std::string& path);
 // Takes the running zoo for the one on disk: it was saved or loaded just now.
 void noteZooSaved();
-// Whether leaving the running zoo would lose anything: it was never saved or loaded, or it differs from the zoo
-// last saved or loaded (the view and the pause aside).
+// Whether leaving the running zoo would lose anything: it differs from the zoo as it began, or as it was last saved
+// or loaded (the view and the pause aside), or it has no such zoo to compare with yet.
 bool zooChangedSinceSave();
 // The game menu's Save Game: the running zoo saved (to `path`, else to the file the save dialog asks for),
 // then the menu and the options window closed; nothing while the button is switched off or the save fails.

@@ -166,6 +166,10 @@ void worldInputs(SDL_Renderer* renderer, ResourceManager* resources, const std::
     zooBookkeeping(resources, *world, *hud, SDL_GetTicks());
     if (currentHud != hud || gameWorld != world)
         return;
+    if (startFingerprintOwed) {
+        startFingerprintOwed = false;
+        noteZooSaved();
+    }
 
     if (UiElement* undo = hud->find(kUndoButton))
         undo->setDisabled(world->undoSteps.empty());

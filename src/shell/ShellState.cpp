@@ -37,6 +37,7 @@ int& scenarioResult = state.scenarioResult;
 bool& dialogPaused = state.dialogPaused;
 bool& pausedByPopup = state.pausedByPopup;
 std::vector<uint8_t>& savedFingerprint = state.savedFingerprint;
+bool& startFingerprintOwed = state.startFingerprintOwed;
 bool& clockResetRequested = state.clockResetRequested;
 bool& spritePruning = state.spritePruning;
 bool& audioPausedWhileHidden = state.audioPausedWhileHidden;

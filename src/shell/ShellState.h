@@ -52,8 +52,11 @@ struct ShellState {
     int scenarioResult = 0;
     bool dialogPaused = false;
     bool pausedByPopup = false;
-    // The fingerprint of the running zoo when it was last saved or loaded; empty while it never was.
+    // The fingerprint of the running zoo when it began, or was last saved or loaded; empty while it has none.
     std::vector<uint8_t> savedFingerprint;
+    // A new game takes its fingerprint at its first bookkeeping, once its start (the first step, the first rating)
+    // has settled.
+    bool startFingerprintOwed = false;
     bool clockResetRequested = false;
     bool spritePruning = true;
     bool audioPausedWhileHidden = false;
@@ -103,6 +106,7 @@ extern int& scenarioResult;
 extern bool& dialogPaused;
 extern bool& pausedByPopup;
 extern std::vector<uint8_t>& savedFingerprint;
+extern bool& startFingerprintOwed;
 extern bool& clockResetRequested;
 extern bool& spritePruning;
 extern bool& audioPausedWhileHidden;

@@ -57,6 +57,30 @@ TEST(UiTooltipBox, StaysOnTheScreenAtTheRightAndTheBottom) {
     EXPECT_EQ(left.box.x, 10);
 }
 
+// A window's tooltip steps off the window it describes: above it from a tab at its top, below it from a button at its
+// foot, below it when the window touches the screen's top, and where it was when the window fills the screen.
+TEST(UiTooltipBox, StepsOffTheWindowItDescribes) {
+    const SDL_Rect window{100, 200, 400, 300};
+    struct Case {
+        const char* what;
+        int mouseY;
+        SDL_Rect describes;
+        int y;
+    } cases[] = {
+        {"a tab", 215, window, 200 - 21 - 8},
+        {"a button at the foot", 460, window, 500 + 8},
+        {"at the screen's top", 15, {100, 0, 400, 300}, 300 + 8},
+        {"a window as big as the screen", 215, kScreen, 245},
+        {"no window", 215, {}, 245},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto laid = UiGameScreen::layoutTooltip("Sell it", 200, tenEach, 15, 150, c.mouseY, kScreen, c.describes);
+        EXPECT_EQ(laid.box.y, c.y);
+        EXPECT_EQ(laid.box.x, 150);
+    }
+}
+
 TEST(UiTooltipBox, ShowsFromTheDelayForTheDuration) {
     struct Case {
         uint32_t start, now;

@@ -195,7 +195,7 @@ TEST(SaveMapDesign, ADesignThatFailsLeavesTheRunningZooAsItWas) {
 }
 
 // A freeform game on the small map: the scenario names the design, which makes the map's pen a finished
-// exhibit with its gate and changes nothing else that the map laid out.
+// exhibit with its gate, gives the hut that sells its type's price and changes nothing else that the map laid out.
 TEST(SaveMapDesign, TheSampleDesignFinishesTheSmallMapsPen) {
     animaltest::LoadedSampleGame game;
     ASSERT_TRUE(game.ok) << game.error;
@@ -224,6 +224,11 @@ TEST(SaveMapDesign, TheSampleDesignFinishesTheSmallMapsPen) {
     ASSERT_TRUE(finished.loadFreeform("maps/samplesmall.zoo"));
     finished.fences.exhibits = world.fences.exhibits;
     finished.fences.lastExhibitId = world.fences.lastExhibitId;
+    for (PlacedObjects::Object& o : finished.objects.objects)
+        if (o.typeName == "samplehut") {
+            EXPECT_EQ(o.price, -1.0f) << "the map gives it no price of its own";
+            o.price = 3.0f;
+        }
     std::vector<uint8_t> expected, got;
     SaveGame::writeMapBody(expected, finished);
     SaveGame::writeMapBody(got, world);

@@ -9,13 +9,18 @@
 #include "foundation/Extras.h"
 #include "foundation/ItemCatalog.h"
 #include "gamescreen/UiOptions.h"
+#include "gamescreen/UiUnitActions.h"
+#include "objects/PlacedObjects.h"
 #include "platform/FileDialogs.h"
 #include "shell/InGame.h"
 #include "shell/Pickers.h"
 #include "shell/ShellState.h"
 #include "ui/Input.h"
 #include "ui/UiButton.h"
+#include "ui/UiDevice.h"
+#include "ui/UiListBox.h"
 #include "ui/UiText.h"
+#include "zoo/Goals.h"
 #include "zoo/ZooSim.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +44,13 @@ bool selected(int id) {
     auto* button = currentHud ? dynamic_cast<UiButton*>(currentHud->find(id)) : nullptr;
     return button && button->isSelected();
 }
+
+// The speed control's fast speeds, offered while the switch is on.
+struct FastForward {
+    bool was = ExtraFlags::fastforward;
+    FastForward() { ExtraFlags::fastforward = true; }
+    ~FastForward() { ExtraFlags::fastforward = was; }
+};
 
 struct PlayedByHand : ::testing::Test {
     void SetUp() override {
@@ -77,10 +89,42 @@ struct PlayedByHand : ::testing::Test {
         return gameWorld->fences.exhibitAt(int(x) + 1, int(y) + 1);
     }
 
+    // The speed control pressed until the zoo runs at five times, as the player runs it.
+    void fiveTimes() {
+        while (simSpeed < 5.0f && currentHud->speedControlBox().w > 0) {
+            const SDL_Rect box = currentHud->speedControlBox();
+            player.clickAt(player.toWindow(box.x + box.w / 2, box.y + box.h / 2));
+        }
+        ASSERT_EQ(simSpeed, 5.0f);
+    }
+
     testkit::GameStartGuard guard;
     testkit::EngineRun run;
     testkit::PlayerSession player{run};
 };
+
+// Leaving a zoo for the start screen, with No to the save question when it is asked; the start screen then shows.
+void leaveForTheStartScreen(testkit::PlayerSession& player) {
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsMainMenu);
+    if (currentHud && currentHud->dialogOpen())
+        player.clickDialog(kQuestionNo);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }));
+}
+
+// The world's pause, the pause and play buttons and the clock agree: running, with the pause button shown, and the
+// world clock and the zoo's day move on.
+void expectRunning(testkit::PlayerSession& player, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(gameWorld && currentHud);
+    EXPECT_FALSE(gameWorld->paused);
+    EXPECT_FALSE(currentHud->find(UiAction::Pause)->hidden) << "the pause button is shown";
+    EXPECT_TRUE(currentHud->find(UiAction::Resume)->hidden) << "the play button is hidden";
+    const double clock = gameWorld->worldClock, day = zooSim.dayClock();
+    player.frames(10);
+    EXPECT_GT(gameWorld->worldClock, clock) << "the clock runs";
+    EXPECT_GT(zooSim.dayClock(), day) << "the date runs";
+}
 
 TEST_F(PlayedByHand, AnExhibitIsFoundedOnTheZoosDate) {
     newMeadow();
@@ -194,12 +238,7 @@ TEST_F(PlayedByHand, AKeeperIsAssignedToFreshlyAdoptedAnimalsWhilePaused) {
 // the keeper alone, $1,100 for the two.
 TEST_F(PlayedByHand, TheBooksStaffLineIsTheMonthsWages) {
     testkit::SteadyFrames steady(250);
-    // The speed button's five times, as the player runs it.
-    struct FastForward {
-        bool was = ExtraFlags::fastforward;
-        FastForward() { ExtraFlags::fastforward = true; }
-        ~FastForward() { ExtraFlags::fastforward = was; }
-    } fastForward;
+    FastForward fastForward;
     newMeadow();
     World& world = *gameWorld;
     const auto wages = [&world] {
@@ -211,11 +250,7 @@ TEST_F(PlayedByHand, TheBooksStaffLineIsTheMonthsWages) {
     // Runs the zoo into the month after the next, the player's speed at five times.
     const auto runTwoMonths = [&] {
         const size_t until = zooSim.months.size() + 2;
-        while (simSpeed < 5.0f && currentHud->speedControlBox().w > 0) {
-            const SDL_Rect box = currentHud->speedControlBox();
-            player.clickAt(player.toWindow(box.x + box.w / 2, box.y + box.h / 2));
-        }
-        ASSERT_EQ(simSpeed, 5.0f);
+        ASSERT_NO_FATAL_FAILURE(fiveTimes());
         ASSERT_TRUE(player.until([&] { return zooSim.months.size() >= until; }, 20000));
     };
     // The zoo status window from its HUD button, and a frame to look at it; the staff line of the month `back`
@@ -255,6 +290,133 @@ TEST_F(PlayedByHand, TheBooksStaffLineIsTheMonthsWages) {
     EXPECT_EQ(staffLine(2), "-$1,100") << "the keeper's wage and the worker's price";
     EXPECT_EQ(staffLine(1), "-$1,100") << "the two wages";
     EXPECT_EQ(staffLine(0), "-$1,100");
+}
+
+// A Food Stand built beside the road sells to the guests for months. Its window shows what it took and cost, Zoo
+// Status's Buildings tab lists it with the guests it served, as it lists the Meadow's hut, and the Books' concessions
+// are the sum of what the zoo's buildings took; a save and a load keep the three.
+TEST_F(PlayedByHand, AStandsTakingsAgreeWithTheBuildingsTabAndTheBooks) {
+    testkit::SteadyFrames steady(250);
+    FastForward fastForward;
+    testkit::TempDir saves;
+    platform::setFileChooserStandIn([&](const platform::FileDialog&) {
+        return platform::FileChoice{(saves / "stand").string(), 2};
+    });
+    newMeadow();
+    World& world = *gameWorld;
+    // A fox in a pen by the road brings the guests.
+    ASSERT_GE(namedPen(19.0f, 10.0f), 0);
+    player.choose(kAdopt, kAnimalsButton, "animals", "animals/fox/fox.ai");
+    player.clickAt(player.ground(20.5f, 11.5f));
+    ASSERT_EQ(world.animals.members.size(), 1u);
+    player.clickHud(kAdoptClose);
+    player.choose(kBuildings, kStructuresButton, "structures", "scenery/building/vendfood.ai");
+    const size_t before = world.objects.objects.size();
+    // By the road in front of the pen, where the lamps leave room.
+    for (float x = 19.0f; x < 26.0f && world.objects.objects.size() == before; x += 1.0f)
+        player.clickAt(player.ground(x, 14.0f));
+    ASSERT_EQ(world.objects.objects.size(), before + 1) << currentHud->statusText;
+    const int standId = world.objects.objects.back().id;
+    player.clickHud(42); // the buildings window's X
+
+    ASSERT_NO_FATAL_FAILURE(fiveTimes());
+    const size_t months = zooSim.months.size() + 2;
+    ASSERT_TRUE(player.until([&] { return zooSim.months.size() >= months; }, 20000));
+    player.clickHud(UiAction::Pause);
+
+    const auto stand = [&]() -> const PlacedObjects::Object& {
+        for (const PlacedObjects::Object& o : gameWorld->objects.objects)
+            if (o.id == standId)
+                return o;
+        static const PlacedObjects::Object none;
+        ADD_FAILURE() << "the stand is gone";
+        return none;
+    };
+    const auto holdTogether = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const PlacedObjects::Object& s = stand();
+        EXPECT_GT(s.usersTotal, 0) << "guests used the stand";
+        EXPECT_GT(s.income, 0.0);
+        EXPECT_GT(s.upkeepPaid, 0.0) << "its upkeep is paid";
+
+        // Its window, opened by a click on it.
+        player.clickAt(player.ground(s.x + 0.5f, s.y + 0.5f));
+        ASSERT_TRUE(currentHud->isPanelOpen(21)) << "the window of a building that sells";
+        UiLayout* window = currentHud->unitPanelLayout(21);
+        auto text = [&](UiLayout* layout, int id) {
+            auto* t = layout ? dynamic_cast<UiText*>(layout->findElement(id)) : nullptr;
+            return t ? t->getText() : std::string("(none)");
+        };
+        EXPECT_EQ(text(window, 4502), s.displayName);
+        EXPECT_EQ(text(window, 4531), unitwin::groupedDollars(int64_t(s.income))) << "its takings";
+        EXPECT_EQ(text(window, 4533), unitwin::groupedDollars(int64_t(s.upkeepPaid))) << "its costs";
+
+        // Zoo Status, Buildings: every building that sells, with the guests it served.
+        for (UiButton* toggle : currentHud->toggles)
+            if (toggle->target == 14 && !currentHud->isPanelOpen(14))
+                player.clickHud(toggle->id);
+        ASSERT_TRUE(currentHud->isPanelOpen(14));
+        player.clickHud(4180);
+        player.frames(1);
+        auto* list = dynamic_cast<UiListBox*>(currentHud->find(4172));
+        ASSERT_TRUE(list);
+        double sales = 0;
+        std::vector<std::string> listed;
+        for (const PlacedObjects::Object& o : gameWorld->objects.objects)
+            if (o.income > 0)
+                sales += o.income;
+        for (const auto& row : list->rows)
+            listed.push_back(row.columnTexts.empty() ? row.text : row.columnTexts[0]);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), s.displayName), listed.end()) << "the stand is listed";
+        EXPECT_NE(std::find(listed.begin(), listed.end(), "Sample Hut"), listed.end()) << "the hut is listed";
+        for (const auto& row : list->rows)
+            if (row.columnTexts.size() > 2 && row.columnTexts[0] == s.displayName)
+                EXPECT_EQ(row.columnTexts[2], std::to_string(s.usersTotal)) << "the guests it served";
+        EXPECT_EQ(list->rows.size(), size_t(2));
+
+        // The Books' concessions, month by month, add up to what the buildings took.
+        double concessions = 0;
+        for (const ZooSim::Month& m : zooSim.months)
+            concessions += m.amounts[3];
+        EXPECT_NEAR(concessions, sales, 0.01);
+    };
+    for (const PlacedObjects::Object& o : gameWorld->objects.objects)
+        holdTogether("played");
+
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsSave);
+    ASSERT_TRUE(std::filesystem::is_regular_file(saves / "stand.kx1save"));
+    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+    player.clickMenu(kContinue);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    player.frames(2);
+    holdTogether("saved and loaded");
+    platform::clearFileChooserStandIn();
+}
+
+// The pointer resting on Zoo Status's Books tab: its tooltip stands clear of the window, so that the month headings
+// under the tabs stay readable.
+TEST_F(PlayedByHand, TheBooksTabsTooltipHidesNothingOfTheWindow) {
+    newMeadow();
+    player.clickHud(UiAction::Pause);
+    for (UiButton* toggle : currentHud->toggles)
+        if (toggle->target == kBooks && !currentHud->isPanelOpen(kBooks))
+            player.clickHud(toggle->id);
+    ASSERT_TRUE(currentHud->isPanelOpen(kBooks));
+    auto* tab = dynamic_cast<UiButton*>(currentHud->find(4154));
+    ASSERT_TRUE(tab && tab->drawRect.w > 0);
+    const int x = tab->drawRect.x + tab->drawRect.w / 2, y = tab->drawRect.y + tab->drawRect.h / 2;
+    player.mouse(SDL_MOUSEMOTION, player.toWindow(x, y));
+    player.frames(1);
+    currentHud->setHint(x, y, UiDevice::ticks() - 1000); // rested there a second
+    player.frames(1);
+    EXPECT_EQ(currentHud->tooltipText(), "Money in and out over the last four months.");
+    const SDL_Rect box = currentHud->tooltipBox;
+    ASSERT_GT(box.w, 0) << "no tooltip drawn";
+    for (const UiGameScreen::Panel& panel : currentHud->panels)
+        if (panel.id == kBooks && panel.open)
+            EXPECT_FALSE(SDL_HasIntersection(&box, &panel.rect)) << "the tooltip covers the window";
+    EXPECT_GE(box.y, 0);
 }
 
 // A zoo saved while paused: with nothing changed since, Main Menu asks nothing, and Continue brings it back
@@ -338,6 +500,30 @@ TEST_F(PlayedByHand, AdoptedEggsHatchAndNoBirthIsToldWithoutOne) {
         EXPECT_EQ(m.text.find("baby"), std::string::npos) << m.text;
 }
 
+// A new zoo left before anything changed in it (no game time has passed: every frame takes no time) is left unasked;
+// one that has run since it began asks, as a saved zoo that ran since its save does.
+TEST_F(PlayedByHand, ANewZooLeftAsItBeganIsLeftUnasked) {
+    {
+        testkit::SteadyFrames still(0);
+        player.clickMenu(kNewZoo);
+        ASSERT_TRUE(player.until([] { return screenState == ScreenState::FreeformPicker && freeformList; }));
+        player.clickMenu(kPlay);
+        ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+        player.frames(5);
+        ASSERT_EQ(zooSim.dayClock(), 0.0) << "no time passed";
+        player.clickHud(kGameMenu);
+        player.clickOptions(kOptionsMainMenu);
+        EXPECT_FALSE(currentHud && currentHud->dialogOpen()) << "asked to save a zoo as it began";
+        ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }));
+    }
+    testkit::SteadyFrames steady(50);
+    newMeadow();
+    player.frames(10);
+    player.clickHud(kGameMenu);
+    player.clickOptions(kOptionsMainMenu);
+    EXPECT_TRUE(currentHud && currentHud->dialogOpen()) << "the zoo ran since it began";
+}
+
 // A Striped Ambler is too big for the hill's sloping tiles, and its refused adoption says so; a Dune Hen goes in.
 TEST_F(PlayedByHand, AnAdoptionRefusedOnSteepGroundSaysWhy) {
     newMeadow();
@@ -410,30 +596,6 @@ TEST_F(PlayedByHand, APathDragRefusedNearItsEndSaysWhy) {
     EXPECT_EQ(currentHud->statusText, "");
 }
 
-// Leaving a paused zoo for the start screen, with No to the save question when it is asked; the start screen then
-// shows.
-void leaveForTheStartScreen(testkit::PlayerSession& player) {
-    player.clickHud(kGameMenu);
-    player.clickOptions(kOptionsMainMenu);
-    if (currentHud && currentHud->dialogOpen())
-        player.clickDialog(kQuestionNo);
-    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }));
-}
-
-// The world's pause, the pause and play buttons and the clock agree: running, with the pause button shown, and the
-// world clock and the zoo's day move on.
-void expectRunning(testkit::PlayerSession& player, const char* what) {
-    SCOPED_TRACE(what);
-    ASSERT_TRUE(gameWorld && currentHud);
-    EXPECT_FALSE(gameWorld->paused);
-    EXPECT_FALSE(currentHud->find(UiAction::Pause)->hidden) << "the pause button is shown";
-    EXPECT_TRUE(currentHud->find(UiAction::Resume)->hidden) << "the play button is hidden";
-    const double clock = gameWorld->worldClock, day = zooSim.dayClock();
-    player.frames(10);
-    EXPECT_GT(gameWorld->worldClock, clock) << "the clock runs";
-    EXPECT_GT(zooSim.dayClock(), day) << "the date runs";
-}
-
 // A zoo left paused is followed by a new zoo and a scenario that run as they start, their buttons showing it.
 TEST_F(PlayedByHand, AZooStartedAfterAPausedOneRuns) {
     testkit::SteadyFrames steady(50);
@@ -463,20 +625,13 @@ TEST_F(PlayedByHand, AZooStartedAfterAPausedOneRuns) {
 // gives none, not at the hour the zoo before was left at.
 TEST_F(PlayedByHand, AZooStartsAtItsOwnTimeOfDay) {
     testkit::SteadyFrames steady(250);
-    struct FastForward {
-        bool was = ExtraFlags::fastforward;
-        FastForward() { ExtraFlags::fastforward = true; }
-        ~FastForward() { ExtraFlags::fastforward = was; }
-    } fastForward;
+    FastForward fastForward;
     const auto startClock = [] { return gameWorld->reader.worldClock >= 0 ? gameWorld->reader.worldClock : 0.0; };
     newMeadow();
     const double meadowStart = startClock();
     EXPECT_NEAR(gameWorld->worldClock, meadowStart, 1.0);
     // Five hours on at five times the speed, as the player runs it.
-    while (simSpeed < 5.0f && currentHud->speedControlBox().w > 0) {
-        const SDL_Rect box = currentHud->speedControlBox();
-        player.clickAt(player.toWindow(box.x + box.w / 2, box.y + box.h / 2));
-    }
+    ASSERT_NO_FATAL_FAILURE(fiveTimes());
     ASSERT_TRUE(player.until([] { return gameWorld->worldClock >= 150.0; }, 400));
     ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
 
@@ -490,6 +645,32 @@ TEST_F(PlayedByHand, AZooStartsAtItsOwnTimeOfDay) {
     player.clickMenu(kStartScenario);
     ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
     EXPECT_NEAR(gameWorld->worldClock, startClock(), 1.0) << "Lakeside";
+}
+
+// Tutorial 1 picked and started from the scenario picker: its welcome box comes up within the goals' first look at
+// the zoo, greets the player with the first step and names the Goals button, holds the game while it is read, and its
+// OK leaves the first step's reminder and lets the game run.
+TEST_F(PlayedByHand, TutorialOneGreetsThePlayer) {
+    testkit::SteadyFrames steady(50);
+    player.clickMenu(kScenarios);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Scenarios && scenarioList; }));
+    player.clickListRow(scenarioList, "Tutorial 1");
+    player.clickMenu(kStartScenario);
+    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    ASSERT_EQ(goals.scenarioFile(), "scenario/scn01a/scn01a.scn");
+    ASSERT_TRUE(player.until([] { return currentHud->dialogOpen(); }, 60)) << "no box within three seconds";
+    const std::string welcome = currentHud->dialogText();
+    EXPECT_EQ(welcome.rfind("Welcome to Tutorial 1", 0), 0u) << welcome;
+    EXPECT_NE(welcome.find("options button"), std::string::npos) << welcome;
+    EXPECT_NE(welcome.find("The Goals button"), std::string::npos) << welcome;
+    const double day = zooSim.dayClock();
+    player.frames(5);
+    EXPECT_TRUE(gameWorld->paused) << "the box holds the game";
+    EXPECT_EQ(zooSim.dayClock(), day);
+    player.clickDialog(kPanelOk);
+    ASSERT_TRUE(player.until([] { return !currentHud->dialogOpen(); }));
+    EXPECT_TRUE(currentHud->isPanelOpen(45400)) << "the first step's reminder";
+    expectRunning(player, "Tutorial 1 after its welcome");
 }
 
 TEST_F(PlayedByHand, BackFromTheModsScreenIsTheStartScreen) {

@@ -84,6 +84,25 @@ public:
         return done();
     }
 
+    // A click on the row of a menu's list that reads `text`, as the player picks it, then two frames.
+    void clickListRow(UiListBox* list, const std::string& text) {
+        ASSERT_TRUE(list);
+        int row = -1;
+        for (size_t i = 0; i < list->rows.size(); ++i)
+            if (list->rows[i].text == text)
+                row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << text << " is not listed";
+        const SDL_Rect r = list->screenRect;
+        for (int y = r.y; y <= r.y + r.h; ++y)
+            if (list->rowAt(r.x + r.w / 2, y) == row) {
+                const UiTransform t = uiTransform(run.engine->window().renderer);
+                testkit::pushClick(run, static_cast<int>(t.offsetX + (r.x + r.w / 2) * t.scale),
+                                   static_cast<int>(t.offsetY + (y + 2) * t.scale));
+                frames(2);
+                return;
+            }
+        FAIL() << text << " is not shown";
+    }
     // A click on an element of the menus' layout or of the game screen, then two frames.
     void clickMenu(int id) {
         ASSERT_TRUE(run.click(id)) << "element " << id << " is not drawn";

@@ -243,9 +243,9 @@ TEST(SampleGameStart, ANewZoosFirstMonthIsNotSettledAsAMonthThatEnded) {
 }
 
 // Every scenario the sample game ships, its goals read off the picker's page and the scenario then started as the
-// picker starts it: a welcome box greets the player (at once, or at the goals' first check), the HUD's Goals
-// button is on, and the page it opens lists every goal the picker listed, the optional ones too, each beside the
-// picture of its state.
+// picker starts it: a welcome box greets the player and names the Goals button (at once, or at the goals' first
+// check), the HUD's Goals button is on, and the page it opens lists every goal the picker listed,
+// the optional ones too, each beside the picture of its state.
 TEST(SampleGameStart, EveryScenarioShowsTheGoalsItsPickerLists) {
     SampleStart start;
     ASSERT_TRUE(start.game.ok) << start.game.error;
@@ -286,7 +286,9 @@ TEST(SampleGameStart, EveryScenarioShowsTheGoalsItsPickerLists) {
         for (int second = 0; second < 3 && !currentHud->dialogOpen(); ++second)
             simulationStep(1.0f, 1.0f);
         ASSERT_TRUE(currentHud->dialogOpen()) << "no welcome box";
-        EXPECT_FALSE(currentHud->dialogText().empty());
+        const std::string welcome = currentHud->dialogText();
+        EXPECT_EQ(welcome.rfind("Welcome to ", 0), 0u) << welcome;
+        EXPECT_NE(welcome.find("The Goals button"), std::string::npos) << welcome;
         currentHud->closeDialog();
         simulationStep(1.0f, 1.0f);
 

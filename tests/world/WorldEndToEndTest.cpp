@@ -62,9 +62,12 @@ TEST(WorldEndToEnd, TheSmallZooLoadsStepsAndIsDrawn) {
     ASSERT_GE(world.animals.adopt(ambler, true, 24.5f, 23.5f, &world.map, &world.fenceAnswers, true, 5), 0);
     ASSERT_TRUE(world.piles.artFor(world.piles.piles.front()));
     ASSERT_TRUE(world.piles.artFor(world.piles.piles.back()));
+    // Ten seconds on from the time of day the map stored.
+    const double start = world.worldClock;
+    EXPECT_EQ(start, world.reader.worldClock >= 0 ? world.reader.worldClock : 0.0);
     for (int i = 0; i < 600; ++i)
         world.update(nullptr, 1.0f / 60, 1.0f / 60);
-    EXPECT_NEAR(world.worldClock, 10.0, 1e-3);
+    EXPECT_NEAR(world.worldClock, start + 10.0, 1e-3);
 
     world.draw(renderer);
     SDL_RenderPresent(renderer);

@@ -61,7 +61,7 @@ struct Pen {
 // given as finished ones. Classes that map loading does not place as objects, and objects of types without art
 // (`drawn` names those with art), are left out, as map loading leaves them out.
 std::string designFile(const testkit::ZooArchiveSpec& map, const std::string& name, const std::vector<Pen>& pens,
-                       const std::set<std::string>& drawn) {
+                       const std::set<std::string>& drawn, const std::map<std::string, float>& prices) {
     Bytes b;
     b.out = "S1MP";
     b.u32(29);
@@ -185,7 +185,9 @@ std::string designFile(const testkit::ZooArchiveSpec& map, const std::string& na
         b.u8(0); // the type is not read again
         b.i32(int32_t(e->id));
         b.string(e->name);
-        b.f32(-1); // no price of its own
+        // A building that sells asks its type's default price, as one the player places does; the rest have none.
+        const auto price = prices.find(e->itemName);
+        b.f32(price != prices.end() ? price->second : -1.0f);
         b.f64(0);
         b.f64(0);
         b.i32(e->facing & 7);
@@ -219,7 +221,7 @@ void addDesigns(SampleGameBuilder& builder) {
         builder.addToArchive("scenery.kxd", std::string("paths/") + path + ".ai", "[animations]\r\nidle=idle\r\n");
     builder.addToArchive("maps.kxd", "maps/samplesmall.kx1map",
                          designFile(smallMap(106), "Sample Meadow", {{1, "Sample Exhibit", 18, 18, 27, 27}},
-                                    {"zoogate", "samplehut", "samplefountain", "lamp"}));
+                                    {"zoogate", "samplehut", "samplefountain", "lamp"}, {{"samplehut", 3.0f}}));
 }
 
 } // namespace kx1::sample

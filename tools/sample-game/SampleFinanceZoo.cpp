@@ -68,11 +68,18 @@ const char kBench[] = "[Global]\r\nType = building\r\n"
                       "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Park Bench\r\n"
                       "\r\n[Icon]\r\nIcon = ui/sample/items/woodbench\r\n";
 
-// A food stand among the structures; its picture is the snack stand's.
+// A food stand among the structures; its picture is the snack stand's. Hungry guests buy hot dogs at its counter, at
+// the price its window sets; it costs its upkeep every month.
 const char kFoodStand[] = "[Global]\r\nType = building\r\n"
                           "\r\n[Member]\r\nstructures\r\n"
                           "\r\n[Characteristics/Integers]\r\ncNameID = 5802\r\ncPurchaseCost = 450\r\n"
                           "cFootprintX = 4\r\ncFootprintY = 4\r\ncCapacity = 4\r\ncNeedsConfirm = 1\r\n"
+                          "cCommerce = 1\r\ncUserStaysOutside = 1\r\n"
+                          "\r\n[Characteristics/Floats]\r\ncDefaultCost = 3\r\ncLowCost = 1\r\ncHighCost = 8\r\n"
+                          "cUpkeep = 15\r\n"
+                          "\r\n[satisfies]\r\nfood\r\n"
+                          "\r\n[sells]\r\nhotdog\r\n"
+                          "\r\n[Characteristics/Strings]\r\ncInfoImageName = scenery/building/inshop/inshop\r\n"
                           "\r\n[Animations]\r\nidle = objects/snack/idle/idle\r\n"
                           "\r\n[defaultlcid]\r\nlcid = 1033\r\n[1033]\r\ncName = Food Stand\r\n"
                           "\r\n[Icon]\r\nIcon = ui/sample/items/snack\r\n";

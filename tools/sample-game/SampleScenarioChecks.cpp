@@ -104,8 +104,8 @@ std::string tutorial(int nameId, const std::string& story, const std::string& vi
 }
 
 // Tutorial 1: open the game options (a click on element 1004). A hidden welcome goal, met at the first check (any
-// cash at all), opens the first panel, which leaves the reminder bar with its short text; the goal met opens the
-// second, and six steps follow: eight panels in all.
+// cash at all), opens the first panel, the welcome with the first step, which leaves the reminder bar with its short
+// text; the goal met opens the second, and six steps follow: eight panels in all.
 std::string tutorial1() {
     return tutorial(16120, "SAMPLE_TUTORIAL1", "WELCOME;GAME_OPTIONS",
                     "[WELCOME]\r\nrulea=1\r\nruleb=7\r\nvalue=1\r\nhidden=1\r\ntrulea=2\r\ntarga=1\r\n"
@@ -253,7 +253,10 @@ void addScenarioCheckTexts(std::map<uint32_t, std::u16string>& strings, std::map
     texts["SAMPLE_TUTORIAL3_WELCOME"] = "Welcome to the guests' tutorial.\r\nGuests come to a zoo that has "
                                         "something to see: bring in 40 guests. The Goals button lists your "
                                         "goals.\r\n";
-    texts["TUTORIAL_T1A_PROMPT2"] = "Click the options button at the bottom of the screen to see the game options.\r\n";
+    texts["TUTORIAL_T1A_PROMPT2"] =
+        "Welcome to Tutorial 1: the zoo's buttons, one at a time.\r\nFirst click the options "
+        "button at the bottom of the screen to see the game options. The Goals button "
+        "lists your goal.\r\n";
     texts["SAMPLE_SMALLZOO"] = "A small zoo on a quiet plain needs guests and money.\r\n";
     texts["SAMPLE_SMALLZOO_WELCOME"] = "Welcome to Small Zoo.\r\nWithin 6 months bring in 40 guests and show animals "
                                        "in an exhibit. The Goals button lists your goals.\r\n";

@@ -169,7 +169,7 @@ TEST_F(ScenarioChecksRun, TheCatalogueRunsOnTheScenarioSetAndPutsTheSettingsBack
           "PASS Yes: play on (nothing queued)",
           "PASS a loss keeps 2 ([scenario] aa 2)",
           "PASS Tutorial 1 runs to its end: 8 of 8 goals met (waiting: ), 8 popups (8), 2 button clicks, 6 goals by "
-          "hand, 8 rounds; first \"Click the options button at th...\"; the reminder bar put away",
+          "hand, 8 rounds; first \"Welcome to Tutorial 1: the zoo...\"; the reminder bar put away",
           "PASS rule 10: a click before the goal's second look is lost, one after it counts (once)",
           "PASS the list: Small Zoo done (ui/scenario/iconc/iconc), Vizovurozode still locked (needs bb, bc too)",
           "PASS the Play button: greyed for a locked scenario, lit for an open one",
