@@ -55,10 +55,10 @@ void saveSnapshot(SDL_Renderer* renderer) {
 } // namespace
 
 bool UiGameScreen::tooltipShowing(uint32_t start, uint32_t now, int delay, int duration) {
+    // Measured as the time since the start, which stays right when the tick counter wraps between the two.
     const uint32_t wait = static_cast<uint32_t>(std::max(delay - 1, 0)) + 600;
-    const uint32_t from = start + wait;
-    const uint32_t until = from + static_cast<uint32_t>(duration);
-    return from <= now && now <= until;
+    const uint32_t since = now - start;
+    return wait <= since && since - wait <= static_cast<uint32_t>(std::max(duration, 0));
 }
 
 UiGameScreen::TooltipLayout UiGameScreen::layoutTooltip(const std::string& text, int maxWidth,

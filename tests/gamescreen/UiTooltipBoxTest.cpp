@@ -87,9 +87,10 @@ TEST(UiTooltipBox, ShowsFromTheDelayForTheDuration) {
         int delay, duration;
         bool shows;
     } cases[] = {
-        {1000, 1599, 1, 3000, false},  {1000, 1600, 1, 3000, true},         {1000, 4600, 1, 3000, true},
-        {1000, 4601, 1, 3000, false},  {1000, 1600, 0, 3000, true},         {1000, 2098, 500, 3000, false},
-        {1000, 2099, 500, 3000, true}, {0xFFFFFF00u, 0x200, 1, 3000, true}, // across the tick counter's wrap
+        {1000, 1599, 1, 3000, false},        {1000, 1600, 1, 3000, true},         {1000, 4600, 1, 3000, true},
+        {1000, 4601, 1, 3000, false},        {1000, 1600, 0, 3000, true},         {1000, 2098, 500, 3000, false},
+        {1000, 2099, 500, 3000, true},       {0xFFFFFF00u, 0x200, 1, 3000, true}, // across the tick counter's wrap
+        {0xFFFFFD00u, 0x100, 1, 3000, true}, // the wait before the wrap, the showing across it
     };
     for (const Case& c : cases)
         EXPECT_EQ(UiGameScreen::tooltipShowing(c.start, c.now, c.delay, c.duration), c.shows)

@@ -89,6 +89,13 @@ struct PlayedByHand : ::testing::Test {
         return gameWorld->fences.exhibitAt(int(x) + 1, int(y) + 1);
     }
 
+    // The scenario picker from the start screen, and Start for the scenario it shows first (Lakeside).
+    void startFirstScenario() {
+        player.clickMenu(kScenarios);
+        ASSERT_TRUE(player.until([] { return screenState == ScreenState::Scenarios && scenarioList; }));
+        player.clickMenu(kStartScenario);
+        ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    }
     // The speed control pressed until the zoo runs at five times, as the player runs it.
     void fiveTimes() {
         while (simSpeed < 5.0f && currentHud->speedControlBox().w > 0) {
@@ -369,9 +376,11 @@ TEST_F(PlayedByHand, AStandsTakingsAgreeWithTheBuildingsTabAndTheBooks) {
             listed.push_back(row.columnTexts.empty() ? row.text : row.columnTexts[0]);
         EXPECT_NE(std::find(listed.begin(), listed.end(), s.displayName), listed.end()) << "the stand is listed";
         EXPECT_NE(std::find(listed.begin(), listed.end(), "Sample Hut"), listed.end()) << "the hut is listed";
-        for (const auto& row : list->rows)
-            if (row.columnTexts.size() > 2 && row.columnTexts[0] == s.displayName)
+        for (const auto& row : list->rows) {
+            if (row.columnTexts.size() > 2 && row.columnTexts[0] == s.displayName) {
                 EXPECT_EQ(row.columnTexts[2], std::to_string(s.usersTotal)) << "the guests it served";
+            }
+        }
         EXPECT_EQ(list->rows.size(), size_t(2));
 
         // The Books' concessions, month by month, add up to what the buildings took.
@@ -380,8 +389,7 @@ TEST_F(PlayedByHand, AStandsTakingsAgreeWithTheBuildingsTabAndTheBooks) {
             concessions += m.amounts[3];
         EXPECT_NEAR(concessions, sales, 0.01);
     };
-    for (const PlacedObjects::Object& o : gameWorld->objects.objects)
-        holdTogether("played");
+    holdTogether("played");
 
     player.clickHud(kGameMenu);
     player.clickOptions(kOptionsSave);
@@ -408,14 +416,16 @@ TEST_F(PlayedByHand, TheBooksTabsTooltipHidesNothingOfTheWindow) {
     const int x = tab->drawRect.x + tab->drawRect.w / 2, y = tab->drawRect.y + tab->drawRect.h / 2;
     player.mouse(SDL_MOUSEMOTION, player.toWindow(x, y));
     player.frames(1);
-    currentHud->setHint(x, y, UiDevice::ticks() - 1000); // rested there a second
+    currentHud->lastMouseMove = UiDevice::ticks() - 1000; // rested there a second
     player.frames(1);
     EXPECT_EQ(currentHud->tooltipText(), "Money in and out over the last four months.");
     const SDL_Rect box = currentHud->tooltipBox;
     ASSERT_GT(box.w, 0) << "no tooltip drawn";
-    for (const UiGameScreen::Panel& panel : currentHud->panels)
-        if (panel.id == kBooks && panel.open)
+    for (const UiGameScreen::Panel& panel : currentHud->panels) {
+        if (panel.id == kBooks && panel.open) {
             EXPECT_FALSE(SDL_HasIntersection(&box, &panel.rect)) << "the tooltip covers the window";
+        }
+    }
     EXPECT_GE(box.y, 0);
 }
 
@@ -610,10 +620,7 @@ TEST_F(PlayedByHand, AZooStartedAfterAPausedOneRuns) {
     player.clickHud(UiAction::Pause);
     ASSERT_TRUE(gameWorld->paused);
     ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
-    player.clickMenu(kScenarios);
-    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Scenarios && scenarioList; }));
-    player.clickMenu(kStartScenario);
-    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    ASSERT_NO_FATAL_FAILURE(startFirstScenario());
     // The welcome holds the game while it is read; its OK lets the scenario run.
     ASSERT_TRUE(player.until([] { return currentHud->dialogOpen(); }));
     player.clickDialog(kPanelOk);
@@ -640,10 +647,7 @@ TEST_F(PlayedByHand, AZooStartsAtItsOwnTimeOfDay) {
     player.frames(150); // on into the afternoon
     ASSERT_GT(gameWorld->worldClock, meadowStart + 30.0);
     ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
-    player.clickMenu(kScenarios);
-    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Scenarios && scenarioList; }));
-    player.clickMenu(kStartScenario);
-    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
+    ASSERT_NO_FATAL_FAILURE(startFirstScenario());
     EXPECT_NEAR(gameWorld->worldClock, startClock(), 1.0) << "Lakeside";
 }
 
