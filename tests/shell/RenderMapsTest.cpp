@@ -63,9 +63,9 @@ TEST(RenderMaps, EverySampleMapGetsItsPictures) {
     EXPECT_EQ(renderTool(run), 0);
     EXPECT_TRUE(log.contains("[RenderCheck] Meadow (freeform/samplesmall.scn)"));
     EXPECT_TRUE(log.contains("[RenderCheck] Rendered 9 maps to " + out.path().string()));
-    // The fixture zoos' two small maps and the show fixtures' flat park with its dirt copy have no preview
-    // picture of their own.
-    for (const char* map : {"samplesmall", "samplelarge", "samplewalled", "samplelab", "samplebooks"})
+    // Every map of the list has a preview picture of its own.
+    for (const char* map : {"samplesmall", "samplelarge", "samplewalled", "samplelab", "samplebooks", "samplebare",
+                            "samplecramped", "sampleflat", "samplelandjoin"})
         for (const char* kind : {"_preview", "_flat", "_debug", "_textured"}) {
             const fs::path file = out / (std::string(map) + kind + ".bmp");
             SDL_Surface* picture = SDL_LoadBMP(file.string().c_str());

@@ -64,7 +64,8 @@ TEST(SampleScenarios, ListsLocksAndMaps) {
     ASSERT_EQ(m.freeformMaps.size(), 9u);
     EXPECT_EQ(m.freeformMaps[0].title, "Meadow");
     EXPECT_EQ(m.freeformMaps[0].size, "Small");
-    EXPECT_EQ(m.freeformMaps[0].description, "A small meadow crossed by one path.");
+    EXPECT_EQ(m.freeformMaps[0].description,
+              "A small meadow with a pond, a fenced exhibit, a hut by its road and a raised rock shelf.");
     EXPECT_EQ(m.freeformMaps[0].icon, "freeform/samplesmall/samplesmall");
     EXPECT_EQ(m.freeformMaps[1].title, "Valley");
     EXPECT_EQ(m.freeformMaps[1].size, "Large");

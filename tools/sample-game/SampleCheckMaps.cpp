@@ -1,8 +1,8 @@
 // The walled park: a flat freeform map inside a zoo wall, with the zoo gate in its west wall, a cross of paths
 // and a pond at the walk's north end, the ground that the program's self-checks build their test situations on.
 
-#include "ArtWriter.h"
 #include "SampleGameParts.h"
+#include "SamplePreviews.h"
 #include "ZooWriter.h"
 
 #include <string>
@@ -12,7 +12,6 @@ namespace kx1::sample {
 
 namespace {
 
-using testkit::rgb;
 using testkit::ZooArchiveSpec;
 using testkit::ZooEntitySpec;
 
@@ -52,25 +51,6 @@ ZooArchiveSpec walledPark() {
     return s;
 }
 
-// A small top view: grass inside a grey wall, the road, the walk and the pond with its shore path.
-std::string preview() {
-    testkit::ArtFile f;
-    f.palette = "freeform/samplewalled/samplewalled.pal";
-    f.frames = {testkit::frameFromPicture(96, 72, [](int x, int y) {
-        if (x < 2 || y < 2 || x >= 94 || y >= 70)
-            return 4;
-        if (x < 6 || y < 6 || x >= 90 || y >= 66)
-            return 3;
-        if (x >= 2 * int(kPondWest) && x < 2 * int(kPondEast + 1) && y >= 6 && y < 11)
-            return 2;
-        if ((y >= 34 && y < 38) || (x >= 40 && x < 44 && y >= 12) ||
-            (x >= 2 * int(kPondWest - 2) && x < 2 * int(kPondEast + 3) && y >= 12 && y < 14))
-            return 3;
-        return 1;
-    })};
-    return testkit::graphicFile(f);
-}
-
 } // namespace
 
 ZooArchiveSpec walledMap(uint32_t size, uint32_t low, uint32_t high, uint32_t road, const std::string& gate) {
@@ -102,7 +82,8 @@ ZooArchiveSpec walledMap(uint32_t size, uint32_t low, uint32_t high, uint32_t ro
 }
 
 void addCheckMaps(SampleGameBuilder& b) {
-    b.addToArchive("maps.kxd", "maps/samplewalled.zoo", testkit::zooFile(walledPark()));
+    const ZooArchiveSpec park = walledPark();
+    b.addToArchive("maps.kxd", "maps/samplewalled.zoo", testkit::zooFile(park));
     const std::string archive = "scenarios.kxd";
     b.addToArchive(archive, "freeform/samplewalled.scn",
                    std::string("[freeform]\r\nname=18007\r\nicon=freeform/samplewalled/samplewalled\r\n"
@@ -110,10 +91,7 @@ void addCheckMaps(SampleGameBuilder& b) {
                        kFreeformGoalsFile + ";" + kFreeformAwardsFile + ";" + kAdoptionLockFile + "\r\n");
     b.addToArchive(archive, "freeform/samplewalled.txt",
                    "A flat park inside its zoo wall, with a pond at the north end of its walk.\r\n");
-    b.addToArchive(archive, "freeform/samplewalled/N", preview());
-    b.addToArchive(archive, "freeform/samplewalled/samplewalled.pal",
-                   testkit::palFile({rgb(0, 0, 0), rgb(70, 150, 60), rgb(40, 90, 200), rgb(150, 140, 120),
-                                     rgb(230, 230, 210), rgb(255, 0, 255)}));
+    addMapPreview(b, archive, "freeform/samplewalled", park);
 }
 
 } // namespace kx1::sample

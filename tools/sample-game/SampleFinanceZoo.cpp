@@ -2,8 +2,8 @@
 // money checks' purchases, tank and bulldozing; and the two items those checks buy: a bench that is a
 // building, and a snack stand listed with the structures.
 
-#include "ArtWriter.h"
 #include "SampleGameParts.h"
+#include "SamplePreviews.h"
 #include "ZooWriter.h"
 
 #include <string>
@@ -13,7 +13,6 @@ namespace kx1::sample {
 
 namespace {
 
-using testkit::rgb;
 using testkit::ZooArchiveSpec;
 using testkit::ZooEntitySpec;
 
@@ -28,19 +27,6 @@ ZooArchiveSpec countingHouse() {
     for (uint32_t x = kWallLow - 1; x <= 28; ++x)
         s.entities.push_back(testkit::entityAt("paths", "paths", "gravel", x + 0.5, kRoad + 0.5, id++));
     return s;
-}
-
-std::string preview() {
-    testkit::ArtFile f;
-    f.palette = "freeform/samplebooks/samplebooks.pal";
-    f.frames = {testkit::frameFromPicture(96, 72, [](int x, int y) {
-        if (x < 2 || y < 2 || x >= 94 || y >= 70)
-            return 4;
-        if (x < 5 || y < 5 || x >= 91 || y >= 67)
-            return 3;
-        return y >= 26 && y < 29 && x < 44 ? 3 : 1;
-    })};
-    return testkit::graphicFile(f);
 }
 
 const char kRegistry[] = "; The counting house's purchases\r\n"
@@ -87,17 +73,15 @@ const char kFoodStand[] = "[Global]\r\nType = building\r\n"
 } // namespace
 
 void addFinanceZoo(SampleGameBuilder& b) {
-    b.addToArchive("maps.kxd", "maps/samplebooks.zoo", testkit::zooFile(countingHouse()));
+    const ZooArchiveSpec house = countingHouse();
+    b.addToArchive("maps.kxd", "maps/samplebooks.zoo", testkit::zooFile(house));
     const std::string archive = "scenarios.kxd";
     b.addToArchive(archive, "freeform/samplebooks.scn",
                    "[freeform]\r\nname=" + std::to_string(kNameId) +
                        "\r\nicon=freeform/samplebooks/samplebooks\r\n[start]\r\nextragoals=" + kFreeformGoalsFile +
                        "\r\n");
     b.addToArchive(archive, "freeform/samplebooks.txt", "Open ground inside a wide zoo wall.\r\n");
-    b.addToArchive(archive, "freeform/samplebooks/N", preview());
-    b.addToArchive(archive, "freeform/samplebooks/samplebooks.pal",
-                   testkit::palFile({rgb(0, 0, 0), rgb(70, 150, 60), rgb(40, 90, 200), rgb(150, 140, 120),
-                                     rgb(230, 230, 210), rgb(255, 0, 255)}));
+    addMapPreview(b, archive, "freeform/samplebooks", house);
     b.addToArchive("items.kxd", "samplefinance.cfg", kRegistry);
     b.addToArchive("scenery.kxd", "scenery/building/parkbench.ai", kBench);
     b.addToArchive("scenery.kxd", "scenery/building/vendfood.ai", kFoodStand);

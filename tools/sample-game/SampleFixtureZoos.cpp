@@ -5,6 +5,7 @@
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
+#include "SamplePreviews.h"
 #include "ZooWriter.h"
 
 #include <cmath>
@@ -111,6 +112,7 @@ void addMap(SampleGameBuilder& b, const std::string& stem, int nameId, const Zoo
     b.addToArchive("scenarios.kxd", "freeform/" + stem + ".scn",
                    "[freeform]\r\nname=" + std::to_string(nameId) + "\r\n");
     b.addToArchive("scenarios.kxd", "freeform/" + stem + ".txt", text + "\r\n");
+    addMapPreview(b, "scenarios.kxd", "freeform/" + stem, map);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // run.
 
 #include "SampleGameParts.h"
+#include "SamplePreviews.h"
 #include "ZooWriter.h"
 
 #include <cstdint>
@@ -85,7 +86,9 @@ testkit::ZooArchiveSpec forestMap() {
 
 void addForestZoo(SampleGameBuilder& b, const std::string& archive) {
     b.addToArchive(archive, "scenario/scn04/scn04.scn", kForestZoo + scenarioWelcome(1, "SAMPLE_FOREST_WELCOME"));
-    b.addToArchive(archive, "scenario/scn04/scn04.zoo", testkit::zooFile(forestMap()));
+    const testkit::ZooArchiveSpec map = forestMap();
+    b.addToArchive(archive, "scenario/scn04/scn04.zoo", testkit::zooFile(map));
+    addMapPreview(b, archive, "scenario/scn04/scn04", map);
     b.addToArchive(archive, "scenery/other/gateside.ai", kGateSide);
     b.addToArchive(archive, "forestzoo.cfg", kRegistry);
 }

@@ -86,7 +86,7 @@ void addLightingGalleryContent(SampleGameBuilder& builder);
 void addStaff(SampleGameBuilder& builder);
 // guests/guests.ai with the four guest types and their art, and kxunit.ai.
 void addGuests(SampleGameBuilder& builder);
-// The zoos of the sample scenarios.
+// The zoos of the sample scenarios, each with the picture the scenario list shows of it.
 void addScenarioMaps(SampleGameBuilder& builder);
 // The animal and guest windows and the two forms of the building window.
 void addUnitWindows(SampleGameBuilder& builder);

@@ -7,6 +7,7 @@
 #include "SampleArtParts.h"
 #include "SampleGameParts.h"
 #include "SampleMaps.h"
+#include "SamplePreviews.h"
 #include "ZooWriter.h"
 #include "foundation/Config.h"
 #include "foundation/ResourceManager.h"
@@ -328,32 +329,6 @@ Picture filterPicture(bool decayed) {
     return p;
 }
 
-std::string previewPalette() {
-    return testkit::palFile({testkit::rgb(0, 0, 0), testkit::rgb(70, 150, 60), testkit::rgb(180, 175, 160),
-                             testkit::rgb(150, 140, 120), testkit::rgb(230, 230, 210), testkit::rgb(196, 176, 96)});
-}
-
-// A top view of the walled meadow: grass inside a stone ring, the road through the gate, the savannah patch.
-std::string preview() {
-    testkit::ArtFile f;
-    f.palette = "freeform/samplelab/samplelab.pal";
-    f.frames = {testkit::frameFromPicture(96, 72, [](int x, int y) {
-        if (x < 2 || y < 2 || x >= 94 || y >= 70)
-            return 4;
-        const int tx = x / 2, ty = y * 2 / 3;
-        if (ty == kGateRow && tx < 30)
-            return 3;
-        if ((tx == kWallLow || tx == kWallHigh) && ty >= kWallLow && ty <= kWallHigh)
-            return 2;
-        if ((ty == kWallLow || ty == kWallHigh) && tx >= kWallLow && tx <= kWallHigh)
-            return 2;
-        if (tx >= 26 && tx < 38 && ty >= 28 && ty < 38)
-            return 5;
-        return 1;
-    })};
-    return testkit::graphicFile(f);
-}
-
 } // namespace
 
 Picture zebraIcon() {
@@ -408,11 +383,11 @@ void addLabContent(SampleGameBuilder& b) {
 
     b.addToArchive("items.kxd", "shows.cfg", kShows);
 
-    b.addToArchive("maps.kxd", "maps/samplelab.zoo", testkit::zooFile(labMap()));
+    const ZooArchiveSpec lab = labMap();
+    b.addToArchive("maps.kxd", "maps/samplelab.zoo", testkit::zooFile(lab));
     b.addToArchive("scenarios.kxd", "freeform/samplelab.scn", kLabScenario);
     b.addToArchive("scenarios.kxd", "freeform/samplelab.txt", "A walled meadow with one gate and a long road.\r\n");
-    b.addToArchive("scenarios.kxd", "freeform/samplelab/N", preview());
-    b.addToArchive("scenarios.kxd", "freeform/samplelab/samplelab.pal", previewPalette());
+    addMapPreview(b, "scenarios.kxd", "freeform/samplelab", lab);
     b.addFolder(kLabSavedGames);
 }
 

@@ -4,6 +4,7 @@
 // for its joined rating a hedge, a sea grass bed and a copy of the show flats with bare dirt under the fixture.
 
 #include "SampleGameParts.h"
+#include "SamplePreviews.h"
 #include "ZooWriter.h"
 
 #include <string>
@@ -77,10 +78,12 @@ void addLandJoinContent(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/other/wreck.ai", kWreck);
     b.addToArchive("scenery.kxd", "scenery/foliage/hedge.ai", kHedge);
     b.addToArchive("scenery.kxd", "scenery/foliage/seagrass.ai", kSeaGrass);
-    b.addToArchive("maps.kxd", "maps/samplelandjoin.zoo", testkit::zooFile(dirtFlats()));
+    const testkit::ZooArchiveSpec flats = dirtFlats();
+    b.addToArchive("maps.kxd", "maps/samplelandjoin.zoo", testkit::zooFile(flats));
     b.addToArchive("scenarios.kxd", "freeform/samplelandjoin.scn", "[freeform]\r\nname=18016\r\n");
     b.addToArchive("scenarios.kxd", "freeform/samplelandjoin.txt",
                    "The show flats with bare dirt where the land-join fixture stands.\r\n");
+    addMapPreview(b, "scenarios.kxd", "freeform/samplelandjoin", flats);
 }
 
 } // namespace kx1::sample

@@ -7,6 +7,7 @@
 #include "ArtWriter.h"
 #include "SampleArtParts.h"
 #include "SampleGameParts.h"
+#include "SamplePreviews.h"
 #include "ZooWriter.h"
 
 #include <cstdint>
@@ -179,9 +180,11 @@ void addMarineShows(SampleGameBuilder& b) {
                                 grandstandSeats(),
                             "objects/gstand/idle/idle"));
 
-    b.addToArchive("maps.kxd", "maps/sampleflat.zoo", testkit::zooFile(flatPark()));
+    const testkit::ZooArchiveSpec flat = flatPark();
+    b.addToArchive("maps.kxd", "maps/sampleflat.zoo", testkit::zooFile(flat));
     b.addToArchive("scenarios.kxd", "freeform/sampleflat.scn", "[freeform]\r\nname=18015\r\n");
     b.addToArchive("scenarios.kxd", "freeform/sampleflat.txt", "A flat open park for the show fixtures.\r\n");
+    addMapPreview(b, "scenarios.kxd", "freeform/sampleflat", flat);
 }
 
 } // namespace kx1::sample

@@ -7,6 +7,7 @@
 
 #include "SampleGameParts.h"
 #include "SampleMaps.h"
+#include "SamplePreviews.h"
 
 #include <string>
 
@@ -280,9 +281,12 @@ void addScenarioSet(SampleGameBuilder& b, const std::string& archive) {
     b.addToArchive(archive, "scenario/scn12/scn12.scn", kIsland);
     addScenarioCheckTriggers(b, archive);
     addForestZoo(b, archive);
+    const testkit::ZooArchiveSpec map = smallMap(106);
     for (const char* stem :
-         {"scn01a/scn01a", "scn02/scn02", "scn03/scn03", "scn07/scn07", "scn12/scn12", "scn32/scn32"})
-        b.addToArchive(archive, std::string("scenario/") + stem + ".zoo", testkit::zooFile(smallMap(106)));
+         {"scn01a/scn01a", "scn02/scn02", "scn03/scn03", "scn07/scn07", "scn12/scn12", "scn32/scn32"}) {
+        b.addToArchive(archive, std::string("scenario/") + stem + ".zoo", testkit::zooFile(map));
+        addMapPreview(b, archive, std::string("scenario/") + stem, map);
+    }
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 
 #include "ArtWriter.h"
 #include "SampleGameParts.h"
+#include "SampleMaps.h"
+#include "SamplePreviews.h"
 
-#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -111,24 +112,9 @@ std::string freeformFile(int nameId, const std::string& stem) {
     return text;
 }
 
-// Grass, water, path and a light frame, as a small top view of the map.
-const std::vector<uint32_t> kPreviewColours = {rgb(0, 0, 0),       rgb(70, 150, 60),   rgb(40, 90, 200),
-                                               rgb(150, 140, 120), rgb(230, 230, 210), rgb(255, 0, 255)};
-
-std::string preview(const std::string& stem, bool river) {
-    testkit::ArtFile f;
-    f.palette = "freeform/" + stem + "/" + stem + ".pal";
-    f.frames = {testkit::frameFromPicture(96, 72, [river](int x, int y) {
-        if (x < 2 || y < 2 || x >= 94 || y >= 70)
-            return 4;
-        if (river ? (x + y / 2) % 48 < 6 : (x - 60) * (x - 60) + (y - 24) * (y - 24) < 120)
-            return 2;
-        if (y >= 34 && y < 38)
-            return 3;
-        return 1;
-    })};
-    return testkit::graphicFile(f);
-}
+// The lock pictures' palette: they draw with its black (0) and its light grey (4).
+const std::vector<uint32_t> kLockColours = {rgb(0, 0, 0),       rgb(70, 150, 60),   rgb(40, 90, 200),
+                                            rgb(150, 140, 120), rgb(230, 230, 210), rgb(255, 0, 255)};
 
 // A padlock on grey: the picture of a locked scenario of the sample's own family.
 std::string lockPicture(const std::string& palette) {
@@ -143,75 +129,6 @@ std::string lockPicture(const std::string& palette) {
     return testkit::graphicFile(f);
 }
 
-// The pictures of the scenario list: a small scene of each of the sample's own scenarios, 320 x 240, whose origin
-// centres it in the list's picture box of 370 x 276.
-const std::vector<uint32_t> kSceneColours = {
-    rgb(0, 0, 0),       rgb(70, 150, 60), rgb(40, 90, 200),   rgb(150, 140, 120), rgb(230, 230, 210),
-    rgb(130, 180, 230), rgb(120, 90, 60), rgb(225, 205, 140), rgb(110, 70, 40),   rgb(50, 110, 45)};
-
-std::string scenePicture(const std::string& stem) {
-    enum { Frame = 4, Grass = 1, Water = 2, Path = 3, Sky = 5, Rock = 6, Sand = 7, Fence = 8, Hill = 9 };
-    testkit::ArtFile f;
-    f.palette = "scenario/sample/" + stem + "/" + stem + ".pal";
-    constexpr int w = 320, h = 240;
-    f.frames = {testkit::frameFromPicture(
-        w, h,
-        [&stem](int x, int y) {
-            if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3)
-                return int(Frame);
-            const int dx = x - 160, dy = y - 150;
-            if (stem == "lakeside") {
-                // A lake with its beach, a path along it and a fenced pen.
-                const int lake = (x - 90) * (x - 90) + 4 * (y - 90) * (y - 90);
-                if (lake < 3600)
-                    return int(Water);
-                if (lake < 4900)
-                    return int(Sand);
-                if (y >= 160 && y < 170)
-                    return int(Path);
-                const bool pen = x >= 190 && x < 290 && y >= 40 && y < 130;
-                if (pen && (x == 190 || x == 289 || y == 40 || y == 129 || (x % 12 == 0 && (y < 44 || y > 125))))
-                    return int(Fence);
-                return int(Grass);
-            }
-            if (stem == "ridge") {
-                // A rocky ridge under the sky, the zoo on the grass below it.
-                const int ridge = 90 + (std::abs(x - 130) / 3) - ((x / 17) % 3) * 4;
-                if (y < ridge - 30)
-                    return int(Sky);
-                if (y < ridge)
-                    return int(Rock);
-                if (y < ridge + 30)
-                    return int(Hill);
-                if (y >= 190 && y < 198)
-                    return int(Path);
-                return int(Grass);
-            }
-            // The island in the sea, with the bridge that leads to it.
-            const int island = dx * dx + 3 * dy * dy / 2;
-            if (island < 3000)
-                return int(Grass);
-            if (island < 4200)
-                return int(Sand);
-            if (x >= 40 && x < 115 && y >= 146 && y < 154)
-                return int(Path);
-            if (y < 40)
-                return int(Sky);
-            return int(Water);
-        },
-        int16_t(w - 185), int16_t(h - 138))};
-    return testkit::graphicFile(f);
-}
-
-void addScenarioPictures(SampleGameBuilder& b) {
-    const std::string palette = testkit::palFile(kSceneColours);
-    for (const std::string stem : {"lakeside", "ridge", "isle"}) {
-        const std::string folder = "scenario/sample/" + stem;
-        b.addToArchive("scenarios.kxd", folder + "/N", scenePicture(stem));
-        b.addToArchive("scenarios.kxd", folder + "/" + stem + ".pal", palette);
-    }
-}
-
 } // namespace
 
 void addScenarios(SampleGameBuilder& b) {
@@ -223,23 +140,23 @@ void addScenarios(SampleGameBuilder& b) {
     b.addToArchive(archive, "scenario/sample/isle.scn", kIsle + scenarioWelcome(1, "SAMPLE_ISLE_WELCOME"));
 
     b.addToArchive(archive, "freeform.cfg", kFreeformList);
-    const std::string palette = testkit::palFile(kPreviewColours);
-    for (auto [stem, nameId, text, river] :
-         {std::tuple{"samplesmall", 18005, "A small meadow crossed by one path.", false},
-          std::tuple{"samplelarge", 18006, "A wide valley with a river and a long path.", true}}) {
+    for (auto [stem, nameId, text, map] :
+         {std::tuple{"samplesmall", 18005,
+                     "A small meadow with a pond, a fenced exhibit, a hut by its road and a raised rock shelf.",
+                     smallMap(106)},
+          std::tuple{"samplelarge", 18006, "A wide valley with a river and a long path.", largeMap(106)}}) {
         const std::string s = stem;
         b.addToArchive(archive, "freeform/" + s + ".scn", freeformFile(nameId, s));
         b.addToArchive(archive, "freeform/" + s + ".txt", std::string(text) + "\r\n");
-        b.addToArchive(archive, "freeform/" + s + "/N", preview(s, river));
-        b.addToArchive(archive, "freeform/" + s + "/" + s + ".pal", palette);
+        addMapPreview(b, archive, "freeform/" + s, map);
     }
 
+    const std::string palette = testkit::palFile(kLockColours);
     for (const char* folder : {"lock", "lockj", "lockk", "samplelock"}) {
         const std::string f = std::string("ui/scenario/") + folder;
         b.addToArchive(archive, f + "/N", lockPicture(f + "/" + folder + ".pal"));
         b.addToArchive(archive, f + "/" + folder + ".pal", palette);
     }
-    addScenarioPictures(b);
 }
 
 } // namespace sample

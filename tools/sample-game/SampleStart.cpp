@@ -1,16 +1,21 @@
-// The maps of the sample scenarios: each scenario's zoo lies beside its ".scn" file under the same stem.
+// The maps of the sample scenarios: each scenario's zoo lies beside its ".scn" file under the same stem, with the
+// picture that the scenario list shows of it.
 
 #include "SampleGameParts.h"
 #include "SampleMaps.h"
+#include "SamplePreviews.h"
 
 namespace kx1 {
 
 namespace sample {
 
 void addScenarioMaps(SampleGameBuilder& b) {
-    for (const char* stem : {"lakeside", "isle"})
-        b.addToArchive("maps.kxd", std::string("scenario/sample/") + stem + ".zoo", testkit::zooFile(smallMap(106)));
-    b.addToArchive("maps.kxd", "scenario/sample/ridge.zoo", testkit::zooFile(largeMap(106, 48)));
+    for (auto [stem, map] : {std::pair{"lakeside", smallMap(106)}, std::pair{"ridge", largeMap(106, 48)},
+                             std::pair{"isle", smallMap(106)}}) {
+        const std::string name = std::string("scenario/sample/") + stem;
+        b.addToArchive("maps.kxd", name + ".zoo", testkit::zooFile(map));
+        addMapPreview(b, "scenarios.kxd", name, map);
+    }
 }
 
 } // namespace sample
