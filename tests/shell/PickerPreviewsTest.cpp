@@ -216,39 +216,6 @@ std::string previewDifferences(SDL_Surface* picture, World& world) {
     return out.str();
 }
 
-// A click on a row of a picker's list, scrolled to it first as the player's wheel would.
-void chooseRow(testkit::PlayerSession& player, UiListBox& list, int row) {
-    if (row < list.scrollPosition() || row >= list.scrollPosition() + list.visibleRows()) {
-        list.setScrollPosition(row);
-        player.frames(1);
-    }
-    const SDL_Rect& r = list.screenRect;
-    const int x = r.x + r.w / 2;
-    int first = -1, last = -1;
-    for (int y = r.y; y <= r.y + r.h; ++y)
-        if (list.rowAt(x, y) == row) {
-            first = first < 0 ? y : first;
-            last = y;
-        }
-    ASSERT_GE(first, 0) << "row " << row << " is not drawn";
-    player.clickAt(player.toWindow(x, (first + last) / 2));
-    player.frames(1);
-    ASSERT_EQ(list.selected(), row);
-}
-
-// The game menu's Main Menu, No (nothing saved), back to the start screen.
-void leaveZoo(testkit::PlayerSession& player) {
-    if (currentHud->dialogOpen())
-        player.clickDialog(kPanelOk);
-    player.clickHud(kGameMenu);
-    ASSERT_TRUE(currentHud->optionsOpen());
-    player.clickOptions(kOptionsMainMenu);
-    ASSERT_TRUE(currentHud && currentHud->dialogOpen());
-    player.clickDialog(kQuestionNo);
-    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }));
-    player.frames(1);
-}
-
 std::string mapSourcesOf(const World& world) {
     std::string all;
     for (const std::string& s : world.mapSources)
@@ -293,7 +260,7 @@ TEST(PickerPreviews, EveryEntryShowsThePictureOfTheMapItOpens) {
                                          << ":\n"
                                          << differences;
         player.frames(2);
-        leaveZoo(player);
+        player.leaveForTheStartScreen();
     };
 
     // New Zoo: every map of the list.
@@ -309,7 +276,7 @@ TEST(PickerPreviews, EveryEntryShowsThePictureOfTheMapItOpens) {
         const std::string name =
             freeformList->rows[size_t(row)].text + " (" + freeformList->rows[size_t(row)].key + ")";
         SCOPED_TRACE(name);
-        chooseRow(player, *freeformList, row);
+        player.clickListRow(*freeformList, row);
         check(name, kFreeformPicture, kPlay);
         if (HasFatalFailure())
             return;
@@ -328,7 +295,7 @@ TEST(PickerPreviews, EveryEntryShowsThePictureOfTheMapItOpens) {
         const ScenarioManager::Scenario& s = scenarioManager->scenarios[size_t(row)];
         const std::string name = s.name + " (" + s.file + ")";
         SCOPED_TRACE(name);
-        chooseRow(player, *scenarioList, row);
+        player.clickListRow(*scenarioList, row);
         ASSERT_FALSE(s.locked) << "still locked with the scenarios before it won";
         check(name, kScenarioPicture, kStartScenario);
         if (HasFatalFailure())

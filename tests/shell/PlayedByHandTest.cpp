@@ -110,15 +110,6 @@ struct PlayedByHand : ::testing::Test {
     testkit::PlayerSession player{run};
 };
 
-// Leaving a zoo for the start screen, with No to the save question when it is asked; the start screen then shows.
-void leaveForTheStartScreen(testkit::PlayerSession& player) {
-    player.clickHud(kGameMenu);
-    player.clickOptions(kOptionsMainMenu);
-    if (currentHud && currentHud->dialogOpen())
-        player.clickDialog(kQuestionNo);
-    ASSERT_TRUE(player.until([] { return screenState == ScreenState::Menu && currentLayout; }));
-}
-
 // The world's pause, the pause and play buttons and the clock agree: running, with the pause button shown, and the
 // world clock and the zoo's day move on.
 void expectRunning(testkit::PlayerSession& player, const char* what) {
@@ -394,7 +385,7 @@ TEST_F(PlayedByHand, AStandsTakingsAgreeWithTheBuildingsTabAndTheBooks) {
     player.clickHud(kGameMenu);
     player.clickOptions(kOptionsSave);
     ASSERT_TRUE(std::filesystem::is_regular_file(saves / "stand.kx1save"));
-    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+    ASSERT_NO_FATAL_FAILURE(player.leaveForTheStartScreen());
     player.clickMenu(kContinue);
     ASSERT_TRUE(player.until([] { return screenState == ScreenState::Game && currentHud; }));
     player.frames(2);
@@ -612,14 +603,14 @@ TEST_F(PlayedByHand, AZooStartedAfterAPausedOneRuns) {
     newMeadow();
     player.clickHud(UiAction::Pause);
     ASSERT_TRUE(gameWorld->paused);
-    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+    ASSERT_NO_FATAL_FAILURE(player.leaveForTheStartScreen());
 
     newMeadow();
     expectRunning(player, "a new Meadow");
 
     player.clickHud(UiAction::Pause);
     ASSERT_TRUE(gameWorld->paused);
-    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+    ASSERT_NO_FATAL_FAILURE(player.leaveForTheStartScreen());
     ASSERT_NO_FATAL_FAILURE(startFirstScenario());
     // The welcome holds the game while it is read; its OK lets the scenario run.
     ASSERT_TRUE(player.until([] { return currentHud->dialogOpen(); }));
@@ -640,13 +631,13 @@ TEST_F(PlayedByHand, AZooStartsAtItsOwnTimeOfDay) {
     // Five hours on at five times the speed, as the player runs it.
     ASSERT_NO_FATAL_FAILURE(fiveTimes());
     ASSERT_TRUE(player.until([] { return gameWorld->worldClock >= 150.0; }, 400));
-    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+    ASSERT_NO_FATAL_FAILURE(player.leaveForTheStartScreen());
 
     newMeadow();
     EXPECT_NEAR(gameWorld->worldClock, meadowStart, 1.0) << "a new Meadow";
     player.frames(150); // on into the afternoon
     ASSERT_GT(gameWorld->worldClock, meadowStart + 30.0);
-    ASSERT_NO_FATAL_FAILURE(leaveForTheStartScreen(player));
+    ASSERT_NO_FATAL_FAILURE(player.leaveForTheStartScreen());
     ASSERT_NO_FATAL_FAILURE(startFirstScenario());
     EXPECT_NEAR(gameWorld->worldClock, startClock(), 1.0) << "Lakeside";
 }

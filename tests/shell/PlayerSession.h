@@ -4,8 +4,10 @@
 // the player waits for happens.
 
 #include "GameScreenRun.h"
+#include "PlayerButtons.h"
 #include "gamescreen/UiOptions.h"
 #include "shell/FrameLoop.h"
+#include "shell/ShellState.h"
 #include "shell/StartScreen.h"
 #include "ui/UiListBox.h"
 #include "ui/UiScrollingRegion.h"
@@ -84,25 +86,54 @@ public:
         return done();
     }
 
-    // A click on the row of a menu's list that reads `text`, as the player picks it, then two frames.
+    // A click on a row of a menu's list, scrolled to it first as the player's wheel would; the row is then the
+    // list's choice.
+    void clickListRow(UiListBox& list, int row) {
+        if (row < list.scrollPosition() || row >= list.scrollPosition() + list.visibleRows()) {
+            list.setScrollPosition(row);
+            frames(1);
+        }
+        const SDL_Rect& r = list.screenRect;
+        const int x = r.x + r.w / 2;
+        int first = -1, last = -1;
+        for (int y = r.y; y <= r.y + r.h; ++y)
+            if (list.rowAt(x, y) == row) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        ASSERT_GE(first, 0) << "row " << row << " is not drawn";
+        // The menus' layouts are drawn centred, whatever the game screen's widescreen setting.
+        const UiTransform t = uiTransform(run.engine->window().renderer);
+        clickAt(
+            {static_cast<int>(t.offsetX + x * t.scale), static_cast<int>(t.offsetY + (first + last) / 2 * t.scale)});
+        frames(1);
+        ASSERT_EQ(list.selected(), row);
+    }
+    // The same for the row that reads `text`.
     void clickListRow(UiListBox* list, const std::string& text) {
         ASSERT_TRUE(list);
-        int row = -1;
         for (size_t i = 0; i < list->rows.size(); ++i)
-            if (list->rows[i].text == text)
-                row = static_cast<int>(i);
-        ASSERT_GE(row, 0) << text << " is not listed";
-        const SDL_Rect r = list->screenRect;
-        for (int y = r.y; y <= r.y + r.h; ++y)
-            if (list->rowAt(r.x + r.w / 2, y) == row) {
-                const UiTransform t = uiTransform(run.engine->window().renderer);
-                testkit::pushClick(run, static_cast<int>(t.offsetX + (r.x + r.w / 2) * t.scale),
-                                   static_cast<int>(t.offsetY + (y + 2) * t.scale));
-                frames(2);
+            if (list->rows[i].text == text) {
+                clickListRow(*list, static_cast<int>(i));
                 return;
             }
-        FAIL() << text << " is not shown";
+        FAIL() << text << " is not listed";
     }
+    // The game menu's Main Menu, No to the save question when it is asked, and the start screen; a panel the zoo
+    // shows is closed with its OK first.
+    void leaveForTheStartScreen() {
+        if (currentHud && currentHud->dialogOpen())
+            clickDialog(buttons::kPanelOk);
+        ASSERT_TRUE(testkit::clickHud(run, buttons::kGameMenu)) << "no game menu button";
+        frames(2);
+        ASSERT_TRUE(currentHud && currentHud->optionsOpen());
+        clickOptions(buttons::kOptionsMainMenu);
+        if (currentHud && currentHud->dialogOpen())
+            clickDialog(buttons::kQuestionNo);
+        ASSERT_TRUE(until([] { return screenState == ScreenState::Menu && currentLayout; }));
+        frames(1);
+    }
+
     // A click on an element of the menus' layout or of the game screen, then two frames.
     void clickMenu(int id) {
         ASSERT_TRUE(run.click(id)) << "element " << id << " is not drawn";
