@@ -564,7 +564,7 @@ public:
     };
     // The tooltip's lines and box for a text, the widest wrap, a text measure, the line height, the mouse and
     // the parent rectangle. A box that would cover the window whose element it describes (`describes`, empty for
-    // none) goes above that window, else below it, where either fits in the parent.
+    // none) goes above or below that window, the nearer the mouse of the two that fit in the parent.
     static TooltipLayout layoutTooltip(const std::string& text, int maxWidth,
                                        const std::function<int(const std::string&)>& width, int lineHeight, int mouseX,
                                        int mouseY, const SDL_Rect& parent, const SDL_Rect& describes = {});

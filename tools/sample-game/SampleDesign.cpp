@@ -221,7 +221,8 @@ void addDesigns(SampleGameBuilder& builder) {
         builder.addToArchive("scenery.kxd", std::string("paths/") + path + ".ai", "[animations]\r\nidle=idle\r\n");
     builder.addToArchive("maps.kxd", "maps/samplesmall.kx1map",
                          designFile(smallMap(106), "Sample Meadow", {{1, "Sample Exhibit", 18, 18, 27, 27}},
-                                    {"zoogate", "samplehut", "samplefountain", "lamp"}, {{"samplehut", 3.0f}}));
+                                    {"zoogate", "samplehut", "samplefountain", "lamp"},
+                                    {{"samplehut", float(kSampleHutPrice)}}));
 }
 
 } // namespace kx1::sample

@@ -76,6 +76,8 @@ void addScenarios(SampleGameBuilder& builder);
 void addPiles(SampleGameBuilder& builder);
 // The type files of the hut and the fountain that stand on the sample maps.
 void addMapObjects(SampleGameBuilder& builder);
+// What a guest pays at the maps' Sample Hut, its type's default price, which the Meadow's design also gives it.
+inline constexpr int kSampleHutPrice = 3;
 // The street lamp's art and definition file.
 void addLamps(SampleGameBuilder& builder);
 // The street light, the lighthouse and the carousel that the night lighting lights.

@@ -20,7 +20,9 @@ void addMapObjects(SampleGameBuilder& b) {
     b.addToArchive("scenery.kxd", "scenery/structures/samplehut.ai",
                    mapObject("building", 0, "Sample Hut", "objects/samplehut/samplehut") +
                        "[Characteristics/Integers]\r\ncCapacity = 4\r\ncCommerce = 1\r\ncHungerChange = -60\r\n"
-                       "cThirstChange = -60\r\n[Characteristics/Floats]\r\ncDefaultCost = 3\r\n[Satisfies]\r\nfood\r\n"
+                       "cThirstChange = -60\r\n[Characteristics/Floats]\r\ncDefaultCost = " +
+                       std::to_string(kSampleHutPrice) +
+                       "\r\n[Satisfies]\r\nfood\r\n"
                        "drink\r\nbathroom\r\n[slots]\r\nname = door\r\n[door]\r\nentrpos = 0;128\r\n");
     b.addToArchive("scenery.kxd", "scenery/scenery/samplefountain.ai",
                    mapObject("scenery", 0, "Sample Fountain", "objects/samplefountain/samplefountain"));
